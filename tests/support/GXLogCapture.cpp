@@ -1,0 +1,43 @@
+#include "tests/support/GXLogCapture.h"
+
+#include "engine/platform/GXCommon.h"
+
+namespace gx::test {
+
+namespace {
+std::vector<std::string> s_lines;
+GXLogSink s_previous = nullptr;
+
+void captureLine(const std::string& line)
+{
+    s_lines.push_back(line);
+}
+}  // namespace
+
+GXLogCapture::GXLogCapture()
+{
+    s_lines.clear();
+    s_previous = gxSetLogSink(captureLine);
+}
+
+GXLogCapture::~GXLogCapture()
+{
+    gxSetLogSink(s_previous);
+}
+
+const std::vector<std::string>& GXLogCapture::lines() const
+{
+    return s_lines;
+}
+
+bool GXLogCapture::contains(const std::string& text) const
+{
+    for (const auto& line : s_lines) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace gx::test
