@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "engine/shaders/gxGLExtensions.h"
+#include "engine/shaders/gxGLStateCache.h"
+#include "tests/support/GXGLCallCounter.h"
+#include "tests/support/GXTestGL.h"
+
+namespace gx {
+namespace {
+
+using test::GXGLCall;
+using test::GXGLCallCounter;
+
+class GLStateCacheTest : public test::GXGLTest {
+protected:
+    void SetUp() override
+    {
+        test::GXGLTest::SetUp();
+        gxGLInvalidateStateCache();
+        gxGLEnableVertexAttribs(0);
+        gxGLUseProgram(0);
+    }
+
+    static GLint integer(GLenum name)
+    {
+        GLint value = -1;
+        glGetIntegerv(name, &value);
+        return value;
+    }
+
+    static bool attribEnabled(GLuint index)
+    {
+        GLint enabled = 0;
+        glGetVertexAttribiv(index, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        return enabled != 0;
+    }
+};
+
+TEST_F(GLStateCacheTest, SameProgramReachesGLOnce)
+{
+    GLuint program = glCreateProgram();
+    GXGLCallCounter calls;
+    gxGLUseProgram(program);
+    gxGLUseProgram(program);
+    EXPECT_EQ(calls.count(GXGLCall::UseProgram), 1u);
+    gxGLUseProgram(0);
+    EXPECT_EQ(calls.count(GXGLCall::UseProgram), 2u);
+    glDeleteProgram(program);
+}
+
+TEST_F(GLStateCacheTest, DeletingTheCurrentProgramForgetsIt)
+{
+    gxGLUseProgram(0);
+    GXGLCallCounter calls;
+    gxGLDeleteProgram(0);
+    gxGLUseProgram(0);
+    EXPECT_EQ(calls.count(GXGLCall::DeleteProgram), 1u);
+    EXPECT_EQ(calls.count(GXGLCall::UseProgram), 1u);
+}
+
+TEST_F(GLStateCacheTest, OneZeroSwitchesBlendingOffAndOtherPairsOn)
+{
+    GXGLCallCounter calls;
+    gxGLBlendFunc(GL_ONE, GL_ZERO);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(calls.count(GXGLCall::Disable), 1u);
+    EXPECT_EQ(calls.count(GXGLCall::BlendFunc), 0u);
+
+    gxGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(integer(GL_BLEND_SRC_RGB), GL_ONE);
+    EXPECT_EQ(integer(GL_BLEND_DST_RGB), GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(calls.count(GXGLCall::BlendFunc), 1u);
+
+    calls.reset();
+    gxGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(calls.total(), 0u);
+
+    // The pair is compared as a whole: one changed factor is a change.
+    gxGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(calls.count(GXGLCall::BlendFunc), 1u);
+    EXPECT_EQ(integer(GL_BLEND_SRC_RGB), GL_SRC_ALPHA);
+}
+
+TEST_F(GLStateCacheTest, TextureBindsAreCachedPerUnit)
+{
+    GLuint textures[2];
+    glGenTextures(2, textures);
+    GXGLCallCounter calls;
+    gxGLBindTexture2D(textures[0]);
+    gxGLBindTexture2D(textures[0]);
+    EXPECT_EQ(calls.count(GXGLCall::BindTexture), 1u);
+
+    gxGLBindTexture2DN(3, textures[1]);
+    gxGLBindTexture2DN(3, textures[1]);
+    EXPECT_EQ(calls.count(GXGLCall::BindTexture), 2u);
+    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE3);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(textures[1]));
+
+    // Unit 0 still holds its texture: binding it again is free, even though
+    // the active unit is now 3 (the active unit is not cached).
+    gxGLBindTexture2D(textures[0]);
+    EXPECT_EQ(calls.count(GXGLCall::BindTexture), 2u);
+    glDeleteTextures(2, textures);
+    gxGLInvalidateStateCache();
+}
+
+TEST_F(GLStateCacheTest, ANewTextureWithADeletedOnesNameStillBinds)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    gxGLBindTexture2D(texture);
+    gxGLDeleteTexture(texture);
+
+    GLuint reused = 0;
+    glGenTextures(1, &reused);
+    if (reused != texture) {
+        gxGLDeleteTexture(reused);
+        GTEST_SKIP() << "this driver does not hand out a freed texture name again";
+    }
+    GXGLCallCounter calls;
+    gxGLBindTexture2D(reused);
+    EXPECT_EQ(calls.count(GXGLCall::BindTexture), 1u);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(reused));
+    gxGLDeleteTexture(reused);
+}
+
+TEST_F(GLStateCacheTest, EnablingTheSameAttributesTwiceCostsNothing)
+{
+    GXGLCallCounter calls;
+    gxGLEnableVertexAttribs(kGXVertexAttribFlag_PosColorTex);
+    EXPECT_EQ(calls.count(GXGLCall::EnableVertexAttribArray), 3u);
+    calls.reset();
+    gxGLEnableVertexAttribs(kGXVertexAttribFlag_PosColorTex);
+    EXPECT_EQ(calls.total(), 0u);
+
+    gxGLEnableVertexAttribs(kGXVertexAttribFlag_Position);
+    EXPECT_EQ(calls.count(GXGLCall::DisableVertexAttribArray), 2u);
+    EXPECT_EQ(calls.count(GXGLCall::EnableVertexAttribArray), 0u);
+    EXPECT_TRUE(attribEnabled(kGXVertexAttrib_Position));
+    EXPECT_FALSE(attribEnabled(kGXVertexAttrib_Color));
+    EXPECT_FALSE(attribEnabled(kGXVertexAttrib_TexCoords));
+}
+
+TEST_F(GLStateCacheTest, EnablingAttributesReturnsToTheDefaultVertexArray)
+{
+    ASSERT_TRUE(gxGLHasVertexArrayObjects()) << "Mesa offers GL_OES_vertex_array_object";
+    GLuint vao = 0;
+    gxGLGenVertexArrays(1, &vao);
+    gxGLEnableVertexAttribs(kGXVertexAttribFlag_Position);
+    gxGLBindVAO(vao);
+    EXPECT_EQ(integer(GL_VERTEX_ARRAY_BINDING_OES), GLint(vao));
+    EXPECT_FALSE(attribEnabled(kGXVertexAttrib_Position)) << "a new vertex array starts with nothing enabled";
+
+    GXGLCallCounter calls;
+    gxGLEnableVertexAttribs(kGXVertexAttribFlag_Position);
+    EXPECT_EQ(integer(GL_VERTEX_ARRAY_BINDING_OES), 0);
+    EXPECT_TRUE(attribEnabled(kGXVertexAttrib_Position));
+    EXPECT_EQ(calls.total(), 0u);
+    gxGLDeleteVertexArrays(1, &vao);
+}
+
+TEST_F(GLStateCacheTest, AfterInvalidationEveryOperationReachesGLAgain)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    auto drawState = [texture] {
+        gxGLUseProgram(0);
+        gxGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gxGLBindTexture2D(texture);
+        gxGLEnableVertexAttribs(kGXVertexAttribFlag_PosColorTex);
+    };
+    drawState();
+    GXGLCallCounter calls;
+    drawState();
+    EXPECT_EQ(calls.total(), 0u);
+
+    gxGLInvalidateStateCache();
+    drawState();
+    EXPECT_EQ(calls.count(GXGLCall::UseProgram), 1u);
+    EXPECT_EQ(calls.count(GXGLCall::BlendFunc), 1u);
+    EXPECT_EQ(calls.count(GXGLCall::BindTexture), 1u);
+    EXPECT_EQ(calls.count(GXGLCall::EnableVertexAttribArray), 3u);
+    gxGLDeleteTexture(texture);
+}
+
+TEST(GLStateCacheDeathTest, TextureUnitSixteenStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(gxGLBindTexture2DN(16, 1), "textureUnit is too big");
+}
+
+}  // namespace
+}  // namespace gx
