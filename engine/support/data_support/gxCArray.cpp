@@ -179,7 +179,8 @@ bool gxCArrayContainsValue(gxCArray* arr, void* value)
 
 void gxCArrayInsertValueAtIndex(gxCArray* arr, void* value, uint32_t index)
 {
-    GXAssert(index < arr->max, "gxCArrayInsertValueAtIndex: invalid index");
+    // An index past the values in use would move a negative-length tail.
+    GXAssert(index <= arr->num, "gxCArrayInsertValueAtIndex: invalid index");
     if (arr->num + 1 == arr->max) {
         gxCArrayDoubleCapacity(arr);
     }
