@@ -108,6 +108,8 @@ TEST_F(DictionaryTest, IntegerKeysIncludingZero)
     EXPECT_STREQ(static_cast<GXString*>(dict->objectForKey(static_cast<intptr_t>(0)))->getCString(), "zero");
     EXPECT_STREQ(static_cast<GXString*>(dict->objectForKey(static_cast<intptr_t>(-3)))->getCString(), "minus");
     EXPECT_EQ(dict->objectForKey(static_cast<intptr_t>(1)), nullptr);
+    // A literal 0 picks the integer form, never a null text key.
+    EXPECT_EQ(dict->objectForKey(0), dict->objectForKey(static_cast<intptr_t>(0)));
 
     GXArray* keys = dict->allKeys();
     ASSERT_EQ(keys->count(), 3u);
