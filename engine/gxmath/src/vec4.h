@@ -1,0 +1,8 @@
+#pragma once
+
+struct mtVec4 {
+    float x;
+    float y;
+    float z;
+    float w;
+};
