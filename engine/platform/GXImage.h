@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/foundation/GXObject.h"
+
+namespace gx {
+
+// A decoded bitmap: width x height pixels, four bytes each (R, G, B, A),
+// rows from the top, with its has-alpha and premultiplied-alpha flags.
+class GXImage : public GXObject {
+public:
+    // Format codes handed to the decoders.
+    enum EImageFormat {
+        kFmtJpg = 0,
+        kFmtPng = 1,
+        kFmtTiff = 2,
+        kFmtWebp = 3,
+        kFmtRawData = 4,
+        kFmtUnKnown = 5,
+    };
+
+    GXImage();
+    ~GXImage() override;
+
+    // Reads the whole file (resolved through the file utilities) and decodes it.
+    bool initWithImageFile(const char* pszPath, EImageFormat eImgFmt = kFmtPng);
+    // Width, height and bits per component are used only for raw pixels.
+    bool initWithImageData(const void* pData, long nDataLen, EImageFormat eFmt = kFmtUnKnown, int nWidth = 0,
+                           int nHeight = 0, int nBitsPerComponent = 8);
+
+    virtual unsigned short getWidth() const { return m_nWidth; }
+    virtual unsigned short getHeight() const { return m_nHeight; }
+    virtual int getBitsPerComponent() const { return m_nBitsPerComponent; }
+
+    unsigned char* getData() { return m_pData; }
+    // The number of pixels, not of bytes.
+    int getDataLen() const { return static_cast<int>(m_nWidth) * static_cast<int>(m_nHeight); }
+    bool hasAlpha() const { return m_bHasAlpha; }
+    bool isPremultipliedAlpha() const { return m_bPreMulti; }
+
+    // The largest width or height an image can hold.
+    static constexpr unsigned int kMaxImageSide = 65535;
+
+private:
+    bool initWithWebpData(const unsigned char* pData, long nDataLen);
+    bool initWithRawData(const unsigned char* pData, long nDataLen, int nWidth, int nHeight, int nBitsPerComponent);
+    bool initWithPlatformData(const unsigned char* pData, long nDataLen);
+
+    unsigned short m_nWidth;
+    unsigned short m_nHeight;
+    int m_nBitsPerComponent;
+    unsigned char* m_pData;
+    bool m_bHasAlpha;
+    bool m_bPreMulti;
+};
+
+}  // namespace gx

@@ -1,0 +1,252 @@
+#include "engine/support/zip_support/ZipUtils.h"
+
+#include <zlib.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/platform/GXCommon.h"
+#include "engine/platform/GXPlatformMacros.h"
+
+namespace gx {
+
+namespace {
+
+constexpr unsigned int kInflateHint = 256 * 1024;
+constexpr unsigned int kGZipChunk = 512 * 1024;
+constexpr unsigned long kGXZHeaderLength = 16;
+// Deflate never expands its input by more than this factor when inflated:
+// a header that promises more than that from its stream is lying.
+constexpr unsigned long long kDeflateMaxRatio = 1032;
+
+// Window bits 15 plus 32: zlib and gzip headers are both detected.
+constexpr int kWindowBitsAutoDetect = 15 + 32;
+
+struct MallocBuffer {
+    unsigned char* data = nullptr;
+    ~MallocBuffer() { std::free(data); }
+    unsigned char* release()
+    {
+        unsigned char* result = data;
+        data = nullptr;
+        return result;
+    }
+};
+
+int inflateInto(const unsigned char* in, unsigned int inLength, MallocBuffer& buffer, unsigned int hint,
+                unsigned int* outLength)
+{
+    unsigned int bufferSize = hint > 0 ? hint : 1;
+    buffer.data = static_cast<unsigned char*>(std::malloc(bufferSize));
+    if (!buffer.data) {
+        return Z_MEM_ERROR;
+    }
+
+    z_stream stream{};
+    stream.next_in = const_cast<Bytef*>(in);
+    stream.avail_in = inLength;
+    stream.next_out = buffer.data;
+    stream.avail_out = bufferSize;
+
+    int err = inflateInit2(&stream, kWindowBitsAutoDetect);
+    if (err != Z_OK) {
+        return err;
+    }
+
+    for (;;) {
+        err = inflate(&stream, Z_NO_FLUSH);
+        if (err == Z_STREAM_END) {
+            break;
+        }
+        if (err == Z_NEED_DICT) {
+            err = Z_DATA_ERROR;
+        }
+        if (err == Z_DATA_ERROR || err == Z_MEM_ERROR) {
+            inflateEnd(&stream);
+            return err;
+        }
+        if (stream.avail_out > 0) {
+            // Input exhausted before the end marker: the stream is truncated,
+            // and growing the buffer would never help.
+            if (stream.avail_in == 0 || err == Z_BUF_ERROR) {
+                inflateEnd(&stream);
+                return Z_BUF_ERROR;
+            }
+            continue;
+        }
+        if (bufferSize > static_cast<unsigned int>(INT_MAX) / 2) {
+            inflateEnd(&stream);
+            return Z_MEM_ERROR;
+        }
+        auto* grown = static_cast<unsigned char*>(std::realloc(buffer.data, bufferSize * 2));
+        if (!grown) {
+            gxLog("gx: ZipUtils: realloc failed");
+            inflateEnd(&stream);
+            return Z_MEM_ERROR;
+        }
+        buffer.data = grown;
+        stream.next_out = buffer.data + bufferSize;
+        stream.avail_out = bufferSize;
+        bufferSize *= 2;
+    }
+
+    *outLength = bufferSize - stream.avail_out;
+    return inflateEnd(&stream);
+}
+
+unsigned int readBigEndian32(const unsigned char* p)
+{
+    return (static_cast<unsigned int>(p[0]) << 24) | (static_cast<unsigned int>(p[1]) << 16) |
+           (static_cast<unsigned int>(p[2]) << 8) | static_cast<unsigned int>(p[3]);
+}
+
+unsigned int readBigEndian16(const unsigned char* p)
+{
+    return (static_cast<unsigned int>(p[0]) << 8) | static_cast<unsigned int>(p[1]);
+}
+
+}  // namespace
+
+int ZipUtils::gxInflateMemory(const unsigned char* in, unsigned int inLength, unsigned char** out)
+{
+    return gxInflateMemoryWithHint(in, inLength, out, kInflateHint);
+}
+
+int ZipUtils::gxInflateMemoryWithHint(const unsigned char* in, unsigned int inLength, unsigned char** out,
+                                      unsigned int outLengthHint)
+{
+    MallocBuffer buffer;
+    unsigned int outLength = 0;
+    int err = inflateInto(in, inLength, buffer, outLengthHint, &outLength);
+    if (err == Z_OK && outLength > 0) {
+        *out = buffer.release();
+        return static_cast<int>(outLength);
+    }
+    switch (err) {
+        case Z_VERSION_ERROR:
+            gxLog("gx: ZipUtils: Incompatible zlib version!");
+            break;
+        case Z_MEM_ERROR:
+            gxLog("gx: ZipUtils: Out of memory while decompressing map data!");
+            break;
+        case Z_DATA_ERROR:
+            gxLog("gx: ZipUtils: Incorrect zlib compressed data!");
+            break;
+        default:
+            gxLog("gx: ZipUtils: Unknown error while decompressing map data!");
+            break;
+    }
+    *out = nullptr;
+    return 0;
+}
+
+int ZipUtils::gxInflateGZipFile(const char* pszPath, unsigned char** out)
+{
+    GXAssert(out, "");
+    gzFile file = gzopen(pszPath, "rb");
+    if (!file) {
+        gxLog("gx: ZipUtils: error open gzip file: %s", pszPath);
+        return -1;
+    }
+
+    MallocBuffer buffer;
+    size_t bufferSize = kGZipChunk;
+    buffer.data = static_cast<unsigned char*>(std::malloc(bufferSize));
+    unsigned int request = kGZipChunk;
+    size_t offset = 0;
+    for (;;) {
+        if (!buffer.data) {
+            gxLog("gx: ZipUtils: out of memory");
+            gzclose(file);
+            return -1;
+        }
+        int read = gzread(file, buffer.data + offset, request);
+        if (read < 0) {
+            gxLog("gx: ZipUtils: error in gzread");
+            gzclose(file);
+            return -1;
+        }
+        offset += static_cast<size_t>(read);
+        if (read == 0 || static_cast<unsigned int>(read) < request) {
+            break;
+        }
+        if (request > static_cast<unsigned int>(INT_MAX) / 2 || offset > static_cast<size_t>(INT_MAX) - request * 2) {
+            gxLog("gx: ZipUtils: out of memory");
+            gzclose(file);
+            return -1;
+        }
+        request *= 2;
+        bufferSize += request;
+        auto* grown = static_cast<unsigned char*>(std::realloc(buffer.data, bufferSize));
+        if (!grown) {
+            gxLog("gx: ZipUtils: out of memory");
+            gzclose(file);
+            return -1;
+        }
+        buffer.data = grown;
+    }
+
+    if (gzclose(file) != Z_OK) {
+        gxLog("gx: ZipUtils: gzclose failed");
+    }
+    *out = buffer.release();
+    return static_cast<int>(offset);
+}
+
+int ZipUtils::gxInflateGXZData(const unsigned char* data, unsigned long length, unsigned char** out)
+{
+    GXAssert(out, "");
+    *out = nullptr;
+    if (!data || length < kGXZHeaderLength) {
+        gxLog("gx: Invalid GXZ file");
+        return -1;
+    }
+    unsigned int compressionType = readBigEndian16(data + 4);
+    unsigned int version = readBigEndian16(data + 6);
+    bool isProtected = std::memcmp(data, "GXZp", 4) == 0;
+    if (!isProtected && std::memcmp(data, "GXZ!", 4) != 0) {
+        gxLog("gx: Invalid GXZ file");
+        return -1;
+    }
+    if (isProtected ? version != 0 : version > 2) {
+        gxLog("gx: Unsupported GXZ header format");
+        return -1;
+    }
+    if (compressionType != 0) {
+        gxLog("gx: GXZ Unsupported compression method");
+        return -1;
+    }
+    if (isProtected) {
+        // No decryption key is built into the program, so a protected file
+        // can never be read.
+        gxLog("gx: Can't decrypt image file: GXZ file is protected and no decryption key is set");
+        return -1;
+    }
+
+    unsigned long expected = readBigEndian32(data + 12);
+    unsigned long streamLength = length - kGXZHeaderLength;
+    if (expected == 0 || expected > static_cast<unsigned long>(INT_MAX) ||
+        expected > streamLength * kDeflateMaxRatio) {
+        gxLog("gx: GXZ: Failed to uncompress data");
+        return -1;
+    }
+    MallocBuffer buffer;
+    buffer.data = static_cast<unsigned char*>(std::malloc(expected));
+    if (!buffer.data) {
+        gxLog("gx: GXZ: Failed to allocate memory for texture");
+        return -1;
+    }
+    uLongf inflated = expected;
+    int err = uncompress(buffer.data, &inflated, data + kGXZHeaderLength, streamLength);
+    // A stream that inflates to less than the header says would leave the
+    // tail of the buffer unwritten; one that inflates to more fails in zlib.
+    if (err != Z_OK || inflated != expected) {
+        gxLog("gx: GXZ: Failed to uncompress data");
+        return -1;
+    }
+    *out = buffer.release();
+    return static_cast<int>(expected);
+}
+
+}  // namespace gx

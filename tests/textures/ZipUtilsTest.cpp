@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/support/zip_support/ZipUtils.h"
+#include "tests/support/GXLogCapture.h"
+#include "tests/support/GXResources.h"
+
+using namespace gx;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes readResource(const std::string& name)
+{
+    std::ifstream file(test::resourcePath(name), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+Bytes pattern(size_t length)
+{
+    Bytes content(length);
+    for (size_t i = 0; i < length; ++i) {
+        content[i] = static_cast<unsigned char>(i * 31 + i / 4096);
+    }
+    return content;
+}
+
+// windowBits 15 writes a zlib stream, 31 a gzip one.
+Bytes deflateWith(const Bytes& content, int windowBits)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&stream, content.size()) + 32);
+    stream.next_in = const_cast<Bytef*>(content.data());
+    stream.avail_in = static_cast<uInt>(content.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+Bytes gxz(const char* signature, unsigned int type, unsigned int version, unsigned int length, const Bytes& stream)
+{
+    Bytes file(signature, signature + 4);
+    file.insert(file.end(), {static_cast<unsigned char>(type >> 8), static_cast<unsigned char>(type),
+                             static_cast<unsigned char>(version >> 8), static_cast<unsigned char>(version), 0, 0, 0, 0,
+                             static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
+                             static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)});
+    file.insert(file.end(), stream.begin(), stream.end());
+    return file;
+}
+
+struct Freed {
+    unsigned char* data = nullptr;
+    ~Freed() { std::free(data); }
+};
+
+TEST(ZipUtilsTest, InflatesZlibAndGzipStreamsGrowingPastTheHint)
+{
+    Bytes content = pattern(600 * 1024);
+    for (int windowBits : {15, 31}) {
+        Bytes stream = deflateWith(content, windowBits);
+        Freed out;
+        int length = ZipUtils::gxInflateMemory(stream.data(), static_cast<unsigned int>(stream.size()), &out.data);
+        ASSERT_EQ(length, static_cast<int>(content.size())) << windowBits;
+        EXPECT_EQ(std::memcmp(out.data, content.data(), content.size()), 0);
+    }
+}
+
+TEST(ZipUtilsTest, BrokenStreamsFailWithTheirMessage)
+{
+    Bytes content = pattern(4096);
+    Bytes stream = deflateWith(content, 15);
+    Bytes truncated(stream.begin(), stream.begin() + static_cast<long>(stream.size() / 2));
+    Bytes corrupt = stream;
+    corrupt[0] = 0x00;
+    Bytes empty = deflateWith(Bytes(), 15);
+    struct Case {
+        const char* what;
+        Bytes input;
+        unsigned int hint;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"truncated", truncated, 256 * 1024, "gx: ZipUtils: Unknown error while decompressing map data!"},
+        {"truncated with a small hint", truncated, 16, "gx: ZipUtils: Unknown error while decompressing map data!"},
+        {"bad header", corrupt, 256 * 1024, "gx: ZipUtils: Incorrect zlib compressed data!"},
+        {"no output", empty, 256 * 1024, "gx: ZipUtils: Unknown error while decompressing map data!"},
+    };
+    for (const Case& c : cases) {
+        test::GXLogCapture log;
+        unsigned char* out = reinterpret_cast<unsigned char*>(1);
+        EXPECT_EQ(ZipUtils::gxInflateMemoryWithHint(c.input.data(), static_cast<unsigned int>(c.input.size()), &out,
+                                                    c.hint),
+                  0)
+            << c.what;
+        EXPECT_EQ(out, nullptr) << c.what;
+        EXPECT_TRUE(log.contains(c.message)) << c.what;
+    }
+}
+
+TEST(ZipUtilsTest, ReadsALargeGzipFileWhole)
+{
+    Freed out;
+    int length = ZipUtils::gxInflateGZipFile(test::resourcePath("data/large_1200k.bin.gz").c_str(), &out.data);
+    Bytes expected = pattern(1200 * 1024);
+    ASSERT_EQ(length, static_cast<int>(expected.size()));
+    EXPECT_EQ(std::memcmp(out.data, expected.data(), expected.size()), 0);
+}
+
+TEST(ZipUtilsTest, MissingGzipFileFails)
+{
+    test::GXLogCapture log;
+    unsigned char* out = nullptr;
+    EXPECT_EQ(ZipUtils::gxInflateGZipFile("/nonexistent/file.gz", &out), -1);
+    EXPECT_TRUE(log.contains("gx: ZipUtils: error open gzip file: /nonexistent/file.gz"));
+}
+
+TEST(ZipUtilsTest, InflatesAGeneratedGXZFile)
+{
+    Bytes file = readResource("textures/quadrants.pvr.gxz");
+    Bytes pvr = readResource("textures/quadrants_v2.pvr");
+    Freed out;
+    int length = ZipUtils::gxInflateGXZData(file.data(), file.size(), &out.data);
+    ASSERT_EQ(length, static_cast<int>(pvr.size()));
+    EXPECT_EQ(std::memcmp(out.data, pvr.data(), pvr.size()), 0);
+}
+
+TEST(ZipUtilsTest, GXZHeaderChecks)
+{
+    Bytes content = pattern(1000);
+    Bytes stream = deflateWith(content, 15);
+    Bytes truncated(stream.begin(), stream.end() - 10);
+    {
+        Freed out;
+        EXPECT_EQ(ZipUtils::gxInflateGXZData(gxz("GXZ!", 0, 1, 1000, stream).data(), 16 + stream.size(), &out.data),
+                  1000);
+    }
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"compression type 1", gxz("GXZ!", 1, 1, 1000, stream), "gx: GXZ Unsupported compression method"},
+        {"version 3", gxz("GXZ!", 0, 3, 1000, stream), "gx: Unsupported GXZ header format"},
+        {"protected, version 1", gxz("GXZp", 0, 1, 1000, stream), "gx: Unsupported GXZ header format"},
+        {"protected", gxz("GXZp", 0, 0, 1000, stream), "GXZ file is protected"},
+        {"other signature", gxz("GXZ?", 0, 0, 1000, stream), "gx: Invalid GXZ file"},
+        {"header only, cut short", Bytes{'G', 'X', 'Z', '!', 0, 0}, "gx: Invalid GXZ file"},
+        {"inflates to less than its header", gxz("GXZ!", 0, 1, 1001, stream), "gx: GXZ: Failed to uncompress data"},
+        {"inflates to more than its header", gxz("GXZ!", 0, 1, 999, stream), "gx: GXZ: Failed to uncompress data"},
+        {"truncated stream", gxz("GXZ!", 0, 1, 1000, truncated), "gx: GXZ: Failed to uncompress data"},
+        {"length beyond what the stream can hold", gxz("GXZ!", 0, 1, 0xFFFFFFF0u, stream),
+         "gx: GXZ: Failed to uncompress data"},
+    };
+    for (const Case& c : cases) {
+        test::GXLogCapture log;
+        unsigned char* out = nullptr;
+        EXPECT_EQ(ZipUtils::gxInflateGXZData(c.file.data(), c.file.size(), &out), -1) << c.what;
+        EXPECT_EQ(out, nullptr) << c.what;
+        EXPECT_TRUE(log.contains(c.message)) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// Writes the resource bundle: every file the engine, its tests and its demo
+// load, generated so that the same build always writes the same bytes.
+#include <cstdio>
+#include <exception>
+
+#include "Output.h"
+#include "TextureFiles.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make-resources OUTPUT_DIR\n");
+        return 2;
+    }
+    try {
+        resources::Output out(argv[1]);
+        resources::writeTextureFiles(out);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make-resources: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
