@@ -2,6 +2,7 @@
 
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -9,6 +10,21 @@
 #include "engine/platform/linux/GXImageDecoder.h"
 
 namespace gx {
+
+namespace {
+
+// The RGBA buffer for an image of that size, or null when the size is empty,
+// too large for the image's 16-bit fields, or cannot be allocated.
+std::unique_ptr<unsigned char[]> allocatePixels(int nWidth, int nHeight)
+{
+    if (nWidth <= 0 || nHeight <= 0 || static_cast<unsigned int>(nWidth) > GXImage::kMaxImageSide ||
+        static_cast<unsigned int>(nHeight) > GXImage::kMaxImageSide) {
+        return nullptr;
+    }
+    return gxAllocateRGBA(static_cast<unsigned int>(nWidth), static_cast<unsigned int>(nHeight));
+}
+
+}  // namespace
 
 GXImage::GXImage()
     : m_nWidth(0), m_nHeight(0), m_nBitsPerComponent(0), m_pData(nullptr), m_bHasAlpha(false), m_bPreMulti(false)
@@ -40,25 +56,18 @@ bool GXImage::initWithImageData(const void* pData, long nDataLen, EImageFormat e
 bool GXImage::initWithRawData(const unsigned char* pData, long nDataLen, int nWidth, int nHeight,
                               int nBitsPerComponent)
 {
-    if (nWidth <= 0 || nHeight <= 0 || static_cast<unsigned int>(nWidth) > kMaxImageSide ||
-        static_cast<unsigned int>(nHeight) > kMaxImageSide) {
-        return false;
-    }
-    size_t bytes = static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight) * 4;
     // The caller's buffer must hold every pixel it claims.
+    size_t bytes = static_cast<size_t>(std::max(nWidth, 0)) * static_cast<size_t>(std::max(nHeight, 0)) * 4;
     if (static_cast<size_t>(nDataLen) < bytes) {
         return false;
     }
-    auto pixels = gxAllocateRGBA(static_cast<unsigned int>(nWidth), static_cast<unsigned int>(nHeight));
+    auto pixels = allocatePixels(nWidth, nHeight);
     if (!pixels) {
         return false;
     }
     std::memcpy(pixels.get(), pData, bytes);
-    m_nWidth = static_cast<unsigned short>(nWidth);
-    m_nHeight = static_cast<unsigned short>(nHeight);
-    m_nBitsPerComponent = nBitsPerComponent;
-    m_bHasAlpha = true;
-    m_pData = pixels.release();
+    adoptPixels(pixels.release(), static_cast<unsigned int>(nWidth), static_cast<unsigned int>(nHeight),
+                nBitsPerComponent, false);
     return true;
 }
 
@@ -73,11 +82,7 @@ bool GXImage::initWithWebpData(const unsigned char* pData, long nDataLen)
     }
     int width = config.input.width;
     int height = config.input.height;
-    if (width <= 0 || height <= 0 || static_cast<unsigned int>(width) > kMaxImageSide ||
-        static_cast<unsigned int>(height) > kMaxImageSide) {
-        return false;
-    }
-    auto pixels = gxAllocateRGBA(static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    auto pixels = allocatePixels(width, height);
     if (!pixels) {
         return false;
     }
@@ -91,12 +96,7 @@ bool GXImage::initWithWebpData(const unsigned char* pData, long nDataLen)
         return false;
     }
     WebPFreeDecBuffer(&config.output);
-    m_nWidth = static_cast<unsigned short>(width);
-    m_nHeight = static_cast<unsigned short>(height);
-    m_nBitsPerComponent = 8;
-    m_bHasAlpha = true;
-    m_bPreMulti = false;
-    m_pData = pixels.release();
+    adoptPixels(pixels.release(), static_cast<unsigned int>(width), static_cast<unsigned int>(height), 8, false);
     return true;
 }
 
@@ -106,13 +106,21 @@ bool GXImage::initWithPlatformData(const unsigned char* pData, long nDataLen)
     if (!gxDecodeImage(pData, static_cast<size_t>(nDataLen), kMaxImageSide, bitmap)) {
         return false;
     }
-    m_nWidth = static_cast<unsigned short>(bitmap.width);
-    m_nHeight = static_cast<unsigned short>(bitmap.height);
-    m_nBitsPerComponent = 8;
-    m_bHasAlpha = true;
-    m_bPreMulti = bitmap.sourceHasAlpha;
-    m_pData = bitmap.pixels.release();
+    adoptPixels(bitmap.pixels.release(), bitmap.width, bitmap.height, 8, bitmap.sourceHasAlpha);
     return true;
+}
+
+// Every producer hands over four bytes a pixel, so the buffer always carries alpha.
+void GXImage::adoptPixels(unsigned char* pPixels, unsigned int nWidth, unsigned int nHeight, int nBitsPerComponent,
+                          bool bPremultiplied)
+{
+    delete[] m_pData;
+    m_pData = pPixels;
+    m_nWidth = static_cast<unsigned short>(nWidth);
+    m_nHeight = static_cast<unsigned short>(nHeight);
+    m_nBitsPerComponent = nBitsPerComponent;
+    m_bHasAlpha = true;
+    m_bPreMulti = bPremultiplied;
 }
 
 }  // namespace gx

@@ -44,6 +44,8 @@ private:
     bool initWithWebpData(const unsigned char* pData, long nDataLen);
     bool initWithRawData(const unsigned char* pData, long nDataLen, int nWidth, int nHeight, int nBitsPerComponent);
     bool initWithPlatformData(const unsigned char* pData, long nDataLen);
+    void adoptPixels(unsigned char* pPixels, unsigned int nWidth, unsigned int nHeight, int nBitsPerComponent,
+                     bool bPremultiplied);
 
     unsigned short m_nWidth;
     unsigned short m_nHeight;
