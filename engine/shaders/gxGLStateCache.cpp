@@ -1,5 +1,6 @@
 #include "engine/shaders/gxGLStateCache.h"
 
+#include "engine/gxmath/gxmath.h"
 #include "engine/platform/GXPlatformMacros.h"
 #include "engine/shaders/gxGLExtensions.h"
 
@@ -43,6 +44,8 @@ void setVertexAttrib(bool& cached, bool wanted, GLuint index)
 
 void gxGLInvalidateStateCache()
 {
+    // The stacks are rebuilt, each with an identity on top, at their next use.
+    mtGLFreeAll();
     s_cache = GXGLStateCache();
 }
 

@@ -27,6 +27,7 @@ enum {
 // textures, attribute arrays and vertex array object only through these; code
 // that changes the same state behind their back must invalidate the cache.
 // Main thread only.
+// Also frees the matrix stacks, so that a new GL context starts clean.
 void gxGLInvalidateStateCache();
 void gxGLUseProgram(GLuint program);
 void gxGLDeleteProgram(GLuint program);
