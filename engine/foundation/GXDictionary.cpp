@@ -6,6 +6,7 @@
 #include "engine/foundation/GXDataVisitor.h"
 #include "engine/foundation/GXInteger.h"
 #include "engine/foundation/GXString.h"
+#include "engine/platform/GXFileUtils.h"
 
 namespace gx {
 
@@ -48,6 +49,25 @@ GXDictionary* GXDictionary::createWithDictionary(GXDictionary* srcDict)
     auto* dict = static_cast<GXDictionary*>(srcDict->copy());
     dict->autorelease();
     return dict;
+}
+
+GXDictionary* GXDictionary::createWithContentsOfFile(const char* pFileName)
+{
+    GXDictionary* dict = newWithContentsOfFile(pFileName);
+    if (dict) {
+        dict->autorelease();
+    }
+    return dict;
+}
+
+GXDictionary* GXDictionary::newWithContentsOfFile(const char* pFileName)
+{
+    return GXFileUtils::sharedFileUtils()->createGXDictionaryWithContentsOfFile(pFileName);
+}
+
+bool GXDictionary::writeToFile(const char* fullPath)
+{
+    return GXFileUtils::sharedFileUtils()->writeToFile(this, fullPath);
 }
 
 unsigned int GXDictionary::count() const

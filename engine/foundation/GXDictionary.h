@@ -49,6 +49,14 @@ public:
 
     static GXDictionary* create();
     static GXDictionary* createWithDictionary(GXDictionary* srcDict);
+    // A dictionary read from a property-list file, or null when the file
+    // cannot be read as one. The new form is owned by the caller.
+    static GXDictionary* createWithContentsOfFile(const char* pFileName);
+    static GXDictionary* newWithContentsOfFile(const char* pFileName);
+
+    // Writes the dictionary as a property list to the full path; false when
+    // the file could not be written, which then keeps its old contents.
+    bool writeToFile(const char* fullPath);
 
     unsigned int count() const;
     // The keys in entry order, as strings or integers; null when empty.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/foundation/GXDataVisitor.h"
+#include "engine/platform/GXFileUtils.h"
 
 namespace gx {
 
@@ -37,6 +38,13 @@ GXString* GXString::createWithData(const unsigned char* pData, unsigned long nLe
     }
     const char* text = reinterpret_cast<const char*>(pData);
     return create(std::string(text, strnlen(text, nLen)));
+}
+
+GXString* GXString::createWithContentsOfFile(const char* pszFileName)
+{
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> data(GXFileUtils::sharedFileUtils()->getFileData(pszFileName, "rb", &size));
+    return createWithData(data.get(), size);
 }
 
 GXString* GXString::createWithFormat(const char* pszFormat, ...)

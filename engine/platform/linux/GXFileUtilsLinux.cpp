@@ -1,0 +1,137 @@
+#include "engine/platform/linux/GXFileUtilsLinux.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/platform/GXCommon.h"
+
+namespace gx {
+
+namespace {
+
+bool pathExists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string folderOfRunningProgram()
+{
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return ".";
+    }
+    return program.parent_path().string();
+}
+
+std::string defaultWritablePath()
+{
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    // Relative values are invalid by the XDG rules and are ignored.
+    if (dataHome && dataHome[0] == '/') {
+        return std::string(dataHome) + "/brimvale";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.local/share/brimvale";
+}
+
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+}  // namespace
+
+GXFileUtils* GXFileUtils::sharedFileUtils()
+{
+    if (!s_sharedFileUtils) {
+        s_sharedFileUtils = new GXFileUtilsLinux();
+        s_sharedFileUtils->init();
+    }
+    return s_sharedFileUtils;
+}
+
+GXFileUtilsLinux::GXFileUtilsLinux() : m_resourceRootPath(folderOfRunningProgram()) {}
+
+GXFileUtilsLinux::~GXFileUtilsLinux() = default;
+
+void GXFileUtilsLinux::setResourceRootPath(const std::string& path)
+{
+    m_resourceRootPath = path.empty() ? "." : withoutTrailingSlashes(path);
+    // Paths found in the old folder are not valid for the new one.
+    purgeCachedEntries();
+}
+
+const std::string& GXFileUtilsLinux::getResourceRootPath() const
+{
+    return m_resourceRootPath;
+}
+
+void GXFileUtilsLinux::setWritablePath(const std::string& path)
+{
+    m_writablePath = withoutTrailingSlashes(path);
+}
+
+std::string GXFileUtilsLinux::getWritablePath()
+{
+    const std::string path = m_writablePath.empty() ? defaultWritablePath() : m_writablePath;
+    // The area must exist before anything can be saved in it.
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        gxLog("GXFileUtils: cannot create the writable folder %s: %s", path.c_str(), error.message().c_str());
+    }
+    return path.back() == '/' ? path : path + "/";
+}
+
+bool GXFileUtilsLinux::isFileExist(const std::string& strFilePath)
+{
+    if (strFilePath.empty()) {
+        return false;
+    }
+    if (strFilePath[0] == '/') {
+        return pathExists(strFilePath);
+    }
+    const size_t slash = strFilePath.find_last_of('/');
+    if (slash == std::string::npos) {
+        return !pathForResource("", strFilePath).empty();
+    }
+    return !pathForResource(strFilePath.substr(0, slash + 1), strFilePath.substr(slash + 1)).empty();
+}
+
+std::string GXFileUtilsLinux::getFullPathForDirectoryAndFilename(const std::string& strDirectory,
+                                                                 const std::string& strFilename)
+{
+    if (!strDirectory.empty() && strDirectory[0] == '/') {
+        std::string path = strDirectory + strFilename;
+        return pathExists(path) ? path : std::string();
+    }
+    return pathForResource(strDirectory, strFilename);
+}
+
+std::string GXFileUtilsLinux::pathForResource(const std::string& subdirectory, const std::string& filename)
+{
+    if (filename.empty()) {
+        return std::string();
+    }
+    std::string path = m_resourceRootPath;
+    if (path.back() != '/') {
+        path += '/';
+    }
+    path += subdirectory;
+    if (path.back() != '/') {
+        path += '/';
+    }
+    path += filename;
+    return pathExists(path) ? path : std::string();
+}
+
+}  // namespace gx

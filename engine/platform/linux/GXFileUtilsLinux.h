@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/platform/GXFileUtils.h"
+
+namespace tinyxml2 {
+class XMLDocument;
+class XMLElement;
+class XMLPrinter;
+}  // namespace tinyxml2
+
+namespace gx {
+
+class GXObject;
+
+// The file utilities on Linux. The resource folder plays the part of the
+// application bundle: relative names resolve inside it. The writable area is
+// $XDG_DATA_HOME/brimvale/ (~/.local/share/brimvale/ without that variable).
+// Hosts point both elsewhere (the bundle location, --data-dir), and so do tests.
+class GXFileUtilsLinux : public GXFileUtils {
+public:
+    GXFileUtilsLinux();
+    ~GXFileUtilsLinux() override;
+
+    // The resource folder; by default the folder that holds the running
+    // program. An empty path means the current folder.
+    void setResourceRootPath(const std::string& path);
+    const std::string& getResourceRootPath() const;
+    // The writable area; an empty path restores the default.
+    void setWritablePath(const std::string& path);
+
+    std::string getWritablePath() override;
+    bool isFileExist(const std::string& strFilePath) override;
+
+    // Property lists in the XML format. Scalars arrive as strings (integers
+    // and reals as their decimal text, booleans as "1" and "0"); dates and data
+    // are left out. A file that cannot be read or is not a well-formed property
+    // list of the expected kind gives null, or an empty array.
+    GXDictionary* createGXDictionaryWithContentsOfFile(const std::string& filename) override;
+    GXArray* createGXArrayWithContentsOfFile(const std::string& filename) override;
+    // Writes strings, arrays and dictionaries (other values are left out) to
+    // the full path as it is, atomically; false when the file could not be
+    // written, which then keeps its old contents.
+    bool writeToFile(GXDictionary* dict, const std::string& fullPath) override;
+
+protected:
+    std::string getFullPathForDirectoryAndFilename(const std::string& strDirectory,
+                                                   const std::string& strFilename) override;
+
+private:
+    // Reads and parses a property-list file; its top value element, or null.
+    const tinyxml2::XMLElement* readPlistValue(const std::string& filename, tinyxml2::XMLDocument& document);
+
+    // Each converts one value of the file and stores it; false when the value
+    // is not well-formed. Dates and data store nothing.
+    static bool addValueToGXDict(const std::string& key, const tinyxml2::XMLElement* value, GXDictionary* dict);
+    static bool addItemToGXArray(const tinyxml2::XMLElement* item, GXArray* array);
+    // A new object (owned by the caller) for one value element. Null with ok
+    // kept for the kinds that are left out, null with ok false for anything
+    // that is not a property-list value.
+    static GXObject* newObjectFromValue(const tinyxml2::XMLElement* value, bool& ok);
+    static bool fillGXDict(const tinyxml2::XMLElement* plistDict, GXDictionary* dict);
+    static bool fillGXArray(const tinyxml2::XMLElement* plistArray, GXArray* array);
+
+    // Each writes one engine value; values other than strings, arrays and
+    // dictionaries, and null, write nothing.
+    static void addGXObjectToPlistDict(const char* key, GXObject* object, tinyxml2::XMLPrinter& printer);
+    static void addGXObjectToPlistArray(GXObject* object, tinyxml2::XMLPrinter& printer);
+
+    // Full path of a resource in a subdirectory of the resource folder, or empty.
+    std::string pathForResource(const std::string& subdirectory, const std::string& filename);
+
+    std::string m_resourceRootPath;
+    std::string m_writablePath;
+};
+
+}  // namespace gx

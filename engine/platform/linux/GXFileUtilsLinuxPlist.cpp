@@ -1,0 +1,320 @@
+// The property-list side of the Linux file utilities: the XML property-list
+// format read into and written from the engine's containers.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <tinyxml2.h>
+
+#include "engine/foundation/GXArray.h"
+#include "engine/foundation/GXDictionary.h"
+#include "engine/foundation/GXString.h"
+#include "engine/platform/GXCommon.h"
+#include "engine/platform/linux/GXFileUtilsLinux.h"
+#include "engine/platform/linux/gxAtomicWrite.h"
+
+namespace gx {
+
+namespace {
+
+using tinyxml2::XMLElement;
+using tinyxml2::XMLNode;
+using tinyxml2::XMLPrinter;
+
+bool isNamed(const XMLElement* element, const char* name)
+{
+    return std::strcmp(element->Name(), name) == 0;
+}
+
+// All the text inside an element (a comment may split it into several runs).
+std::string textOf(const XMLElement* element)
+{
+    std::string text;
+    for (const XMLNode* node = element->FirstChild(); node; node = node->NextSibling()) {
+        if (node->ToText()) {
+            text += node->Value();
+        }
+    }
+    return text;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const char* blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// The decimal text of an integer element, or false when it holds no integer.
+bool integerText(const std::string& raw, std::string& out)
+{
+    const std::string text = trimmed(raw);
+    if (text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end == '\0' && errno == 0) {
+        out = std::to_string(value);
+        return true;
+    }
+    // Above the signed range, the format still allows unsigned 64-bit values.
+    errno = 0;
+    const unsigned long long large = std::strtoull(text.c_str(), &end, 10);
+    if (*end == '\0' && errno == 0 && text[0] != '-') {
+        out = std::to_string(large);
+        return true;
+    }
+    return false;
+}
+
+// The shortest decimal text that reads back as the same double.
+bool realText(const std::string& raw, std::string& out)
+{
+    const std::string text = trimmed(raw);
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0') {
+        return false;
+    }
+    char buffer[40];
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buffer, sizeof(buffer), "%.*g", precision, value);
+        if (std::isnan(value) || std::strtod(buffer, nullptr) == value) {
+            break;
+        }
+    }
+    out = buffer;
+    return true;
+}
+
+bool isWritable(GXObject* object)
+{
+    return dynamic_cast<GXDictionary*>(object) || dynamic_cast<GXString*>(object) ||
+           dynamic_cast<GXArray*>(object);
+}
+
+void pushText(XMLPrinter& printer, const std::string& text)
+{
+    // The XML reader drops text that is only white space, so such text goes
+    // into a CDATA section, which keeps it.
+    const bool onlySpace = !text.empty() && text.find_first_not_of(" \t\r\n") == std::string::npos;
+    printer.PushText(text.c_str(), onlySpace);
+}
+
+}  // namespace
+
+const XMLElement* GXFileUtilsLinux::readPlistValue(const std::string& filename, tinyxml2::XMLDocument& document)
+{
+    const std::string fullPath = fullPathForFilename(filename.c_str());
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> data(getFileData(fullPath.c_str(), "rb", &size));
+    if (!data) {
+        return nullptr;
+    }
+    if (document.Parse(reinterpret_cast<const char*>(data.get()), size) != tinyxml2::XML_SUCCESS) {
+        gxLog("GXFileUtils: %s is not a property list: %s", fullPath.c_str(), document.ErrorStr());
+        return nullptr;
+    }
+    const XMLElement* value = document.RootElement();
+    if (value && isNamed(value, "plist")) {
+        value = value->FirstChildElement();
+    }
+    if (!value) {
+        gxLog("GXFileUtils: %s holds no property list", fullPath.c_str());
+    }
+    return value;
+}
+
+GXDictionary* GXFileUtilsLinux::createGXDictionaryWithContentsOfFile(const std::string& filename)
+{
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    const XMLElement* value = readPlistValue(filename, document);
+    if (!value) {
+        return nullptr;
+    }
+    if (!isNamed(value, "dict")) {
+        gxLog("GXFileUtils: %s holds no dictionary", filename.c_str());
+        return nullptr;
+    }
+    auto* dict = new GXDictionary();
+    if (!fillGXDict(value, dict)) {
+        dict->release();
+        return nullptr;
+    }
+    return dict;
+}
+
+GXArray* GXFileUtilsLinux::createGXArrayWithContentsOfFile(const std::string& filename)
+{
+    auto* array = new GXArray();
+    array->initWithCapacity(1);
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    const XMLElement* value = readPlistValue(filename, document);
+    if (!value) {
+        return array;
+    }
+    // A broken file gives an empty array, never a part of its items.
+    if (!isNamed(value, "array")) {
+        gxLog("GXFileUtils: %s holds no array", filename.c_str());
+    } else if (!fillGXArray(value, array)) {
+        array->removeAllObjects();
+    }
+    return array;
+}
+
+bool GXFileUtilsLinux::fillGXDict(const XMLElement* plistDict, GXDictionary* dict)
+{
+    for (const XMLElement* key = plistDict->FirstChildElement(); key; key = key->NextSiblingElement()) {
+        const XMLElement* value = key->NextSiblingElement();
+        if (!isNamed(key, "key") || !value) {
+            gxLog("GXFileUtils: property-list dictionary without key and value pairs on line %d", key->GetLineNum());
+            return false;
+        }
+        if (!addValueToGXDict(textOf(key), value, dict)) {
+            return false;
+        }
+        key = value;
+    }
+    return true;
+}
+
+bool GXFileUtilsLinux::fillGXArray(const XMLElement* plistArray, GXArray* array)
+{
+    for (const XMLElement* item = plistArray->FirstChildElement(); item; item = item->NextSiblingElement()) {
+        if (!addItemToGXArray(item, array)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+GXObject* GXFileUtilsLinux::newObjectFromValue(const XMLElement* value, bool& ok)
+{
+    std::string text;
+    if (isNamed(value, "dict")) {
+        auto* dict = new GXDictionary();
+        if (!fillGXDict(value, dict)) {
+            dict->release();
+            ok = false;
+            return nullptr;
+        }
+        return dict;
+    }
+    if (isNamed(value, "array")) {
+        auto* array = new GXArray();
+        array->init();
+        if (!fillGXArray(value, array)) {
+            array->release();
+            ok = false;
+            return nullptr;
+        }
+        return array;
+    }
+    if (isNamed(value, "string")) {
+        return new GXString(textOf(value));
+    }
+    if (isNamed(value, "true") || isNamed(value, "false")) {
+        return new GXString(isNamed(value, "true") ? "1" : "0");
+    }
+    if ((isNamed(value, "integer") && integerText(textOf(value), text)) ||
+        (isNamed(value, "real") && realText(textOf(value), text))) {
+        return new GXString(text);
+    }
+    ok = isNamed(value, "date") || isNamed(value, "data");
+    if (!ok) {
+        gxLog("GXFileUtils: property list has an unreadable <%s> on line %d", value->Name(), value->GetLineNum());
+    }
+    return nullptr;
+}
+
+bool GXFileUtilsLinux::addValueToGXDict(const std::string& key, const XMLElement* value, GXDictionary* dict)
+{
+    bool ok = true;
+    GXObject* object = newObjectFromValue(value, ok);
+    if (!object) {
+        return ok;
+    }
+    // The engine's dictionaries cannot hold an empty key; such an entry is
+    // left out rather than stopping the program over a file.
+    if (key.empty()) {
+        gxLog("GXFileUtils: property-list entry with an empty key left out, line %d", value->GetLineNum());
+    } else {
+        dict->setObject(object, key);
+    }
+    object->release();
+    return true;
+}
+
+bool GXFileUtilsLinux::addItemToGXArray(const XMLElement* item, GXArray* array)
+{
+    bool ok = true;
+    GXObject* object = newObjectFromValue(item, ok);
+    if (object) {
+        array->addObject(object);
+        object->release();
+    }
+    return ok;
+}
+
+bool GXFileUtilsLinux::writeToFile(GXDictionary* dict, const std::string& fullPath)
+{
+    XMLPrinter printer;
+    printer.PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\"");
+    printer.PushUnknown(
+        "DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
+    printer.OpenElement("plist");
+    printer.PushAttribute("version", "1.0");
+    addGXObjectToPlistArray(dict, printer);
+    printer.CloseElement();
+    return gxWriteFileAtomically(fullPath, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+}
+
+void GXFileUtilsLinux::addGXObjectToPlistDict(const char* key, GXObject* object, XMLPrinter& printer)
+{
+    if (!isWritable(object)) {
+        return;
+    }
+    printer.OpenElement("key");
+    pushText(printer, key);
+    printer.CloseElement();
+    addGXObjectToPlistArray(object, printer);
+}
+
+void GXFileUtilsLinux::addGXObjectToPlistArray(GXObject* object, XMLPrinter& printer)
+{
+    if (auto* dict = dynamic_cast<GXDictionary*>(object)) {
+        printer.OpenElement("dict");
+        GXDictElement* element = nullptr;
+        GXDICT_FOREACH(dict, element)
+        {
+            addGXObjectToPlistDict(element->getStrKey(), element->getObject(), printer);
+        }
+        printer.CloseElement();
+    } else if (auto* string = dynamic_cast<GXString*>(object)) {
+        printer.OpenElement("string");
+        pushText(printer, string->m_sString);
+        printer.CloseElement();
+    } else if (auto* array = dynamic_cast<GXArray*>(object)) {
+        printer.OpenElement("array");
+        GXObject* item = nullptr;
+        GXARRAY_FOREACH(array, item)
+        {
+            addGXObjectToPlistArray(item, printer);
+        }
+        printer.CloseElement();
+    }
+}
+
+}  // namespace gx

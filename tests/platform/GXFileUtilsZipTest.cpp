@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <minizip/zip.h>
+
+#include "engine/platform/GXFileUtils.h"
+#include "tests/support/GXLogCapture.h"
+#include "tests/support/GXTempDir.h"
+
+using namespace gx;
+
+namespace {
+
+// Writes an archive with one stored (uncompressed) entry and one deflated entry.
+std::string makeArchive(const test::GXTempDir& dir)
+{
+    const std::string path = dir.file("pack.zip");
+    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    const struct {
+        const char* name;
+        std::string contents;
+        int method;
+    } entries[] = {
+        {"Stored.txt", "stored bytes", 0},
+        {"dir/deflated.txt", std::string(1000, 'z'), Z_DEFLATED},
+        {"empty.txt", "", 0},
+    };
+    for (const auto& e : entries) {
+        zipOpenNewFileInZip(zip, e.name, nullptr, nullptr, 0, nullptr, 0, nullptr, e.method, Z_DEFAULT_COMPRESSION);
+        zipWriteInFileInZip(zip, e.contents.data(), static_cast<unsigned>(e.contents.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    return path;
+}
+
+// Overwrites a 32-bit little-endian field at every header of the first entry:
+// the local header and the central directory record.
+void patchFirstEntry(const std::string& path, size_t localOffset, size_t centralOffset, uint32_t value)
+{
+    std::string bytes = test::readFile(path);
+    const size_t central = bytes.find("PK\x01\x02");
+    ASSERT_EQ(bytes.compare(0, 4, "PK\x03\x04"), 0);
+    ASSERT_NE(central, std::string::npos);
+    for (size_t at : {localOffset, central + centralOffset}) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    }
+    test::GXTempDir::writeAt(path, bytes);
+}
+
+std::string readEntry(const std::string& zip, const char* entry, unsigned long* size)
+{
+    unsigned char* data = GXFileUtils::sharedFileUtils()->getFileDataFromZip(zip.c_str(), entry, size);
+    if (!data) {
+        return "<null>";
+    }
+    std::string text(reinterpret_cast<char*>(data), *size);
+    delete[] data;
+    return text;
+}
+
+class ZipTest : public ::testing::Test {
+protected:
+    void TearDown() override { GXFileUtils::purgeFileUtils(); }
+    test::GXTempDir dir;
+};
+
+}  // namespace
+
+TEST_F(ZipTest, ReadsWholeEntries)
+{
+    const std::string zip = makeArchive(dir);
+    unsigned long size = 0;
+    EXPECT_EQ(readEntry(zip, "Stored.txt", &size), "stored bytes");
+    EXPECT_EQ(size, 12u);
+    EXPECT_EQ(readEntry(zip, "dir/deflated.txt", &size), std::string(1000, 'z'));
+    EXPECT_EQ(readEntry(zip, "empty.txt", &size), "");
+    EXPECT_EQ(size, 0u);
+}
+
+TEST_F(ZipTest, FailuresGiveNullAndSizeZero)
+{
+    const std::string zip = makeArchive(dir);
+    const std::string notZip = dir.write("plain.txt", "not an archive");
+    const struct {
+        const char* archive;
+        const char* entry;
+    } cases[] = {
+        {zip.c_str(), "stored.txt"},  // names match case-sensitively
+        {zip.c_str(), "absent"},
+        {zip.c_str(), nullptr},
+        {"", "Stored.txt"},
+        {nullptr, "Stored.txt"},
+        {"/no/such.zip", "Stored.txt"},
+        {notZip.c_str(), "Stored.txt"},
+    };
+    for (const auto& c : cases) {
+        unsigned long size = 77;
+        EXPECT_EQ(GXFileUtils::sharedFileUtils()->getFileDataFromZip(c.archive, c.entry, &size), nullptr);
+        EXPECT_EQ(size, 0u);
+    }
+}
+
+TEST_F(ZipTest, ShortOrEmptyReadsAreFailures)
+{
+    // Local header: compressed size at 18, uncompressed at 22; central record: 20 and 24.
+    const struct {
+        const char* what;
+        size_t local;
+        size_t central;
+        uint32_t value;
+    } corruptions[] = {
+        {"entry claims more bytes than it has", 22, 24, 40},
+        {"entry holds no bytes at all", 18, 20, 0},
+    };
+    for (const auto& c : corruptions) {
+        const std::string zip = makeArchive(dir);
+        patchFirstEntry(zip, c.local, c.central, c.value);
+        test::GXLogCapture log;
+        unsigned long size = 77;
+        EXPECT_EQ(readEntry(zip, "Stored.txt", &size), "<null>") << c.what;
+        EXPECT_EQ(size, 0u) << c.what;
+        EXPECT_TRUE(log.contains("cannot read Stored.txt")) << c.what;
+    }
+}
