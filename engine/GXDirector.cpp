@@ -1,0 +1,466 @@
+#include "engine/GXDirector.h"
+
+#include <climits>
+#include <cstring>
+
+#include "engine/GXScheduler.h"
+#include "engine/actions/GXActionManager.h"
+#include "engine/foundation/GXArray.h"
+#include "engine/foundation/GXAutoreleasePool.h"
+#include "engine/gxmath/src/GL/matrix.h"
+#include "engine/gxmath/src/mat4.h"
+#include "engine/gxmath/src/vec3.h"
+#include "engine/layers_scenes_transitions_nodes/GXTransitionScene.h"
+#include "engine/platform/GXCommon.h"
+#include "engine/GXConfiguration.h"
+#include "engine/platform/GXEGLViewProtocol.h"
+#include "engine/platform/GXFileUtils.h"
+#include "engine/platform/GXGL.h"
+#include "engine/shaders/GXShaderCache.h"
+#include "engine/shaders/gxGLStateCache.h"
+
+namespace gx {
+
+unsigned int g_uDrawCalls = 0;
+
+namespace {
+
+GXDisplayLinkDirector* s_SharedDirector = nullptr;
+GXWallClock s_WallClock;
+
+}  // namespace
+
+GXDirector* GXDirector::sharedDirector() {
+    if (!s_SharedDirector) {
+        s_SharedDirector = new GXDisplayLinkDirector();
+        s_SharedDirector->init();
+    }
+    return s_SharedDirector;
+}
+
+GXDirector::GXDirector()
+    : m_pScheduler(nullptr),
+      m_pActionManager(nullptr),
+      m_fDeltaTime(0.0f),
+      m_bPurgeDirectorInNextLoop(false),
+      m_pobOpenGLView(nullptr),
+      m_dAnimationInterval(0.0),
+      m_dOldAnimationInterval(0.0),
+      m_bDisplayStats(false),
+      m_fAccumDt(0.0f),
+      m_fFrameRate(0.0f),
+      m_bPaused(false),
+      m_uTotalFrames(0),
+      m_uFrames(0),
+      m_fSecondsPerFrame(0.0f),
+      m_pRunningScene(nullptr),
+      m_pNextScene(nullptr),
+      m_bSendCleanupToScene(false),
+      m_pobScenesStack(nullptr),
+      m_pLastUpdate(nullptr),
+      m_eProjection(kGXDirectorProjection3D),
+      m_fContentScaleFactor(1.0f),
+      m_pClock(&s_WallClock) {}
+
+bool GXDirector::init() {
+    setDefaultValues();
+
+    m_pRunningScene = nullptr;
+    m_pNextScene = nullptr;
+    m_pobScenesStack = new GXArray();
+    m_pobScenesStack->init();
+
+    m_fAccumDt = 0.0f;
+    m_fFrameRate = 0.0f;
+    m_uTotalFrames = m_uFrames = 0;
+    m_fSecondsPerFrame = 0.0f;
+    m_pLastUpdate = new GXTimeVal{0, 0};
+    m_bPaused = false;
+    m_bPurgeDirectorInNextLoop = false;
+    m_obWinSizeInPoints = GXSizeZero;
+    m_pobOpenGLView = nullptr;
+    m_fContentScaleFactor = 1.0f;
+
+    m_pScheduler = new GXScheduler();
+    m_pActionManager = new GXActionManager();
+    // Actions step before every other update of the frame.
+    m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kGXPrioritySystem, false);
+
+    GXAutoreleasePoolManager::sharedManager()->pushPool();
+    return true;
+}
+
+GXDirector::~GXDirector() {
+    gxLog("gx: deallocing GXDirector %p", static_cast<void*>(this));
+    GX_SAFE_RELEASE(m_pRunningScene);
+    GX_SAFE_RELEASE(m_pobScenesStack);
+    GX_SAFE_RELEASE(m_pScheduler);
+    GX_SAFE_RELEASE(m_pActionManager);
+    GXAutoreleasePoolManager::purgeSharedManager();
+    delete m_pLastUpdate;
+    if (s_SharedDirector == this) {
+        s_SharedDirector = nullptr;
+    }
+}
+
+void GXDirector::setDefaultValues() {
+    GXConfiguration* conf = GXConfiguration::sharedConfiguration();
+    const double fps = conf->getNumber("gx.engine.fps", 60);
+    m_dOldAnimationInterval = m_dAnimationInterval = 1.0 / fps;
+    m_bDisplayStats = conf->getBool("gx.engine.display_fps", false);
+
+    const char* projection = conf->getCString("gx.engine.gl.projection", "3d");
+    if (std::strcmp(projection, "3d") == 0) {
+        m_eProjection = kGXDirectorProjection3D;
+    } else if (std::strcmp(projection, "2d") == 0) {
+        m_eProjection = kGXDirectorProjection2D;
+    } else if (std::strcmp(projection, "custom") == 0) {
+        m_eProjection = kGXDirectorProjectionCustom;
+    } else {
+        GXAssert(false, "Invalid projection value");
+    }
+}
+
+long GXDirector::getClassTypeInfo() {
+    static const long id = static_cast<long>(gxHashTypeName("N2gx10GXDirectorE"));
+    return id;
+}
+
+GXScheduler* GXDirector::getScheduler() {
+    return m_pScheduler;
+}
+
+void GXDirector::setScheduler(GXScheduler* pScheduler) {
+    if (m_pScheduler != pScheduler) {
+        GX_SAFE_RETAIN(pScheduler);
+        GX_SAFE_RELEASE(m_pScheduler);
+        m_pScheduler = pScheduler;
+    }
+}
+
+GXActionManager* GXDirector::getActionManager() {
+    return m_pActionManager;
+}
+
+void GXDirector::setActionManager(GXActionManager* pActionManager) {
+    if (m_pActionManager != pActionManager) {
+        GX_SAFE_RETAIN(pActionManager);
+        GX_SAFE_RELEASE(m_pActionManager);
+        m_pActionManager = pActionManager;
+    }
+}
+
+float GXDirector::getDeltaTime() {
+    return m_fDeltaTime;
+}
+
+void GXDirector::setClock(GXClock* pClock) {
+    m_pClock = pClock ? pClock : &s_WallClock;
+}
+
+float GXDirector::secondsSince(const GXTimeVal& earlier) {
+    GXTimeVal now;
+    m_pClock->getTimeOfDay(&now);
+    return static_cast<float>(now.tv_sec - earlier.tv_sec) +
+           static_cast<float>(now.tv_usec - earlier.tv_usec) / 1000000.0f;
+}
+
+void GXDirector::calculateDeltaTime() {
+    GXTimeVal now;
+    m_pClock->getTimeOfDay(&now);
+    m_fDeltaTime = static_cast<float>(now.tv_sec - m_pLastUpdate->tv_sec) +
+                   static_cast<float>(now.tv_usec - m_pLastUpdate->tv_usec) / 1000000.0f;
+    // A clock set backwards gives no step rather than a negative one.
+    if (m_fDeltaTime <= 0.0f) {
+        m_fDeltaTime = 0.0f;
+    }
+    *m_pLastUpdate = now;
+}
+
+void GXDirector::setOpenGLView(GXEGLViewProtocol* pobOpenGLView) {
+    GXAssert(pobOpenGLView != nullptr, "opengl view should not be null");
+    if (m_pobOpenGLView == pobOpenGLView) {
+        return;
+    }
+    GXConfiguration* conf = GXConfiguration::sharedConfiguration();
+    conf->gatherGPUInfo();
+    conf->dumpInfo();
+
+    m_pobOpenGLView = pobOpenGLView;
+    m_obWinSizeInPoints = m_pobOpenGLView->getDesignResolutionSize();
+    setGLDefaultValues();
+    GX_CHECK_GL_ERROR_DEBUG();
+}
+
+void GXDirector::runWithScene(GXScene* pScene) {
+    GXAssert(pScene != nullptr, "the scene should not be null");
+    GXAssert(m_pRunningScene == nullptr, "m_pRunningScene should be null");
+    pushScene(pScene);
+    startAnimation();
+}
+
+void GXDirector::pushScene(GXScene* pScene) {
+    GXAssert(pScene != nullptr, "the scene should not null");
+    m_bSendCleanupToScene = false;
+    m_pobScenesStack->addObject(pScene);
+    m_pNextScene = pScene;
+}
+
+void GXDirector::replaceScene(GXScene* pScene) {
+    GXAssert(m_pRunningScene != nullptr, "Use runWithScene: instead to start the director");
+    GXAssert(pScene != nullptr, "the scene should not be null");
+    const unsigned int index = m_pobScenesStack->count();
+    m_bSendCleanupToScene = true;
+    m_pobScenesStack->replaceObjectAtIndex(index - 1, pScene);
+    m_pNextScene = pScene;
+}
+
+void GXDirector::setNextScene() {
+    const bool runningIsTransition = dynamic_cast<GXTransitionScene*>(m_pRunningScene) != nullptr;
+    const bool newIsTransition = dynamic_cast<GXTransitionScene*>(m_pNextScene) != nullptr;
+
+    if (!newIsTransition && m_pRunningScene) {
+        m_pRunningScene->onTransitionOutStarted();
+        m_pRunningScene->onStopRunning();
+        if (m_bSendCleanupToScene) {
+            m_pRunningScene->cleanup();
+        }
+    }
+    GXScene* previous = m_pRunningScene;
+    m_pRunningScene = m_pNextScene;
+    m_pRunningScene->retain();
+    m_pNextScene = nullptr;
+    GX_SAFE_RELEASE(previous);
+
+    if (!runningIsTransition && m_pRunningScene) {
+        m_pRunningScene->onStartRunning();
+        m_pRunningScene->onTransitionInFinished();
+    }
+}
+
+void GXDirector::pause() {
+    if (m_bPaused) {
+        return;
+    }
+    m_dOldAnimationInterval = m_dAnimationInterval;
+    // Four frames a second are enough while nothing moves.
+    setAnimationInterval(1 / 4.0);
+    m_bPaused = true;
+}
+
+void GXDirector::resume() {
+    if (!m_bPaused) {
+        return;
+    }
+    setAnimationInterval(m_dOldAnimationInterval);
+    m_pClock->getTimeOfDay(m_pLastUpdate);
+    m_bPaused = false;
+    m_fDeltaTime = 0.0f;
+}
+
+void GXDirector::drawScene() {
+    calculateDeltaTime();
+    if (!m_bPaused) {
+        m_pScheduler->update(m_fDeltaTime);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // After the scheduler, so that a scene replaced from an update or an
+    // action is drawn in this very frame.
+    if (m_pNextScene) {
+        setNextScene();
+    }
+
+    mtGLPushMatrix();
+    if (m_pRunningScene) {
+        m_pRunningScene->drawSubtree();
+    }
+    if (m_bDisplayStats) {
+        showStats();
+    }
+    mtGLPopMatrix();
+
+    m_uTotalFrames++;
+    if (m_pobOpenGLView) {
+        m_pobOpenGLView->swapBuffers();
+    }
+    if (m_bDisplayStats) {
+        m_fSecondsPerFrame = secondsSince(*m_pLastUpdate);
+    }
+}
+
+void GXDirector::showStats() {
+    m_uFrames++;
+    m_fAccumDt += m_fDeltaTime;
+    g_uDrawCalls = 0;
+}
+
+void GXDirector::setProjection(int kProjection) {
+    const GXSize size = m_obWinSizeInPoints;
+    setViewport();
+
+    switch (kProjection) {
+    case kGXDirectorProjection2D: {
+        mtGLMatrixMode(GL_PROJECTION);
+        mtGLLoadIdentity();
+        mtMat4 orthoMatrix;
+        mtMat4OrthographicProjection(&orthoMatrix, 0, size.width, 0, size.height, -1024, 1024);
+        mtGLMultMatrix(&orthoMatrix);
+        mtGLMatrixMode(GL_MODELVIEW);
+        mtGLLoadIdentity();
+        break;
+    }
+    case kGXDirectorProjection3D: {
+        const float zeye = size.height / 1.1566f;
+        mtGLMatrixMode(GL_PROJECTION);
+        mtGLLoadIdentity();
+        mtMat4 perspective;
+        mtMat4PerspectiveProjection(&perspective, 60, size.width / size.height, 0.1f, zeye * 2);
+        mtGLMultMatrix(&perspective);
+
+        mtGLMatrixMode(GL_MODELVIEW);
+        mtGLLoadIdentity();
+        mtVec3 eye, center, up;
+        mtVec3Fill(&eye, size.width / 2, size.height / 2, zeye);
+        mtVec3Fill(&center, size.width / 2, size.height / 2, 0.0f);
+        mtVec3Fill(&up, 0.0f, 1.0f, 0.0f);
+        mtMat4 lookAt;
+        mtMat4LookAt(&lookAt, &eye, &center, &up);
+        mtGLMultMatrix(&lookAt);
+        break;
+    }
+    case kGXDirectorProjectionCustom:
+        break;
+    default:
+        gxLog("gx: Director: unrecognized projection");
+        break;
+    }
+    m_eProjection = kProjection;
+}
+
+void GXDirector::setAlphaBlending(bool bOn) {
+    if (bOn) {
+        gxGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        gxGLBlendFunc(GL_ONE, GL_ZERO);
+    }
+    GX_CHECK_GL_ERROR_DEBUG();
+}
+
+void GXDirector::setDepthTest(bool bOn) {
+    if (bOn) {
+        glClearDepthf(1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    GX_CHECK_GL_ERROR_DEBUG();
+}
+
+void GXDirector::setGLDefaultValues() {
+    GXAssert(m_pobOpenGLView != nullptr, "opengl view should not be null");
+    setAlphaBlending(true);
+    setDepthTest(false);
+    setProjection(m_eProjection);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void GXDirector::setViewport() {
+    if (m_pobOpenGLView) {
+        m_pobOpenGLView->setViewPortInPoints(0, 0, m_obWinSizeInPoints.width, m_obWinSizeInPoints.height);
+    }
+}
+
+GXSize GXDirector::getWinSize() {
+    return m_obWinSizeInPoints;
+}
+
+GXSize GXDirector::getWinSizeInPixels() {
+    return GXSize(m_obWinSizeInPoints.width * m_fContentScaleFactor,
+                  m_obWinSizeInPoints.height * m_fContentScaleFactor);
+}
+
+float GXDirector::getContentScaleFactor() {
+    return m_fContentScaleFactor;
+}
+
+void GXDirector::getTransformMatrix(mtMat4* pTransform) {
+    mtMat4 projection;
+    mtMat4 modelView;
+    mtGLGetMatrix(GL_PROJECTION, &projection);
+    mtGLGetMatrix(GL_MODELVIEW, &modelView);
+    mtMat4Multiply(pTransform, &projection, &modelView);
+}
+
+GXPoint GXDirector::convertToGL(const GXPoint& obPoint) {
+    mtMat4 transform;
+    getTransformMatrix(&transform);
+    mtMat4 inverse;
+    mtMat4Inverse(&inverse, &transform);
+
+    const float zClip = transform.mat[14] / transform.mat[15];
+    const GXSize glSize = m_pobOpenGLView->getDesignResolutionSize();
+    mtVec3 clipCoord;
+    mtVec3Fill(&clipCoord, 2.0f * obPoint.x / glSize.width - 1.0f, 1.0f - 2.0f * obPoint.y / glSize.height, zClip);
+    mtVec3 glCoord;
+    mtVec3TransformCoord(&glCoord, &clipCoord, &inverse);
+    return GXPoint(glCoord.x, glCoord.y);
+}
+
+void GXDirector::purgeDirector() {
+    m_pScheduler->unscheduleAll();
+
+    if (m_pRunningScene) {
+        m_pRunningScene->onTransitionOutStarted();
+        m_pRunningScene->onStopRunning();
+        m_pRunningScene->cleanup();
+        m_pRunningScene->release();
+    }
+    m_pRunningScene = nullptr;
+    m_pNextScene = nullptr;
+    m_pobScenesStack->removeAllObjects();
+
+    stopAnimation();
+
+    GXShaderCache::purgeSharedShaderCache();
+    GXFileUtils::purgeFileUtils();
+    GXConfiguration::purgeConfiguration();
+    gxGLInvalidateStateCache();
+    GX_CHECK_GL_ERROR_DEBUG();
+
+    if (m_pobOpenGLView) {
+        m_pobOpenGLView->end();
+    }
+    m_pobOpenGLView = nullptr;
+    release();
+}
+
+void GXDisplayLinkDirector::startAnimation() {
+    m_pClock->getTimeOfDay(m_pLastUpdate);
+    m_bInvalid = false;
+}
+
+void GXDisplayLinkDirector::stopAnimation() {
+    m_bInvalid = true;
+}
+
+void GXDisplayLinkDirector::setAnimationInterval(double dValue) {
+    m_dAnimationInterval = dValue;
+    if (!m_bInvalid) {
+        stopAnimation();
+        startAnimation();
+    }
+}
+
+void GXDisplayLinkDirector::mainLoop() {
+    if (m_bPurgeDirectorInNextLoop) {
+        m_bPurgeDirectorInNextLoop = false;
+        purgeDirector();
+    } else if (!m_bInvalid) {
+        drawScene();
+        GXAutoreleasePoolManager::sharedManager()->popPool();
+    }
+}
+
+}  // namespace gx

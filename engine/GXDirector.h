@@ -1,0 +1,147 @@
+#pragma once
+
+#include "engine/foundation/GXGeometry.h"
+#include "engine/foundation/GXObject.h"
+#include "engine/platform/GXClock.h"
+#include "engine/platform/GXTypeInfo.h"
+
+struct mtMat4;
+
+namespace gx {
+
+class GXActionManager;
+class GXArray;
+class GXEGLViewProtocol;
+class GXScene;
+class GXScheduler;
+
+// Every GL draw call of the engine adds one; the statistics read it and reset it.
+extern unsigned int g_uDrawCalls;
+
+enum {
+    kGXDirectorProjection2D = 0,
+    kGXDirectorProjection3D = 1,
+    kGXDirectorProjectionCustom = 2,
+};
+
+// The engine's single conductor: owns the per-frame services, holds the GL
+// view, keeps the running scene and the scene stack, and draws one frame per
+// display-link tick.
+class GXDirector : public GXObject, public TypeInfo {
+public:
+    // The single director, a display-link director made and initialised on first use.
+    static GXDirector* sharedDirector();
+
+    GXDirector();
+    ~GXDirector() override;
+
+    virtual bool init();
+    long getClassTypeInfo() override;
+
+    virtual void setAnimationInterval(double dValue) = 0;
+    virtual void stopAnimation() = 0;
+    virtual void startAnimation() = 0;
+    virtual void mainLoop() = 0;
+
+    virtual GXScheduler* getScheduler();
+    virtual void setScheduler(GXScheduler* pScheduler);
+    virtual GXActionManager* getActionManager();
+    virtual void setActionManager(GXActionManager* pActionManager);
+    virtual float getDeltaTime();
+
+    GXEGLViewProtocol* getOpenGLView() { return m_pobOpenGLView; }
+    void setOpenGLView(GXEGLViewProtocol* pobOpenGLView);
+
+    // Pushes the first scene and starts the animation.
+    void runWithScene(GXScene* pScene);
+    // The outgoing scene stays on the stack, without cleanup.
+    void pushScene(GXScene* pScene);
+    // The outgoing scene leaves the stack and is cleaned up at the switch.
+    void replaceScene(GXScene* pScene);
+    GXScene* getRunningScene() { return m_pRunningScene; }
+    GXScene* getNextScene() { return m_pNextScene; }
+    bool isSendCleanupToScene() { return m_bSendCleanupToScene; }
+
+    void pause();
+    void resume();
+    bool isPaused() { return m_bPaused; }
+
+    double getAnimationInterval() { return m_dAnimationInterval; }
+    bool isDisplayStats() { return m_bDisplayStats; }
+    void setDisplayStats(bool bDisplayStats) { m_bDisplayStats = bDisplayStats; }
+    unsigned int getTotalFrames() { return m_uTotalFrames; }
+    float getSecondsPerFrame() { return m_fSecondsPerFrame; }
+
+    void drawScene();
+
+    void setProjection(int kProjection);
+    int getProjection() { return m_eProjection; }
+    void setAlphaBlending(bool bOn);
+    void setDepthTest(bool bOn);
+    void setGLDefaultValues();
+    void setViewport();
+
+    GXSize getWinSize();
+    GXSize getWinSizeInPixels();
+    float getContentScaleFactor();
+    GXPoint convertToGL(const GXPoint& obPoint);
+    void getTransformMatrix(mtMat4* pTransform);
+
+    // Where frame times are read; null restores the wall clock. The clock is
+    // not owned and must outlive its use by the director.
+    void setClock(GXClock* pClock);
+    GXClock* getClock() { return m_pClock; }
+
+    void purgeDirector();
+
+protected:
+    friend class GXEGLViewProtocol;
+
+    void setDefaultValues();
+    void setNextScene();
+    void calculateDeltaTime();
+    void showStats();
+    float secondsSince(const GXTimeVal& earlier);
+
+    GXScheduler* m_pScheduler;
+    GXActionManager* m_pActionManager;
+    float m_fDeltaTime;
+    bool m_bPurgeDirectorInNextLoop;
+    GXEGLViewProtocol* m_pobOpenGLView;
+    double m_dAnimationInterval;
+    double m_dOldAnimationInterval;
+    bool m_bDisplayStats;
+    float m_fAccumDt;
+    float m_fFrameRate;
+    bool m_bPaused;
+    unsigned int m_uTotalFrames;
+    unsigned int m_uFrames;
+    float m_fSecondsPerFrame;
+    GXScene* m_pRunningScene;
+    GXScene* m_pNextScene;
+    bool m_bSendCleanupToScene;
+    GXArray* m_pobScenesStack;
+    GXTimeVal* m_pLastUpdate;
+    int m_eProjection;
+    GXSize m_obWinSizeInPoints;
+    float m_fContentScaleFactor;
+    GXClock* m_pClock;
+};
+
+// The only concrete director: the display-link caller drives mainLoop once per tick.
+class GXDisplayLinkDirector : public GXDirector {
+public:
+    GXDisplayLinkDirector() : m_bInvalid(false) {}
+
+    void setAnimationInterval(double dValue) override;
+    void stopAnimation() override;
+    void startAnimation() override;
+    void mainLoop() override;
+
+    bool isAnimationStopped() { return m_bInvalid; }
+
+private:
+    bool m_bInvalid;
+};
+
+}  // namespace gx

@@ -1,0 +1,70 @@
+#include "tests/director/DirectorFixture.h"
+
+namespace gx::test {
+namespace {
+
+using DirectorDrawTest = DirectorTest;
+
+constexpr GXTestPixel kBlack{0, 0, 0, 255};
+constexpr GXTestPixel kRed{255, 0, 0, 255};
+constexpr GXTestPixel kGreen{0, 255, 0, 255};
+constexpr GXTestPixel kBlue{0, 0, 255, 255};
+constexpr GXTestPixel kWhite{255, 255, 255, 255};
+
+struct PixelCase {
+    const char* what;
+    int x, y;
+    GXTestPixel expected;
+};
+
+TEST_F(DirectorDrawTest, NestedNodesLandOnTheirExactPixels) {
+    GXTestFramebuffer framebuffer(960, 640);
+    m_pDirector->setProjection(kGXDirectorProjection2D);
+
+    GXScene* root = GXScene::create();
+    GXSolidNode* red = GXSolidNode::create({255, 0, 0}, GXSize(200, 100));
+    red->setPosition(100, 50);
+    root->addChild(red);
+    // Below its parent, so the parent's own draw covers it completely.
+    GXSolidNode* hidden = GXSolidNode::create({255, 255, 0}, GXSize(200, 100));
+    red->addChild(hidden, -1);
+    GXSolidNode* green = GXSolidNode::create({0, 255, 0}, GXSize(50, 40));
+    green->setPosition(20, 10);
+    red->addChild(green);
+    GXSolidNode* blue = GXSolidNode::create({0, 0, 255}, GXSize(10, 10));
+    blue->setPosition(5, 5);
+    blue->setScale(2);
+    green->addChild(blue);
+    GXSolidNode* turned = GXSolidNode::create({255, 255, 255}, GXSize(100, 50));
+    turned->setAnchorPoint(GXPoint(0.5f, 0.5f));
+    turned->setPosition(600, 400);
+    turned->setRotation(90);
+    root->addChild(turned);
+
+    m_pDirector->runWithScene(root);
+    tick();
+
+    const PixelCase cases[] = {
+        {"red, first column", 100, 50, kRed},
+        {"red, last pixel", 299, 149, kRed},
+        {"left of red", 99, 50, kBlack},
+        {"above red", 150, 150, kBlack},
+        {"red over its z -1 child", 250, 140, kRed},
+        {"green, first pixel", 120, 60, kGreen},
+        {"green, last pixel", 169, 99, kGreen},
+        {"right of green", 170, 80, kRed},
+        {"blue, first pixel", 125, 65, kBlue},
+        {"blue, scaled twice, last pixel", 144, 84, kBlue},
+        {"past blue", 145, 84, kGreen},
+        {"turned, left edge", 575, 355, kWhite},
+        {"turned, top right", 624, 449, kWhite},
+        {"left of turned", 574, 400, kBlack},
+        {"above turned", 600, 450, kBlack},
+    };
+    for (const PixelCase& c : cases) {
+        EXPECT_TRUE(framebuffer.pixelNear(c.x, c.y, c.expected, 0)) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace gx::test

@@ -1,0 +1,199 @@
+#include "tests/director/DirectorFixture.h"
+
+#include "engine/foundation/GXAutoreleasePool.h"
+#include "engine/layers_scenes_transitions_nodes/GXTransitionScene.h"
+
+namespace gx::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+using GXRecordingTransition = GXRecording<GXTransitionScene>;
+
+class DirectorLoopTest : public DirectorTest {
+protected:
+    // Runs a scene through its first frame and forgets what that logged.
+    GXRecordingScene* runFirst(const char* name) {
+        GXRecordingScene* first = scene(name);
+        m_pDirector->runWithScene(first);
+        tick();
+        m_log.clear();
+        return first;
+    }
+};
+
+TEST_F(DirectorLoopTest, FrameRunsSchedulerSwitchDrawSwapDrainInThatOrder) {
+    GXRecordingScene* first = scene("s");
+    GXRecordingNode* child = GXRecordingNode::create("n", &m_log);
+    child->scheduleUpdate();
+    first->addChild(child);
+    m_view.m_onSwap = [this] { (new GXDrainProbe(&m_log))->autorelease(); };
+    m_pDirector->runWithScene(first);
+
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("s.start", "n.start", "s.in", "n.in", "s.draw", "n.draw", "swap", "drain"));
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("n.update", "s.draw", "n.draw", "swap", "drain"));
+    EXPECT_EQ(m_pDirector->getTotalFrames(), 2u);
+}
+
+TEST_F(DirectorLoopTest, SceneReplacedFromAnUpdateIsDrawnInTheSameFrame) {
+    GXRecordingScene* first = runFirst("a");
+    GXRecordingScene* second = scene("b");
+    first->m_onUpdate = [this, second](float) { m_pDirector->replaceScene(second); };
+    first->scheduleUpdate();
+
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("a.update", "a.out", "a.stop", "a.cleanup", "a.destroyed", "b.start", "b.in",
+                                       "b.draw", "swap"));
+    EXPECT_EQ(m_pDirector->getRunningScene(), second);
+}
+
+TEST_F(DirectorLoopTest, SceneReplacedBetweenTicksIsDrawnInTheNextFrame) {
+    GXRecordingScene* first = runFirst("a");
+    GXRecordingScene* second = scene("b");
+    m_pDirector->replaceScene(second);
+    EXPECT_EQ(m_pDirector->getRunningScene(), first);
+    EXPECT_THAT(m_log, IsEmpty());
+
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("a.out", "a.stop", "a.cleanup", "a.destroyed", "b.start", "b.in", "b.draw",
+                                       "swap"));
+}
+
+TEST_F(DirectorLoopTest, TwoReplacementsBeforeADrawKeepOnlyTheLast) {
+    runFirst("a");
+    m_pDirector->replaceScene(scene("b"));
+    GXRecordingScene* last = scene("c");
+    m_pDirector->replaceScene(last);
+
+    tick();
+    const GXEventLog log = takeLog();
+    EXPECT_THAT(log, Not(Contains("b.start")));
+    EXPECT_THAT(log, Contains("b.destroyed"));
+    EXPECT_THAT(log, Contains("c.draw"));
+    EXPECT_EQ(m_pDirector->getRunningScene(), last);
+}
+
+TEST_F(DirectorLoopTest, PushedSceneLeavesTheOutgoingOneStoppedButNotCleanedUp) {
+    GXRecordingScene* first = runFirst("a");
+    first->scheduleUpdate();
+    m_pDirector->pushScene(scene("b"));
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("a.update", "a.out", "a.stop", "b.start", "b.in", "b.draw", "swap"));
+    EXPECT_FALSE(m_pDirector->isSendCleanupToScene());
+
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("b.draw", "swap")) << "the pushed-over scene is paused";
+}
+
+TEST_F(DirectorLoopTest, TransitionsStartAndStopTheirScenesThemselves) {
+    runFirst("a");
+    m_pDirector->replaceScene(GXRecordingTransition::create("t", &m_log));
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("a.destroyed", "t.start", "t.in", "t.draw", "swap"))
+        << "the outgoing scene gets no stop calls from the director";
+
+    m_pDirector->replaceScene(scene("b"));
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("t.out", "t.stop", "t.cleanup", "t.destroyed", "b.draw", "swap"))
+        << "the incoming scene gets no start calls after a transition";
+}
+
+TEST_F(DirectorLoopTest, SceneRulesAreCallerPreconditions) {
+    EXPECT_DEATH(m_pDirector->replaceScene(scene("x")), "Use runWithScene: instead to start the director");
+    m_pDirector->runWithScene(scene("a"));
+    EXPECT_DEATH(m_pDirector->replaceScene(scene("x")), "Use runWithScene")
+        << "the running scene is set only by the first frame";
+    tick();
+    EXPECT_DEATH(m_pDirector->runWithScene(scene("x")), "m_pRunningScene should be null");
+    EXPECT_DEATH(m_pDirector->pushScene(nullptr), "the scene should not null");
+    EXPECT_DEATH(m_pDirector->replaceScene(nullptr), "the scene should not be null");
+}
+
+TEST_F(DirectorLoopTest, PauseSlowsTheLoopAndSkipsTheScheduler) {
+    GXRecordingScene* first = runFirst("a");
+    first->scheduleUpdate();
+    const double normal = m_pDirector->getAnimationInterval();
+    EXPECT_DOUBLE_EQ(normal, 1.0 / 60);
+
+    m_pDirector->pause();
+    m_pDirector->pause();
+    EXPECT_DOUBLE_EQ(m_pDirector->getAnimationInterval(), 0.25);
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("a.draw", "swap")) << "drawn, but nothing scheduled runs";
+
+    m_clock.advance(5.0);
+    m_pDirector->resume();
+    EXPECT_DOUBLE_EQ(m_pDirector->getAnimationInterval(), normal);
+    EXPECT_EQ(m_pDirector->getDeltaTime(), 0.0f);
+    tick();
+    EXPECT_NEAR(m_pDirector->getDeltaTime(), 1.0 / 60, 1e-6) << "measured from the resume, not across the pause";
+    EXPECT_THAT(takeLog(), ElementsAre("a.update", "a.draw", "swap"));
+}
+
+TEST_F(DirectorLoopTest, StoppedAnimationNeitherDrawsNorDrains) {
+    auto* displayLink = static_cast<GXDisplayLinkDirector*>(m_pDirector);
+    runFirst("a");
+    m_pDirector->pause();
+    m_pDirector->stopAnimation();
+    EXPECT_TRUE(displayLink->isAnimationStopped());
+    (new GXDrainProbe(&m_log))->autorelease();
+    tick();
+    tick();
+    EXPECT_THAT(m_log, IsEmpty());
+
+    m_pDirector->startAnimation();
+    EXPECT_DOUBLE_EQ(m_pDirector->getAnimationInterval(), 0.25) << "still paused";
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("a.draw", "swap", "drain"));
+}
+
+TEST_F(DirectorLoopTest, ClockSetBackwardsGivesAZeroDelta) {
+    runFirst("a");
+    m_clock.advance(-2.0);
+    tick();
+    EXPECT_EQ(m_pDirector->getDeltaTime(), 0.0f);
+    tick();
+    EXPECT_NEAR(m_pDirector->getDeltaTime(), 1.0 / 60, 1e-6);
+}
+
+TEST_F(DirectorLoopTest, StatisticsResetTheDrawCounterOnlyWhenShown) {
+    runFirst("a");
+    g_uDrawCalls = 5;
+    tick();
+    EXPECT_EQ(g_uDrawCalls, 5u);
+    m_pDirector->setDisplayStats(true);
+    tick();
+    EXPECT_EQ(g_uDrawCalls, 0u);
+    m_pDirector->setDisplayStats(false);
+}
+
+TEST_F(DirectorLoopTest, PurgeStopsTheRunningSceneAndEndsTheView) {
+    GXRecordingScene* first = runFirst("a");
+    first->retain();
+    m_pDirector->purgeDirector();
+    EXPECT_THAT(takeLog(), ElementsAre("a.out", "a.stop", "a.cleanup", "view.end"));
+    EXPECT_FALSE(first->isRunning());
+    first->release();
+
+    // The next use builds a fresh director for the teardown to purge.
+    m_pDirector = GXDirector::sharedDirector();
+    EXPECT_EQ(m_pDirector->getRunningScene(), nullptr);
+    m_pDirector->setClock(&m_clock);
+    m_pDirector->setOpenGLView(&m_view);
+}
+
+TEST_F(DirectorLoopTest, ServicesAreHeldOnceAndTypeInfoIsStable) {
+    GXScheduler* scheduler = m_pDirector->getScheduler();
+    m_pDirector->setScheduler(scheduler);
+    EXPECT_EQ(scheduler->retainCount(), 1u);
+    EXPECT_EQ(m_pDirector->getClassTypeInfo(), static_cast<long>(gxHashTypeName("N2gx10GXDirectorE")));
+    EXPECT_EQ(m_pDirector->getClassTypeInfo(), static_cast<TypeInfo*>(m_pDirector)->getClassTypeInfo());
+}
+
+}  // namespace
+}  // namespace gx::test

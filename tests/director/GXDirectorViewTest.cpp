@@ -1,0 +1,158 @@
+#include "tests/director/DirectorFixture.h"
+
+#include <string>
+
+#include "engine/gxmath/src/GL/matrix.h"
+#include "engine/gxmath/src/mat4.h"
+#include "tests/support/GXLogCapture.h"
+
+namespace gx::test {
+namespace {
+
+using DirectorViewTest = DirectorTest;
+
+void expectRectNear(const GXRect& actual, const GXRect& expected) {
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-3);
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-3);
+    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-3);
+    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-3);
+}
+
+struct PolicyCase {
+    const char* name;
+    ResolutionPolicy policy;
+    GXSize frame;
+    float scaleX, scaleY;
+    GXRect viewport;
+    GXSize design;
+};
+
+TEST_F(DirectorViewTest, DesignResolutionPoliciesFitTheFrame) {
+    const PolicyCase cases[] = {
+        {"exact fit", kResolutionExactFit, {1136, 640}, 1136.0f / 960, 1, {0, 0, 1136, 640}, {960, 640}},
+        {"no border", kResolutionNoBorder, {1136, 1136}, 1136.0f / 640, 1136.0f / 640, {-284, 0, 1704, 1136}, {960, 640}},
+        {"show all", kResolutionShowAll, {1136, 640}, 1, 1, {88, 0, 960, 640}, {960, 640}},
+        {"fixed height", kResolutionFixedHeight, {1136, 640}, 1, 1, {0, 0, 1136, 640}, {1136, 640}},
+        {"fixed width", kResolutionFixedWidth, {960, 700}, 1, 1, {0, 0, 960, 700}, {960, 700}},
+    };
+    for (const PolicyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_view.setFrameSize(c.frame.width, c.frame.height);
+        m_view.setDesignResolutionSize(960, 640, c.policy);
+        EXPECT_FLOAT_EQ(m_view.getScaleX(), c.scaleX);
+        EXPECT_FLOAT_EQ(m_view.getScaleY(), c.scaleY);
+        expectRectNear(m_view.getViewPortRect(), c.viewport);
+        EXPECT_TRUE(m_view.getDesignResolutionSize().equals(c.design));
+        EXPECT_TRUE(m_pDirector->getWinSize().equals(c.design)) << "the director follows the design size";
+    }
+    // Covering the frame hides a band of the design area: the visible part is
+    // the frame seen through the scale, centred.
+    EXPECT_TRUE(m_view.getVisibleSize().equals(GXSize(960, 700)));
+    m_view.setFrameSize(1136, 1136);
+    m_view.setDesignResolutionSize(960, 640, kResolutionNoBorder);
+    EXPECT_NEAR(m_view.getVisibleSize().width, 640, 1e-3);
+    EXPECT_NEAR(m_view.getVisibleOrigin().x, 160, 1e-3);
+    EXPECT_NEAR(m_view.getVisibleOrigin().y, 0, 1e-3);
+}
+
+TEST_F(DirectorViewTest, ZeroOrUnknownDesignSizes) {
+    m_view.setDesignResolutionSize(0, 640, kResolutionShowAll);
+    EXPECT_EQ(m_view.getResolutionPolicy(), kResolutionUnKnown);
+    EXPECT_DEATH(m_view.setDesignResolutionSize(960, 640, kResolutionUnKnown), "should set resolutionPolicy");
+}
+
+TEST_F(DirectorViewTest, ViewportAndScissorMapPointsThroughTheFit) {
+    m_view.setFrameSize(1136, 640);
+    m_view.setDesignResolutionSize(960, 640, kResolutionShowAll);
+    m_view.setViewPortInPoints(0, 0, 960, 640);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 88);
+    EXPECT_EQ(viewport[2], 960);
+
+    m_view.setScissorInPoints(10.7f, 20, 30, 40);
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 98) << "truncated toward zero";
+    const GXRect back = m_view.getScissorRect();
+    EXPECT_TRUE(back.equals(GXRect(10, 20, 30, 40)));
+
+    EXPECT_FALSE(m_view.isScissorEnabled());
+    glEnable(GL_SCISSOR_TEST);
+    EXPECT_TRUE(m_view.isScissorEnabled());
+    glDisable(GL_SCISSOR_TEST);
+}
+
+TEST_F(DirectorViewTest, ViewNameKeepsFiftyCharacters) {
+    m_view.setViewName("main");
+    m_view.setViewName("");
+    EXPECT_STREQ(m_view.getViewName(), "main");
+    m_view.setViewName(std::string(80, 'v').c_str());
+    EXPECT_EQ(std::string(m_view.getViewName()), std::string(50, 'v'));
+}
+
+struct ProjectionCase {
+    const char* name;
+    int kind;
+    int entry;
+    unsigned int mode;
+    float expected;
+};
+
+TEST_F(DirectorViewTest, ProjectionsBuildTheirMatrices) {
+    const float zeye = 640 / 1.1566f;
+    const ProjectionCase cases[] = {
+        {"2D x scale", kGXDirectorProjection2D, 0, GL_PROJECTION, 2.0f / 960},
+        {"2D depth", kGXDirectorProjection2D, 10, GL_PROJECTION, -2.0f / 2048},
+        {"2D origin", kGXDirectorProjection2D, 12, GL_PROJECTION, -1},
+        {"2D model-view", kGXDirectorProjection2D, 12, GL_MODELVIEW, 0},
+        {"3D perspective", kGXDirectorProjection3D, 11, GL_PROJECTION, -1},
+        {"3D eye x", kGXDirectorProjection3D, 12, GL_MODELVIEW, -480},
+        {"3D eye z", kGXDirectorProjection3D, 14, GL_MODELVIEW, -zeye},
+    };
+    for (const ProjectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDirector->setProjection(c.kind);
+        mtMat4 matrix;
+        mtGLGetMatrix(c.mode, &matrix);
+        EXPECT_NEAR(matrix.mat[c.entry], c.expected, 1e-3);
+        EXPECT_EQ(m_pDirector->getProjection(), c.kind);
+    }
+
+    mtMat4 before;
+    mtGLGetMatrix(GL_PROJECTION, &before);
+    m_pDirector->setProjection(kGXDirectorProjectionCustom);
+    GXLogCapture capture;
+    m_pDirector->setProjection(7);
+    EXPECT_TRUE(capture.contains("gx: Director: unrecognized projection"));
+    EXPECT_EQ(m_pDirector->getProjection(), 7);
+    mtMat4 after;
+    mtGLGetMatrix(GL_PROJECTION, &after);
+    EXPECT_EQ(after.mat[14], before.mat[14]);
+}
+
+TEST_F(DirectorViewTest, ConvertToGLFlipsViewCoordinatesUnder2D) {
+    m_pDirector->setProjection(kGXDirectorProjection2D);
+    const GXPoint topLeft = m_pDirector->convertToGL(GXPoint(0, 0));
+    EXPECT_NEAR(topLeft.x, 0, 1e-2);
+    EXPECT_NEAR(topLeft.y, 640, 1e-2);
+    const GXPoint inside = m_pDirector->convertToGL(GXPoint(100, 40));
+    EXPECT_NEAR(inside.x, 100, 1e-2);
+    EXPECT_NEAR(inside.y, 600, 1e-2);
+}
+
+TEST_F(DirectorViewTest, DefaultsComeFromTheConfiguration) {
+    EXPECT_DOUBLE_EQ(m_pDirector->getAnimationInterval(), 1.0 / 60);
+    EXPECT_FALSE(m_pDirector->isDisplayStats());
+    EXPECT_EQ(m_pDirector->getContentScaleFactor(), 1.0f);
+    EXPECT_TRUE(m_pDirector->getWinSizeInPixels().equals(GXSize(960, 640)));
+
+    m_pDirector->setDepthTest(true);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    m_pDirector->setGLDefaultValues();
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+}
+
+}  // namespace
+}  // namespace gx::test
