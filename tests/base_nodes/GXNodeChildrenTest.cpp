@@ -3,6 +3,7 @@
 
 #include "engine/GXDirector.h"
 #include "engine/GXScheduler.h"
+#include "engine/actions/GXDelayTime.h"
 #include "engine/base_nodes/GXNode.h"
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "tests/support/GXLogCapture.h"
@@ -197,6 +198,35 @@ TEST_F(NodeSchedulingTest, TimersWaitForTheNodeToRunAndSurviveARemovalWithoutCle
     running->addChild(ticker);
     frame();
     EXPECT_EQ(ticker->m_nTicks, 2) << "cleanup discarded the timer";
+    running->onStopRunning();
+}
+
+TEST_F(NodeSchedulingTest, ActionsWaitForTheNodeToRunAndSurviveARemovalWithoutCleanup) {
+    GXNode* running = GXNode::create();
+    running->onStartRunning();
+    GXNode* child = GXNode::create();
+    GXDelayTime* delay = GXDelayTime::create(10);
+    EXPECT_EQ(child->runAction(delay), delay);
+    frame();
+    frame();
+    EXPECT_EQ(delay->getElapsed(), 0.0f) << "registered while not running, so paused";
+
+    running->addChild(child);
+    frame();
+    frame();
+    const float elapsed = delay->getElapsed();
+    EXPECT_GT(elapsed, 0.0f);
+
+    running->removeChild(child, false);
+    frame();
+    EXPECT_EQ(delay->getElapsed(), elapsed) << "kept but paused";
+    EXPECT_EQ(child->numberOfRunningActions(), 1u);
+    running->addChild(child);
+    frame();
+    EXPECT_GT(delay->getElapsed(), elapsed);
+
+    running->removeChild(child, true);
+    EXPECT_EQ(child->numberOfRunningActions(), 0u) << "cleanup discarded the action";
     running->onStopRunning();
 }
 
