@@ -200,7 +200,8 @@ TEST_F(PlistTest, WriteThenReadRoundTrips)
     GXDictionary* dict = GXDictionary::create();
     dict->setObject(GXString::create("plain"), "s");
     dict->setObject(GXString::create("<tag> & \"quotes\" \xC3\xA9\xE2\x82\xAC"), "markup");
-    dict->setObject(GXString::create("  "), "blank");
+    dict->setObject(GXString::create(" \t\v"), "blank");
+    dict->setObject(GXString::create("line\r\nnext\rlast\n"), "lines");
     dict->setObject(GXString::create(""), "  spaced key ");
     dict->setObject(GXInteger::create(5), "number");  // not writable: left out
     GXArray* list = GXArray::create();
@@ -219,10 +220,11 @@ TEST_F(PlistTest, WriteThenReadRoundTrips)
 
     GXDictionary* back = GXDictionary::createWithContentsOfFile(path.c_str());
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->count(), 5u);
+    EXPECT_EQ(back->count(), 6u);
     EXPECT_EQ(textAt(back, "s"), "plain");
     EXPECT_EQ(textAt(back, "markup"), "<tag> & \"quotes\" \xC3\xA9\xE2\x82\xAC");
-    EXPECT_EQ(textAt(back, "blank"), "  ");
+    EXPECT_EQ(textAt(back, "blank"), " \t\v");
+    EXPECT_EQ(textAt(back, "lines"), "line\r\nnext\rlast\n");
     EXPECT_EQ(textAt(back, "  spaced key "), "");
     EXPECT_EQ(textAt(back, "number"), "<absent>");
     auto* backList = dynamic_cast<GXArray*>(back->objectForKey("list"));
@@ -240,7 +242,7 @@ TEST_F(PlistTest, WriteThenReadRoundTrips)
     {
         order.push_back(static_cast<GXString*>(key)->m_sString);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"s", "markup", "blank", "  spaced key ", "list"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"s", "markup", "blank", "lines", "  spaced key ", "list"}));
 
     // Writing again replaces the file and leaves nothing beside it.
     GXDictionary* small = GXDictionary::create();

@@ -5,12 +5,12 @@
 namespace tinyxml2 {
 class XMLDocument;
 class XMLElement;
-class XMLPrinter;
 }  // namespace tinyxml2
 
 namespace gx {
 
 class GXObject;
+class GXPlistPrinter;
 
 // The file utilities on Linux. The resource folder plays the part of the
 // application bundle: relative names resolve inside it. The writable area is
@@ -63,8 +63,8 @@ private:
 
     // Each writes one engine value; values other than strings, arrays and
     // dictionaries, and null, write nothing.
-    static void addGXObjectToPlistDict(const char* key, GXObject* object, tinyxml2::XMLPrinter& printer);
-    static void addGXObjectToPlistArray(GXObject* object, tinyxml2::XMLPrinter& printer);
+    static void addGXObjectToPlistDict(const char* key, GXObject* object, GXPlistPrinter& printer);
+    static void addGXObjectToPlistArray(GXObject* object, GXPlistPrinter& printer);
 
     // Full path of a resource in a subdirectory of the resource folder, or empty.
     std::string pathForResource(const std::string& subdirectory, const std::string& filename);

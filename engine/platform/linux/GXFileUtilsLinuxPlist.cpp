@@ -105,15 +105,45 @@ bool isWritable(GXObject* object)
            dynamic_cast<GXArray*>(object);
 }
 
-void pushText(XMLPrinter& printer, const std::string& text)
-{
-    // The XML reader drops text that is only white space, so such text goes
-    // into a CDATA section, which keeps it.
-    const bool onlySpace = !text.empty() && text.find_first_not_of(" \t\r\n") == std::string::npos;
-    printer.PushText(text.c_str(), onlySpace);
-}
-
 }  // namespace
+
+// Writes text so that it reads back byte for byte. The XML reader turns a
+// carriage return into a line feed and drops text that is only white space,
+// so those characters go out as character references.
+class GXPlistPrinter : public XMLPrinter {
+public:
+    void pushExactText(const std::string& text)
+    {
+        // An empty push marks the element as holding text, so that closing it
+        // adds no indentation inside.
+        PushText("");
+        const bool onlySpace = text.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
+        std::string escaped;
+        for (char c : text) {
+            switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '\r':
+                escaped += "&#13;";
+                break;
+            default:
+                if (onlySpace) {
+                    escaped += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
+                } else {
+                    escaped += c;
+                }
+            }
+        }
+        Write(escaped.c_str(), escaped.size());
+    }
+};
 
 const XMLElement* GXFileUtilsLinux::readPlistValue(const std::string& filename, tinyxml2::XMLDocument& document)
 {
@@ -270,7 +300,7 @@ bool GXFileUtilsLinux::addItemToGXArray(const XMLElement* item, GXArray* array)
 
 bool GXFileUtilsLinux::writeToFile(GXDictionary* dict, const std::string& fullPath)
 {
-    XMLPrinter printer;
+    GXPlistPrinter printer;
     printer.PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\"");
     printer.PushUnknown(
         "DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
@@ -281,18 +311,18 @@ bool GXFileUtilsLinux::writeToFile(GXDictionary* dict, const std::string& fullPa
     return gxWriteFileAtomically(fullPath, printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
 }
 
-void GXFileUtilsLinux::addGXObjectToPlistDict(const char* key, GXObject* object, XMLPrinter& printer)
+void GXFileUtilsLinux::addGXObjectToPlistDict(const char* key, GXObject* object, GXPlistPrinter& printer)
 {
     if (!isWritable(object)) {
         return;
     }
     printer.OpenElement("key");
-    pushText(printer, key);
+    printer.pushExactText(key);
     printer.CloseElement();
     addGXObjectToPlistArray(object, printer);
 }
 
-void GXFileUtilsLinux::addGXObjectToPlistArray(GXObject* object, XMLPrinter& printer)
+void GXFileUtilsLinux::addGXObjectToPlistArray(GXObject* object, GXPlistPrinter& printer)
 {
     if (auto* dict = dynamic_cast<GXDictionary*>(object)) {
         printer.OpenElement("dict");
@@ -304,7 +334,7 @@ void GXFileUtilsLinux::addGXObjectToPlistArray(GXObject* object, XMLPrinter& pri
         printer.CloseElement();
     } else if (auto* string = dynamic_cast<GXString*>(object)) {
         printer.OpenElement("string");
-        pushText(printer, string->m_sString);
+        printer.pushExactText(string->m_sString);
         printer.CloseElement();
     } else if (auto* array = dynamic_cast<GXArray*>(object)) {
         printer.OpenElement("array");
