@@ -50,6 +50,7 @@ std::string withoutTrailingSlashes(std::string path)
 
 }  // namespace
 
+// Defined with the platform class, which is the one it makes.
 GXFileUtils* GXFileUtils::sharedFileUtils()
 {
     if (!s_sharedFileUtils) {

@@ -15,7 +15,9 @@ class GXPlistPrinter;
 // The file utilities on Linux. The resource folder plays the part of the
 // application bundle: relative names resolve inside it. The writable area is
 // $XDG_DATA_HOME/brimvale/ (~/.local/share/brimvale/ without that variable).
-// Hosts point both elsewhere (the bundle location, --data-dir), and so do tests.
+// Hosts point both elsewhere (the bundle location, --data-dir), and so do
+// tests; GXFileUtils::sharedFileUtils() always makes one of these, so they
+// reach the setters through a static_cast of the shared instance.
 class GXFileUtilsLinux : public GXFileUtils {
 public:
     GXFileUtilsLinux();
