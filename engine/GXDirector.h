@@ -59,7 +59,6 @@ public:
     // The outgoing scene leaves the stack and is cleaned up at the switch.
     void replaceScene(GXScene* pScene);
     GXScene* getRunningScene() { return m_pRunningScene; }
-    GXScene* getNextScene() { return m_pNextScene; }
     bool isSendCleanupToScene() { return m_bSendCleanupToScene; }
 
     void pause();
@@ -70,7 +69,6 @@ public:
     bool isDisplayStats() { return m_bDisplayStats; }
     void setDisplayStats(bool bDisplayStats) { m_bDisplayStats = bDisplayStats; }
     unsigned int getTotalFrames() { return m_uTotalFrames; }
-    float getSecondsPerFrame() { return m_fSecondsPerFrame; }
 
     void drawScene();
 

@@ -180,9 +180,6 @@ public:
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
 
-    int getScriptHandler() const { return m_nScriptHandler; }
-    int getUpdateScriptHandler() const { return m_nUpdateScriptHandler; }
-
 protected:
     void detachChild(GXNode* child, bool doCleanup);
 

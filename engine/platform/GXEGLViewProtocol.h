@@ -50,7 +50,6 @@ public:
     virtual void setViewName(const char* pszViewName);
 
     const char* getViewName() const { return m_szViewName; }
-    EGLTouchDelegate* getTouchDelegate() const { return m_pDelegate; }
     const GXRect& getViewPortRect() const { return m_obViewPortRect; }
     float getScaleX() const { return m_fScaleX; }
     float getScaleY() const { return m_fScaleY; }
