@@ -6,7 +6,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
+#include "engine/platform/GXFileUtils.h"
 #include "engine/platform/linux/GXImageDecoder.h"
 
 namespace gx {
@@ -34,6 +36,15 @@ GXImage::GXImage()
 GXImage::~GXImage()
 {
     delete[] m_pData;
+}
+
+bool GXImage::initWithImageFile(const char* pszPath, EImageFormat eImgFmt)
+{
+    GXFileUtils* fileUtils = GXFileUtils::sharedFileUtils();
+    std::string fullPath = fileUtils->fullPathForFilename(pszPath);
+    unsigned long length = 0;
+    std::unique_ptr<unsigned char[]> data(fileUtils->getFileData(fullPath.c_str(), "rb", &length));
+    return data && length > 0 && initWithImageData(data.get(), static_cast<long>(length), eImgFmt);
 }
 
 bool GXImage::initWithImageData(const void* pData, long nDataLen, EImageFormat eFmt, int nWidth, int nHeight,

@@ -8,16 +8,14 @@
 
 #include "engine/platform/GXImage.h"
 #include "tests/support/GXResources.h"
+#include "tests/textures/TextureTestSupport.h"
 
 using namespace gx;
 
 namespace {
 
-std::vector<unsigned char> readResource(const std::string& name)
-{
-    std::ifstream file(test::resourcePath(name), std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using test::readResource;
+
 
 using Pixel = std::array<int, 4>;
 

@@ -10,18 +10,15 @@
 #include "engine/support/zip_support/ZipUtils.h"
 #include "tests/support/GXLogCapture.h"
 #include "tests/support/GXResources.h"
+#include "tests/textures/TextureTestSupport.h"
 
 using namespace gx;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using test::Bytes;
+using test::readResource;
 
-Bytes readResource(const std::string& name)
-{
-    std::ifstream file(test::resourcePath(name), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 Bytes pattern(size_t length)
 {

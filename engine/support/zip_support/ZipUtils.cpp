@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/platform/GXCommon.h"
+#include "engine/platform/GXFileUtils.h"
 #include "engine/platform/GXPlatformMacros.h"
 
 namespace gx {
@@ -192,6 +193,21 @@ int ZipUtils::gxInflateGZipFile(const char* pszPath, unsigned char** out)
     }
     *out = buffer.release();
     return static_cast<int>(offset);
+}
+
+int ZipUtils::gxInflateGXZFile(const char* pszPath, unsigned char** out)
+{
+    GXAssert(out, "");
+    unsigned long length = 0;
+    unsigned char* data = GXFileUtils::sharedFileUtils()->getFileData(pszPath, "rb", &length);
+    int result = -1;
+    if (!data || length == 0) {
+        gxLog("gx: Error loading GXZ compressed file");
+    } else {
+        result = gxInflateGXZData(data, length, out);
+    }
+    delete[] data;
+    return result;
 }
 
 int ZipUtils::gxInflateGXZData(const unsigned char* data, unsigned long length, unsigned char** out)
