@@ -112,10 +112,11 @@ GXTexture2D::~GXTexture2D()
     }
 }
 
+// Points are pixels over the director's content scale factor, which is 1 on
+// this platform.
 GXSize GXTexture2D::getContentSize() const
 {
-    float scale = 1.0f;
-    return GXSize(m_tContentSize.width / scale, m_tContentSize.height / scale);
+    return m_tContentSize;
 }
 
 void GXTexture2D::setShaderProgram(GXGLProgram* pShaderProgram)

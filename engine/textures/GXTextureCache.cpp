@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,22 +104,33 @@ GXTexture2D* GXTextureCache::addImage(const char* path)
     return texture;
 }
 
-GXTexture2D* GXTextureCache::addCompressedImage(const char* path, bool (GXTexture2D::*init)(const char*),
-                                                const char* failureFormat)
+GXTexture2D* GXTextureCache::addNewTexture(const std::string& key, const std::function<bool(GXTexture2D*)>& init)
 {
-    if (auto* texture = static_cast<GXTexture2D*>(m_pTextures->objectForKey(path))) {
+    if (auto* texture = static_cast<GXTexture2D*>(m_pTextures->objectForKey(key))) {
         return texture;
     }
-    std::string fullPath = fullPathFor(path);
     auto* texture = new GXTexture2D();
-    if (!(texture->*init)(fullPath.c_str())) {
-        gxLog(failureFormat, path);
+    // A texture that cannot be made is not kept: the next call tries again.
+    if (!init(texture)) {
         texture->release();
         return nullptr;
     }
-    m_pTextures->setObject(texture, path);
+    m_pTextures->setObject(texture, key);
     texture->autorelease();
     return texture;
+}
+
+GXTexture2D* GXTextureCache::addCompressedImage(const char* path, bool (GXTexture2D::*init)(const char*),
+                                                const char* failureFormat)
+{
+    std::string fullPath = fullPathFor(path);
+    return addNewTexture(path, [&](GXTexture2D* texture) {
+        if (!(texture->*init)(fullPath.c_str())) {
+            gxLog(failureFormat, path);
+            return false;
+        }
+        return true;
+    });
 }
 
 GXTexture2D* GXTextureCache::addPVRImage(const char* path)
@@ -145,19 +157,7 @@ GXTexture2D* GXTextureCache::addUIImage(GXImage* image, const char* key)
         }
         return texture;
     }
-    std::string fullPath = fullPathFor(key);
-    if (auto* texture = static_cast<GXTexture2D*>(m_pTextures->objectForKey(fullPath))) {
-        return texture;
-    }
-    auto* texture = new GXTexture2D();
-    // A texture that cannot be made is not kept: the next call tries again.
-    if (!texture->initWithImage(image)) {
-        texture->release();
-        return nullptr;
-    }
-    m_pTextures->setObject(texture, fullPath);
-    texture->autorelease();
-    return texture;
+    return addNewTexture(fullPathFor(key), [&](GXTexture2D* texture) { return texture->initWithImage(image); });
 }
 
 GXTexture2D* GXTextureCache::textureForKey(const char* key)

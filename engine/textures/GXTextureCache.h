@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/foundation/GXObject.h"
 
 namespace gx {
@@ -36,6 +39,9 @@ public:
     void removeUnusedTextures();
 
 private:
+    // The texture cached under the key, else a new one made by init, cached
+    // and autoreleased; null when init fails.
+    GXTexture2D* addNewTexture(const std::string& key, const std::function<bool(GXTexture2D*)>& init);
     GXTexture2D* addCompressedImage(const char* path, bool (GXTexture2D::*init)(const char*),
                                     const char* failureFormat);
 
