@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/GXConfiguration.h"
+#include "engine/GXDirector.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXImage.h"
 #include "engine/shaders/GXGLProgram.h"
@@ -112,11 +113,10 @@ GXTexture2D::~GXTexture2D()
     }
 }
 
-// Points are pixels over the director's content scale factor, which is 1 on
-// this platform.
 GXSize GXTexture2D::getContentSize() const
 {
-    return m_tContentSize;
+    float scale = GXDirector::sharedDirector()->getContentScaleFactor();
+    return GXSize(m_tContentSize.width / scale, m_tContentSize.height / scale);
 }
 
 void GXTexture2D::setShaderProgram(GXGLProgram* pShaderProgram)
