@@ -15,6 +15,7 @@ struct GXGLExtensionProcs {
     PFNGLDELETEVERTEXARRAYSOESPROC deleteVertexArrays;
     PFNGLMAPBUFFEROESPROC mapBuffer;
     PFNGLUNMAPBUFFEROESPROC unmapBuffer;
+    bool elementIndexUint;
 };
 
 GXGLExtensionProcs s_procs;
@@ -50,6 +51,7 @@ const GXGLExtensionProcs& procs()
         lookUp<PFNGLDELETEVERTEXARRAYSOESPROC>(extensions, vao, "glDeleteVertexArraysOES"),
         lookUp<PFNGLMAPBUFFEROESPROC>(extensions, map, "glMapBufferOES"),
         lookUp<PFNGLUNMAPBUFFEROESPROC>(extensions, map, "glUnmapBufferOES"),
+        std::strstr(extensions, "GL_OES_element_index_uint") != nullptr,
     };
     return s_procs;
 }
@@ -90,6 +92,11 @@ void gxGLDeleteVertexArrays(GLsizei n, const GLuint* pArrays)
 bool gxGLHasMapBuffer()
 {
     return procs().mapBuffer && procs().unmapBuffer;
+}
+
+bool gxGLHasElementIndexUint()
+{
+    return procs().elementIndexUint;
 }
 
 void* gxGLMapBuffer(GLenum target, GLenum access)

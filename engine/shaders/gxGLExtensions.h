@@ -14,6 +14,9 @@ void gxGLBindVertexArray(GLuint array);
 void gxGLDeleteVertexArrays(GLsizei n, const GLuint* pArrays);
 
 bool gxGLHasMapBuffer();
+// 32-bit element indices (GL_OES_element_index_uint), for index buffers that
+// address more than 65536 vertices.
+bool gxGLHasElementIndexUint();
 void* gxGLMapBuffer(GLenum target, GLenum access);
 GLboolean gxGLUnmapBuffer(GLenum target);
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "Output.h"
+#include "SpriteSheets.h"
 #include "TextureFiles.h"
 
 int main(int argc, char** argv)
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     try {
         resources::Output out(argv[1]);
         resources::writeTextureFiles(out);
+        resources::writeSpriteSheets(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
