@@ -2,6 +2,8 @@
 
 #include <uthash.h>
 
+#include <cstdlib>
+
 #include "engine/actions/GXAction.h"
 #include "engine/base_nodes/GXNode.h"
 #include "engine/platform/GXCommon.h"
@@ -50,7 +52,7 @@ void GXActionManager::deleteHashElement(_hashElement* pElement)
     HASH_DEL(m_pTargets, pElement);
     gxArrayFree(pElement->actions);
     pElement->target->release();
-    free(pElement);
+    std::free(pElement);
 }
 
 void GXActionManager::addAction(GXAction* pAction, GXNode* pTarget, bool paused)
@@ -61,7 +63,7 @@ void GXActionManager::addAction(GXAction* pAction, GXNode* pTarget, bool paused)
     GXObject* pObject = pTarget;
     _hashElement* pElement = findElement(pObject);
     if (!pElement) {
-        pElement = static_cast<_hashElement*>(calloc(1, sizeof(_hashElement)));
+        pElement = static_cast<_hashElement*>(std::calloc(1, sizeof(_hashElement)));
         pElement->paused = paused;
         pObject->retain();
         pElement->target = pObject;

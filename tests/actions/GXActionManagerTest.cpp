@@ -171,6 +171,15 @@ TEST_F(ActionManagerTest, DestructionReleasesTargetsWithoutStoppingActions)
     EXPECT_EQ(log, (ProbeLog{"a start"}));
 }
 
+TEST_F(ActionManagerTest, CallerErrorsStopTheProgram)
+{
+    auto* pA = ProbeInterval::create(1, "a", &log);
+    manager->addAction(pA, node, false);
+    EXPECT_DEATH(manager->addAction(pA, node, false), "gxArrayContainsObject");
+    EXPECT_DEATH(manager->addAction(nullptr, node, false), "pAction != nullptr");
+    EXPECT_DEATH(manager->addAction(pA, nullptr, false), "pTarget != nullptr");
+}
+
 // Re-entry: what actions do to the manager while it steps them.
 
 TEST_F(ActionManagerTest, CallFuncThatStopsItsOwnTargetFinishesItsStep)

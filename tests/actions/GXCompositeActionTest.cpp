@@ -265,6 +265,12 @@ TEST_F(RepeatForeverTest, StopLeavesTheInnerActionRunning)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(ActionTest, IntervalWithoutAReverseStopsTheProgram)
+{
+    EXPECT_DEATH(ProbeInterval::create(1, "a", &log)->GXActionInterval::reverse(),
+                 "GXIntervalAction: reverse not implemented.");
+}
+
 using DelayTest = ActionTest;
 
 TEST_F(DelayTest, ZeroDelaySpansTwoFrames)
