@@ -10,6 +10,7 @@
 #include "engine/support/zip_support/ZipUtils.h"
 #include "tests/support/GXLogCapture.h"
 #include "tests/support/GXResources.h"
+#include "tests/support/GXTempDir.h"
 #include "tests/textures/TextureTestSupport.h"
 
 using namespace gx;
@@ -114,22 +115,43 @@ TEST(ZipUtilsTest, ReadsALargeGzipFileWhole)
     EXPECT_EQ(std::memcmp(out.data, expected.data(), expected.size()), 0);
 }
 
-TEST(ZipUtilsTest, MissingGzipFileFails)
+TEST(ZipUtilsTest, MissingOrTruncatedFilesFail)
 {
-    test::GXLogCapture log;
-    unsigned char* out = nullptr;
-    EXPECT_EQ(ZipUtils::gxInflateGZipFile("/nonexistent/file.gz", &out), -1);
-    EXPECT_TRUE(log.contains("gx: ZipUtils: error open gzip file: /nonexistent/file.gz"));
+    test::GXTempDir dir;
+    Bytes gzip = deflateWith(pattern(100000), 31);
+    std::string truncated = dir.write("cut.gz", std::string(gzip.begin(), gzip.begin() + static_cast<long>(gzip.size() / 2)));
+    std::string emptyGXZ = dir.write("empty.gxz", "");
+    struct Case {
+        std::string path;
+        int (*read)(const char*, unsigned char**);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/nonexistent/file.gz", ZipUtils::gxInflateGZipFile, "gx: ZipUtils: error open gzip file: /nonexistent/file.gz"},
+        {truncated, ZipUtils::gxInflateGZipFile, "gx: ZipUtils: error in gzread"},
+        {"/nonexistent/file.gxz", ZipUtils::gxInflateGXZFile, "gx: Error loading GXZ compressed file"},
+        {emptyGXZ, ZipUtils::gxInflateGXZFile, "gx: Error loading GXZ compressed file"},
+    };
+    for (const Case& c : cases) {
+        test::GXLogCapture log;
+        unsigned char* out = nullptr;
+        EXPECT_EQ(c.read(c.path.c_str(), &out), -1) << c.path;
+        EXPECT_EQ(out, nullptr) << c.path;
+        EXPECT_TRUE(log.contains(c.message)) << c.path;
+    }
 }
 
 TEST(ZipUtilsTest, InflatesAGeneratedGXZFile)
 {
     Bytes file = readResource("textures/quadrants.pvr.gxz");
     Bytes pvr = readResource("textures/quadrants_v2.pvr");
-    Freed out;
-    int length = ZipUtils::gxInflateGXZData(file.data(), file.size(), &out.data);
-    ASSERT_EQ(length, static_cast<int>(pvr.size()));
-    EXPECT_EQ(std::memcmp(out.data, pvr.data(), pvr.size()), 0);
+    Freed fromMemory;
+    ASSERT_EQ(ZipUtils::gxInflateGXZData(file.data(), file.size(), &fromMemory.data), static_cast<int>(pvr.size()));
+    EXPECT_EQ(std::memcmp(fromMemory.data, pvr.data(), pvr.size()), 0);
+    Freed fromFile;
+    ASSERT_EQ(ZipUtils::gxInflateGXZFile(test::resourcePath("textures/quadrants.pvr.gxz").c_str(), &fromFile.data),
+              static_cast<int>(pvr.size()));
+    EXPECT_EQ(std::memcmp(fromFile.data, pvr.data(), pvr.size()), 0);
 }
 
 TEST(ZipUtilsTest, GXZHeaderChecks)

@@ -188,6 +188,15 @@ int ZipUtils::gxInflateGZipFile(const char* pszPath, unsigned char** out)
         buffer.data = grown;
     }
 
+    // A stream that ends before its end marker reads as a short final read:
+    // zlib only says so in its error state.
+    int err = Z_OK;
+    gzerror(file, &err);
+    if (err == Z_BUF_ERROR) {
+        gxLog("gx: ZipUtils: error in gzread");
+        gzclose(file);
+        return -1;
+    }
     if (gzclose(file) != Z_OK) {
         gxLog("gx: ZipUtils: gzclose failed");
     }
