@@ -5,6 +5,8 @@
 
 #include "engine/GXScheduler.h"
 #include "engine/actions/GXActionManager.h"
+#include "engine/keypad_dispatcher/GXKeypadDispatcher.h"
+#include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "engine/foundation/GXArray.h"
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/gxmath/src/GL/matrix.h"
@@ -41,6 +43,8 @@ GXDirector* GXDirector::sharedDirector() {
 GXDirector::GXDirector()
     : m_pScheduler(nullptr),
       m_pActionManager(nullptr),
+      m_pTouchDispatcher(nullptr),
+      m_pKeypadDispatcher(nullptr),
       m_fDeltaTime(0.0f),
       m_bPurgeDirectorInNextLoop(false),
       m_pobOpenGLView(nullptr),
@@ -85,6 +89,9 @@ bool GXDirector::init() {
     m_pActionManager = new GXActionManager();
     // Actions step before every other update of the frame.
     m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kGXPrioritySystem, false);
+    m_pTouchDispatcher = new GXTouchDispatcher();
+    m_pTouchDispatcher->init();
+    m_pKeypadDispatcher = new GXKeypadDispatcher();
 
     GXAutoreleasePoolManager::sharedManager()->pushPool();
     return true;
@@ -96,6 +103,8 @@ GXDirector::~GXDirector() {
     GX_SAFE_RELEASE(m_pobScenesStack);
     GX_SAFE_RELEASE(m_pScheduler);
     GX_SAFE_RELEASE(m_pActionManager);
+    GX_SAFE_RELEASE(m_pTouchDispatcher);
+    GX_SAFE_RELEASE(m_pKeypadDispatcher);
     GXAutoreleasePoolManager::purgeSharedManager();
     delete m_pLastUpdate;
     if (s_SharedDirector == this) {
@@ -136,6 +145,28 @@ void GXDirector::setScheduler(GXScheduler* pScheduler) {
         GX_SAFE_RELEASE(m_pScheduler);
         m_pScheduler = pScheduler;
     }
+}
+
+GXTouchDispatcher* GXDirector::getTouchDispatcher() {
+    return m_pTouchDispatcher;
+}
+
+void GXDirector::setTouchDispatcher(GXTouchDispatcher* pTouchDispatcher) {
+    if (m_pTouchDispatcher != pTouchDispatcher) {
+        GX_SAFE_RETAIN(pTouchDispatcher);
+        GX_SAFE_RELEASE(m_pTouchDispatcher);
+        m_pTouchDispatcher = pTouchDispatcher;
+    }
+}
+
+GXKeypadDispatcher* GXDirector::getKeypadDispatcher() {
+    return m_pKeypadDispatcher;
+}
+
+void GXDirector::setKeypadDispatcher(GXKeypadDispatcher* pKeypadDispatcher) {
+    GX_SAFE_RETAIN(pKeypadDispatcher);
+    GX_SAFE_RELEASE(m_pKeypadDispatcher);
+    m_pKeypadDispatcher = pKeypadDispatcher;
 }
 
 GXActionManager* GXDirector::getActionManager() {
@@ -190,6 +221,9 @@ void GXDirector::setOpenGLView(GXEGLViewProtocol* pobOpenGLView) {
     m_obWinSizeInPoints = m_pobOpenGLView->getDesignResolutionSize();
     setGLDefaultValues();
     GX_CHECK_GL_ERROR_DEBUG();
+
+    m_pobOpenGLView->setTouchDelegate(m_pTouchDispatcher);
+    m_pTouchDispatcher->setDispatchEvents(true);
 }
 
 void GXDirector::runWithScene(GXScene* pScene) {
@@ -410,6 +444,7 @@ GXPoint GXDirector::convertToGL(const GXPoint& obPoint) {
 
 void GXDirector::purgeDirector() {
     m_pScheduler->unscheduleAll();
+    m_pTouchDispatcher->removeAllDelegates();
 
     if (m_pRunningScene) {
         m_pRunningScene->onTransitionOutStarted();

@@ -12,8 +12,10 @@ namespace gx {
 class GXActionManager;
 class GXArray;
 class GXEGLViewProtocol;
+class GXKeypadDispatcher;
 class GXScene;
 class GXScheduler;
+class GXTouchDispatcher;
 
 // Every GL draw call of the engine adds one; the statistics read it and reset it.
 extern unsigned int g_uDrawCalls;
@@ -47,6 +49,10 @@ public:
     virtual void setScheduler(GXScheduler* pScheduler);
     virtual GXActionManager* getActionManager();
     virtual void setActionManager(GXActionManager* pActionManager);
+    virtual GXTouchDispatcher* getTouchDispatcher();
+    virtual void setTouchDispatcher(GXTouchDispatcher* pTouchDispatcher);
+    virtual GXKeypadDispatcher* getKeypadDispatcher();
+    virtual void setKeypadDispatcher(GXKeypadDispatcher* pKeypadDispatcher);
     virtual float getDeltaTime();
 
     GXEGLViewProtocol* getOpenGLView() { return m_pobOpenGLView; }
@@ -103,6 +109,8 @@ protected:
 
     GXScheduler* m_pScheduler;
     GXActionManager* m_pActionManager;
+    GXTouchDispatcher* m_pTouchDispatcher;
+    GXKeypadDispatcher* m_pKeypadDispatcher;
     float m_fDeltaTime;
     bool m_bPurgeDirectorInNextLoop;
     GXEGLViewProtocol* m_pobOpenGLView;

@@ -1,5 +1,7 @@
 #include "engine/touch_dispatcher/GXTouch.h"
 
+#include "engine/GXDirector.h"
+
 namespace gx {
 
 GXTouch::GXTouch() : m_nId(0), m_startPointCaptured(false) {}
@@ -13,6 +15,10 @@ void GXTouch::setTouchInfo(int id, float x, float y) {
         m_startPoint = m_point;
         m_startPointCaptured = true;
     }
+}
+
+GXPoint GXTouch::getLocation() const {
+    return GXDirector::sharedDirector()->convertToGL(m_point);
 }
 
 }  // namespace gx

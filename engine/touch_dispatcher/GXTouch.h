@@ -20,6 +20,8 @@ public:
     GXPoint getLocationInView() const { return m_point; }
     GXPoint getPreviousLocationInView() const { return m_prevPoint; }
     GXPoint getStartLocationInView() const { return m_startPoint; }
+    // The current point in GL coordinates (origin bottom-left).
+    GXPoint getLocation() const;
 
 private:
     int m_nId;

@@ -92,14 +92,17 @@ TEST_F(DirectorLoopTest, PushedSceneLeavesTheOutgoingOneStoppedButNotCleanedUp) 
 
 TEST_F(DirectorLoopTest, TransitionsStartAndStopTheirScenesThemselves) {
     runFirst("a");
-    m_pDirector->replaceScene(GXRecordingTransition::create("t", &m_log));
+    GXRecordingTransition* transition = GXRecordingTransition::create("t", &m_log);
+    ASSERT_TRUE(transition->initWithDuration(1.0f, scene("in")));
+    m_pDirector->replaceScene(transition);
     tick();
-    EXPECT_THAT(takeLog(), ElementsAre("a.destroyed", "t.start", "t.in", "t.draw", "swap"))
+    EXPECT_THAT(takeLog(), ElementsAre("t.start", "a.out", "in.start", "t.in", "t.draw", "a.draw", "in.draw", "swap"))
         << "the outgoing scene gets no stop calls from the director";
 
     m_pDirector->replaceScene(scene("b"));
     tick();
-    EXPECT_THAT(takeLog(), ElementsAre("t.out", "t.stop", "t.cleanup", "t.destroyed", "b.draw", "swap"))
+    EXPECT_THAT(takeLog(), ElementsAre("t.out", "t.stop", "a.stop", "in.in", "t.cleanup", "t.destroyed",
+                                       "in.destroyed", "a.destroyed", "b.draw", "swap"))
         << "the incoming scene gets no start calls after a transition";
 }
 

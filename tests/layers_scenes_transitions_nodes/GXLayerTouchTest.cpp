@@ -1,0 +1,202 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/foundation/GXArray.h"
+#include "engine/keypad_dispatcher/GXKeypadDispatcher.h"
+#include "engine/touch_dispatcher/GXTouchDispatcher.h"
+#include "tests/director/DirectorFixture.h"
+#include "tests/layers_scenes_transitions_nodes/TouchLayer.h"
+#include "tests/touch_dispatcher/TouchProbe.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace gx::test {
+namespace {
+
+class LayerTouchTest : public DirectorTest {
+protected:
+    void TearDown() override {
+        DirectorTest::TearDown();
+        for (GXObject* object : m_owned) {
+            object->release();
+        }
+    }
+
+    GXTouchDispatcher* dispatcher() { return m_pDirector->getTouchDispatcher(); }
+
+    TouchLayer* layer(const std::string& name, int mode, bool claims = false) {
+        return TouchLayer::create(name, &journal, mode, claims);
+    }
+
+    TouchProbe* probe(const std::string& name) {
+        auto* p = new TouchProbe(name, &journal, false);
+        m_owned.push_back(p);
+        return p;
+    }
+
+    // Runs the scene and lets the director start it.
+    void run(GXScene* scene) {
+        m_pDirector->runWithScene(scene);
+        tick();
+    }
+
+    // One finger's phase, as the GL view hands it over.
+    void send(void (GXTouchDispatcher::*phase)(GXSet*, GXEvent*), int id = 0) {
+        GXTouch* touch = touchFor(id);
+        GXSet* set = new GXSet();
+        set->addObject(touch);
+        (dispatcher()->*phase)(set, nullptr);
+        set->release();
+    }
+
+    std::vector<std::string> journal;
+
+private:
+    GXTouch* touchFor(int id) {
+        for (GXObject* object : m_owned) {
+            auto* touch = dynamic_cast<GXTouch*>(object);
+            if (touch && touch->getID() == id) {
+                return touch;
+            }
+        }
+        auto* touch = new GXTouch();
+        touch->setTouchInfo(id, 100.0f, 100.0f);
+        m_owned.push_back(touch);
+        return touch;
+    }
+
+    std::vector<GXObject*> m_owned;
+};
+
+TEST_F(LayerTouchTest, ChildLayerIsServedBeforeItsParentAtEqualPriority) {
+    GXScene* scene = GXScene::create();
+    TouchLayer* parent = layer("parent", kGXTouchesOneByOne);
+    parent->addChild(layer("child", kGXTouchesOneByOne));
+    scene->addChild(parent);
+    run(scene);
+
+    send(&GXTouchDispatcher::touchesBegan);
+    EXPECT_THAT(journal, ElementsAre("child.began", "parent.began"));
+}
+
+TEST_F(LayerTouchTest, AllAtOnceLayerRegistersAsStandardDelegateAtPriorityZero) {
+    dispatcher()->addStandardDelegate(probe("before"), -1);
+    dispatcher()->addStandardDelegate(probe("after"), 1);
+    GXScene* scene = GXScene::create();
+    TouchLayer* standard = layer("layer", kGXTouchesAllAtOnce);
+    standard->setTouchPriority(-5);
+    scene->addChild(standard);
+    run(scene);
+
+    send(&GXTouchDispatcher::touchesBegan);
+    EXPECT_THAT(journal, ElementsAre("before:begans:1", "layer.touchesBegan", "after:begans:1"));
+}
+
+TEST_F(LayerTouchTest, OneByOneLayerSwallowsAtItsTouchPriority) {
+    dispatcher()->addTargetedDelegate(probe("behind"), 0, false);
+    GXScene* scene = GXScene::create();
+    TouchLayer* front = layer("front", kGXTouchesOneByOne, true);
+    front->setTouchPriority(-1);
+    scene->addChild(front);
+    run(scene);
+
+    send(&GXTouchDispatcher::touchesBegan);
+    send(&GXTouchDispatcher::touchesEnded);
+    EXPECT_THAT(journal, ElementsAre("front.began", "front.ended"));
+}
+
+TEST_F(LayerTouchTest, RegistrationFollowsTheRunningState) {
+    GXScene* scene = GXScene::create();
+    TouchLayer* node = layer("layer", kGXTouchesOneByOne);
+    scene->addChild(node);
+
+    // Not running yet: only the flag changes, and switching off makes no
+    // dispatcher call that could remove a registration made elsewhere.
+    dispatcher()->addTargetedDelegate(node, 7, false);
+    node->setTouchEnabled(false);
+    send(&GXTouchDispatcher::touchesBegan, 1);
+    EXPECT_THAT(journal, ElementsAre("layer.began"));
+    dispatcher()->removeDelegate(node);
+
+    node->setTouchEnabled(true);
+    run(scene);
+    journal.clear();
+    send(&GXTouchDispatcher::touchesBegan, 2);
+    EXPECT_THAT(journal, ElementsAre("layer.began"));
+
+    node->setTouchEnabled(false);
+    send(&GXTouchDispatcher::touchesBegan, 3);
+    node->setTouchEnabled(true);
+    send(&GXTouchDispatcher::touchesBegan, 4);
+    EXPECT_THAT(journal, ElementsAre("layer.began", "layer.began"));
+
+    journal.clear();
+    node->removeFromParent();
+    send(&GXTouchDispatcher::touchesBegan, 5);
+    EXPECT_THAT(journal, IsEmpty());
+}
+
+TEST_F(LayerTouchTest, PriorityChangedInsideATouchCallbackKeepsTheOldPriority) {
+    dispatcher()->addTargetedDelegate(probe("probe"), -1, false);
+    GXScene* scene = GXScene::create();
+    TouchLayer* fickle = layer("layer", kGXTouchesOneByOne);
+    scene->addChild(fickle);
+    run(scene);
+
+    fickle->m_onBegan = [&] { fickle->setTouchPriority(-10); };
+    send(&GXTouchDispatcher::touchesBegan, 1);
+    send(&GXTouchDispatcher::touchesBegan, 2);
+    EXPECT_EQ(fickle->getTouchPriority(), -10);
+    EXPECT_THAT(journal, ElementsAre("probe:began:1", "layer.began", "probe:began:2", "layer.began"));
+
+    // Outside a dispatch the change takes effect at once.
+    journal.clear();
+    fickle->setTouchPriority(-20);
+    send(&GXTouchDispatcher::touchesBegan, 3);
+    EXPECT_THAT(journal, ElementsAre("layer.began", "probe:began:3"));
+}
+
+TEST_F(LayerTouchTest, KeypadLayerIsADelegateOnlyWhileRunning) {
+    GXArray* delegates = m_pDirector->getKeypadDispatcher()->getDelegates();
+    GXScene* scene = GXScene::create();
+    GXLayer* keys = layer("keys", kGXTouchesAllAtOnce);
+    keys->setKeypadEnabled(true);
+    scene->addChild(keys);
+    EXPECT_EQ(delegates->count(), 0u);
+
+    run(scene);
+    EXPECT_EQ(delegates->count(), 1u);
+    keys->setKeypadEnabled(false);
+    EXPECT_EQ(delegates->count(), 0u);
+    keys->setKeypadEnabled(true);
+    EXPECT_EQ(delegates->count(), 1u);
+
+    keys->removeFromParent();
+    EXPECT_EQ(delegates->count(), 0u);
+}
+
+TEST_F(LayerTouchTest, OneByOneLayerWithoutItsOwnBeganStopsAtTheFirstTouch) {
+    GXScene* scene = GXScene::create();
+    auto* plain = new GXLayer();
+    plain->init();
+    plain->setTouchMode(kGXTouchesOneByOne);
+    plain->setTouchEnabled(true);
+    scene->addChild(plain);
+    plain->release();
+    run(scene);
+    EXPECT_DEATH(send(&GXTouchDispatcher::touchesBegan), "Layer#gxTouchBegan override me");
+}
+
+TEST_F(LayerTouchTest, LayerFillsTheWindowAndPlacesItsLowerLeftCorner) {
+    GXLayer* plain = layer("plain", kGXTouchesAllAtOnce);
+    EXPECT_TRUE(plain->getContentSize().equals(m_pDirector->getWinSize()));
+    EXPECT_TRUE(plain->isIgnoreAnchorPointForPosition());
+    EXPECT_TRUE(plain->getAnchorPoint().equals(GXPoint(0.5f, 0.5f)));
+}
+
+}  // namespace
+}  // namespace gx::test
