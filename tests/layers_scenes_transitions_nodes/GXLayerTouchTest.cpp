@@ -44,31 +44,14 @@ protected:
         tick();
     }
 
-    // One finger's phase, as the GL view hands it over.
-    void send(void (GXTouchDispatcher::*phase)(GXSet*, GXEvent*), int id = 0) {
-        GXTouch* touch = touchFor(id);
-        GXSet* set = new GXSet();
-        set->addObject(touch);
-        (dispatcher()->*phase)(set, nullptr);
-        set->release();
+    void send(TouchFeeder::Phase phase, unsigned int finger = 0) {
+        m_feeder.send(dispatcher(), phase, finger);
     }
 
     std::vector<std::string> journal;
 
 private:
-    GXTouch* touchFor(int id) {
-        for (GXObject* object : m_owned) {
-            auto* touch = dynamic_cast<GXTouch*>(object);
-            if (touch && touch->getID() == id) {
-                return touch;
-            }
-        }
-        auto* touch = new GXTouch();
-        touch->setTouchInfo(id, 100.0f, 100.0f);
-        m_owned.push_back(touch);
-        return touch;
-    }
-
+    TouchFeeder m_feeder;
     std::vector<GXObject*> m_owned;
 };
 

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/GXSet.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 #include "engine/touch_dispatcher/GXTouch.h"
+#include "engine/touch_dispatcher/GXTouchDispatcher.h"
 
 namespace gx::test {
 
@@ -47,6 +49,37 @@ private:
     std::string m_name;
     std::vector<std::string>* m_journal;
     bool m_claims;
+};
+
+// Hands single-finger touch sets to a dispatcher as the GL view would: the
+// same touch record for a finger from its begin to its end.
+class TouchFeeder {
+public:
+    TouchFeeder() = default;
+    TouchFeeder(const TouchFeeder&) = delete;
+    TouchFeeder& operator=(const TouchFeeder&) = delete;
+    ~TouchFeeder() {
+        for (GXTouch* touch : m_touches) {
+            touch->release();
+        }
+    }
+
+    using Phase = void (GXTouchDispatcher::*)(GXSet*, GXEvent*);
+
+    void send(GXTouchDispatcher* dispatcher, Phase phase, unsigned int finger) {
+        while (m_touches.size() <= finger) {
+            auto* touch = new GXTouch();
+            touch->setTouchInfo(static_cast<int>(m_touches.size()), 100.0f, 100.0f);
+            m_touches.push_back(touch);
+        }
+        GXSet* set = new GXSet();
+        set->addObject(m_touches[finger]);
+        (dispatcher->*phase)(set, nullptr);
+        set->release();
+    }
+
+private:
+    std::vector<GXTouch*> m_touches;
 };
 
 }  // namespace gx::test

@@ -1,0 +1,161 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
+#include "engine/touch_dispatcher/GXTouchDispatcher.h"
+#include "tests/director/DirectorFixture.h"
+#include "tests/layers_scenes_transitions_nodes/TouchLayer.h"
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+namespace gx::test {
+namespace {
+
+constexpr GXTestPixel kWhite{255, 255, 255, 255};
+constexpr GXTestPixel kGreen{0, 255, 0, 255};
+constexpr GXTestPixel kBlack{0, 0, 0, 255};
+
+class TransitionFadeTest : public DirectorTest {
+protected:
+    // A window-filling scene of one colour with a touch layer that claims.
+    GXRecordingScene* screen(const std::string& name, const _gxColor3B& color) {
+        GXRecordingScene* scene = GXRecordingScene::create(name, &m_log);
+        scene->addChild(GXSolidNode::create(color, m_pDirector->getWinSize()));
+        scene->addChild(TouchLayer::create(name + "layer", &m_log, kGXTouchesOneByOne, true));
+        return scene;
+    }
+
+    void send(TouchFeeder::Phase phase, unsigned int finger) {
+        m_feeder.send(m_pDirector->getTouchDispatcher(), phase, finger);
+    }
+
+    // The running-state calls of the log, without draws, swaps and updates.
+    GXEventLog lifecycle() const {
+        GXEventLog calls;
+        for (const std::string& entry : m_log) {
+            for (const char* kind : {".start", ".in", ".out", ".stop", ".cleanup"}) {
+                if (entry.size() > std::strlen(kind) &&
+                    entry.compare(entry.size() - std::strlen(kind), std::string::npos, kind) == 0) {
+                    calls.push_back(entry);
+                }
+            }
+        }
+        return calls;
+    }
+
+    TouchFeeder m_feeder;
+};
+
+TEST_F(TransitionFadeTest, OneSecondFadeFromAToBTickedByHand) {
+    GXTestFramebuffer framebuffer(960, 640);
+    m_pDirector->setProjection(kGXDirectorProjection2D);
+    GXRecordingScene* a = screen("a", {255, 255, 255});
+    m_pDirector->runWithScene(a);
+    tick();
+    EXPECT_TRUE(framebuffer.pixelNear(480, 320, kWhite, 0));
+    send(&GXTouchDispatcher::touchesBegan, 0);
+    EXPECT_THAT(m_log, Contains("alayer.began"));
+    m_log.clear();
+
+    GXRecordingScene* b = screen("b", {0, 255, 0});
+    GXTransitionFade* fade = GXTransitionFade::create(1.0f, b, {0, 0, 0});
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->getOutScene(), a);
+    m_pDirector->replaceScene(fade);
+    m_clock.setFrameInterval(0.25);
+
+    // The transition starts: A is told it is leaving, B starts running (its
+    // layer registers now, with dispatch already off), and the curtain is up
+    // but still transparent.
+    tick();
+    EXPECT_EQ(m_pDirector->getRunningScene(), fade);
+    EXPECT_THAT(lifecycle(), ElementsAre("a.out", "b.start"));
+    ASSERT_NE(fade->getChildByTag(kSceneFade), nullptr);
+    EXPECT_EQ(kSceneFade, -86050082);
+    EXPECT_TRUE(framebuffer.pixelNear(480, 320, kWhite, 0));
+
+    // Nobody hears touches now: not a new one, nor the end of A's old one.
+    send(&GXTouchDispatcher::touchesBegan, 1);
+    send(&GXTouchDispatcher::touchesEnded, 0);
+    send(&GXTouchDispatcher::touchesEnded, 1);
+    EXPECT_THAT(m_log, Not(Contains("alayer.ended")));
+    EXPECT_THAT(m_log, Not(Contains("alayer.began")));
+    EXPECT_THAT(m_log, Not(Contains("blayer.began")));
+
+    // The fade's own clock starts at its first step; each later frame adds
+    // 0.25 s. (A half-transparent curtain also leaves the framebuffer's own
+    // alpha at 191, which nobody sees.)
+    struct Frame {
+        const char* what;
+        GXTestPixel centre;
+    } frames[] = {
+        {"0 s: the curtain is transparent over A", kWhite},
+        {"0.25 s: A under a half-risen curtain", {128, 128, 128, 191}},
+        {"0.5 s: the curtain is opaque, B behind it", kBlack},
+        {"0.75 s: B under a half-fallen curtain", {0, 128, 0, 191}},
+        {"1 s: the curtain is gone", kGreen},
+    };
+    for (const Frame& frame : frames) {
+        tick();
+        EXPECT_TRUE(framebuffer.pixelNear(480, 320, frame.centre, 1)) << frame.what;
+        EXPECT_EQ(m_pDirector->getRunningScene(), fade) << frame.what;
+        EXPECT_THAT(lifecycle(), ElementsAre("a.out", "b.start")) << frame.what;
+    }
+
+    // The hand-over happens at a later scheduler tick.
+    for (int i = 0; i < 3 && m_pDirector->getRunningScene() != b; ++i) {
+        tick();
+    }
+    ASSERT_EQ(m_pDirector->getRunningScene(), b);
+    EXPECT_THAT(lifecycle(), ElementsAre("a.out", "b.start", "a.stop", "b.in", "a.cleanup"));
+    EXPECT_THAT(m_log, Contains("a.destroyed"));
+    EXPECT_TRUE(framebuffer.pixelNear(480, 320, kGreen, 0));
+    EXPECT_TRUE(b->isVisible());
+
+    m_log.clear();
+    send(&GXTouchDispatcher::touchesBegan, 2);
+    EXPECT_THAT(m_log, ElementsAre("blayer.began"));
+}
+
+TEST_F(TransitionFadeTest, FadeWithNothingRunningLeavesAFreshEmptyScene) {
+    GXScene* b = GXScene::create();
+    GXTransitionFade* fade = GXTransitionFade::create(0.5f, b, {255, 0, 0});
+    ASSERT_NE(fade, nullptr);
+    ASSERT_NE(fade->getOutScene(), nullptr);
+    EXPECT_NE(fade->getOutScene(), b);
+    EXPECT_EQ(fade->getOutScene()->getChildrenCount(), 0u);
+    EXPECT_EQ(fade->getInScene(), b);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+}
+
+TEST_F(TransitionFadeTest, CurtainTakesTheFadeColour) {
+    GXTestFramebuffer framebuffer(960, 640);
+    m_pDirector->setProjection(kGXDirectorProjection2D);
+    m_pDirector->runWithScene(screen("a", {255, 255, 255}));
+    tick();
+    m_pDirector->replaceScene(GXTransitionFade::create(1.0f, screen("b", {0, 255, 0}), {255, 0, 0}));
+    m_clock.setFrameInterval(0.5);
+    tick();
+    tick();
+    tick();
+    EXPECT_TRUE(framebuffer.pixelNear(480, 320, {255, 0, 0, 255}, 0)) << "opaque red half way through";
+}
+
+TEST_F(TransitionFadeTest, CallerErrorsStopTheProgram) {
+    GXScene* a = GXScene::create();
+    m_pDirector->runWithScene(a);
+    tick();
+    EXPECT_DEATH(GXTransitionFade::create(1.0f, nullptr, {0, 0, 0}), "Argument scene must be non-nil");
+    EXPECT_DEATH(GXTransitionFade::create(1.0f, a, {0, 0, 0}),
+                 "Incoming scene must be different from the outgoing scene");
+}
+
+}  // namespace
+}  // namespace gx::test
