@@ -143,6 +143,42 @@ TEST_F(LayerTouchTest, PriorityChangedInsideATouchCallbackKeepsTheOldPriority) {
     EXPECT_THAT(journal, ElementsAre("layer.began", "probe:began:3"));
 }
 
+TEST_F(LayerTouchTest, ScriptTouchEntryDecidesHowTheLayerRegisters) {
+    dispatcher()->addTargetedDelegate(probe("probe"), -1, false);
+    GXScene* scene = GXScene::create();
+    TouchLayer* scripted = layer("layer", kGXTouchesAllAtOnce, true);
+    // One by one at -3 without swallowing, whatever the layer's own mode says.
+    scripted->registerScriptTouchHandler(1, false, -3, false);
+    scene->addChild(scripted);
+    run(scene);
+    send(&GXTouchDispatcher::touchesBegan, 1);
+    EXPECT_THAT(journal, ElementsAre("layer.began", "probe:began:1"));
+
+    // A multi-touch entry registers a standard delegate; the change waits for the next registration.
+    scripted->registerScriptTouchHandler(2, true, -3, false);
+    journal.clear();
+    send(&GXTouchDispatcher::touchesBegan, 2);
+    EXPECT_THAT(journal, ElementsAre("layer.began", "probe:began:2"));
+    scripted->setTouchEnabled(false);
+    scripted->setTouchEnabled(true);
+    journal.clear();
+    send(&GXTouchDispatcher::touchesBegan, 3);
+    EXPECT_THAT(journal, ElementsAre("probe:began:3", "layer.touchesBegan"));
+
+    scripted->unregisterScriptTouchHandler();
+    EXPECT_EQ(scripted->getScriptTouchHandlerEntry(), nullptr);
+}
+
+TEST_F(LayerTouchTest, TouchLocationIsInGLCoordinates) {
+    // The game draws with the 2D projection.
+    m_pDirector->setProjection(kGXDirectorProjection2D);
+    GXTouch touch;
+    touch.setTouchInfo(0, 100.0f, 40.0f);
+    const GXPoint location = touch.getLocation();
+    EXPECT_NEAR(location.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(location.y, m_pDirector->getWinSize().height - 40.0f, 1e-3f);
+}
+
 TEST_F(LayerTouchTest, KeypadLayerIsADelegateOnlyWhileRunning) {
     GXArray* delegates = m_pDirector->getKeypadDispatcher()->getDelegates();
     GXScene* scene = GXScene::create();
