@@ -73,8 +73,13 @@ void inflate(const uint8_t* data, size_t size)
     std::free(out);
 }
 
+// Each read starts with a 512 KB buffer: only bytes that begin like gzip
+// are worth the time.
 void readGzipFile(const uint8_t* data, size_t size)
 {
+    if (size < 2 || data[0] != 0x1F || data[1] != 0x8B) {
+        return;
+    }
     static const int fd = memfd_create("gzip", 0);
     static const std::string path = "/proc/self/fd/" + std::to_string(fd);
     if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) {
