@@ -53,7 +53,6 @@ public:
     bool initWithAction(GXActionInterval* pAction, float fRate);
 
     float getRate() const { return m_fRate; }
-    void setRate(float fRate) { m_fRate = fRate; }
 
 protected:
     template <class T>

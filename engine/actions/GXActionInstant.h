@@ -35,7 +35,6 @@ public:
     void update(float t) override;
 
     GXObject* getTargetCallback() { return m_pSelectorTarget; }
-    int getScriptHandler() const { return m_nScriptHandler; }
 
 protected:
     GXObject* m_pSelectorTarget;
@@ -58,8 +57,6 @@ public:
 
     GXObject* copyWithZone(GXZone* pZone) override;
     void execute() override;
-
-    GXObject* getObject() { return m_pObject; }
 
 protected:
     GXObject* m_pObject;

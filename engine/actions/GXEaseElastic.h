@@ -13,7 +13,6 @@ public:
     bool initWithAction(GXActionInterval* pAction, float fPeriod);
 
     float getPeriod() const { return m_fPeriod; }
-    void setPeriod(float fPeriod) { m_fPeriod = fPeriod; }
 
 protected:
     template <class T>

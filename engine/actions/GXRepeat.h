@@ -21,8 +21,6 @@ public:
     void stop() override;
     GXActionInterval* reverse() override;
 
-    GXFiniteTimeAction* getInnerAction() { return m_pInnerAction; }
-
 private:
     // The count this repeat was created with, as reverse and copy pass it on.
     unsigned int requestedTimes() const;
@@ -49,8 +47,6 @@ public:
     void step(float dt) override;
     bool isDone() override;
     GXActionInterval* reverse() override;
-
-    GXActionInterval* getInnerAction() { return m_pInnerAction; }
 
 private:
     GXActionInterval* m_pInnerAction;
