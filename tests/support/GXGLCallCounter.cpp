@@ -83,3 +83,8 @@ GX_COUNTED_GL(GXGLCall::Uniform4fv, glUniform4fv, (GLint location, GLsizei count
 GX_COUNTED_GL(GXGLCall::UniformMatrix4fv, glUniformMatrix4fv,
               (GLint location, GLsizei count, GLboolean transpose, const GLfloat* value),
               (location, count, transpose, value))
+GX_COUNTED_GL(GXGLCall::BufferData, glBufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage),
+              (target, size, data, usage))
+GX_COUNTED_GL(GXGLCall::DrawArrays, glDrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count))
+GX_COUNTED_GL(GXGLCall::DrawElements, glDrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices),
+              (mode, count, type, indices))

@@ -21,6 +21,9 @@ enum class GXGLCall {
     Uniform4f,
     Uniform4fv,
     UniformMatrix4fv,
+    BufferData,
+    DrawArrays,
+    DrawElements,
     Count
 };
 
