@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/GXDirector.h"
 #include "engine/gxmath/gxmath.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXPlatformMacros.h"
@@ -184,6 +185,10 @@ void GXGLProgram::setUniformsForBuiltins()
     setUniformMatrix4Array(m_pUniforms[kGXUniformMVMatrix], matrixMV.mat, 1);
     setUniformMatrix4Array(m_pUniforms[kGXUniformMVPMatrix], matrixMVP.mat, 1);
 
+    if (m_bUsesTime) {
+        GXDirector* director = GXDirector::sharedDirector();
+        setUniformsForTime(float(director->getTotalFrames() * director->getAnimationInterval()));
+    }
     if (m_pUniforms[kGXUniformRandom01] != -1) {
         float r0 = random01();
         float r1 = random01();
@@ -195,9 +200,6 @@ void GXGLProgram::setUniformsForBuiltins()
 
 void GXGLProgram::setUniformsForTime(float t)
 {
-    if (!m_bUsesTime) {
-        return;
-    }
     setUniformFloat4(m_pUniforms[kGXUniformTime], t / 10.0f, t, t * 2, t * 4);
     setUniformFloat4(m_pUniforms[kGXUniformSinTime], t / 8.0f, t / 4.0f, t / 2.0f, std::sin(t));
     setUniformFloat4(m_pUniforms[kGXUniformCosTime], t / 8.0f, t / 4.0f, t / 2.0f, std::cos(t));

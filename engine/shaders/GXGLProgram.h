@@ -83,12 +83,10 @@ public:
     GLuint getProgram() const { return m_uProgram; }
 
     // Uploads the projection, model-view and their product from the matrix
-    // stacks, then the random values when the program uses them.
+    // stacks, then the time and random values the program uses. Time t is the
+    // director's frames drawn times its animation interval: GX_Time gets
+    // (t/10, t, 2t, 4t), GX_SinTime and GX_CosTime (t/8, t/4, t/2, sin or cos of t).
     void setUniformsForBuiltins();
-    // Uploads the time uniforms for t seconds of animation, when the program
-    // uses them: GX_Time (t/10, t, 2t, 4t), GX_SinTime and GX_CosTime
-    // (t/8, t/4, t/2, sin or cos of t).
-    void setUniformsForTime(float t);
 
     // True when the value differs from the one last sent to the location and
     // is now remembered; false for a location of -1 or an unchanged value.
@@ -107,6 +105,7 @@ public:
     bool m_bUsesTime;
 
 private:
+    void setUniformsForTime(float t);
     void freeUniformCache();
 };
 

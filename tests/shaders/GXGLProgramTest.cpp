@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/GXDirector.h"
 #include "engine/gxmath/gxmath.h"
 #include "engine/shaders/GXGLProgram.h"
 #include "engine/shaders/GXShaderCache.h"
@@ -150,7 +151,7 @@ TEST_F(GLProgramTest, BuiltinMatricesAreSentOnlyWhenTheyChange)
     EXPECT_EQ(mvp[13], 20.0f);
 }
 
-TEST_F(GLProgramTest, TimeUniformsCarryOneSineAndOneCosine)
+TEST_F(GLProgramTest, TimeUniformsFollowTheDirectorsFramesWithOneSineAndOneCosine)
 {
     GXGLProgram* program = makeProgram(R"(
 attribute vec4 a_position;
@@ -158,8 +159,16 @@ void main() { gl_Position = GX_MVPMatrix * a_position + GX_Time + GX_SinTime + G
 )",
                                        kPlainFragment);
     ASSERT_TRUE(program->m_bUsesTime);
+    GXDirector* director = GXDirector::sharedDirector();
+    director->setAnimationInterval(0.25);
+    const unsigned int frames = 8 - director->getTotalFrames();
+    for (unsigned int i = 0; i < frames; ++i) {
+        director->drawScene();
+    }
+    ASSERT_EQ(director->getTotalFrames(), 8u);
     const float t = 2.0f;
-    program->setUniformsForTime(t);
+    program->use();
+    program->setUniformsForBuiltins();
 
     auto expectValues = [&](int uniform, std::vector<GLfloat> expected) {
         std::vector<GLfloat> actual = uniformValues(program, program->m_pUniforms[uniform], 4);
@@ -170,15 +179,7 @@ void main() { gl_Position = GX_MVPMatrix * a_position + GX_Time + GX_SinTime + G
     expectValues(kGXUniformTime, {t / 10, t, 2 * t, 4 * t});
     expectValues(kGXUniformSinTime, {t / 8, t / 4, t / 2, std::sin(t)});
     expectValues(kGXUniformCosTime, {t / 8, t / 4, t / 2, std::cos(t)});
-}
-
-TEST_F(GLProgramTest, AProgramWithoutTimeUniformsSendsNoTime)
-{
-    GXGLProgram* program = makeProgram(kPlainVertex, kPlainFragment);
-    EXPECT_FALSE(program->m_bUsesTime);
-    GXGLCallCounter calls;
-    program->setUniformsForTime(1.0f);
-    EXPECT_EQ(calls.total(), 0u);
+    director->purgeDirector();
 }
 
 TEST_F(GLProgramTest, RandomValuesLieInTheUnitInterval)

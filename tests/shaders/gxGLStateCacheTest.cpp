@@ -19,6 +19,9 @@ protected:
         gxGLInvalidateStateCache();
         gxGLEnableVertexAttribs(0);
         gxGLUseProgram(0);
+        // Start without errors left over from earlier tests.
+        while (glGetError() != GL_NO_ERROR) {
+        }
     }
 
     static GLint integer(GLenum name)
@@ -112,17 +115,15 @@ TEST_F(GLStateCacheTest, ANewTextureWithADeletedOnesNameStillBinds)
     gxGLBindTexture2D(texture);
     gxGLDeleteTexture(texture);
 
-    GLuint reused = 0;
-    glGenTextures(1, &reused);
-    if (reused != texture) {
-        gxGLDeleteTexture(reused);
-        GTEST_SKIP() << "this driver does not hand out a freed texture name again";
-    }
+    // GL ES makes a new texture for a free name at its first bind, just as
+    // when a driver hands the freed name out again.
     GXGLCallCounter calls;
-    gxGLBindTexture2D(reused);
+    gxGLBindTexture2D(texture);
     EXPECT_EQ(calls.count(GXGLCall::BindTexture), 1u);
-    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(reused));
-    gxGLDeleteTexture(reused);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(texture));
+    EXPECT_TRUE(glIsTexture(texture));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    gxGLDeleteTexture(texture);
 }
 
 TEST_F(GLStateCacheTest, EnablingTheSameAttributesTwiceCostsNothing)
