@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "AnimationList.h"
 #include "Output.h"
 #include "SpriteSheets.h"
 #include "TextureFiles.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         resources::Output out(argv[1]);
         resources::writeTextureFiles(out);
         resources::writeSpriteSheets(out);
+        resources::writeAnimationList(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
