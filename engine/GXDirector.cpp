@@ -20,6 +20,8 @@
 #include "engine/platform/GXGL.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
+#include "engine/textures/GXTexture2D.h"
+#include "engine/textures/GXTextureCache.h"
 
 namespace gx {
 
@@ -128,6 +130,17 @@ void GXDirector::setDefaultValues() {
     } else {
         GXAssert(false, "Invalid projection value");
     }
+
+    const char* pixelFormat = conf->getCString("gx.engine.texture.pixel_format_for_png", "rgba8888");
+    if (std::strcmp(pixelFormat, "rgba8888") == 0) {
+        GXTexture2D::setDefaultAlphaPixelFormat(kGXTexture2DPixelFormat_RGBA8888);
+    } else if (std::strcmp(pixelFormat, "rgba4444") == 0) {
+        GXTexture2D::setDefaultAlphaPixelFormat(kGXTexture2DPixelFormat_RGBA4444);
+    } else if (std::strcmp(pixelFormat, "rgba5551") == 0) {
+        GXTexture2D::setDefaultAlphaPixelFormat(kGXTexture2DPixelFormat_RGB5A1);
+    }
+    GXTexture2D::setPVRImagesHavePremultipliedAlpha(
+        conf->getBool("gx.engine.texture.pvrv2_has_alpha_premultiplied", false));
 }
 
 long GXDirector::getClassTypeInfo() {
@@ -458,6 +471,7 @@ void GXDirector::purgeDirector() {
 
     stopAnimation();
 
+    GXTextureCache::purgeSharedTextureCache();
     GXShaderCache::purgeSharedShaderCache();
     GXFileUtils::purgeFileUtils();
     GXConfiguration::purgeConfiguration();

@@ -7,12 +7,15 @@
 #include "engine/gxmath/src/GL/matrix.h"
 #include "engine/gxmath/src/mat4.h"
 #include "engine/platform/GXGL.h"
+#include "engine/shaders/gxGLStateCache.h"
+#include "engine/textures/GXTexture2D.h"
 
 namespace gx {
 
-GXGridBase::GXGridBase() : m_bActive(false), m_pGrabber(new GXGrabber()), m_directorProjection(0) {}
+GXGridBase::GXGridBase() : m_bActive(false), m_pTexture(nullptr), m_pGrabber(new GXGrabber()), m_directorProjection(0) {}
 
 GXGridBase::~GXGridBase() {
+    GX_SAFE_RELEASE(m_pTexture);
     GX_SAFE_RELEASE(m_pGrabber);
 }
 
@@ -49,6 +52,7 @@ void GXGridBase::afterDraw(GXNode* pTarget) {
         camera->applyViewMatrix();
         mtGLTranslatef(-offset.x, -offset.y, 0);
     }
+    gxGLBindTexture2D(m_pTexture ? m_pTexture->getName() : 0);
     blit();
 }
 

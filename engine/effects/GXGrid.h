@@ -6,6 +6,7 @@ namespace gx {
 
 class GXGrabber;
 class GXNode;
+class GXTexture2D;
 
 // The base of grid effects: while active, a node's subtree is drawn into the
 // grid's target through the grabber, then the grid draws that target through
@@ -27,6 +28,8 @@ public:
 
 protected:
     bool m_bActive;
+    // The grabbed subtree, set and retained by the grid kind that makes it.
+    GXTexture2D* m_pTexture;
     GXGrabber* m_pGrabber;
     int m_directorProjection;
 };

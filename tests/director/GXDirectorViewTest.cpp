@@ -4,6 +4,7 @@
 
 #include "engine/gxmath/src/GL/matrix.h"
 #include "engine/gxmath/src/mat4.h"
+#include "engine/textures/GXTexture2D.h"
 #include "tests/support/GXLogCapture.h"
 
 namespace gx::test {
@@ -146,6 +147,7 @@ TEST_F(DirectorViewTest, DefaultsComeFromTheConfiguration) {
     EXPECT_FALSE(m_pDirector->isDisplayStats());
     EXPECT_EQ(m_pDirector->getContentScaleFactor(), 1.0f);
     EXPECT_TRUE(m_pDirector->getWinSizeInPixels().equals(GXSize(960, 640)));
+    EXPECT_EQ(GXTexture2D::defaultAlphaPixelFormat(), kGXTexture2DPixelFormat_RGBA8888);
 
     m_pDirector->setDepthTest(true);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));

@@ -4,6 +4,7 @@
 #include "engine/gxmath/src/GL/matrix.h"
 #include "engine/gxmath/src/mat4.h"
 #include "engine/gxmath/src/vec3.h"
+#include "engine/textures/GXTexture2D.h"
 
 namespace gx::test {
 namespace {
@@ -11,12 +12,19 @@ namespace {
 // Notes what the drawing pipeline looks like at the moment the mesh would be drawn.
 class RecordingGrid : public GXGridBase {
 public:
-    explicit RecordingGrid(GXEventLog* pLog) : m_pLog(pLog) {}
+    explicit RecordingGrid(GXEventLog* pLog) : m_pLog(pLog) {
+        const unsigned char pixels[4 * 4] = {};
+        m_pTexture = new GXTexture2D();
+        m_pTexture->initWithData(pixels, kGXTexture2DPixelFormat_RGBA8888, 2, 2, GXSize(2, 2));
+    }
     void blit() override {
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_nFrameBufferAtBlit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_nTextureAtBlit);
         m_pLog->push_back("blit");
     }
+    GLuint textureName() const { return m_pTexture->getName(); }
     GLint m_nFrameBufferAtBlit = -1;
+    GLint m_nTextureAtBlit = -1;
 
 private:
     GXEventLog* m_pLog;
@@ -43,6 +51,7 @@ TEST_F(GridTest, ActiveGridGrabsTheSubtreeThenBlitsItBackUnderTheDirectorsProjec
     node->drawSubtree();
     EXPECT_THAT(takeLog(), ::testing::ElementsAre("n.draw", "c.draw", "blit"));
     EXPECT_EQ(grid->m_nFrameBufferAtBlit, screen) << "drawing is back on the previous target";
+    EXPECT_EQ(static_cast<GLuint>(grid->m_nTextureAtBlit), grid->textureName());
     EXPECT_EQ(m_pDirector->getProjection(), kGXDirectorProjection2D);
     glGetError();
 }
