@@ -18,6 +18,8 @@
 #include "engine/platform/GXEGLViewProtocol.h"
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/GXGL.h"
+#include "engine/platform/linux/GXAccelerometer.h"
+#include "engine/platform/linux/GXApplication.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
 #include "engine/textures/GXTexture2D.h"
@@ -47,6 +49,7 @@ GXDirector::GXDirector()
       m_pActionManager(nullptr),
       m_pTouchDispatcher(nullptr),
       m_pKeypadDispatcher(nullptr),
+      m_pAccelerometer(nullptr),
       m_fDeltaTime(0.0f),
       m_bPurgeDirectorInNextLoop(false),
       m_pobOpenGLView(nullptr),
@@ -94,6 +97,7 @@ bool GXDirector::init() {
     m_pTouchDispatcher = new GXTouchDispatcher();
     m_pTouchDispatcher->init();
     m_pKeypadDispatcher = new GXKeypadDispatcher();
+    m_pAccelerometer = new GXAccelerometer();
 
     GXAutoreleasePoolManager::sharedManager()->pushPool();
     return true;
@@ -107,6 +111,7 @@ GXDirector::~GXDirector() {
     GX_SAFE_RELEASE(m_pActionManager);
     GX_SAFE_RELEASE(m_pTouchDispatcher);
     GX_SAFE_RELEASE(m_pKeypadDispatcher);
+    delete m_pAccelerometer;
     GXAutoreleasePoolManager::purgeSharedManager();
     delete m_pLastUpdate;
     if (s_SharedDirector == this) {
@@ -180,6 +185,17 @@ void GXDirector::setKeypadDispatcher(GXKeypadDispatcher* pKeypadDispatcher) {
     GX_SAFE_RETAIN(pKeypadDispatcher);
     GX_SAFE_RELEASE(m_pKeypadDispatcher);
     m_pKeypadDispatcher = pKeypadDispatcher;
+}
+
+GXAccelerometer* GXDirector::getAccelerometer() {
+    return m_pAccelerometer;
+}
+
+void GXDirector::setAccelerometer(GXAccelerometer* pAccelerometer) {
+    if (m_pAccelerometer != pAccelerometer) {
+        delete m_pAccelerometer;
+        m_pAccelerometer = pAccelerometer;
+    }
 }
 
 GXActionManager* GXDirector::getActionManager() {
@@ -479,6 +495,8 @@ void GXDirector::purgeDirector() {
     GX_CHECK_GL_ERROR_DEBUG();
 
     if (m_pobOpenGLView) {
+        // The dispatcher goes with the director; the view must not call it afterwards.
+        m_pobOpenGLView->setTouchDelegate(nullptr);
         m_pobOpenGLView->end();
     }
     m_pobOpenGLView = nullptr;
@@ -488,6 +506,11 @@ void GXDirector::purgeDirector() {
 void GXDisplayLinkDirector::startAnimation() {
     m_pClock->getTimeOfDay(m_pLastUpdate);
     m_bInvalid = false;
+    // The application (re)starts the display link at the interval. A director
+    // without one (a test, a tool) is ticked by hand.
+    if (GXApplication::hasSharedApplication()) {
+        GXApplication::sharedApplication()->setAnimationInterval(m_dAnimationInterval);
+    }
 }
 
 void GXDisplayLinkDirector::stopAnimation() {

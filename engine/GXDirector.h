@@ -16,6 +16,7 @@ class GXKeypadDispatcher;
 class GXScene;
 class GXScheduler;
 class GXTouchDispatcher;
+class GXAccelerometer;
 
 // Every GL draw call of the engine adds one; the statistics read it and reset it.
 extern unsigned int g_uDrawCalls;
@@ -53,6 +54,9 @@ public:
     virtual void setTouchDispatcher(GXTouchDispatcher* pTouchDispatcher);
     virtual GXKeypadDispatcher* getKeypadDispatcher();
     virtual void setKeypadDispatcher(GXKeypadDispatcher* pKeypadDispatcher);
+    // The accelerometer front is owned outright: setting another destroys the old one.
+    virtual GXAccelerometer* getAccelerometer();
+    virtual void setAccelerometer(GXAccelerometer* pAccelerometer);
     virtual float getDeltaTime();
 
     GXEGLViewProtocol* getOpenGLView() { return m_pobOpenGLView; }
@@ -111,6 +115,7 @@ protected:
     GXActionManager* m_pActionManager;
     GXTouchDispatcher* m_pTouchDispatcher;
     GXKeypadDispatcher* m_pKeypadDispatcher;
+    GXAccelerometer* m_pAccelerometer;
     float m_fDeltaTime;
     bool m_bPurgeDirectorInNextLoop;
     GXEGLViewProtocol* m_pobOpenGLView;

@@ -5,10 +5,58 @@
 #include <cstring>
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/GXDictionary.h"
+#include "engine/foundation/GXInteger.h"
+#include "engine/foundation/GXSet.h"
+#include "engine/platform/GXCommon.h"
 #include "engine/platform/GXGL.h"
 #include "engine/platform/GXPlatformMacros.h"
+#include "engine/touch_dispatcher/GXTouch.h"
+#include "engine/touch_dispatcher/GXTouchDelegateProtocol.h"
 
 namespace gx {
+
+namespace {
+
+constexpr int kMaxTouches = 5;
+
+// The touch slots are shared by every view: a finger is a finger, whichever
+// view reports it.
+GXTouch* s_pTouches[kMaxTouches] = {};
+unsigned int s_uIndexBitsUsed = 0;
+
+// Platform touch identifier -> GXInteger holding the slot number.
+GXDictionary* touchIdReorderMap() {
+    static GXDictionary* map = new GXDictionary();
+    return map;
+}
+
+int claimUnusedIndex() {
+    for (int i = 0; i < kMaxTouches; ++i) {
+        if (!(s_uIndexBitsUsed & (1u << i))) {
+            s_uIndexBitsUsed |= 1u << i;
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The slot of a touch that is down, or -1.
+int slotOfTouch(int id) {
+    auto* index = static_cast<GXInteger*>(touchIdReorderMap()->objectForKey(static_cast<intptr_t>(id)));
+    return index ? index->getValue() : -1;
+}
+
+// The same for a touch that should be down: a later phase of one that never began is logged.
+int slotOfDownTouch(int id) {
+    const int slot = slotOfTouch(id);
+    if (slot < 0) {
+        gxLog("if the index doesn't exist, it is an error");
+    }
+    return slot;
+}
+
+}  // namespace
 
 GXEGLViewProtocol::GXEGLViewProtocol()
     : m_pDelegate(nullptr), m_szViewName{}, m_fScaleX(1.0f), m_fScaleY(1.0f), m_eResolutionPolicy(kResolutionUnKnown) {}
@@ -113,6 +161,105 @@ void GXEGLViewProtocol::setViewName(const char* pszViewName) {
         std::strncpy(m_szViewName, pszViewName, sizeof(m_szViewName) - 1);
         m_szViewName[sizeof(m_szViewName) - 1] = '\0';
     }
+}
+
+GXTouch* GXEGLViewProtocol::placeTouch(int slot, float x, float y) const {
+    GXTouch* touch = s_pTouches[slot];
+    if (touch) {
+        touch->setTouchInfo(slot, (x - m_obViewPortRect.origin.x) / m_fScaleX,
+                            (y - m_obViewPortRect.origin.y) / m_fScaleY);
+    }
+    return touch;
+}
+
+void GXEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float ys[]) {
+    GXSet* set = new GXSet();
+    for (int i = 0; i < num; ++i) {
+        if (slotOfTouch(ids[i]) >= 0) {
+            continue;
+        }
+        const int unusedIndex = claimUnusedIndex();
+        if (unusedIndex == -1) {
+            gxLog("The touches is more than MAX_TOUCHES, nUnusedIndex = %d", unusedIndex);
+            continue;
+        }
+        s_pTouches[unusedIndex] = new GXTouch();
+        GXTouch* touch = placeTouch(unusedIndex, xs[i], ys[i]);
+        GXInteger* index = new GXInteger(unusedIndex);
+        touchIdReorderMap()->setObject(index, static_cast<intptr_t>(ids[i]));
+        index->release();
+        set->addObject(touch);
+    }
+    if (set->count() == 0) {
+        gxLog("touchesBegan: count = 0");
+    } else if (m_pDelegate) {
+        m_pDelegate->touchesBegan(set, nullptr);
+    }
+    set->release();
+}
+
+void GXEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float ys[]) {
+    GXSet* set = new GXSet();
+    for (int i = 0; i < num; ++i) {
+        const int slot = slotOfDownTouch(ids[i]);
+        if (slot < 0) {
+            continue;
+        }
+        GXTouch* touch = placeTouch(slot, xs[i], ys[i]);
+        if (!touch) {
+            gxLog("Moving touches with id: %d error", ids[i]);
+            set->release();
+            return;
+        }
+        set->addObject(touch);
+    }
+    if (set->count() == 0) {
+        gxLog("touchesMoved: count = 0");
+    } else if (m_pDelegate) {
+        m_pDelegate->touchesMoved(set, nullptr);
+    }
+    set->release();
+}
+
+void GXEGLViewProtocol::collectEndedTouches(GXSet* pSet, int num, int ids[], float xs[], float ys[]) {
+    for (int i = 0; i < num; ++i) {
+        const int slot = slotOfDownTouch(ids[i]);
+        if (slot < 0) {
+            continue;
+        }
+        GXTouch* touch = placeTouch(slot, xs[i], ys[i]);
+        if (!touch) {
+            gxLog("Ending touches with id: %d error", ids[i]);
+            return;
+        }
+        // The set's reference keeps the touch alive through the delegate call.
+        pSet->addObject(touch);
+        touch->release();
+        s_pTouches[slot] = nullptr;
+        s_uIndexBitsUsed &= ~(1u << slot);
+        touchIdReorderMap()->removeObjectForKey(static_cast<intptr_t>(ids[i]));
+    }
+    if (pSet->count() == 0) {
+        gxLog("touchesEnded or touchesCancel: count = 0");
+    }
+}
+
+void GXEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float ys[]) {
+    GXSet* set = new GXSet();
+    collectEndedTouches(set, num, ids, xs, ys);
+    if (m_pDelegate) {
+        m_pDelegate->touchesEnded(set, nullptr);
+    }
+    set->release();
+}
+
+void GXEGLViewProtocol::handleTouchesCancel(int num, int ids[], float xs[], float ys[]) {
+    GXSet* set = new GXSet();
+    collectEndedTouches(set, num, ids, xs, ys);
+    if (m_pDelegate) {
+        m_pDelegate->touchesCancelled(set, nullptr);
+    }
+    set->release();
 }
 
 }  // namespace gx

@@ -5,6 +5,8 @@
 namespace gx {
 
 class EGLTouchDelegate;
+class GXSet;
+class GXTouch;
 
 // How a design resolution is fitted onto the surface.
 enum ResolutionPolicy {
@@ -49,6 +51,15 @@ public:
     virtual GXRect getScissorRect();
     virtual void setViewName(const char* pszViewName);
 
+    // The platform's touches: n entries of identifiers (any number that stays
+    // the same from a touch's begin to its end) and points in surface pixels,
+    // origin top left. They are mapped onto at most five touch slots, shared
+    // by every view, and handed to the touch delegate as sets.
+    virtual void handleTouchesBegin(int num, int ids[], float xs[], float ys[]);
+    virtual void handleTouchesMove(int num, int ids[], float xs[], float ys[]);
+    virtual void handleTouchesEnd(int num, int ids[], float xs[], float ys[]);
+    virtual void handleTouchesCancel(int num, int ids[], float xs[], float ys[]);
+
     const char* getViewName() const { return m_szViewName; }
     const GXRect& getViewPortRect() const { return m_obViewPortRect; }
     float getScaleX() const { return m_fScaleX; }
@@ -56,6 +67,13 @@ public:
     ResolutionPolicy getResolutionPolicy() const { return m_eResolutionPolicy; }
 
 protected:
+    // Ends the touches that are down among the entries, freeing their slots,
+    // and puts them into the set.
+    void collectEndedTouches(GXSet* pSet, int num, int ids[], float xs[], float ys[]);
+    // Moves the touch in the slot to the surface point, mapped into the design
+    // area; null when the slot holds no touch.
+    GXTouch* placeTouch(int slot, float x, float y) const;
+
     EGLTouchDelegate* m_pDelegate;
     GXSize m_obScreenSize;
     GXSize m_obDesignResolutionSize;

@@ -2,7 +2,6 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,9 @@
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+#include "engine/platform/linux/gxEGLDisplay.h"
+#include "engine/platform/linux/gxPNGWriter.h"
 
 namespace gx::test {
 
@@ -31,30 +33,9 @@ bool hasExtension(const char* list, const char* name)
     return list && std::strstr(list, name);
 }
 
-EGLDisplay openDisplay()
-{
-    // Surfaceless needs no X or Wayland server: what a CI machine has.
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay) {
-            EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-            if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr)) {
-                return display;
-            }
-        }
-    }
-    EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr)) {
-        return display;
-    }
-    return EGL_NO_DISPLAY;
-}
-
 bool createContext(std::string& why)
 {
-    s_egl.display = openDisplay();
+    s_egl.display = gxOpenHeadlessEGLDisplay();
     if (s_egl.display == EGL_NO_DISPLAY) {
         why = "no EGL display";
         return false;
@@ -217,32 +198,13 @@ bool GXTestFramebuffer::writePNG(const std::string& path) const
     std::vector<uint8_t> pixels(rowBytes * size_t(m_nHeight));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, m_nWidth, m_nHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, m_nWidth, m_nHeight, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
     // GL's first row is the bottom one.
-    for (int row = m_nHeight - 1; row >= 0; --row) {
-        png_write_row(png, pixels.data() + size_t(row) * rowBytes);
+    std::vector<uint8_t> topFirst(pixels.size());
+    for (int row = 0; row < m_nHeight; ++row) {
+        std::memcpy(topFirst.data() + size_t(row) * rowBytes, pixels.data() + size_t(m_nHeight - 1 - row) * rowBytes,
+                    rowBytes);
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return gxWriteRGBAToPNG(path, topFirst, m_nWidth, m_nHeight);
 }
 
 void GXGLTest::SetUp()

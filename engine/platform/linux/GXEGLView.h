@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/platform/GXEGLViewProtocol.h"
+
+namespace gx {
+
+// This platform's GL view: the process-wide view over the shared surface
+// (EAGLView), which must exist before the first call of sharedOpenGLView.
+class GXEGLView : public GXEGLViewProtocol {
+public:
+    static GXEGLView* sharedOpenGLView();
+
+    ~GXEGLView() override;
+
+    void end() override;
+    bool isOpenGLReady() override;
+    void swapBuffers() override;
+    void setIMEKeyboardState(bool bOpen) override;
+
+    // Only before a design resolution is set; lays the surface out again.
+    bool setContentScaleFactor(float fContentScaleFactor);
+
+private:
+    GXEGLView();
+};
+
+}  // namespace gx

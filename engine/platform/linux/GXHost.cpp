@@ -1,0 +1,165 @@
+#include "engine/platform/linux/GXHost.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/GXDirector.h"
+#include "engine/platform/linux/EAGLView.h"
+#include "engine/platform/linux/GXApplication.h"
+#include "engine/platform/linux/GXDisplayLink.h"
+#include "engine/platform/linux/GXEGLView.h"
+#include "engine/platform/linux/GXFileUtilsLinux.h"
+#include "engine/platform/linux/gxPNGWriter.h"
+
+namespace gx {
+
+namespace {
+
+bool hasDisplay()
+{
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(variable); value && *value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+GXHost::GXHost(const std::string& programName, const GXHostOptions& options)
+    : m_strProgramName(programName), m_options(options), m_bHeadless(options.headless)
+{
+}
+
+GXHost::~GXHost()
+{
+    GX_SAFE_RELEASE(m_pView);
+}
+
+bool GXHost::openSurface()
+{
+    // The game's surface: 16-bit colour, 24-bit depth with 8-bit stencil.
+    const GXRect frame(0, 0, kSurfaceWidth, kSurfaceHeight);
+    if (!m_bHeadless && !hasDisplay()) {
+        std::printf("%s: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless\n",
+                    m_strProgramName.c_str());
+        m_bHeadless = true;
+    }
+    if (!m_bHeadless) {
+        m_pView = EAGLView::viewWithFrame(frame, GXSurfaceKind::kWindow, kEAGLColorFormatRGB565,
+                                          GL_DEPTH24_STENCIL8_OES, false, false, 0);
+        if (!m_pView) {
+            std::printf("%s: cannot open a window (%s): running headless\n", m_strProgramName.c_str(),
+                        SDL_GetError());
+            m_bHeadless = true;
+        }
+    }
+    if (m_bHeadless) {
+        m_pView = EAGLView::viewWithFrame(frame, GXSurfaceKind::kHeadless, kEAGLColorFormatRGB565,
+                                          GL_DEPTH24_STENCIL8_OES, false, false, 0);
+    }
+    if (!m_pView) {
+        std::fprintf(stderr, "%s: cannot make a GL ES 2 surface\n", m_strProgramName.c_str());
+        return false;
+    }
+    m_pView->retain();
+    return true;
+}
+
+int GXHost::run(GXApplication* pApplication)
+{
+    if (!openSurface()) {
+        return 1;
+    }
+    if (m_bHeadless) {
+        if (m_options.frames < 0) {
+            m_options.frames = kDefaultHeadlessFrames;
+        }
+        if (m_options.screenshot.empty()) {
+            m_options.screenshot =
+                (std::filesystem::temp_directory_path() / (m_strProgramName + "-last-frame.png")).string();
+        }
+        // Headless time is virtual: one frame interval per refresh, the same on every machine.
+        GXDirector::sharedDirector()->setClock(&m_virtualClock);
+    }
+    auto* fileUtils = static_cast<GXFileUtilsLinux*>(GXFileUtils::sharedFileUtils());
+    if (!m_options.resourceFolder.empty()) {
+        fileUtils->setResourceRootPath(m_options.resourceFolder);
+    }
+    if (!m_options.writableFolder.empty()) {
+        fileUtils->setWritablePath(m_options.writableFolder);
+    }
+    if (m_options.seeded) {
+        std::srand(m_options.seed);
+    }
+    m_pView->setKeepLastFrame(!m_options.screenshot.empty());
+    GXEGLView::sharedOpenGLView();
+
+    pApplication->run();
+
+    const auto refreshInterval = std::chrono::microseconds(1000000 / 60);
+    auto nextRefresh = std::chrono::steady_clock::now();
+    for (int refreshes = 0; m_options.frames < 0 || refreshes < m_options.frames; ++refreshes) {
+        if (!m_pView->isInSuperview() || !pumpEvents()) {
+            break;
+        }
+        if (m_bHeadless) {
+            m_virtualClock.tick();
+        }
+        GXDisplayLink::displayDidRefresh();
+        if (!m_bHeadless) {
+            // Vsync usually paces a window; where the driver ignores it
+            // (a virtual X server), the loop waits for the refresh itself.
+            nextRefresh += refreshInterval;
+            const auto now = std::chrono::steady_clock::now();
+            if (nextRefresh > now) {
+                std::this_thread::sleep_until(nextRefresh);
+            } else {
+                nextRefresh = now;
+            }
+        }
+    }
+    return writeScreenshot();
+}
+
+bool GXHost::pumpEvents()
+{
+    if (m_bHeadless) {
+        return true;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            return false;
+        }
+        m_pView->handleEvent(event);
+    }
+    return true;
+}
+
+int GXHost::writeScreenshot()
+{
+    if (m_options.screenshot.empty()) {
+        return 0;
+    }
+    if (m_pView->lastFrame().empty()) {
+        std::fprintf(stderr, "%s: no frame was drawn, so no screenshot\n", m_strProgramName.c_str());
+        return 1;
+    }
+    if (!gxWriteRGBAToPNG(m_options.screenshot, m_pView->lastFrame(), m_pView->lastFrameWidth(),
+                          m_pView->lastFrameHeight())) {
+        std::fprintf(stderr, "%s: cannot write the screenshot to %s\n", m_strProgramName.c_str(),
+                     m_options.screenshot.c_str());
+        return 1;
+    }
+    std::printf("%s: last frame written to %s\n", m_strProgramName.c_str(), m_options.screenshot.c_str());
+    return 0;
+}
+
+}  // namespace gx

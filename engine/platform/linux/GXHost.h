@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "engine/platform/GXClock.h"
+#include "engine/platform/linux/GXHostOptions.h"
+
+namespace gx {
+
+class EAGLView;
+class GXApplication;
+
+// The desktop's stand-in for the phone's application controller and run
+// loop: it opens the surface (a window, or headless when asked or when there
+// is no display), makes the GL view, runs the application and then turns
+// display refreshes into display-link firings until the window closes, the
+// GL view ends or the frame count is reached.
+class GXHost {
+public:
+    // The frame count and screenshot a run gets when it is headless and the
+    // command line named none, so that a run without a display still shows something.
+    static constexpr int kDefaultHeadlessFrames = 120;
+
+    // The program name titles the window and names the default screenshot.
+    GXHost(const std::string& programName, const GXHostOptions& options);
+    ~GXHost();
+    GXHost(const GXHost&) = delete;
+    GXHost& operator=(const GXHost&) = delete;
+
+    // The process's exit status: 0, or 1 when no surface could be made or
+    // the screenshot could not be written.
+    int run(GXApplication* pApplication);
+
+    bool isHeadless() const { return m_bHeadless; }
+    // The design size the surface is opened at.
+    static constexpr float kSurfaceWidth = 960.0f;
+    static constexpr float kSurfaceHeight = 640.0f;
+
+private:
+    bool openSurface();
+    // One pass of the loop; false when the window asked to close.
+    bool pumpEvents();
+    int writeScreenshot();
+
+    std::string m_strProgramName;
+    GXHostOptions m_options;
+    bool m_bHeadless = false;
+    EAGLView* m_pView = nullptr;
+    GXVirtualClock m_virtualClock;
+};
+
+}  // namespace gx

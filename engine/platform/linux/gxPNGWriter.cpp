@@ -1,0 +1,52 @@
+#include "engine/platform/linux/gxPNGWriter.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/platform/GXCommon.h"
+
+namespace gx {
+
+bool gxWriteRGBAToPNG(const std::string& path, const std::vector<uint8_t>& pixels, int nWidth, int nHeight)
+{
+    const size_t rowBytes = static_cast<size_t>(nWidth) * 4;
+    if (nWidth <= 0 || nHeight <= 0 || pixels.size() < rowBytes * static_cast<size_t>(nHeight)) {
+        gxLog("gx: no picture to write to %s", path.c_str());
+        return false;
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!file) {
+        gxLog("gx: cannot write %s", path.c_str());
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        gxLog("gx: cannot write %s", path.c_str());
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(nWidth), static_cast<png_uint_32>(nHeight), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int row = 0; row < nHeight; ++row) {
+        png_write_row(png, pixels.data() + static_cast<size_t>(row) * rowBytes);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    // A full disk shows only when the buffered rows reach it.
+    if (std::fflush(file.get()) != 0) {
+        gxLog("gx: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gx

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/linux/GXHostOptions.h"
+
+namespace gx {
+namespace {
+
+bool parse(std::vector<const char*> arguments, GXHostOptions* pOptions, std::vector<std::string>* pRest,
+           std::string* pError)
+{
+    arguments.insert(arguments.begin(), "program");
+    return gxParseHostOptions(static_cast<int>(arguments.size()), arguments.data(), pOptions, pRest, pError);
+}
+
+TEST(GXHostOptions, ReadsTheHostsOptionsAndLeavesTheRest)
+{
+    GXHostOptions options;
+    std::vector<std::string> rest;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--autoplay", "--frames", "30", "--screenshot", "out.png", "--seed", "42",
+                       "--data-dir", "/tmp/x"},
+                      &options, &rest, &error))
+        << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.frames, 30);
+    EXPECT_EQ(options.screenshot, "out.png");
+    EXPECT_TRUE(options.seeded);
+    EXPECT_EQ(options.seed, 42u);
+    EXPECT_EQ(rest, (std::vector<std::string>{"--autoplay", "--data-dir", "/tmp/x"}));
+
+    GXHostOptions defaults;
+    ASSERT_TRUE(parse({}, &defaults, &rest, &error));
+    EXPECT_FALSE(defaults.headless);
+    EXPECT_LT(defaults.frames, 0);
+    EXPECT_TRUE(defaults.screenshot.empty());
+    EXPECT_FALSE(defaults.seeded);
+}
+
+TEST(GXHostOptions, MalformedValuesAreRefusedWithAReason)
+{
+    const std::vector<std::vector<const char*>> cases = {
+        {"--frames"},        {"--frames", "ten"},  {"--frames", "-5"},          {"--frames", "12x"},
+        {"--frames", ""},    {"--seed", "-1"},     {"--seed", "99999999999"},   {"--screenshot"},
+        {"--screenshot", ""}, {"--frames", "99999999999"},
+    };
+    for (const auto& arguments : cases) {
+        GXHostOptions options;
+        std::vector<std::string> rest;
+        std::string error;
+        EXPECT_FALSE(parse(arguments, &options, &rest, &error)) << arguments[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace gx

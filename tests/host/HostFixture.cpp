@@ -1,0 +1,7 @@
+#include "tests/host/HostFixture.h"
+
+namespace gx::test {
+
+EAGLView* HostTest::s_pSurface = nullptr;
+
+}  // namespace gx::test

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+namespace gx {
+class GXScene;
+}
+
+namespace tour {
+
+// One stop of the tour: a scene showing one kind of node.
+struct TourSceneEntry {
+    const char* name;
+    gx::GXScene* (*create)();
+};
+
+// The tour's scenes in the order it shows them; each lives in scenes/.
+const std::vector<TourSceneEntry>& tourScenes();
+
+}  // namespace tour

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/touch_dispatcher/GXTouchDelegateProtocol.h"
+
+namespace tour {
+
+class TourPanel;
+
+// Nodes: a parent carrying children that are moved, scaled and turned with
+// it, one of them spinning every frame; a touch puts a white marker under
+// the finger.
+class TourNodeScene : public gx::GXScene, public gx::GXTouchDelegate {
+public:
+    static gx::GXScene* createScene();
+
+    bool init() override;
+    void onStartRunning() override;
+    void onStopRunning() override;
+    void update(float dt) override;
+
+    bool gxTouchBegan(gx::GXTouch* pTouch, gx::GXEvent* pEvent) override;
+    void gxTouchMoved(gx::GXTouch* pTouch, gx::GXEvent* pEvent) override;
+
+private:
+    void moveMarker(gx::GXTouch* pTouch);
+
+    TourPanel* m_pSpinner = nullptr;
+    TourPanel* m_pMarker = nullptr;
+};
+
+}  // namespace tour
