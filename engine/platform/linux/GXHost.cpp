@@ -125,7 +125,14 @@ int GXHost::run(GXApplication* pApplication)
             }
         }
     }
-    return writeScreenshot();
+    const int status = writeScreenshot();
+    // The loop is over: the director goes, and with it the scene, the caches,
+    // the display link and the GL view's hold on the surface. An application
+    // that purged it already has ended the GL view, which took the surface off screen.
+    if (m_pView->isInSuperview()) {
+        GXDirector::sharedDirector()->purgeDirector();
+    }
+    return status;
 }
 
 bool GXHost::pumpEvents()
