@@ -13,6 +13,7 @@
 #include "engine/platform/linux/GXApplication.h"
 #include "engine/platform/linux/GXDisplayLink.h"
 #include "engine/platform/linux/GXEGLView.h"
+#include "engine/platform/linux/GXES2WindowRenderer.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "engine/platform/linux/gxPNGWriter.h"
 
@@ -54,7 +55,10 @@ bool GXHost::openSurface()
     if (!m_bHeadless) {
         m_pView = EAGLView::viewWithFrame(frame, GXSurfaceKind::kWindow, kEAGLColorFormatRGB565,
                                           GL_DEPTH24_STENCIL8_OES, false, false, 0);
-        if (!m_pView) {
+        if (m_pView) {
+            SDL_SetWindowTitle(static_cast<GXES2WindowRenderer*>(m_pView->renderer())->window(),
+                               m_strProgramName.c_str());
+        } else {
             std::printf("%s: cannot open a window (%s): running headless\n", m_strProgramName.c_str(),
                         SDL_GetError());
             m_bHeadless = true;
