@@ -103,5 +103,13 @@ TEST_F(GXDirectorCallerTest, RunReturnsZeroAndStartsTheDisplayLinkOnlyAfterASucc
     EXPECT_EQ(GXDirectorCaller::sharedDirectorCaller()->getInterval(), 1);
 }
 
+TEST(GXApplicationDeathTest, OnlyOneApplicationMayExist)
+{
+    EXPECT_DEATH(GXApplication::sharedApplication(), "sm_pSharedApplication");
+    ProbeApplication first(false);
+    EXPECT_EQ(GXApplication::sharedApplication(), &first);
+    EXPECT_DEATH(ProbeApplication second(false), "! sm_pSharedApplication");
+}
+
 }  // namespace
 }  // namespace gx
