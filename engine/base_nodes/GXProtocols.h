@@ -39,4 +39,17 @@ protected:
     ~GXBlendProtocol() = default;
 };
 
+class GXTexture2D;
+
+// Nodes drawn from one texture with a blend function: sprites, batch nodes,
+// atlas nodes, particle systems.
+class GXTextureProtocol : public GXBlendProtocol {
+public:
+    virtual GXTexture2D* getTexture() = 0;
+    virtual void setTexture(GXTexture2D* texture) = 0;
+
+protected:
+    ~GXTextureProtocol() = default;
+};
+
 }  // namespace gx
