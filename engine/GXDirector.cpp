@@ -22,6 +22,7 @@
 #include "engine/platform/linux/GXApplication.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
+#include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureCache.h"
 
@@ -487,6 +488,7 @@ void GXDirector::purgeDirector() {
 
     stopAnimation();
 
+    GXSpriteFrameCache::purgeSharedSpriteFrameCache();
     GXTextureCache::purgeSharedTextureCache();
     GXShaderCache::purgeSharedShaderCache();
     GXFileUtils::purgeFileUtils();
