@@ -8,6 +8,7 @@
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureCache.h"
 #include "tests/sprite_nodes/SpriteTestSupport.h"
+#include "tests/support/GXTestTextures.h"
 
 namespace gx {
 namespace {
@@ -22,15 +23,6 @@ protected:
         GXTexture2D* sheetTexture = GXTextureCache::sharedTextureCache()->addImage(sheet("frames.png").c_str());
         return GXSprite::createWithSpriteFrame(
             GXSpriteFrame::createWithTexture(sheetTexture, rect, rotated, offset, original));
-    }
-
-    static GXTexture2D* straightTexture()
-    {
-        std::vector<unsigned char> pixels(16, 255);
-        auto* texture = new GXTexture2D();
-        texture->initWithData(pixels.data(), kGXTexture2DPixelFormat_RGBA8888, 2, 2, GXSize(2, 2));
-        texture->autorelease();
-        return texture;
     }
 };
 
@@ -137,7 +129,7 @@ TEST_F(SpriteTest, PremultipliedAndStraightTexturesGetTheirBlendPairs)
     };
     const Case cases[] = {
         {"premultiplied", premultiplied, {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}, true, {128, 128, 128, 128}},
-        {"straight", straightTexture(), {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, false, {255, 255, 255, 128}},
+        {"straight", test::gxTestWhiteTexture(), {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, false, {255, 255, 255, 128}},
     };
     for (const Case& c : cases) {
         GXSprite* sprite = GXSprite::createWithTexture(c.texture);
@@ -154,7 +146,7 @@ TEST_F(SpriteTest, PremultipliedAndStraightTexturesGetTheirBlendPairs)
 
 TEST_F(SpriteTest, ColourAndOpacityTintEveryVertex)
 {
-    GXSprite* sprite = GXSprite::createWithTexture(straightTexture());
+    GXSprite* sprite = GXSprite::createWithTexture(test::gxTestWhiteTexture());
     sprite->setColor({200, 100, 0});
     sprite->setOpacity(51);
     for (const _gxV3F_C4B_T2F* v : {&sprite->getQuad().bl, &sprite->getQuad().br, &sprite->getQuad().tl,

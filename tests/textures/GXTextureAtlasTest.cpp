@@ -13,6 +13,7 @@
 #include "engine/textures/GXTextureAtlas.h"
 #include "tests/support/GXGLCallCounter.h"
 #include "tests/support/GXTestGL.h"
+#include "tests/support/GXTestTextures.h"
 #include "tests/textures/TextureTestSupport.h"
 
 namespace gx {
@@ -28,16 +29,6 @@ protected:
     {
         GXShaderCache::purgeSharedShaderCache();
         test::TextureGLTest::TearDown();
-    }
-
-    // A 2x2 texture of opaque white, so quads show their vertex colours.
-    static GXTexture2D* whiteTexture()
-    {
-        std::vector<unsigned char> pixels(16, 255);
-        auto* texture = new GXTexture2D();
-        texture->initWithData(pixels.data(), kGXTexture2DPixelFormat_RGBA8888, 2, 2, GXSize(2, 2));
-        texture->autorelease();
-        return texture;
     }
 
     // A quad covering (x, y)-(x + w, y + h) in pixels, one colour, sampling
@@ -84,7 +75,7 @@ protected:
 
 TEST_F(TextureAtlasTest, EveryQuadOfCapacityHasItsTwoTriangles)
 {
-    GXTextureAtlas* atlas = GXTextureAtlas::create(whiteTexture(), 2);
+    GXTextureAtlas* atlas = GXTextureAtlas::create(test::gxTestWhiteTexture(), 2);
     ASSERT_NE(atlas, nullptr);
     EXPECT_EQ(atlas->getIndexType(), static_cast<GLenum>(GL_UNSIGNED_SHORT));
     EXPECT_EQ(indices<GLushort>(atlas), (std::vector<unsigned int>{0, 1, 2, 3, 2, 1, 4, 5, 6, 7, 6, 5}));
@@ -94,7 +85,7 @@ TEST_F(TextureAtlasTest, EveryQuadOfCapacityHasItsTwoTriangles)
 
 TEST_F(TextureAtlasTest, QuadsMoveAsTheyAreInsertedAndRemoved)
 {
-    GXTextureAtlas* atlas = GXTextureAtlas::create(whiteTexture(), 10);
+    GXTextureAtlas* atlas = GXTextureAtlas::create(test::gxTestWhiteTexture(), 10);
     _gxV3F_C4B_T2F_Quad five = marked(5);
     atlas->updateQuad(&five, 5);
     EXPECT_EQ(atlas->getTotalQuads(), 6u);
@@ -123,7 +114,7 @@ TEST_F(TextureAtlasTest, QuadsMoveAsTheyAreInsertedAndRemoved)
 
 TEST_F(TextureAtlasTest, ResizingKeepsQuadsZeroesNewSlotsAndRewritesIndices)
 {
-    GXTextureAtlas* atlas = GXTextureAtlas::create(whiteTexture(), 10);
+    GXTextureAtlas* atlas = GXTextureAtlas::create(test::gxTestWhiteTexture(), 10);
     for (unsigned int i = 0; i < 8; ++i) {
         _gxV3F_C4B_T2F_Quad q = marked(static_cast<float>(i + 1));
         atlas->updateQuad(&q, i);
@@ -150,7 +141,7 @@ TEST_F(TextureAtlasTest, OneUploadAndOneDrawCallAFrame)
     ASSERT_TRUE(gxGLHasMapBuffer()) << "Mesa maps buffers; the upload below goes through a mapping";
     test::GXTestFramebuffer framebuffer(8, 8);
     prepareDrawing(8, 8);
-    GXTextureAtlas* atlas = GXTextureAtlas::create(whiteTexture(), 4);
+    GXTextureAtlas* atlas = GXTextureAtlas::create(test::gxTestWhiteTexture(), 4);
     _gxV3F_C4B_T2F_Quad red = quad(0, 0, 4, 8, {255, 0, 0, 255});
     _gxV3F_C4B_T2F_Quad green = quad(4, 0, 4, 8, {0, 255, 0, 255});
     atlas->updateQuad(&red, 0);
@@ -187,15 +178,15 @@ TEST_F(TextureAtlasTest, QuadsPast16384DrawWithWideIndicesOrAreRefused)
 {
     constexpr unsigned int kCapacity = GXTextureAtlas::kMaxQuadsWithShortIndices + 2;
     if (!gxGLHasElementIndexUint()) {
-        EXPECT_EQ(GXTextureAtlas::create(whiteTexture(), kCapacity), nullptr);
-        GXTextureAtlas* atlas = GXTextureAtlas::create(whiteTexture(), 4);
+        EXPECT_EQ(GXTextureAtlas::create(test::gxTestWhiteTexture(), kCapacity), nullptr);
+        GXTextureAtlas* atlas = GXTextureAtlas::create(test::gxTestWhiteTexture(), 4);
         EXPECT_FALSE(atlas->resizeCapacity(kCapacity));
         EXPECT_EQ(atlas->getCapacity(), 4u) << "a refused resize changes nothing";
         return;
     }
     test::GXTestFramebuffer framebuffer(8, 8);
     prepareDrawing(8, 8);
-    GXTextureAtlas* atlas = GXTextureAtlas::create(whiteTexture(), 4);
+    GXTextureAtlas* atlas = GXTextureAtlas::create(test::gxTestWhiteTexture(), 4);
     ASSERT_TRUE(atlas->resizeCapacity(kCapacity));
     EXPECT_EQ(atlas->getIndexType(), static_cast<GLenum>(GL_UNSIGNED_INT));
     EXPECT_EQ(indices<GLuint>(atlas).back(), (kCapacity - 1) * 4 + 1);
