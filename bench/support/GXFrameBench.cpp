@@ -3,10 +3,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "bench/support/GXBenchSurface.h"
 #include "bench/support/GXBenchTable.h"
 #include "engine/GXDirector.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/platform/linux/EAGLView.h"
+#include "engine/platform/linux/GXEGLView.h"
 
 namespace gx::bench {
 
@@ -17,25 +18,45 @@ constexpr int kMinFrames = 20;
 constexpr int kMaxFrames = 600;
 constexpr double kMinSeconds = 1.5;
 
+GXVirtualClock s_clock;
+
+// The surface and the director live as long as the process, as in the game:
+// textures cached by one scene stay valid for the next.
+GXDirector* headlessDirector()
+{
+    static GXDirector* s_director = [] () -> GXDirector* {
+        EAGLView* surface = EAGLView::viewWithFrame(GXRect(0, 0, 960, 640), GXSurfaceKind::kHeadless,
+                                                    kEAGLColorFormatRGB565, GL_DEPTH24_STENCIL8_OES, false, false, 0);
+        if (!surface) {
+            return nullptr;
+        }
+        surface->retain();
+        GXDirector* director = GXDirector::sharedDirector();
+        director->setClock(&s_clock);
+        director->setOpenGLView(GXEGLView::sharedOpenGLView());
+        director->setProjection(kGXDirectorProjection2D);
+        return director;
+    }();
+    return s_director;
+}
+
 }  // namespace
 
 bool gxBenchRunScene(const std::string& name, const std::function<GXScene*()>& makeScene)
 {
-    std::string why;
-    if (!gxBenchMakeSurfaceCurrent(why)) {
-        std::fprintf(stderr, "%s: no headless GL context: %s\n", name.c_str(), why.c_str());
+    GXDirector* director = headlessDirector();
+    if (!director) {
+        std::fprintf(stderr, "%s: cannot make a headless GL ES 2 surface\n", name.c_str());
         return false;
     }
-    static GXBenchView s_view;
-    GXVirtualClock clock;
-    GXDirector* director = GXDirector::sharedDirector();
-    director->setClock(&clock);
-    director->setOpenGLView(&s_view);
-    director->setProjection(kGXDirectorProjection2D);
-    director->runWithScene(makeScene());
+    if (director->getRunningScene()) {
+        director->replaceScene(makeScene());
+    } else {
+        director->runWithScene(makeScene());
+    }
 
-    auto frame = [&] {
-        clock.tick();
+    auto frame = [director] {
+        s_clock.tick();
         director->mainLoop();
     };
     for (int i = 0; i < kWarmUpFrames; ++i) {
@@ -47,15 +68,13 @@ bool gxBenchRunScene(const std::string& name, const std::function<GXScene*()>& m
     int frames = 0;
     const Clock::time_point start = Clock::now();
     double elapsed = 0.0;
-    while (frames < kMaxFrames && (frames < kMinFrames || elapsed < kMinSeconds)) {
+    while (frames < kMinFrames || (frames < kMaxFrames && elapsed < kMinSeconds)) {
         g_uDrawCalls = 0;
         frame();
         drawCalls += g_uDrawCalls;
         ++frames;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     }
-    director->purgeDirector();
-
     gxBenchPrintRow(name, "frame", elapsed / frames, double(drawCalls) / frames);
     return true;
 }
