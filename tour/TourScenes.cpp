@@ -1,6 +1,7 @@
 #include "tour/TourScenes.h"
 
 #include "tour/scenes/TourNodeScene.h"
+#include "tour/scenes/TourSpriteScene.h"
 
 namespace tour {
 
@@ -8,6 +9,7 @@ const std::vector<TourSceneEntry>& tourScenes()
 {
     static const std::vector<TourSceneEntry> scenes = {
         {"Nodes", TourNodeScene::createScene},
+        {"Sprites", TourSpriteScene::createScene},
     };
     return scenes;
 }
