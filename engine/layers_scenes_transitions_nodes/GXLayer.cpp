@@ -2,6 +2,7 @@
 
 #include "engine/GXDirector.h"
 #include "engine/keypad_dispatcher/GXKeypadDispatcher.h"
+#include "engine/platform/linux/GXAccelerometer.h"
 #include "engine/script_support/GXScriptSupport.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 
@@ -9,6 +10,7 @@ namespace gx {
 
 GXLayer::GXLayer()
     : m_bTouchEnabled(false),
+      m_bAccelerometerEnabled(false),
       m_bKeypadEnabled(false),
       m_pScriptTouchHandlerEntry(nullptr),
       m_nTouchPriority(0),
@@ -28,6 +30,7 @@ bool GXLayer::init() {
     }
     setContentSize(pDirector->getWinSize());
     m_bTouchEnabled = false;
+    m_bAccelerometerEnabled = false;
     return true;
 }
 
@@ -107,6 +110,26 @@ int GXLayer::getTouchPriority() {
     return m_nTouchPriority;
 }
 
+bool GXLayer::isAccelerometerEnabled() {
+    return m_bAccelerometerEnabled;
+}
+
+void GXLayer::setAccelerometerEnabled(bool bValue) {
+    if (m_bAccelerometerEnabled == bValue) {
+        return;
+    }
+    m_bAccelerometerEnabled = bValue;
+    if (m_bRunning) {
+        GXDirector::sharedDirector()->getAccelerometer()->setDelegate(bValue ? this : nullptr);
+    }
+}
+
+void GXLayer::setAccelerometerInterval(double interval) {
+    if (m_bAccelerometerEnabled && m_bRunning) {
+        GXDirector::sharedDirector()->getAccelerometer()->setAccelerometerInterval(static_cast<float>(interval));
+    }
+}
+
 bool GXLayer::isKeypadEnabled() {
     return m_bKeypadEnabled;
 }
@@ -134,15 +157,28 @@ void GXLayer::onStartRunning() {
         registerWithTouchDispatcher();
     }
     GXNode::onStartRunning();
+    if (m_bAccelerometerEnabled) {
+        pDirector->getAccelerometer()->setDelegate(this);
+    }
     if (m_bKeypadEnabled) {
         pDirector->getKeypadDispatcher()->addDelegate(this);
     }
+}
+
+void GXLayer::onTransitionInFinished() {
+    if (m_bAccelerometerEnabled) {
+        GXDirector::sharedDirector()->getAccelerometer()->setDelegate(this);
+    }
+    GXNode::onTransitionInFinished();
 }
 
 void GXLayer::onStopRunning() {
     GXDirector* pDirector = GXDirector::sharedDirector();
     if (m_bTouchEnabled) {
         pDirector->getTouchDispatcher()->removeDelegate(this);
+    }
+    if (m_bAccelerometerEnabled) {
+        pDirector->getAccelerometer()->setDelegate(nullptr);
     }
     if (m_bKeypadEnabled) {
         pDirector->getKeypadDispatcher()->removeDelegate(this);
@@ -154,5 +190,7 @@ bool GXLayer::gxTouchBegan(GXTouch*, GXEvent*) {
     GXAssert(false, "Layer#gxTouchBegan override me");
     return true;
 }
+
+void GXLayer::didAccelerate(GXAcceleration*) {}
 
 }  // namespace gx

@@ -2,6 +2,7 @@
 
 #include "engine/base_nodes/GXNode.h"
 #include "engine/keypad_dispatcher/GXKeypadDelegate.h"
+#include "engine/platform/GXAccelerometerDelegate.h"
 #include "engine/touch_dispatcher/GXTouchDelegateProtocol.h"
 
 namespace gx {
@@ -15,9 +16,10 @@ enum {
 };
 
 // The node every screen derives from: it fills the window and, while it is
-// running, receives the touches and keypad keys it has asked for. A layer registers for touches before its children start running,
+// running, receives the touches, accelerometer readings and keypad keys it
+// has asked for. A layer registers for touches before its children start running,
 // so a child layer at the same priority is served before its parent.
-class GXLayer : public GXNode, public GXTouchDelegate, public GXKeypadDelegate {
+class GXLayer : public GXNode, public GXTouchDelegate, public GXAccelerometerDelegate, public GXKeypadDelegate {
 public:
     GXLayer();
     ~GXLayer() override;
@@ -26,9 +28,10 @@ public:
     bool init() override;
 
     // A layer that registers one by one must override this: the default stops
-    // the program. The other touch and key defaults do nothing, as no script
-    // engine is installed to forward them to.
+    // the program. The other touch, accelerometer and key defaults do
+    // nothing, as no script engine is installed to forward them to.
     bool gxTouchBegan(GXTouch* pTouch, GXEvent* pEvent) override;
+    void didAccelerate(GXAcceleration* pAccelerationValue) override;
 
     virtual void registerWithTouchDispatcher();
     // Takes effect at the next registration.
@@ -43,16 +46,22 @@ public:
     virtual void setTouchPriority(int priority);
     virtual int getTouchPriority();
 
+    virtual bool isAccelerometerEnabled();
+    virtual void setAccelerometerEnabled(bool bValue);
+    virtual void setAccelerometerInterval(double interval);
+
     virtual bool isKeypadEnabled();
     virtual void setKeypadEnabled(bool bValue);
 
     void onStartRunning() override;
+    void onTransitionInFinished() override;
     void onStopRunning() override;
 
     GXTouchScriptHandlerEntry* getScriptTouchHandlerEntry() { return m_pScriptTouchHandlerEntry; }
 
 protected:
     bool m_bTouchEnabled;
+    bool m_bAccelerometerEnabled;
     bool m_bKeypadEnabled;
 
 private:

@@ -6,6 +6,7 @@
 
 #include "engine/foundation/GXArray.h"
 #include "engine/keypad_dispatcher/GXKeypadDispatcher.h"
+#include "engine/platform/linux/AccelerometerDispatcher.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "tests/director/DirectorFixture.h"
 #include "tests/layers_scenes_transitions_nodes/TouchLayer.h"
@@ -196,6 +197,39 @@ TEST_F(LayerTouchTest, KeypadLayerIsADelegateOnlyWhileRunning) {
 
     keys->removeFromParent();
     EXPECT_EQ(delegates->count(), 0u);
+}
+
+TEST_F(LayerTouchTest, AccelerometerLayerIsTheDelegateOnlyWhileRunning) {
+    class TiltLayer : public GXLayer {
+    public:
+        void didAccelerate(GXAcceleration* value) override { x = value->x; }
+        double x = 0;
+    };
+    AccelerometerDispatcher* accelerometer = AccelerometerDispatcher::sharedAccelerometerDispather();
+    accelerometer->setInterfaceOrientation(kGXInterfaceOrientationPortrait);
+    GXScene* scene = GXScene::create();
+    auto* tilt = new TiltLayer();
+    tilt->init();
+    tilt->setAccelerometerEnabled(true);
+    tilt->setAccelerometerInterval(0.5);
+    scene->addChild(tilt);
+    tilt->release();
+    EXPECT_EQ(accelerometer->getDelegate(), nullptr);
+    EXPECT_NE(accelerometer->getAccelerometerInterval(), 0.5f) << "not running: the interval is not passed on";
+
+    run(scene);
+    EXPECT_EQ(accelerometer->getDelegate(), tilt);
+    accelerometer->accelerometerDidAccelerate(0.25, 0, 0, 1);
+    EXPECT_EQ(tilt->x, 0.25);
+    tilt->setAccelerometerInterval(0.5);
+    EXPECT_EQ(accelerometer->getAccelerometerInterval(), 0.5f);
+
+    tilt->setAccelerometerEnabled(false);
+    EXPECT_EQ(accelerometer->getDelegate(), nullptr);
+    tilt->setAccelerometerEnabled(true);
+    EXPECT_EQ(accelerometer->getDelegate(), tilt);
+    tilt->removeFromParent();
+    EXPECT_EQ(accelerometer->getDelegate(), nullptr);
 }
 
 TEST_F(LayerTouchTest, OneByOneLayerWithoutItsOwnBeganStopsAtTheFirstTouch) {

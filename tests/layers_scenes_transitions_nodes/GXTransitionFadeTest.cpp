@@ -32,8 +32,12 @@ protected:
         return scene;
     }
 
-    void send(TouchFeeder::Phase phase, unsigned int finger) {
-        m_feeder.send(m_pDirector->getTouchDispatcher(), phase, finger);
+    // One finger at the centre of the window, through the GL view as the host
+    // delivers it; the director made its touch dispatcher the view's delegate.
+    void send(void (GXEGLViewProtocol::*phase)(int, int[], float[], float[]), int finger) {
+        float x = 480;
+        float y = 320;
+        (m_view.*phase)(1, &finger, &x, &y);
     }
 
     // The running-state calls of the log, without draws, swaps and updates.
@@ -50,7 +54,6 @@ protected:
         return calls;
     }
 
-    TouchFeeder m_feeder;
 };
 
 TEST_F(TransitionFadeTest, OneSecondFadeFromAToBTickedByHand) {
@@ -60,7 +63,7 @@ TEST_F(TransitionFadeTest, OneSecondFadeFromAToBTickedByHand) {
     m_pDirector->runWithScene(a);
     tick();
     EXPECT_TRUE(framebuffer.pixelNear(480, 320, kWhite, 0));
-    send(&GXTouchDispatcher::touchesBegan, 0);
+    send(&GXEGLViewProtocol::handleTouchesBegin, 0);
     EXPECT_THAT(m_log, Contains("alayer.began"));
     m_log.clear();
 
@@ -82,9 +85,9 @@ TEST_F(TransitionFadeTest, OneSecondFadeFromAToBTickedByHand) {
     EXPECT_TRUE(framebuffer.pixelNear(480, 320, kWhite, 0));
 
     // Nobody hears touches now: not a new one, nor the end of A's old one.
-    send(&GXTouchDispatcher::touchesBegan, 1);
-    send(&GXTouchDispatcher::touchesEnded, 0);
-    send(&GXTouchDispatcher::touchesEnded, 1);
+    send(&GXEGLViewProtocol::handleTouchesBegin, 1);
+    send(&GXEGLViewProtocol::handleTouchesEnd, 0);
+    send(&GXEGLViewProtocol::handleTouchesEnd, 1);
     EXPECT_THAT(m_log, Not(Contains("alayer.ended")));
     EXPECT_THAT(m_log, Not(Contains("alayer.began")));
     EXPECT_THAT(m_log, Not(Contains("blayer.began")));
@@ -120,8 +123,9 @@ TEST_F(TransitionFadeTest, OneSecondFadeFromAToBTickedByHand) {
     EXPECT_TRUE(b->isVisible());
 
     m_log.clear();
-    send(&GXTouchDispatcher::touchesBegan, 2);
-    EXPECT_THAT(m_log, ElementsAre("blayer.began"));
+    send(&GXEGLViewProtocol::handleTouchesBegin, 2);
+    send(&GXEGLViewProtocol::handleTouchesEnd, 2);
+    EXPECT_THAT(m_log, ElementsAre("blayer.began", "blayer.ended"));
 }
 
 TEST_F(TransitionFadeTest, FadeWithNothingRunningLeavesAFreshEmptyScene) {
