@@ -1,7 +1,6 @@
 #include "engine/shaders/GXGLProgram.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXPlatformMacros.h"
 #include "engine/shaders/gxGLStateCache.h"
+#include "engine/support/GXRandom.h"
 
 namespace gx {
 
@@ -50,12 +50,6 @@ std::string shaderInfoLog(GLuint shader)
 std::string programInfoLog(GLuint program)
 {
     return readGLText(program, GL_INFO_LOG_LENGTH, glGetProgramiv, glGetProgramInfoLog);
-}
-
-// One value in [0, 1), drawn the way the rest of the engine draws.
-float random01()
-{
-    return float(std::rand()) * (1.0f / 2147483648.0f);
 }
 
 }  // namespace
@@ -190,10 +184,10 @@ void GXGLProgram::setUniformsForBuiltins()
         setUniformsForTime(float(director->getTotalFrames() * director->getAnimationInterval()));
     }
     if (m_pUniforms[kGXUniformRandom01] != -1) {
-        float r0 = random01();
-        float r1 = random01();
-        float r2 = random01();
-        float r3 = random01();
+        float r0 = gxRandom01();
+        float r1 = gxRandom01();
+        float r2 = gxRandom01();
+        float r3 = gxRandom01();
         setUniformFloat4(m_pUniforms[kGXUniformRandom01], r0, r1, r2, r3);
     }
 }
