@@ -16,6 +16,7 @@
 #include "engine/platform/linux/GXES2WindowRenderer.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "engine/platform/linux/gxPNGWriter.h"
+#include "engine/support/GXRandom.h"
 
 namespace gx {
 
@@ -100,7 +101,7 @@ int GXHost::run(GXApplication* pApplication)
         fileUtils->setWritablePath(m_options.writableFolder);
     }
     if (m_options.seeded) {
-        std::srand(m_options.seed);
+        gxRandomSeed(m_options.seed);
     }
     m_pView->setKeepLastFrame(!m_options.screenshot.empty());
     GXEGLView::sharedOpenGLView();
