@@ -120,7 +120,7 @@ public:
     const GXPoint& getOffsetPosition() const { return m_obOffsetPosition; }
 
     // Not in an atlas.
-    static const unsigned int kInvalidAtlasIndex = 0xFFFFFFFF;
+    static constexpr unsigned int kInvalidAtlasIndex = 0xFFFFFFFF;
 
 protected:
     GXTextureAtlas* m_pobTextureAtlas;

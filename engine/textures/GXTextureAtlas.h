@@ -58,7 +58,7 @@ public:
     bool isDirty() const { return m_bDirty; }
 
     // The most quads 16-bit indices can address.
-    static const unsigned int kMaxQuadsWithShortIndices = 16384;
+    static constexpr unsigned int kMaxQuadsWithShortIndices = 16384;
 
 private:
     void setupIndices();

@@ -4,14 +4,12 @@
 #include <vector>
 
 #include "engine/GXDirector.h"
-#include "engine/gxmath/gxmath.h"
-#include "engine/shaders/GXGLProgram.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLExtensions.h"
-#include "engine/shaders/gxGLStateCache.h"
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureAtlas.h"
 #include "tests/support/GXGLCallCounter.h"
+#include "tests/textures/AtlasTestSupport.h"
 #include "tests/support/GXTestGL.h"
 #include "tests/support/GXTestTextures.h"
 #include "tests/textures/TextureTestSupport.h"
@@ -31,38 +29,9 @@ protected:
         test::TextureGLTest::TearDown();
     }
 
-    // A quad covering (x, y)-(x + w, y + h) in pixels, one colour, sampling
-    // the middle of the texture.
-    static _gxV3F_C4B_T2F_Quad quad(float x, float y, float w, float h, _gxColor4B color)
-    {
-        _gxV3F_C4B_T2F_Quad q;
-        std::memset(&q, 0, sizeof q);
-        q.bl = {{x, y, 0}, color, {0.5f, 0.5f}};
-        q.br = {{x + w, y, 0}, color, {0.5f, 0.5f}};
-        q.tl = {{x, y + h, 0}, color, {0.5f, 0.5f}};
-        q.tr = {{x + w, y + h, 0}, color, {0.5f, 0.5f}};
-        return q;
-    }
-
     static _gxV3F_C4B_T2F_Quad marked(float mark)
     {
-        return quad(mark, mark, 1, 1, {1, 2, 3, 4});
-    }
-
-    // Pixel coordinates over the framebuffer, the texture-colour program in use.
-    static void prepareDrawing(int width, int height)
-    {
-        mtGLMatrixMode(GL_PROJECTION);
-        mtGLLoadIdentity();
-        mtMat4 ortho;
-        mtMat4OrthographicProjection(&ortho, 0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
-        mtGLMultMatrix(&ortho);
-        mtGLMatrixMode(GL_MODELVIEW);
-        mtGLLoadIdentity();
-        GXGLProgram* program = GXShaderCache::sharedShaderCache()->programForKey(kGXShader_PositionTextureColor);
-        program->use();
-        program->setUniformsForBuiltins();
-        gxGLBlendFunc(GL_ONE, GL_ZERO);
+        return test::atlasQuad(mark, mark, 1, 1, {1, 2, 3, 4});
     }
 
     template <typename Index>
@@ -140,10 +109,10 @@ TEST_F(TextureAtlasTest, OneUploadAndOneDrawCallAFrame)
 {
     ASSERT_TRUE(gxGLHasMapBuffer()) << "Mesa maps buffers; the upload below goes through a mapping";
     test::GXTestFramebuffer framebuffer(8, 8);
-    prepareDrawing(8, 8);
+    test::prepareAtlasDrawing(8, 8);
     GXTextureAtlas* atlas = GXTextureAtlas::create(test::gxTestWhiteTexture(), 4);
-    _gxV3F_C4B_T2F_Quad red = quad(0, 0, 4, 8, {255, 0, 0, 255});
-    _gxV3F_C4B_T2F_Quad green = quad(4, 0, 4, 8, {0, 255, 0, 255});
+    _gxV3F_C4B_T2F_Quad red = test::atlasQuad(0, 0, 4, 8, {255, 0, 0, 255});
+    _gxV3F_C4B_T2F_Quad green = test::atlasQuad(4, 0, 4, 8, {0, 255, 0, 255});
     atlas->updateQuad(&red, 0);
     atlas->updateQuad(&green, 1);
 
@@ -185,7 +154,7 @@ TEST_F(TextureAtlasTest, QuadsPast16384DrawWithWideIndicesOrAreRefused)
         return;
     }
     test::GXTestFramebuffer framebuffer(8, 8);
-    prepareDrawing(8, 8);
+    test::prepareAtlasDrawing(8, 8);
     GXTextureAtlas* atlas = GXTextureAtlas::create(test::gxTestWhiteTexture(), 4);
     ASSERT_TRUE(atlas->resizeCapacity(kCapacity));
     EXPECT_EQ(atlas->getIndexType(), static_cast<GLenum>(GL_UNSIGNED_INT));
@@ -193,11 +162,11 @@ TEST_F(TextureAtlasTest, QuadsPast16384DrawWithWideIndicesOrAreRefused)
 
     // Every quad off screen but the last, whose vertices 16-bit indices could
     // not reach: it alone must cover the right half.
-    _gxV3F_C4B_T2F_Quad offscreen = quad(-100, -100, 1, 1, {0, 0, 0, 255});
+    _gxV3F_C4B_T2F_Quad offscreen = test::atlasQuad(-100, -100, 1, 1, {0, 0, 0, 255});
     for (unsigned int i = 0; i < kCapacity - 1; ++i) {
         atlas->updateQuad(&offscreen, i);
     }
-    _gxV3F_C4B_T2F_Quad last = quad(4, 0, 4, 8, {255, 255, 0, 255});
+    _gxV3F_C4B_T2F_Quad last = test::atlasQuad(4, 0, 4, 8, {255, 255, 0, 255});
     atlas->updateQuad(&last, kCapacity - 1);
     framebuffer.clear();
     atlas->drawQuads();
