@@ -124,6 +124,23 @@ TEST_F(SpriteFrameCacheTest, WithoutATextureNameTheSheetsOwnNameGivesIt)
     }
 }
 
+TEST_F(SpriteFrameCacheTest, AGivenTextureOverridesTheSheets)
+{
+    test::GXLogCapture log;
+    frames()->addSpriteFramesWithFile(sheet("format1.plist").c_str(), sheet("none.png").c_str());
+    EXPECT_TRUE(log.contains("gx: GXSpriteFrameCache: couldn't load texture file. File not found " +
+                             sheet("none.png")));
+    EXPECT_EQ(frames()->spriteFrameByName("f1_plain"), nullptr);
+
+    frames()->addSpriteFramesWithFile(sheet("format1.plist").c_str(), sheet("derived.png").c_str());
+    GXTexture2D* derived = GXTextureCache::sharedTextureCache()->textureForKey(sheet("derived.png").c_str());
+    ASSERT_NE(derived, nullptr);
+    EXPECT_EQ(frames()->spriteFrameByName("f1_plain")->getTexture(), derived);
+    // Recorded as loaded: the sheet's own texture is not tried afterwards.
+    frames()->addSpriteFramesWithFile(sheet("format1.plist").c_str());
+    EXPECT_EQ(GXTextureCache::sharedTextureCache()->textureForKey(sheet("frames.png").c_str()), nullptr);
+}
+
 TEST_F(SpriteFrameCacheTest, BrokenSheetsAreLoggedAndAddNothing)
 {
     struct Case {
