@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench/GXBenchGroups.h"
 #include "bench/support/GXBenchTable.h"
+#include "bench/support/GXFrameBench.h"
 
 namespace {
 
@@ -22,13 +24,19 @@ const Group kGroups[] = {
 
 }  // namespace
 
-// run-benchmarks [GROUP...]: every group by default, else the ones named.
+// run-benchmarks [--only=TEXT] [GROUP...]: every group by default, else the
+// ones named; --only keeps the frame benchmarks whose names contain TEXT.
 // Google Benchmark's own --benchmark_* options reach the containers.
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     std::vector<const Group*> chosen;
+    const std::string only = "--only=";
     for (int i = 1; i < argc; ++i) {
+        if (only.compare(0, only.size(), argv[i], only.size()) == 0) {
+            gx::bench::gxBenchSetSceneFilter(argv[i] + only.size());
+            continue;
+        }
         const Group* found = nullptr;
         for (const Group& group : kGroups) {
             if (std::strcmp(argv[i], group.name) == 0) {

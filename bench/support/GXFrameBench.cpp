@@ -19,15 +19,17 @@ constexpr int kMaxFrames = 600;
 constexpr double kMinSeconds = 1.5;
 
 GXVirtualClock s_clock;
+std::string s_filter;
 
-// The surface and the director live as long as the process, as in the game:
-// textures cached by one scene stay valid for the next.
-GXDirector* headlessDirector()
+}  // namespace
+
+GXDirector* gxBenchDirector()
 {
     static GXDirector* s_director = [] () -> GXDirector* {
         EAGLView* surface = EAGLView::viewWithFrame(GXRect(0, 0, 960, 640), GXSurfaceKind::kHeadless,
                                                     kEAGLColorFormatRGB565, GL_DEPTH24_STENCIL8_OES, false, false, 0);
         if (!surface) {
+            std::fprintf(stderr, "run-benchmarks: cannot make a headless GL ES 2 surface\n");
             return nullptr;
         }
         surface->retain();
@@ -40,13 +42,18 @@ GXDirector* headlessDirector()
     return s_director;
 }
 
-}  // namespace
+void gxBenchSetSceneFilter(const std::string& text)
+{
+    s_filter = text;
+}
 
 bool gxBenchRunScene(const std::string& name, const std::function<GXScene*()>& makeScene)
 {
-    GXDirector* director = headlessDirector();
+    if (name.find(s_filter) == std::string::npos) {
+        return true;
+    }
+    GXDirector* director = gxBenchDirector();
     if (!director) {
-        std::fprintf(stderr, "%s: cannot make a headless GL ES 2 surface\n", name.c_str());
         return false;
     }
     if (director->getRunningScene()) {

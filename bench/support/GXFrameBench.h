@@ -4,6 +4,7 @@
 #include <string>
 
 namespace gx {
+class GXDirector;
 class GXScene;
 }
 
@@ -19,5 +20,15 @@ namespace gx::bench {
 // exists, so that its nodes find the director's scheduler and action
 // manager. False when there is no GL.
 bool gxBenchRunScene(const std::string& name, const std::function<GXScene*()>& makeScene);
+
+// The director over the headless surface, both made on the first call and
+// kept for the life of the process, as in the game: textures loaded for one
+// scene stay valid for the next. Null, with the reason on stderr, when there
+// is no GL.
+GXDirector* gxBenchDirector();
+
+// Only the frame benchmarks whose names contain the text run (for profiling
+// one of them); the empty text runs them all.
+void gxBenchSetSceneFilter(const std::string& text);
 
 }  // namespace gx::bench
