@@ -22,6 +22,7 @@
 #include "engine/platform/linux/GXApplication.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
+#include "engine/sprite_nodes/GXAnimationCache.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureCache.h"
@@ -488,6 +489,7 @@ void GXDirector::purgeDirector() {
 
     stopAnimation();
 
+    GXAnimationCache::purgeSharedAnimationCache();
     GXSpriteFrameCache::purgeSharedSpriteFrameCache();
     GXTextureCache::purgeSharedTextureCache();
     GXShaderCache::purgeSharedShaderCache();

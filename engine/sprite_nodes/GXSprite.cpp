@@ -12,6 +12,7 @@
 #include "engine/shaders/GXGLProgram.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
+#include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "engine/sprite_nodes/GXSpriteFrame.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "engine/sprite_nodes/gxContentScale.h"
@@ -264,8 +265,8 @@ void GXSprite::setBatchNode(GXSpriteBatchNode* pobSpriteBatchNode)
 {
     m_pobBatchNode = pobSpriteBatchNode;
     if (m_pobBatchNode) {
-        // The batch node hands over its atlas through setTextureAtlas.
         m_transformToBatch = GXAffineTransformIdentity;
+        m_pobTextureAtlas = m_pobBatchNode->getTextureAtlas();
         return;
     }
     m_uAtlasIndex = kInvalidAtlasIndex;
@@ -479,9 +480,7 @@ void GXSprite::setDirty(bool bDirty)
 
 bool GXSprite::isBatchNode(GXNode* pNode) const
 {
-    // The batch node is a node first; compared by address, it needs no more
-    // than its name here.
-    return pNode && static_cast<const void*>(pNode) == static_cast<const void*>(m_pobBatchNode);
+    return pNode && pNode == m_pobBatchNode;
 }
 
 void GXSprite::setReorderChildDirtyRecursively()
@@ -610,6 +609,7 @@ void GXSprite::addChild(GXNode* pChild, int zOrder, int tag)
         GXAssert(m_pobTextureAtlas && pChildSprite->getTexture()->getName() ==
                                           m_pobTextureAtlas->getTexture()->getName(),
                  "");
+        m_pobBatchNode->appendChild(pChildSprite);
         if (!m_bReorderChildDirty) {
             setReorderChildDirtyRecursively();
         }
@@ -618,8 +618,25 @@ void GXSprite::addChild(GXNode* pChild, int zOrder, int tag)
     m_bHasChildren = true;
 }
 
+void GXSprite::removeChild(GXNode* pChild, bool bCleanup)
+{
+    if (m_pobBatchNode) {
+        m_pobBatchNode->removeSpriteFromAtlas(static_cast<GXSprite*>(pChild));
+    }
+    GXNodeRGBA::removeChild(pChild, bCleanup);
+}
+
 void GXSprite::removeAllChildrenWithCleanup(bool bCleanup)
 {
+    if (m_pobBatchNode) {
+        GXObject* pObject = nullptr;
+        GXARRAY_FOREACH(m_pChildren, pObject)
+        {
+            if (auto* pChild = dynamic_cast<GXSprite*>(pObject)) {
+                m_pobBatchNode->removeSpriteFromAtlas(pChild);
+            }
+        }
+    }
     GXNodeRGBA::removeAllChildrenWithCleanup(bCleanup);
     m_bHasChildren = false;
 }
@@ -633,6 +650,7 @@ void GXSprite::reorderChild(GXNode* pChild, int zOrder)
     }
     if (m_pobBatchNode && !m_bReorderChildDirty) {
         setReorderChildDirtyRecursively();
+        m_pobBatchNode->reorderBatch(true);
     }
     GXNodeRGBA::reorderChild(pChild, zOrder);
 }

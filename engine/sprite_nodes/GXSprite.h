@@ -90,6 +90,8 @@ public:
     // The shorter forms of the node end here.
     void addChild(GXNode* pChild, int zOrder, int tag) override;
     using GXNode::addChild;
+    void removeChild(GXNode* pChild, bool bCleanup) override;
+    using GXNode::removeChild;
     void removeAllChildrenWithCleanup(bool bCleanup) override;
     void reorderChild(GXNode* pChild, int zOrder) override;
     void sortAllChildren() override;
