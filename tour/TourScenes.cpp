@@ -1,5 +1,6 @@
 #include "tour/TourScenes.h"
 
+#include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourSpriteScene.h"
 
@@ -10,6 +11,7 @@ const std::vector<TourSceneEntry>& tourScenes()
     static const std::vector<TourSceneEntry> scenes = {
         {"Nodes", TourNodeScene::createScene},
         {"Sprites", TourSpriteScene::createScene},
+        {"Crowd", TourCrowdScene::createScene},
     };
     return scenes;
 }
