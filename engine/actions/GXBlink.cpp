@@ -50,7 +50,12 @@ void GXBlink::update(float t)
 
 void GXBlink::stop()
 {
-    m_pTarget->setVisible(m_bOriginalState);
+    // A composite may stop its inner blink a second time (a repeat when its
+    // last repetition ends and again when it is stopped); the first stop has
+    // already put the node back and let go of it.
+    if (m_pTarget) {
+        m_pTarget->setVisible(m_bOriginalState);
+    }
     GXActionInterval::stop();
 }
 

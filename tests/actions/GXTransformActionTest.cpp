@@ -221,6 +221,16 @@ TEST_F(TransformActionTest, BlinkTogglesAndRestoresVisibility)
     }
 }
 
+// A repeat stops its inner blink when the last repetition ends, and again
+// when the manager stops the finished repeat: by then the blink has no node.
+TEST_F(TransformActionTest, BlinkStoppedTwiceInsideARepeat)
+{
+    node->setVisible(true);
+    runOnNode(GXRepeat::create(GXBlink::create(0.5f, 1), 2), {0, 0.25f, 0.5f, 0.25f});
+    EXPECT_EQ(manager->numberOfRunningActionsInTarget(node), 0u);
+    EXPECT_TRUE(node->isVisible());
+}
+
 TEST_F(TransformActionTest, BlinkZeroTimesHidesUntilTheStop)
 {
     manager->addAction(GXBlink::create(0.5f, 0), node, false);
