@@ -12,6 +12,9 @@ class GXPrettyPrinter : public GXDataVisitor {
 public:
     explicit GXPrettyPrinter(int indentLevel);
 
+    // Also rebuilds the indent: one tab per level.
+    void setIndentLevel(int indentLevel);
+
     virtual void clear();
     virtual std::string getResult();
 
@@ -26,7 +29,6 @@ public:
     void visitSet(const GXSet* p) override;
 
 private:
-    void setIndentLevel(int indentLevel);
     // The value's own rendering by a printer at the current level.
     std::string printNested(GXObject* pValue) const;
     // A container's frame: its opening tag raises the level, its closing tag lowers it.

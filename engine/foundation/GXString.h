@@ -18,9 +18,9 @@ public:
     static GXString* create(const std::string& text);
     // The text stops at the first zero byte of the data. Null data gives null.
     static GXString* createWithData(const unsigned char* pData, unsigned long nLen);
-    // Returns the string even when formatting failed; it is then empty.
     // The whole file read through the file utilities; null when it cannot be read.
     static GXString* createWithContentsOfFile(const char* pszFileName);
+    // Returns the string even when formatting failed; it is then empty.
     static GXString* createWithFormat(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 
     bool initWithFormatAndArgs(const char* pszFormat, va_list ap) __attribute__((format(printf, 2, 0)));

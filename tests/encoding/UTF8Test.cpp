@@ -126,7 +126,8 @@ TEST(UTF8DeathTest, OtherWidthStops)
     std::vector<char> target(4);
     char* out = target.data();
     const unsigned char* error = nullptr;
-    EXPECT_DEATH(ConvertUTF8toWide(3, "abc", out, error), "");
+    EXPECT_DEATH(ConvertUTF8toWide(3, "abc", out, error),
+                 "WideCharWidth == 1 \\|\\| WideCharWidth == 2 \\|\\| WideCharWidth == 4");
 }
 
 TEST(UTF16, SpaceSetAndTrimming)

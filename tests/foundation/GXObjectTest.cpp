@@ -126,7 +126,6 @@ TEST(ObjectDeathTest, CopyOfPlainObjectStops)
         "Assert failed: not implement");
 }
 
-
 TEST(VersionTest, VersionText)
 {
     EXPECT_STREQ(gxVersion(), "gx-engine 1.0.0");

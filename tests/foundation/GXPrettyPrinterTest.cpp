@@ -94,6 +94,10 @@ TEST_F(PrettyPrinterTest, StartsAtItsLevelAndAppendsUntilCleared)
     EXPECT_EQ(printer.getResult(), "\n\t\t<array>\n\t\t\t00: v\n\t\t</array>+");
     printer.clear();
     EXPECT_EQ(printer.getResult(), "");
+
+    printer.setIndentLevel(1);
+    GXArray::create(GXString::create("w"), nullptr)->acceptVisitor(printer);
+    EXPECT_EQ(printer.getResult(), "\n\t<array>\n\t\t00: w\n\t</array>");
 }
 
 TEST(PrettyPrinterDeathTest, IntegerKeyedDictionaryIsRefused)

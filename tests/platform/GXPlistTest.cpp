@@ -314,7 +314,8 @@ TEST(PlistDeathTest, IntegerKeyedDictionariesCannotBeWritten)
     GXDictionary* inner = new GXDictionary();
     inner->setObject(GXString::create("x"), intptr_t(1));
     dict->setObject(inner, "inner");
-    EXPECT_DEATH(dict->writeToFile(temp.file("x.plist").c_str()), "");
+    EXPECT_DEATH(dict->writeToFile(temp.file("x.plist").c_str()),
+                 "Assert failed: Should not call this function for integer dictionary");
     inner->release();
     dict->release();
     GXAutoreleasePoolManager::sharedManager()->popPool();
