@@ -13,13 +13,13 @@
 #include "engine/gxmath/src/mat4.h"
 #include "engine/gxmath/src/vec3.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionScene.h"
+#include "engine/platform/GXApplicationProtocol.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/GXConfiguration.h"
 #include "engine/platform/GXEGLViewProtocol.h"
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/GXGL.h"
 #include "engine/platform/linux/GXAccelerometer.h"
-#include "engine/platform/linux/GXApplication.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
 #include "engine/sprite_nodes/GXAnimationCache.h"
@@ -512,8 +512,8 @@ void GXDisplayLinkDirector::startAnimation() {
     m_bInvalid = false;
     // The application (re)starts the display link at the interval. A director
     // without one (a test, a tool) is ticked by hand.
-    if (GXApplication::hasSharedApplication()) {
-        GXApplication::sharedApplication()->setAnimationInterval(m_dAnimationInterval);
+    if (GXApplicationProtocol* application = gxSharedApplication()) {
+        application->setAnimationInterval(m_dAnimationInterval);
     }
 }
 

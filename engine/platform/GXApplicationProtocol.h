@@ -40,4 +40,10 @@ public:
     virtual TargetPlatform getTargetPlatform() = 0;
 };
 
+// The platform's single application, or null while there is none: the
+// director then has no display link to restart, and whoever drives it (a
+// test, a tool) ticks it by hand. Each platform defines it beside its
+// application class.
+GXApplicationProtocol* gxSharedApplication();
+
 }  // namespace gx

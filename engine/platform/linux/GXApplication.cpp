@@ -37,6 +37,11 @@ int GXApplication::run()
     return 0;
 }
 
+GXApplicationProtocol* gxSharedApplication()
+{
+    return GXApplication::sm_pSharedApplication;
+}
+
 void GXApplication::setAnimationInterval(double dInterval)
 {
     GXDirectorCaller::sharedDirectorCaller()->setAnimationInterval(dInterval);

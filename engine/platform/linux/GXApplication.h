@@ -12,8 +12,6 @@ public:
     ~GXApplication() override;
 
     static GXApplication* sharedApplication();
-    // Whether one exists: the director runs without one in tests and tools.
-    static bool hasSharedApplication() { return sm_pSharedApplication != nullptr; }
 
     // Runs the game's set-up and, when it succeeds, starts the display link.
     // Always 0: the host's loop, not this call, decides the exit status.
@@ -27,6 +25,8 @@ public:
     TargetPlatform getTargetPlatform() override;
 
 protected:
+    friend GXApplicationProtocol* gxSharedApplication();
+
     static GXApplication* sm_pSharedApplication;
 };
 
