@@ -142,6 +142,42 @@ TEST_F(DirectorViewTest, ConvertToGLFlipsViewCoordinatesUnder2D) {
     EXPECT_NEAR(inside.y, 600, 1e-2);
 }
 
+// The 3D projection's eye sits at height / 1.1566, slightly nearer than a
+// 60-degree view needs to see the window exactly, so the design plane shows a
+// little magnified: convertToGL, which inverts that projection, lands off the
+// flat 2D mapping by up to about 0.8 units at the corners, and the point it
+// returns is drawn under the touch. Inverting in single precision, with the
+// clip-space depth of the plane close to 1, adds up to about 0.13 units.
+TEST_F(DirectorViewTest, ConvertToGLInvertsThe3DProjection) {
+    const float kSinglePrecision = 0.15f;
+    m_pDirector->setProjection(kGXDirectorProjection3D);
+    mtMat4 transform;
+    m_pDirector->getTransformMatrix(&transform);
+    const struct {
+        GXPoint view;
+        GXPoint gl;
+    } cases[] = {
+        {{480, 320}, {480, 320}},
+        {{0, 0}, {0.798f, 639.468f}},
+        {{100, 40}, {100.632f, 599.534f}},
+        {{960, 640}, {959.202f, 0.532f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "view (" << c.view.x << ", " << c.view.y << ")");
+        const GXPoint gl = m_pDirector->convertToGL(c.view);
+        EXPECT_NEAR(gl.x, c.gl.x, kSinglePrecision);
+        EXPECT_NEAR(gl.y, c.gl.y, kSinglePrecision);
+
+        // Drawn through the projection, the point shows where the touch was.
+        const float* m = transform.mat;
+        const float clipX = m[0] * gl.x + m[4] * gl.y + m[12];
+        const float clipY = m[1] * gl.x + m[5] * gl.y + m[13];
+        const float clipW = m[3] * gl.x + m[7] * gl.y + m[15];
+        EXPECT_NEAR((clipX / clipW + 1) / 2 * 960, c.view.x, kSinglePrecision);
+        EXPECT_NEAR((1 - clipY / clipW) / 2 * 640, c.view.y, kSinglePrecision);
+    }
+}
+
 TEST_F(DirectorViewTest, DefaultsComeFromTheConfiguration) {
     EXPECT_DOUBLE_EQ(m_pDirector->getAnimationInterval(), 1.0 / 60);
     EXPECT_FALSE(m_pDirector->isDisplayStats());

@@ -202,8 +202,8 @@ TEST(GXWindowHost, AMouseClickInTheWindowArrivesAsATouchAtItsDesignCoordinates)
     const auto& seen = GXTouchRecordingScene::s_seen;
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].phase, "began");
-    // Within half a design unit: the director's conversion goes through the
-    // inverse of the 3D projection, which is not exact in floats.
+    // Within half a design unit: the director's conversion inverts the 3D
+    // projection, which shows the design plane a little magnified about the centre.
     EXPECT_NEAR(seen[0].location.x, 300, 0.5);
     EXPECT_NEAR(seen[0].location.y, 640 - 200, 0.5);
     EXPECT_EQ(seen[1].phase, "moved");
