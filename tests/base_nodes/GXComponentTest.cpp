@@ -78,6 +78,29 @@ TEST_F(ComponentTest, LookupAndRemovalByNameAndByIdentity) {
     EXPECT_TRUE(container.isEmpty());
 }
 
+// A component renamed after it was added is still stored under its old name;
+// removing it must take that entry out and leave the one now named like it.
+TEST_F(ComponentTest, RemovalOfARenamedComponentLeavesItsNamesakeAlone) {
+    GXNode* node = GXNode::create();
+    GXComponentContainer container(node);
+    for (const bool byIdentity : {true, false}) {
+        SCOPED_TRACE(byIdentity ? "by identity" : "by name");
+        Probe* renamed = Probe::create("A", &m_log);
+        container.add(renamed);
+        renamed->setName("B");
+        Probe* namesake = Probe::create("B", &m_log);
+        container.add(namesake);
+
+        EXPECT_TRUE(byIdentity ? container.remove(renamed) : container.remove("A"));
+        EXPECT_EQ(renamed->getOwner(), nullptr);
+        EXPECT_EQ(container.get("A"), nullptr);
+        EXPECT_EQ(container.get("B"), namesake);
+        EXPECT_EQ(namesake->getOwner(), node);
+        EXPECT_TRUE(container.remove(namesake));
+        EXPECT_TRUE(container.isEmpty());
+    }
+}
+
 TEST_F(ComponentTest, RemoveAllDetachesEveryComponentAndEndsTheOwnersUpdate) {
     GXNode* node = GXNode::create();
     node->onStartRunning();

@@ -36,11 +36,12 @@ bool GXComponentContainer::add(GXComponent* pComponent) {
 }
 
 // Runs while the component is still stored: its onRemovedFromOwner sees
-// itself in the container.
-void GXComponentContainer::detach(GXComponent* pComponent) {
+// itself in the container. The entry goes by the key it is stored under,
+// which a component renamed since it was added no longer carries.
+void GXComponentContainer::detach(GXComponent* pComponent, const std::string& key) {
     pComponent->onRemovedFromOwner();
     pComponent->setOwner(nullptr);
-    m_pComponents->removeObjectForKey(std::string(pComponent->getName()));
+    m_pComponents->removeObjectForKey(key);
 }
 
 bool GXComponentContainer::remove(const char* pName) {
@@ -49,7 +50,7 @@ bool GXComponentContainer::remove(const char* pName) {
     if (!component) {
         return false;
     }
-    detach(component);
+    detach(component, pName);
     return true;
 }
 
@@ -60,7 +61,7 @@ bool GXComponentContainer::remove(GXComponent* pComponent) {
     GXDictElement* element = nullptr;
     GXDICT_FOREACH(m_pComponents, element) {
         if (element->getObject() == pComponent) {
-            detach(pComponent);
+            detach(pComponent, element->getStrKey());
             break;
         }
     }

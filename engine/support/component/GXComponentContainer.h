@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace gx {
 
 class GXComponent;
@@ -29,7 +31,7 @@ private:
     GXComponentContainer(const GXComponentContainer&) = delete;
     GXComponentContainer& operator=(const GXComponentContainer&) = delete;
 
-    void detach(GXComponent* pComponent);
+    void detach(GXComponent* pComponent, const std::string& key);
 
     GXDictionary* m_pComponents;
     GXNode* m_pOwner;
