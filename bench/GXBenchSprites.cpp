@@ -8,6 +8,7 @@
 #include "bench/support/GXFrameBench.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "engine/sprite_nodes/GXSpriteFrame.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 
@@ -17,17 +18,26 @@ namespace {
 
 constexpr int kCrowdFrames = 8;
 
+// One batch node for the whole crowd, sized for it up front.
+GXNode* batchNodeFor(GXNode* scene, int count)
+{
+    GXTexture2D* sheet = GXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("crowd_0.png")->getTexture();
+    GXSpriteBatchNode* batch = GXSpriteBatchNode::createWithTexture(sheet, unsigned(count));
+    scene->addChild(batch);
+    return batch;
+}
+
 // Sprites that drift across the screen, bouncing off its edges, and spin:
 // every sprite's transform changes every frame, the worst case for drawing.
 class GXSpriteField : public GXScene {
 public:
-    // Children go under parent (the scene itself or a batch node in it).
-    static GXSpriteField* create(int count, GXNode* (*makeParent)(GXSpriteField*))
+    // The sprites go into the scene itself, or into one batch node in it.
+    static GXSpriteField* create(int count, bool batched)
     {
         auto* field = new GXSpriteField();
         field->init();
         field->autorelease();
-        field->fill(count, makeParent ? makeParent(field) : field);
+        field->fill(count, batched ? batchNodeFor(field, count) : field);
         field->scheduleUpdate();
         return field;
     }
@@ -102,8 +112,11 @@ bool gxBenchSprites()
     }
     for (int count : {1000, 10000, 50000}) {
         const std::string label = "sprites: " + withThousands(count);
-        if (!gxBenchRunScene(label + " unbatched", [count] { return GXSpriteField::create(count, nullptr); })) {
-            return false;
+        for (bool batched : {true, false}) {
+            const std::string name = label + (batched ? " batched" : " unbatched");
+            if (!gxBenchRunScene(name, [count, batched] { return GXSpriteField::create(count, batched); })) {
+                return false;
+            }
         }
     }
     return true;
