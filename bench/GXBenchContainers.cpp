@@ -224,7 +224,7 @@ public:
             if (rate == run.counters.end() || rate->second.value <= 0) {
                 continue;
             }
-            gxBenchPrintRow(run.benchmark_name(), "operation", 1.0 / rate->second.value, -1);
+            gxBenchPrintRow(run.benchmark_name(), "operation", 1.0 / rate->second.value, -1, -1);
         }
     }
     bool failed() const { return m_bFailed; }

@@ -37,19 +37,23 @@ std::string formatRate(double perSecond)
 
 void gxBenchPrintHeader()
 {
-    std::printf("%-44s %-9s %14s %12s %12s\n", "benchmark", "unit", "time/unit", "units/s", "draws/frame");
-    std::printf("%-44s %-9s %14s %12s %12s\n", "---------", "----", "---------", "-------", "-----------");
+    std::printf("%-40s %-9s %12s %10s %12s %11s\n", "benchmark", "unit", "time/unit", "units/s", "main thread",
+                "draws/frame");
+    std::printf("%-40s %-9s %12s %10s %12s %11s\n", "---------", "----", "---------", "-------", "-----------",
+                "-----------");
     std::fflush(stdout);
 }
 
-void gxBenchPrintRow(const std::string& name, const char* unit, double secondsPerUnit, double drawCalls)
+void gxBenchPrintRow(const std::string& name, const char* unit, double secondsPerUnit, double mainThreadSeconds,
+                     double drawCalls)
 {
     char draws[32] = "";
     if (drawCalls >= 0) {
         std::snprintf(draws, sizeof draws, "%.0f", drawCalls);
     }
-    std::printf("%-44s %-9s %14s %12s %12s\n", name.c_str(), unit, formatDuration(secondsPerUnit).c_str(),
-                formatRate(secondsPerUnit > 0 ? 1.0 / secondsPerUnit : 0.0).c_str(), draws);
+    const std::string mainThread = mainThreadSeconds >= 0 ? formatDuration(mainThreadSeconds) : "";
+    std::printf("%-40s %-9s %12s %10s %12s %11s\n", name.c_str(), unit, formatDuration(secondsPerUnit).c_str(),
+                formatRate(secondsPerUnit > 0 ? 1.0 / secondsPerUnit : 0.0).c_str(), mainThread.c_str(), draws);
     std::fflush(stdout);
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "bench/support/GXBenchTable.h"
 #include "engine/GXDirector.h"
@@ -20,6 +21,13 @@ constexpr double kMinSeconds = 1.5;
 
 GXVirtualClock s_clock;
 std::string s_filter;
+
+double threadCPUSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 }  // namespace
 
@@ -74,6 +82,7 @@ bool gxBenchRunScene(const std::string& name, const std::function<GXScene*()>& m
     unsigned long drawCalls = 0;
     int frames = 0;
     const Clock::time_point start = Clock::now();
+    const double cpuStart = threadCPUSeconds();
     double elapsed = 0.0;
     while (frames < kMinFrames || (frames < kMaxFrames && elapsed < kMinSeconds)) {
         g_uDrawCalls = 0;
@@ -82,7 +91,8 @@ bool gxBenchRunScene(const std::string& name, const std::function<GXScene*()>& m
         ++frames;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     }
-    gxBenchPrintRow(name, "frame", elapsed / frames, double(drawCalls) / frames);
+    const double cpu = threadCPUSeconds() - cpuStart;
+    gxBenchPrintRow(name, "frame", elapsed / frames, cpu / frames, double(drawCalls) / frames);
     return true;
 }
 
