@@ -219,19 +219,34 @@ TEST_F(DictionaryDeathTest, KeyKindIsFixedByTheFirstStore)
 {
     struct Case {
         const char* name;
+        bool intKeyed;  // the dictionary's first store used an integer key
         void (*misuse)(GXDictionary*);
         const char* message;
     };
     const Case cases[] = {
-        {"int lookup in string dict", [](GXDictionary* d) { d->objectForKey(static_cast<intptr_t>(1)); },
+        {"int lookup in string dict", false, [](GXDictionary* d) { d->objectForKey(static_cast<intptr_t>(1)); },
          "this dictionary does not use integer as key\\."},
-        {"int store in string dict", [](GXDictionary* d) { d->setObject(d, static_cast<intptr_t>(1)); },
+        {"int store in string dict", false, [](GXDictionary* d) { d->setObject(d, static_cast<intptr_t>(1)); },
          "this dictionary doesn't use integer as key\\."},
-        {"int removal in string dict", [](GXDictionary* d) { d->removeObjectForKey(static_cast<intptr_t>(1)); },
+        {"int removal in string dict", false,
+         [](GXDictionary* d) { d->removeObjectForKey(static_cast<intptr_t>(1)); },
          "this dictionary doesn't use integer as its key"},
-        {"empty key", [](GXDictionary* d) { d->setObject(d, ""); }, "Invalid Argument!"},
-        {"null object", [](GXDictionary* d) { d->setObject(nullptr, "k"); }, "Invalid Argument!"},
-        {"copy with zone", [](GXDictionary* d) {
+        {"string lookup in int dict", true, [](GXDictionary* d) { d->objectForKey("k"); },
+         "this dictionary does not use string as key\\."},
+        {"string store in int dict", true, [](GXDictionary* d) { d->setObject(d, "k"); },
+         "this dictionary doesn't use string as key\\."},
+        {"string removal in int dict", true, [](GXDictionary* d) { d->removeObjectForKey("k"); },
+         "this dictionary doesn't use string as its key"},
+        {"int key of a string entry", false, [](GXDictionary* d) { d->m_pElements->getIntKey(); },
+         "Should not call this function for string dictionary"},
+        {"string key of an int entry", true, [](GXDictionary* d) { d->m_pElements->getStrKey(); },
+         "Should not call this function for integer dictionary"},
+        {"empty key", false, [](GXDictionary* d) { d->setObject(d, ""); }, "Invalid Argument!"},
+        {"empty key removal", false, [](GXDictionary* d) { d->removeObjectForKey(""); }, "Invalid Argument!"},
+        {"null object", false, [](GXDictionary* d) { d->setObject(nullptr, "k"); }, "Invalid Argument!"},
+        {"null object under an int key", true, [](GXDictionary* d) { d->setObject(nullptr, static_cast<intptr_t>(2)); },
+         "Invalid Argument!"},
+        {"copy with zone", false, [](GXDictionary* d) {
              GXZone zone(d);
              d->copyWithZone(&zone);
          },
@@ -242,19 +257,15 @@ TEST_F(DictionaryDeathTest, KeyKindIsFixedByTheFirstStore)
         EXPECT_DEATH(
             {
                 GXDictionary dict;
-                dict.setObject(GXString::create("v"), "k");
+                if (c.intKeyed) {
+                    dict.setObject(GXString::create("v"), static_cast<intptr_t>(7));
+                } else {
+                    dict.setObject(GXString::create("v"), "k");
+                }
                 c.misuse(&dict);
             },
             std::string("Assert failed: ") + c.message);
     }
-
-    EXPECT_DEATH(
-        {
-            GXDictionary dict;
-            dict.setObject(GXString::create("v"), static_cast<intptr_t>(7));
-            dict.objectForKey("k");
-        },
-        "Assert failed: this dictionary does not use string as key\\.");
 }
 
 }  // namespace

@@ -106,6 +106,23 @@ TEST_F(ObjectTest, NestedPoolIsDrainedAndDestroyedByItsPop)
     EXPECT_EQ(manager->getCurReleasePool(), lower);
 }
 
+// The director's teardown: every pool is drained, the lowest first, and the
+// next use starts a fresh manager.
+TEST_F(ObjectTest, PurgingTheManagerDrainsEveryPoolBottomFirst)
+{
+    auto* manager = GXAutoreleasePoolManager::sharedManager();
+    manager->getCurReleasePool();
+    (new Tracked("lower"))->autorelease();
+    manager->pushPool();
+    (new Tracked("upper"))->autorelease();
+    GXAutoreleasePoolManager::purgeSharedManager();
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"lower", "upper"}));
+
+    (new Tracked("after"))->autorelease();
+    drain();
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"lower", "upper", "after"}));
+}
+
 TEST_F(ObjectTest, PoolRemoveOfAnUnknownObjectChangesNothing)
 {
     GXObject stranger;
