@@ -7,6 +7,7 @@
 #include "engine/shaders/GXGLProgram.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
+#include "engine/support/GXRandom.h"
 #include "tests/support/GXGLCallCounter.h"
 #include "tests/support/GXLogCapture.h"
 #include "tests/support/GXTestGL.h"
@@ -182,7 +183,7 @@ void main() { gl_Position = GX_MVPMatrix * a_position + GX_Time + GX_SinTime + G
     director->purgeDirector();
 }
 
-TEST_F(GLProgramTest, RandomValuesLieInTheUnitInterval)
+TEST_F(GLProgramTest, RandomValuesAreFourFreshDrawsInComponentOrder)
 {
     GXGLProgram* program = makeProgram(R"(
 attribute vec4 a_position;
@@ -190,10 +191,15 @@ void main() { gl_Position = GX_MVPMatrix * a_position + GX_Random01; }
 )",
                                        kPlainFragment);
     program->use();
-    program->setUniformsForBuiltins();
-    for (GLfloat value : uniformValues(program, program->m_pUniforms[kGXUniformRandom01], 4)) {
-        EXPECT_GE(value, 0.0f);
-        EXPECT_LT(value, 1.0f);
+    for (uint32_t seed : {5u, 6u}) {
+        gxRandomSeed(seed);
+        std::vector<GLfloat> expected;
+        for (int i = 0; i < 4; ++i) {
+            expected.push_back(gxRandom01());
+        }
+        gxRandomSeed(seed);
+        program->setUniformsForBuiltins();
+        EXPECT_EQ(uniformValues(program, program->m_pUniforms[kGXUniformRandom01], 4), expected) << "seed " << seed;
     }
 }
 

@@ -127,5 +127,96 @@ TEST_F(ShaderCacheTest, PositionColorStripShowsItsCornerColours)
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// What each built-in program draws over an 8 by 8 framebuffer, blending off:
+// a quad with one vertex colour, texture coordinates from (-1, -1) at the
+// bottom left to (1, 1) at the top right, and a 1 by 1 texture of
+// (255, 128, 64, 128) on unit 0, which every sampler reads.
+struct BuiltinDrawCase {
+    const char* key;
+    test::GXTestPixel vertexColour;
+    const char* uniform;  // a float or a vec4 set before the draw, or null
+    std::vector<GLfloat> uniformValue;
+    test::GXTestPixel centre;  // where the texture coordinate is near (0, 0)
+    test::GXTestPixel corner;  // where it is near (-1, -1)
+};
+
+const BuiltinDrawCase kBuiltinDraws[] = {
+    {"ShaderPositionTextureColor", {128, 255, 255, 255}, nullptr, {}, {128, 128, 64, 128}, {128, 128, 64, 128}},
+    // The texture's alpha (0.5) is above 0.25 and kept; at or below 0.75 it is discarded.
+    {"ShaderPositionTextureColorAlphaTest", {255, 255, 255, 255}, "GX_alpha_value", {0.25f}, {255, 128, 64, 128},
+     {255, 128, 64, 128}},
+    {"ShaderPositionTextureColorAlphaTest", {255, 255, 255, 255}, "GX_alpha_value", {0.75f}, {0, 0, 0, 0},
+     {0, 0, 0, 0}},
+    {"ShaderPositionColor", {128, 255, 64, 255}, nullptr, {}, {128, 255, 64, 255}, {128, 255, 64, 255}},
+    {"ShaderPositionTexture", {0, 0, 0, 0}, nullptr, {}, {255, 128, 64, 128}, {255, 128, 64, 128}},
+    {"ShaderPositionTexture_uColor", {0, 0, 0, 0}, "u_color", {1.0f, 0.5f, 1.0f, 1.0f}, {255, 64, 64, 128},
+     {255, 64, 64, 128}},
+    // Colour from the vertex, alpha the vertex's times the texture's.
+    {"ShaderPositionTextureA8Color", {128, 255, 255, 128}, nullptr, {}, {128, 255, 255, 64}, {128, 255, 255, 64}},
+    {"ShaderPosition_uColor", {0, 0, 0, 0}, "u_color", {0.25f, 0.5f, 0.75f, 1.0f}, {64, 128, 191, 255},
+     {64, 128, 191, 255}},
+    // The colour premultiplied by its alpha inside the unit circle, nothing outside.
+    {"ShaderPositionLengthTextureColor", {255, 128, 0, 128}, nullptr, {}, {128, 64, 0, 128}, {0, 0, 0, 0}},
+    // Texture and mask are both unit 0: alpha is the texture's squared.
+    {"Shader_ControlSwitch", {255, 255, 255, 255}, nullptr, {}, {255, 128, 64, 64}, {255, 128, 64, 64}},
+};
+
+TEST_F(ShaderCacheTest, EachBuiltinProgramDrawsWhatItsStagesSay)
+{
+    test::GXTestFramebuffer framebuffer(8, 8);
+    mtMat4 projection;
+    mtMat4OrthographicProjection(&projection, 0, 8, 0, 8, -1, 1);
+    mtGLMatrixMode(GL_PROJECTION);
+    mtGLLoadIdentity();
+    mtGLMultMatrix(&projection);
+    mtGLMatrixMode(GL_MODELVIEW);
+    mtGLLoadIdentity();
+
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    gxGLBindTexture2D(texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const GLubyte texel[4] = {255, 128, 64, 128};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+
+    const GLfloat positions[] = {0, 0, 8, 0, 0, 8, 8, 8};
+    const GLfloat texCoords[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    for (const BuiltinDrawCase& c : kBuiltinDraws) {
+        SCOPED_TRACE(c.key);
+        GXGLProgram* program = GXShaderCache::sharedShaderCache()->programForKey(c.key);
+        ASSERT_NE(program, nullptr);
+        const GLubyte colours[16] = {c.vertexColour.r, c.vertexColour.g, c.vertexColour.b, c.vertexColour.a,
+                                     c.vertexColour.r, c.vertexColour.g, c.vertexColour.b, c.vertexColour.a,
+                                     c.vertexColour.r, c.vertexColour.g, c.vertexColour.b, c.vertexColour.a,
+                                     c.vertexColour.r, c.vertexColour.g, c.vertexColour.b, c.vertexColour.a};
+        framebuffer.drawFrames(1, [&] {
+            program->use();
+            program->setUniformsForBuiltins();
+            if (c.uniform) {
+                GLint location = glGetUniformLocation(program->getProgram(), c.uniform);
+                ASSERT_NE(location, -1) << c.uniform;
+                if (c.uniformValue.size() == 1) {
+                    program->setUniformFloat(location, c.uniformValue[0]);
+                } else {
+                    program->setUniformFloat4(location, c.uniformValue[0], c.uniformValue[1], c.uniformValue[2],
+                                              c.uniformValue[3]);
+                }
+            }
+            gxGLBlendFunc(GL_ONE, GL_ZERO);
+            gxGLBindTexture2D(texture);
+            gxGLEnableVertexAttribs(kGXVertexAttribFlag_PosColorTex);
+            glVertexAttribPointer(kGXVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, positions);
+            glVertexAttribPointer(kGXVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, colours);
+            glVertexAttribPointer(kGXVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        });
+        EXPECT_TRUE(framebuffer.pixelNear(4, 4, c.centre, 3));
+        EXPECT_TRUE(framebuffer.pixelNear(0, 0, c.corner, 3));
+    }
+    gxGLDeleteTexture(texture);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 }  // namespace
 }  // namespace gx
