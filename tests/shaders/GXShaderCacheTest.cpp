@@ -95,13 +95,7 @@ TEST_F(ShaderCacheTest, PurgingBuildsNewProgramsAndRetainedOnesStayValid)
 TEST_F(ShaderCacheTest, PositionColorStripShowsItsCornerColours)
 {
     test::GXTestFramebuffer framebuffer(128, 128);
-    mtMat4 projection;
-    mtMat4OrthographicProjection(&projection, 0, 128, 0, 128, -1, 1);
-    mtGLMatrixMode(GL_PROJECTION);
-    mtGLLoadIdentity();
-    mtGLMultMatrix(&projection);
-    mtGLMatrixMode(GL_MODELVIEW);
-    mtGLLoadIdentity();
+    test::gxTestLoadPixelProjection(128, 128);
     mtGLTranslatef(32, 32, 0);
 
     const GLfloat positions[] = {0, 0, 64, 0, 0, 64, 64, 64};
@@ -164,13 +158,7 @@ const BuiltinDrawCase kBuiltinDraws[] = {
 TEST_F(ShaderCacheTest, EachBuiltinProgramDrawsWhatItsStagesSay)
 {
     test::GXTestFramebuffer framebuffer(8, 8);
-    mtMat4 projection;
-    mtMat4OrthographicProjection(&projection, 0, 8, 0, 8, -1, 1);
-    mtGLMatrixMode(GL_PROJECTION);
-    mtGLLoadIdentity();
-    mtGLMultMatrix(&projection);
-    mtGLMatrixMode(GL_MODELVIEW);
-    mtGLLoadIdentity();
+    test::gxTestLoadPixelProjection(8, 8);
 
     GLuint texture = 0;
     glGenTextures(1, &texture);

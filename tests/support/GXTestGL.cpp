@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/gxmath/gxmath.h"
 #include "engine/platform/linux/gxEGLDisplay.h"
 #include "engine/platform/linux/gxPNGWriter.h"
 
@@ -205,6 +206,17 @@ bool GXTestFramebuffer::writePNG(const std::string& path) const
                     rowBytes);
     }
     return gxWriteRGBAToPNG(path, topFirst, m_nWidth, m_nHeight);
+}
+
+void gxTestLoadPixelProjection(int width, int height)
+{
+    mtMat4 projection;
+    mtMat4OrthographicProjection(&projection, 0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
+    mtGLMatrixMode(GL_PROJECTION);
+    mtGLLoadIdentity();
+    mtGLMultMatrix(&projection);
+    mtGLMatrixMode(GL_MODELVIEW);
+    mtGLLoadIdentity();
 }
 
 void GXGLTest::SetUp()

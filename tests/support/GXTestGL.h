@@ -59,6 +59,10 @@ private:
     GLuint m_uDepthStencilBuffer = 0;
 };
 
+// Loads a projection that maps the pixel coordinates of a framebuffer of
+// that size, (0, 0) at the bottom left, and an identity model-view.
+void gxTestLoadPixelProjection(int width, int height);
+
 // Fixture for tests that draw: fails the test at once when there is no context.
 class GXGLTest : public ::testing::Test {
 protected:

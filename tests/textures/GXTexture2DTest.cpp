@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/GXConfiguration.h"
-#include "engine/gxmath/gxmath.h"
 #include "engine/platform/GXImage.h"
 #include "engine/shaders/GXGLProgram.h"
 #include "engine/shaders/GXShaderCache.h"
@@ -158,13 +157,7 @@ TEST_F(Texture2DTest, ImagesTheGPUCannotHoldAndNullImagesFail)
 // Draws the texture over the whole of a 64 by 64 framebuffer, v = 0 at the top.
 void drawFullScreen(test::GXTestFramebuffer& framebuffer, GXTexture2D* texture)
 {
-    mtMat4 projection;
-    mtMat4OrthographicProjection(&projection, 0, 64, 0, 64, -1, 1);
-    mtGLMatrixMode(GL_PROJECTION);
-    mtGLLoadIdentity();
-    mtGLMultMatrix(&projection);
-    mtGLMatrixMode(GL_MODELVIEW);
-    mtGLLoadIdentity();
+    test::gxTestLoadPixelProjection(64, 64);
     const GLfloat positions[] = {0, 0, 64, 0, 0, 64, 64, 64};
     const GLfloat texCoords[] = {0, 1, 1, 1, 0, 0, 1, 0};
     GXGLProgram* program = GXShaderCache::sharedShaderCache()->programForKey(kGXShader_PositionTexture);
