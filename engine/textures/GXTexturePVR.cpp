@@ -158,11 +158,11 @@ unsigned long long levelFileSize(const GXPVRTexturePixelFormatInfo* info, unsign
     unsigned long long blockSize = 1;
     unsigned long long widthBlocks = width;
     unsigned long long heightBlocks = height;
-    if (info->ccPixelFormat == kGXTexture2DPixelFormat_PVRTC4) {
+    if (info->engineFormat == kGXTexture2DPixelFormat_PVRTC4) {
         blockSize = 4 * 4;
         widthBlocks = width / 4;
         heightBlocks = height / 4;
-    } else if (info->ccPixelFormat == kGXTexture2DPixelFormat_PVRTC2) {
+    } else if (info->engineFormat == kGXTexture2DPixelFormat_PVRTC2) {
         blockSize = 8 * 4;
         widthBlocks = width / 8;
         heightBlocks = height / 4;
@@ -305,7 +305,7 @@ bool GXTexturePVR::unpackPVRv2Data(const unsigned char* data, unsigned int len)
     m_uWidth = width;
     m_uHeight = height;
     m_bHasAlpha = alphaMask != 0;
-    m_eFormat = m_pPixelFormatInfo->ccPixelFormat;
+    m_eFormat = m_pPixelFormatInfo->engineFormat;
     m_uNumberOfMipmaps = 0;
 
     // The header's data length, but never past the end of the file.
@@ -342,7 +342,7 @@ bool GXTexturePVR::unpackPVRv3Data(const unsigned char* data, unsigned int len)
     m_bHasAlpha = m_pPixelFormatInfo->alpha;
     m_bForcePremultipliedAlpha = true;
     m_bHasPremultipliedAlpha = (flags & kPVRv3FlagPremultiplied) != 0;
-    m_eFormat = m_pPixelFormatInfo->ccPixelFormat;
+    m_eFormat = m_pPixelFormatInfo->engineFormat;
     uint32_t width = readLittleEndian32(data + 28);
     uint32_t height = readLittleEndian32(data + 24);
     m_uWidth = width;

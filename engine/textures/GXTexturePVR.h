@@ -21,7 +21,7 @@ struct GXPVRTexturePixelFormatInfo {
     uint32_t bpp;
     bool compressed;
     bool alpha;
-    GXTexture2DPixelFormat ccPixelFormat;
+    GXTexture2DPixelFormat engineFormat;
 };
 
 // Loads a PVR texture file (versions 2 and 3, plain, GXZ or gzip), splits its
