@@ -12,6 +12,8 @@
 #include "engine/shaders/GXGLProgram.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
+#include "engine/sprite_nodes/GXAnimation.h"
+#include "engine/sprite_nodes/GXAnimationCache.h"
 #include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "engine/sprite_nodes/GXSpriteFrame.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
@@ -466,6 +468,16 @@ GXSpriteFrame* GXSprite::getDisplayFrame()
     return GXSpriteFrame::createWithTexture(m_pobTexture, gxRectPointsToPixels(m_obTextureRect),
                                             m_bTextureRectRotated, gxPointPointsToPixels(m_obUnflippedOffset),
                                             gxSizePointsToPixels(m_obContentSize));
+}
+
+void GXSprite::setDisplayFrameWithAnimationName(const char* animationName, int frameIndex)
+{
+    GXAssert(animationName, "GXSprite#setDisplayFrameWithAnimationName. animationName must not be NULL");
+    GXAnimation* animation = GXAnimationCache::sharedAnimationCache()->animationByName(animationName);
+    GXAssert(animation, "GXSprite#setDisplayFrameWithAnimationName: Frame not found");
+    auto* frame = static_cast<GXAnimationFrame*>(animation->getFrames()->objectAtIndex(frameIndex));
+    GXAssert(frame, "GXSprite#setDisplayFrame. Invalid frame");
+    setDisplayFrame(frame->getSpriteFrame());
 }
 
 bool GXSprite::isDirty()

@@ -64,6 +64,8 @@ public:
     virtual bool isFrameDisplayed(GXSpriteFrame* pFrame);
     // A new autoreleased frame describing what is shown.
     virtual GXSpriteFrame* getDisplayFrame();
+    // Shows frame frameIndex of an animation in the animation cache.
+    virtual void setDisplayFrameWithAnimationName(const char* animationName, int frameIndex);
 
     virtual bool isDirty();
     virtual void setDirty(bool bDirty);

@@ -222,9 +222,11 @@ void GXTextureAtlas::insertQuad(const _gxV3F_C4B_T2F_Quad* quad, unsigned int in
     GXAssert(index < m_uCapacity, "insertQuadWithTexture: Invalid index");
     ++m_uTotalQuads;
     GXAssert(m_uTotalQuads <= m_uCapacity, "invalid totalQuads");
-    const unsigned int remaining = m_uTotalQuads - 1 - index;
-    if (remaining > 0) {
-        std::memmove(&m_pQuads[index + 1], &m_pQuads[index], kQuadBytes * remaining);
+    // An index past the last quad (the tile-map layer places quads by its
+    // own bookkeeping) moves nothing.
+    const unsigned int oldTotal = m_uTotalQuads - 1;
+    if (index < oldTotal) {
+        std::memmove(&m_pQuads[index + 1], &m_pQuads[index], kQuadBytes * (oldTotal - index));
     }
     m_pQuads[index] = *quad;
     m_bDirty = true;

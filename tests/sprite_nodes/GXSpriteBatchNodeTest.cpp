@@ -236,6 +236,17 @@ TEST_F(SpriteBatchNodeTest, InsertedQuadsGrowTheAtlasWithoutMakingDescendants)
     EXPECT_EQ(std::memcmp(&quads[2], &s[1]->getQuad(), sizeof(quads[2])), 0);
 }
 
+TEST_F(SpriteBatchNodeTest, AnInsertPastTheCapacityGrowsTheAtlasUntilTheIndexFits)
+{
+    BatchProbe* node = batch(0);
+    GXSprite* sprite = crowdSprite(3);
+    node->insertQuadFromSprite(sprite, 45);
+    EXPECT_EQ(node->getTextureAtlas()->getCapacity(), 54u);
+    EXPECT_EQ(sprite->getAtlasIndex(), 45u);
+    const _gxV3F_C4B_T2F_Quad* quads = node->getTextureAtlas()->getQuads();
+    EXPECT_EQ(std::memcmp(&quads[45], &sprite->getQuad(), sizeof(quads[45])), 0);
+}
+
 TEST_F(SpriteBatchNodeTest, BlendFunctionFollowsTheTexturesAlphaConvention)
 {
     GXTexture2D* straight = GXTextureCache::sharedTextureCache()->addImage(resourcePath("images/quadrants.jpg").c_str());
