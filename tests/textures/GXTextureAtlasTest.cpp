@@ -119,7 +119,7 @@ TEST_F(TextureAtlasTest, OneUploadAndOneDrawCallAFrame)
     GXGLCallCounter calls;
     const unsigned int drawsBefore = g_uDrawCalls;
     atlas->drawQuads();
-    EXPECT_EQ(calls.count(GXGLCall::BufferData), 1u) << "one orphaning re-specification, then the mapping";
+    EXPECT_EQ(calls.count(GXGLCall::BufferData), 1u) << "one orphaning upload of an empty buffer, then the mapping";
     atlas->drawQuads();
     EXPECT_EQ(calls.count(GXGLCall::BufferData), 1u) << "unchanged quads are not uploaded again";
     EXPECT_EQ(calls.count(GXGLCall::DrawElements), 2u);
