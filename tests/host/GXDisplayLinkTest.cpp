@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/platform/linux/GXDisplayLink.h"
 
@@ -44,17 +45,21 @@ TEST(GXDisplayLink, AFiringMayReplaceItsOwnLink)
 {
     int oldFirings = 0;
     int newFirings = 0;
+    std::string seenAfterReplacing;
     std::unique_ptr<GXDisplayLink> replacement;
     std::unique_ptr<GXDisplayLink> link;
-    link = std::make_unique<GXDisplayLink>([&] {
+    // The action keeps using what it carries after its link is gone.
+    link = std::make_unique<GXDisplayLink>([&, carried = std::string(64, 'c')] {
         ++oldFirings;
         replacement = std::make_unique<GXDisplayLink>([&] { ++newFirings; });
         replacement->addToRunLoop();
         link.reset();
+        seenAfterReplacing = carried;
     });
     link->addToRunLoop();
     GXDisplayLink::displayDidRefresh();
     EXPECT_EQ(oldFirings, 1);
+    EXPECT_EQ(seenAfterReplacing, std::string(64, 'c'));
     EXPECT_EQ(newFirings, 0) << "a link scheduled during a refresh waits for the next one";
     GXDisplayLink::displayDidRefresh();
     EXPECT_EQ(newFirings, 1);

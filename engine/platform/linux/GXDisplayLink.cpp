@@ -52,7 +52,11 @@ void GXDisplayLink::refresh()
 {
     if (++m_nRefreshes >= m_nFrameInterval) {
         m_nRefreshes = 0;
-        m_action();
+        // The action may destroy this link (a frame that changes the
+        // animation interval replaces it), so it runs from a copy that
+        // outlives the link.
+        const std::function<void()> action = m_action;
+        action();
     }
 }
 
