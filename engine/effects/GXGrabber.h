@@ -5,15 +5,18 @@
 
 namespace gx {
 
-// Redirects drawing into its own frame buffer for a grid effect, and puts the
-// previous frame buffer and clear colour back afterwards.
+class GXTexture2D;
+
+// Redirects drawing into a texture for a grid effect, through its own frame
+// buffer, and puts the previous frame buffer and clear colour back afterwards.
 class GXGrabber : public GXObject {
 public:
     GXGrabber();
     ~GXGrabber() override;
 
-    void beginGrab();
-    void endGrab();
+    // From here on drawing lands in the texture, cleared to transparent black.
+    void beginGrab(GXTexture2D* pTexture);
+    void endGrab(GXTexture2D* pTexture);
 
     GLuint getFrameBuffer() const { return m_FBO; }
 

@@ -38,11 +38,11 @@ void GXGridBase::set2DProjection() {
 void GXGridBase::beforeDraw() {
     m_directorProjection = GXDirector::sharedDirector()->getProjection();
     set2DProjection();
-    m_pGrabber->beginGrab();
+    m_pGrabber->beginGrab(m_pTexture);
 }
 
 void GXGridBase::afterDraw(GXNode* pTarget) {
-    m_pGrabber->endGrab();
+    m_pGrabber->endGrab(m_pTexture);
     GXDirector::sharedDirector()->setProjection(m_directorProjection);
 
     GXCamera* camera = pTarget->getCamera();

@@ -53,7 +53,7 @@ TEST_F(GridTest, ActiveGridGrabsTheSubtreeThenBlitsItBackUnderTheDirectorsProjec
     EXPECT_EQ(grid->m_nFrameBufferAtBlit, screen) << "drawing is back on the previous target";
     EXPECT_EQ(static_cast<GLuint>(grid->m_nTextureAtBlit), grid->textureName());
     EXPECT_EQ(m_pDirector->getProjection(), kGXDirectorProjection2D);
-    glGetError();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the subtree went into the grid's texture";
 }
 
 TEST_F(GridTest, TwoDimensionalProjectionCoversTheWindowInPixels) {
