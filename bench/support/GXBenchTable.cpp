@@ -37,9 +37,9 @@ std::string formatRate(double perSecond)
 
 void gxBenchPrintHeader()
 {
-    std::printf("%-40s %-9s %12s %10s %12s %11s\n", "benchmark", "unit", "time/unit", "units/s", "main thread",
+    std::printf("%-44s %-9s %12s %10s %12s %11s\n", "benchmark", "unit", "time/unit", "units/s", "main thread",
                 "draws/frame");
-    std::printf("%-40s %-9s %12s %10s %12s %11s\n", "---------", "----", "---------", "-------", "-----------",
+    std::printf("%-44s %-9s %12s %10s %12s %11s\n", "---------", "----", "---------", "-------", "-----------",
                 "-----------");
     std::fflush(stdout);
 }
@@ -52,7 +52,7 @@ void gxBenchPrintRow(const std::string& name, const char* unit, double secondsPe
         std::snprintf(draws, sizeof draws, "%.0f", drawCalls);
     }
     const std::string mainThread = mainThreadSeconds >= 0 ? formatDuration(mainThreadSeconds) : "";
-    std::printf("%-40s %-9s %12s %10s %12s %11s\n", name.c_str(), unit, formatDuration(secondsPerUnit).c_str(),
+    std::printf("%-44s %-9s %12s %10s %12s %11s\n", name.c_str(), unit, formatDuration(secondsPerUnit).c_str(),
                 formatRate(secondsPerUnit > 0 ? 1.0 / secondsPerUnit : 0.0).c_str(), mainThread.c_str(), draws);
     std::fflush(stdout);
 }
