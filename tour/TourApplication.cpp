@@ -15,7 +15,7 @@ bool TourApplication::applicationDidFinishLaunching()
     director->setOpenGLView(view);
     view->setDesignResolutionSize(960, 640, kResolutionShowAll);
     director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(tourScenes().front().create());
+    director->runWithScene(tourScene(0));
     return true;
 }
 

@@ -1,10 +1,14 @@
 #include "tour/TourScenes.h"
 
+#include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "tour/TourNextLayer.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourSpriteScene.h"
 
 namespace tour {
+
+using namespace gx;
 
 const std::vector<TourSceneEntry>& tourScenes()
 {
@@ -14,6 +18,13 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Crowd", TourCrowdScene::createScene},
     };
     return scenes;
+}
+
+GXScene* tourScene(std::size_t index)
+{
+    GXScene* scene = tourScenes().at(index).create();
+    scene->addChild(TourNextLayer::create(index));
+    return scene;
 }
 
 }  // namespace tour

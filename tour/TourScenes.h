@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace gx {
@@ -16,5 +17,8 @@ struct TourSceneEntry {
 
 // The tour's scenes in the order it shows them; each lives in scenes/.
 const std::vector<TourSceneEntry>& tourScenes();
+
+// The tour's scene at that index, ready to run: a tap on it moves on to the next.
+gx::GXScene* tourScene(std::size_t index);
 
 }  // namespace tour

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/layers_scenes_transitions_nodes/GXLayer.h"
+
+namespace tour {
+
+// Seconds the fade between two tour scenes takes.
+constexpr float kTourFadeTime = 0.6f;
+
+// An invisible layer over a tour scene: a tap anywhere (a touch that begins
+// and ends on the screen) fades to the next scene, and from the last back to
+// the first. It watches touches without taking them, so the scene's own
+// touch handling still sees every one.
+class TourNextLayer : public gx::GXLayer {
+public:
+    static TourNextLayer* create(std::size_t sceneIndex);
+
+    void registerWithTouchDispatcher() override;
+    bool gxTouchBegan(gx::GXTouch* pTouch, gx::GXEvent* pEvent) override;
+    void gxTouchEnded(gx::GXTouch* pTouch, gx::GXEvent* pEvent) override;
+
+private:
+    explicit TourNextLayer(std::size_t sceneIndex) : m_uSceneIndex(sceneIndex) {}
+
+    std::size_t m_uSceneIndex;
+};
+
+}  // namespace tour
