@@ -632,7 +632,9 @@ void GXSprite::addChild(GXNode* pChild, int zOrder, int tag)
 
 void GXSprite::removeChild(GXNode* pChild, bool bCleanup)
 {
-    if (m_pobBatchNode) {
+    // Only a child leaves the atlas: any other sprite of the batch would lose
+    // its quad while its parent still draws it.
+    if (m_pobBatchNode && m_pChildren && m_pChildren->containsObject(pChild)) {
         m_pobBatchNode->removeSpriteFromAtlas(static_cast<GXSprite*>(pChild));
     }
     GXNodeRGBA::removeChild(pChild, bCleanup);

@@ -287,10 +287,14 @@ void GXSpriteBatchNode::appendChild(GXSprite* sprite)
     const _gxV3F_C4B_T2F_Quad quad = sprite->getQuad();
     m_pobTextureAtlas->insertQuad(&quad, index);
 
+    // A sprite that gathered other nodes while it drew itself cannot bring
+    // them into the batch: only sprites have a quad.
     GXObject* object = nullptr;
     GXARRAY_FOREACH(sprite->getChildren(), object)
     {
-        appendChild(static_cast<GXSprite*>(object));
+        auto* child = dynamic_cast<GXSprite*>(object);
+        GXAssert(child != nullptr, "GXSprite only supports GXSprites as children when using GXSpriteBatchNode");
+        appendChild(child);
     }
 }
 

@@ -167,6 +167,13 @@ TEST_F(SpriteBatchNodeTest, RemovingASpriteTakesItsSubtreeOutAndShiftsTheRest)
     s[4]->removeChild(child, true);
     EXPECT_EQ(objects(node->descendants()), (std::vector<GXObject*>{s[0], s[4], s[5]}));
     EXPECT_TRUE(atlasFollowsDescendants(node));
+
+    // Nothing that is not its child leaves the batch through it.
+    s[4]->removeChild(s[5], true);
+    s[4]->removeChild(nullptr, true);
+    EXPECT_EQ(objects(node->descendants()), (std::vector<GXObject*>{s[0], s[4], s[5]}));
+    EXPECT_EQ(s[5]->getBatchNode(), node);
+    EXPECT_TRUE(atlasFollowsDescendants(node));
 }
 
 TEST_F(SpriteBatchNodeTest, RemovingEverythingLeavesAnEmptyAtlasThatDrawsNothing)
@@ -289,6 +296,9 @@ TEST_F(SpriteBatchNodeTest, CallerErrorsStopTheProgram)
     EXPECT_DEATH(node->addChild(nullptr, 0, 0), "child should not be null");
     EXPECT_DEATH(node->addChild(GXNode::create(), 0, 0), "GXSpriteBatchNode only supports GXSprites as children");
     EXPECT_DEATH(node->addChild(GXSprite::createWithTexture(other), 0, 0), "GXSprite is not using the same texture id");
+    GXSprite* withANode = crowdSprite(0);
+    withANode->addChild(GXNode::create());
+    EXPECT_DEATH(node->addChild(withANode, 0, 0), "GXSprite only supports GXSprites as children when using");
     EXPECT_DEATH(node->removeChild(crowdSprite(0), true), "sprite batch node should contain the child");
     EXPECT_DEATH(node->reorderChild(crowdSprite(0), 1), "Child doesn't belong to Sprite");
     EXPECT_DEATH(node->insertQuadFromSprite(nullptr, 0), "Argument must be non-NULL");
