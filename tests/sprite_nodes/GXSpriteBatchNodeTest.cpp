@@ -221,6 +221,43 @@ TEST_F(SpriteBatchNodeTest, AnInvisibleSpriteKeepsItsSlotWithACollapsedQuad)
     EXPECT_NE(quads[s[2]->getAtlasIndex()].tr.vertices.x, 0.0f);
 }
 
+TEST_F(SpriteBatchNodeTest, ABatchedSpriteMarksItsSubtreeOnceAFrameAndWritesItsColourAtOnce)
+{
+    BatchProbe* node = batch();
+    std::vector<GXSprite*> s = sprites(2);
+    GXSprite* parent = s[0];
+    GXSprite* child = s[1];
+    node->addChild(parent);
+    parent->addChild(child);
+    drawFrame(node);
+    ASSERT_FALSE(parent->isDirty());
+    ASSERT_FALSE(child->isDirty());
+
+    parent->setPosition(GXPoint(20, 20));
+    EXPECT_TRUE(parent->isDirty());
+    EXPECT_TRUE(child->isDirty());
+    // Until the next draw the subtree counts as marked: it is not walked again.
+    child->setDirty(false);
+    parent->setRotation(90);
+    EXPECT_FALSE(child->isDirty());
+    drawFrame(node);
+    parent->setScale(2);
+    EXPECT_TRUE(child->isDirty());
+
+    // A colour goes straight into the sprite's atlas slot.
+    drawFrame(node);
+    child->setColor({0, 255, 0});
+    const _gxV3F_C4B_T2F_Quad& quad = node->getTextureAtlas()->getQuads()[child->getAtlasIndex()];
+    EXPECT_EQ(quad.tl.colors.r, 0);
+    EXPECT_EQ(quad.tl.colors.g, 255);
+    EXPECT_FALSE(child->isDirty());
+
+    // Only sprites can join a batched sprite; a sprite drawing itself takes any node.
+    EXPECT_DEATH(parent->addChild(GXNode::create(), 0, 0),
+                 "GXSprite only supports GXSprites as children when using GXSpriteBatchNode");
+    crowdSprite(2)->addChild(GXNode::create(), 0, 0);
+}
+
 TEST_F(SpriteBatchNodeTest, InsertedQuadsGrowTheAtlasWithoutMakingDescendants)
 {
     BatchProbe* node = batch(2);
