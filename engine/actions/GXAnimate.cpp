@@ -82,7 +82,8 @@ void GXAnimate::startWithTarget(GXNode* pTarget)
 
 void GXAnimate::stop()
 {
-    if (m_pAnimation->getRestoreOriginalFrame() && m_pTarget) {
+    // The flag may have been set after the start, when no frame was taken.
+    if (m_pAnimation->getRestoreOriginalFrame() && m_pTarget && m_pOrigFrame) {
         static_cast<GXSprite*>(m_pTarget)->setDisplayFrame(m_pOrigFrame);
     }
     GXActionInterval::stop();

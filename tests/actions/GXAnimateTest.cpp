@@ -161,6 +161,15 @@ TEST_F(AnimateTest, TheOriginalFrameComesBackAtTheStopWhenAsked)
         EXPECT_EQ(m_pSprite->isFrameDisplayed(original), restore) << restore;
         EXPECT_EQ(m_pSprite->getTextureRect().origin.x, restore ? 7.0f : 2.0f) << restore;
     }
+
+    // Asked only after the start, there is no frame to put back.
+    GXAnimation* late = animation({1, 1}, 0.1f, 1);
+    GXAnimate* animate = GXAnimate::create(late);
+    animate->startWithTarget(m_pSprite);
+    animate->update(1);
+    late->setRestoreOriginalFrame(true);
+    animate->stop();
+    EXPECT_EQ(m_pSprite->getTextureRect().origin.x, 1.0f);
 }
 
 TEST_F(AnimateTest, ReverseShowsTheFramesBackwardsWithTheirOwnUnits)
