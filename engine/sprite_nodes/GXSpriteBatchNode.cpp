@@ -35,7 +35,10 @@ GXSpriteBatchNode::~GXSpriteBatchNode()
 GXSpriteBatchNode* GXSpriteBatchNode::createWithTexture(GXTexture2D* tex, unsigned int capacity)
 {
     auto* batchNode = new GXSpriteBatchNode();
-    batchNode->initWithTexture(tex, capacity);
+    if (!batchNode->initWithTexture(tex, capacity)) {
+        delete batchNode;
+        return nullptr;
+    }
     batchNode->autorelease();
     return batchNode;
 }
@@ -54,13 +57,22 @@ GXSpriteBatchNode* GXSpriteBatchNode::create(const char* fileImage, unsigned int
 
 bool GXSpriteBatchNode::initWithTexture(GXTexture2D* tex, unsigned int capacity)
 {
+    // Every sprite of the batch is checked against the atlas's texture, and
+    // the blend function comes from it: without one there is no batch.
+    if (!tex) {
+        gxLog("gx: GXSpriteBatchNode: no texture to batch");
+        return false;
+    }
     m_blendFunc = kPremultipliedBlend;
     if (capacity == 0) {
         capacity = kDefaultSpriteBatchCapacity;
     }
     GX_SAFE_RELEASE(m_pobTextureAtlas);
     m_pobTextureAtlas = new GXTextureAtlas();
-    m_pobTextureAtlas->initWithTexture(tex, capacity);
+    if (!m_pobTextureAtlas->initWithTexture(tex, capacity)) {
+        gxLog("gx: GXSpriteBatchNode: no atlas of %u quads", capacity);
+        return false;
+    }
     if (!m_pobTextureAtlas->getTexture()->hasPremultipliedAlpha()) {
         m_blendFunc = kStraightAlphaBlend;
     }

@@ -21,12 +21,13 @@ public:
     GXSpriteBatchNode();
     ~GXSpriteBatchNode() override;
 
+    // Null without a texture, or when the GL cannot index that many quads.
     static GXSpriteBatchNode* createWithTexture(GXTexture2D* tex,
                                                 unsigned int capacity = kDefaultSpriteBatchCapacity);
     // Null when the image does not load.
     static GXSpriteBatchNode* create(const char* fileImage, unsigned int capacity = kDefaultSpriteBatchCapacity);
 
-    // A capacity of 0 becomes the default one.
+    // A capacity of 0 becomes the default one; false when there is no batch.
     bool initWithTexture(GXTexture2D* tex, unsigned int capacity);
     bool init() override;
 

@@ -8,6 +8,7 @@
 #include "engine/shaders/gxGLExtensions.h"
 #include "engine/shaders/gxGLStateCache.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "engine/textures/GXTextureAtlas.h"
 #include "engine/textures/GXTextureCache.h"
 #include "tests/support/GXGLCallCounter.h"
@@ -82,6 +83,8 @@ TEST_F(AtlasFallbackTest, MoreQuadsThan16BitIndicesReachAreRefused)
     EXPECT_EQ(GXTextureAtlas::create(gxTestWhiteTexture(), kTooMany), nullptr);
     EXPECT_TRUE(log.contains("gx: GXTextureAtlas: capacity 16385 needs 32-bit indices, which this GL lacks; at most "
                              "16384 quads"));
+    EXPECT_EQ(GXSpriteBatchNode::createWithTexture(gxTestWhiteTexture(), kTooMany), nullptr);
+    EXPECT_TRUE(log.contains("gx: GXSpriteBatchNode: no atlas of 16385 quads"));
 
     GXTextureAtlas* atlas = GXTextureAtlas::create(gxTestWhiteTexture(), GXTextureAtlas::kMaxQuadsWithShortIndices);
     ASSERT_NE(atlas, nullptr) << "16384 quads still fit";

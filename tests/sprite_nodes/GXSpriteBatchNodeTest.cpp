@@ -319,6 +319,8 @@ TEST_F(SpriteBatchNodeTest, AnImageThatDoesNotLoadMakesNoBatchNode)
     GXLogCapture log;
     EXPECT_EQ(GXSpriteBatchNode::create(resourcePath("images/missing.png").c_str(), 9), nullptr);
     EXPECT_TRUE(log.contains("cannot load the image"));
+    EXPECT_EQ(GXSpriteBatchNode::createWithTexture(nullptr), nullptr);
+    EXPECT_TRUE(log.contains("gx: GXSpriteBatchNode: no texture to batch"));
 
     GXSpriteBatchNode* node = GXSpriteBatchNode::create(resourcePath("CrowdSheet.png").c_str(), 9);
     ASSERT_NE(node, nullptr);
