@@ -19,8 +19,8 @@ namespace gx {
 
 namespace {
 
-// Some Qualcomm drivers keep the previous frame's contents attached to a
-// frame buffer unless it is cleared through a scratch attachment.
+// GPUs whose extension string names GL_QCOM get their frame buffer cleared
+// through a scratch texture at each begin (see begin).
 bool needsCopyTexture()
 {
     return GXConfiguration::sharedConfiguration()->checkForGLExtension("GL_QCOM");

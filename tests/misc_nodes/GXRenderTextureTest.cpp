@@ -209,6 +209,30 @@ TEST_F(RenderTextureTest, SizesNoTextureCanHoldGiveNoRenderTexture)
     }
 }
 
+TEST_F(RenderTextureTest, ADepthStencilBufferIsAttachedAsDepthAndStencil)
+{
+    GXTestFramebuffer framebuffer(960, 640);
+    GXRenderTexture* target = new GXRenderTexture();
+    ASSERT_TRUE(target->initWithWidthAndHeight(32, 16, kGXTexture2DPixelFormat_RGBA8888, GL_DEPTH24_STENCIL8_OES));
+    target->begin();
+    for (GLenum attachment : {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT}) {
+        GLint type = GL_NONE;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                              &type);
+        EXPECT_EQ(type, GL_RENDERBUFFER) << std::hex << attachment;
+    }
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClearColor(0, 0, 0, 1);
+    target->end();
+    GXImage* image = target->newGXImage(true);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(imagePixel(image, 31, 15), kRed);
+    image->release();
+    target->release();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(RenderTextureTest, KeepsDrawingIntoItsTextureAfterItsSpriteIsReplaced)
 {
     GXTestFramebuffer framebuffer(960, 640);
