@@ -9,6 +9,7 @@
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "engine/foundation/GXArray.h"
 #include "engine/foundation/GXAutoreleasePool.h"
+#include "engine/draw_nodes/GXDrawingPrimitives.h"
 #include "engine/gxmath/src/GL/matrix.h"
 #include "engine/gxmath/src/mat4.h"
 #include "engine/gxmath/src/vec3.h"
@@ -489,6 +490,7 @@ void GXDirector::purgeDirector() {
 
     stopAnimation();
 
+    gxDrawFree();
     GXAnimationCache::purgeSharedAnimationCache();
     GXSpriteFrameCache::purgeSharedSpriteFrameCache();
     GXTextureCache::purgeSharedTextureCache();
