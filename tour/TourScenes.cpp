@@ -4,6 +4,7 @@
 #include "tour/TourNextLayer.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
+#include "tour/scenes/TourProgressScene.h"
 #include "tour/scenes/TourSpriteScene.h"
 
 namespace tour {
@@ -16,6 +17,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Nodes", TourNodeScene::createScene},
         {"Sprites", TourSpriteScene::createScene},
         {"Crowd", TourCrowdScene::createScene},
+        {"Progress", TourProgressScene::createScene},
     };
     return scenes;
 }

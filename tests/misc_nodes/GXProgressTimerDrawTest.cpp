@@ -6,6 +6,7 @@
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/misc_nodes/GXProgressTimer.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "engine/textures/GXTextureCache.h"
 #include "tests/director/DirectorFixture.h"
 #include "tests/support/GXLogCapture.h"
@@ -152,6 +153,41 @@ TEST_F(ProgressTimerDrawTest, BarGrowsFromItsMidpointAlongItsRate)
         timer->setPercentage(c.percentage);
         expectShown(timer, c.shown, c.what);
     }
+}
+
+TEST_F(ProgressTimerDrawTest, TurnedAndTrimmedFrameShowsUpright)
+{
+    // The frame lies turned in its sheet and trimmed: a 16 x 8 picture (red
+    // and green above blue and white) at (8, 0) of a 24 x 16 box. At scale 10
+    // around (480, 320) its quadrants are 80 x 40 pixels, centred here.
+    GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(resourcePath("sheets/format2.plist").c_str());
+    struct Case {
+        const char* what;
+        int type;
+        float percentage;
+        GXTestPixel topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"bar from the left, half", kGXProgressTimerTypeBar, 50, kRed, kBlack, kBlue, kBlack},
+        {"radial, a quarter", kGXProgressTimerTypeRadial, 25, kBlack, kGreen, kBlack, kBlack},
+    };
+    for (const Case& c : cases) {
+        GXProgressTimer* timer = GXProgressTimer::create(GXSprite::createWithSpriteFrameName("f2_turned"));
+        timer->setPosition(GXPoint(480, 320));
+        timer->setScale(10);
+        timer->setType(c.type);
+        timer->setMidpoint(c.type == kGXProgressTimerTypeBar ? GXPoint(0, 0.5f) : GXPoint(0.5f, 0.5f));
+        timer->setBarChangeRate(GXPoint(1, 0));
+        timer->setPercentage(c.percentage);
+        GXTestFramebuffer framebuffer(960, 640);
+        drawAlone(timer);
+        EXPECT_TRUE(framebuffer.pixelNear(480, 300, c.topLeft, 0)) << c.what << ": top left";
+        EXPECT_TRUE(framebuffer.pixelNear(560, 300, c.topRight, 0)) << c.what << ": top right";
+        EXPECT_TRUE(framebuffer.pixelNear(480, 260, c.bottomLeft, 0)) << c.what << ": bottom left";
+        EXPECT_TRUE(framebuffer.pixelNear(560, 260, c.bottomRight, 0)) << c.what << ": bottom right";
+        EXPECT_TRUE(framebuffer.pixelNear(420, 300, kBlack, 0)) << c.what << ": trimmed away";
+    }
+    GXSpriteFrameCache::purgeSharedSpriteFrameCache();
 }
 
 TEST_F(ProgressTimerDrawTest, TintGoesToTheSpriteAndTheVertices)

@@ -13,6 +13,7 @@
 #include "tour/TourNextLayer.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
+#include "tour/scenes/TourProgressScene.h"
 #include "tour/scenes/TourSpriteScene.h"
 
 namespace gx {
@@ -101,6 +102,7 @@ EAGLView* GXTourFadeTest::s_pSurface = nullptr;
 constexpr GXRGB kNodeBackground = {20, 30, 70};
 constexpr GXRGB kSpriteBackground = {30, 30, 40};
 constexpr GXRGB kCrowdBackground = {110, 170, 90};
+constexpr GXRGB kProgressBackground = {30, 40, 30};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
@@ -115,6 +117,8 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
     } stops[] = {
         {"sprites", [](GXTourFadeTest* test) { return test->running<tour::TourSpriteScene>(); }, kSpriteBackground},
         {"crowd", [](GXTourFadeTest* test) { return test->running<tour::TourCrowdScene>(); }, kCrowdBackground},
+        {"progress", [](GXTourFadeTest* test) { return test->running<tour::TourProgressScene>(); },
+         kProgressBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
     for (const auto& stop : stops) {
