@@ -12,9 +12,6 @@
 namespace gx::test {
 namespace {
 
-constexpr GXTestPixel kBlack{0, 0, 0, 255};
-constexpr GXTestPixel kRed{255, 0, 0, 255};
-
 class ActionDirectorTest : public DirectorTest {
 protected:
     // Starts a scene with one child, in the frame interval the test asks for.

@@ -5,18 +5,6 @@ namespace {
 
 using DirectorDrawTest = DirectorTest;
 
-constexpr GXTestPixel kBlack{0, 0, 0, 255};
-constexpr GXTestPixel kRed{255, 0, 0, 255};
-constexpr GXTestPixel kGreen{0, 255, 0, 255};
-constexpr GXTestPixel kBlue{0, 0, 255, 255};
-constexpr GXTestPixel kWhite{255, 255, 255, 255};
-
-struct PixelCase {
-    const char* what;
-    int x, y;
-    GXTestPixel expected;
-};
-
 TEST_F(DirectorDrawTest, NestedNodesLandOnTheirExactPixels) {
     GXTestFramebuffer framebuffer(960, 640);
     m_pDirector->setProjection(kGXDirectorProjection2D);

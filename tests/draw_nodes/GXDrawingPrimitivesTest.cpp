@@ -14,12 +14,6 @@ using DrawingPrimitivesTest = DrawNodesTest;
 
 constexpr GXTestPixel kClear{0, 0, 0, 0};
 
-struct PixelCase {
-    const char* what;
-    int x, y;
-    GXTestPixel expected;
-};
-
 void expectPixels(const GXTestFramebuffer& framebuffer, const std::vector<PixelCase>& cases) {
     for (const PixelCase& c : cases) {
         EXPECT_TRUE(framebuffer.pixelNear(c.x, c.y, c.expected, 1)) << c.what;

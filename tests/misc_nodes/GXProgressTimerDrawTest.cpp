@@ -15,12 +15,6 @@
 namespace gx::test {
 namespace {
 
-constexpr GXTestPixel kBlack{0, 0, 0, 255};
-constexpr GXTestPixel kRed{255, 0, 0, 255};
-constexpr GXTestPixel kGreen{0, 255, 0, 255};
-constexpr GXTestPixel kBlue{0, 0, 255, 255};
-constexpr GXTestPixel kWhite{255, 255, 255, 255};
-
 // The 8 x 8 quadrants picture (red top left, green top right, blue bottom
 // left, white bottom right) at scale 20 around (480, 320): each quadrant is
 // 80 pixels square, and these are their centres.

@@ -21,18 +21,6 @@
 namespace gx::test {
 namespace {
 
-constexpr GXTestPixel kBlack{0, 0, 0, 255};
-constexpr GXTestPixel kRed{255, 0, 0, 255};
-constexpr GXTestPixel kGreen{0, 255, 0, 255};
-constexpr GXTestPixel kBlue{0, 0, 255, 255};
-constexpr GXTestPixel kWhite{255, 255, 255, 255};
-
-struct PixelCase {
-    const char* what;
-    int x, y;
-    GXTestPixel expected;
-};
-
 // A 64 x 64 render texture holding the quadrants picture: red top left,
 // green top right, blue bottom left, white bottom right, 32 x 32 each.
 class RenderTextureTest : public DirectorTest {

@@ -11,18 +11,6 @@
 namespace gx::test {
 namespace {
 
-constexpr GXTestPixel kBlack{0, 0, 0, 255};
-constexpr GXTestPixel kRed{255, 0, 0, 255};
-constexpr GXTestPixel kGreen{0, 255, 0, 255};
-constexpr GXTestPixel kBlue{0, 0, 255, 255};
-constexpr GXTestPixel kWhite{255, 255, 255, 255};
-
-struct PixelCase {
-    const char* what;
-    int x, y;
-    GXTestPixel expected;
-};
-
 class SpriteDrawTest : public DirectorTest {
 protected:
     void SetUp() override

@@ -26,6 +26,19 @@ struct GXTestPixel {
 };
 std::ostream& operator<<(std::ostream& out, const GXTestPixel& pixel);
 
+constexpr GXTestPixel kBlack{0, 0, 0, 255};
+constexpr GXTestPixel kRed{255, 0, 0, 255};
+constexpr GXTestPixel kGreen{0, 255, 0, 255};
+constexpr GXTestPixel kBlue{0, 0, 255, 255};
+constexpr GXTestPixel kWhite{255, 255, 255, 255};
+
+// One row of a pixel table: what a person should see at (x, y).
+struct PixelCase {
+    const char* what;
+    int x, y;
+    GXTestPixel expected;
+};
+
 // A colour renderbuffer (RGBA 8888, with a packed depth-stencil buffer where the
 // driver offers one) bound as the draw target for as long as the object lives,
 // with the viewport covering it. Pixel coordinates follow GL: (0, 0) is the
