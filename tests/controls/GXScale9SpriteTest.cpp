@@ -11,6 +11,7 @@
 #include "extensions/controls/GXScale9Sprite.h"
 #include "tests/director/DirectorFixture.h"
 #include "tests/support/GXLogCapture.h"
+#include "tests/support/GXResources.h"
 
 namespace gx::test {
 namespace {
@@ -164,21 +165,25 @@ const GXRect kUnevenInsets(10, 5, 60, 40);
 
 enum class Cut { DefaultInsets, CapInsets, InsetSetters };
 
+enum class Source { Texture, RotatedFrame, File };
+
 struct StretchCase {
     const char* what;
     Cut cut;
-    bool fromRotatedFrame;
+    Source source;
 };
 
 TEST_F(Scale9SpriteTest, StretchedPanelKeepsCornersAndStretchesEdgesAndCentre)
 {
     const StretchCase cases[] = {
-        {"default insets", Cut::DefaultInsets, false},
-        {"cap insets", Cut::CapInsets, false},
-        {"inset setters", Cut::InsetSetters, false},
-        {"rotated frame, default insets", Cut::DefaultInsets, true},
-        {"rotated frame, cap insets", Cut::CapInsets, true},
-        {"rotated frame, inset setters", Cut::InsetSetters, true},
+        {"default insets", Cut::DefaultInsets, Source::Texture},
+        {"cap insets", Cut::CapInsets, Source::Texture},
+        {"inset setters", Cut::InsetSetters, Source::Texture},
+        {"rotated frame, default insets", Cut::DefaultInsets, Source::RotatedFrame},
+        {"rotated frame, cap insets", Cut::CapInsets, Source::RotatedFrame},
+        {"rotated frame, inset setters", Cut::InsetSetters, Source::RotatedFrame},
+        {"rectangle of a file, cap insets", Cut::CapInsets, Source::File},
+        {"rectangle of a file, inset setters", Cut::InsetSetters, Source::File},
     };
     for (const StretchCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,7 +192,11 @@ TEST_F(Scale9SpriteTest, StretchedPanelKeepsCornersAndStretchesEdgesAndCentre)
         const GXRect insets = c.cut == Cut::CapInsets ? kUnevenInsets : GXRectZero;
 
         GXScale9Sprite* panel = GXScale9Sprite::create();
-        if (c.fromRotatedFrame) {
+        if (c.source == Source::File) {
+            // The generated panel file holds the uneven panel at (5, 5).
+            ASSERT_TRUE(panel->initWithFile(resourcePath("controls/panel.png").c_str(),
+                                            GXRect(5, 5, kImageWidth, kImageHeight), insets));
+        } else if (c.source == Source::RotatedFrame) {
             // The frame sits at (7, 3) of a larger sheet, 60 wide and 90 high there.
             const std::vector<GXTestPixel> sheet =
                 turnedIntoSheet(upright, kImageWidth, kImageHeight, 80, 100, 7, 3);

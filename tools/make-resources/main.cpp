@@ -5,6 +5,7 @@
 
 #include "AnimationList.h"
 #include "Output.h"
+#include "PanelImages.h"
 #include "SpriteSheets.h"
 #include "TextureFiles.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
         resources::writeTextureFiles(out);
         resources::writeSpriteSheets(out);
         resources::writeAnimationList(out);
+        resources::writePanelImages(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;

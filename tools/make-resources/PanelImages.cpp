@@ -1,0 +1,33 @@
+#include "PanelImages.h"
+
+#include "Bitmap.h"
+#include "ImageWriter.h"
+
+namespace resources {
+
+void writePanelImages(const Output& out)
+{
+    static const uint8_t kBlack[4] = {0, 0, 0, 255};
+    // Rows from the top: top-left, top, top-right; left, centre, right;
+    // bottom-left, bottom, bottom-right.
+    static const uint8_t kColours[3][3][4] = {
+        {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+        {{255, 255, 0, 255}, {255, 255, 255, 255}, {0, 255, 255, 255}},
+        {{255, 0, 255, 255}, {128, 128, 128, 255}, {255, 128, 0, 255}},
+    };
+    const unsigned int columnX[3] = {5, 15, 75};
+    const unsigned int columnW[3] = {10, 60, 20};
+    const unsigned int rowY[3] = {5, 10, 50};
+    const unsigned int rowH[3] = {5, 40, 15};
+
+    Bitmap image(100, 70);
+    image.fillRect(0, 0, 100, 70, kBlack);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            image.fillRect(columnX[column], rowY[row], columnW[column], rowH[row], kColours[row][column]);
+        }
+    }
+    writePNG(out, "controls/panel.png", image, false);
+}
+
+}  // namespace resources
