@@ -14,6 +14,7 @@
 #include "engine/gxmath/src/mat4.h"
 #include "engine/gxmath/src/vec3.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionScene.h"
+#include "engine/label_nodes/GXLabelBMFont.h"
 #include "engine/platform/GXApplicationProtocol.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/GXConfiguration.h"
@@ -490,6 +491,7 @@ void GXDirector::purgeDirector() {
 
     stopAnimation();
 
+    GXLabelBMFont::purgeCachedData();
     gxDrawFree();
     GXAnimationCache::purgeSharedAnimationCache();
     GXSpriteFrameCache::purgeSharedSpriteFrameCache();

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "AnimationList.h"
+#include "BitmapFonts.h"
 #include "Output.h"
 #include "PanelImages.h"
 #include "SpriteSheets.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
         resources::writeSpriteSheets(out);
         resources::writeAnimationList(out);
         resources::writePanelImages(out);
+        resources::writeBitmapFonts(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
