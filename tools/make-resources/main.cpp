@@ -5,6 +5,7 @@
 
 #include "AnimationList.h"
 #include "BitmapFonts.h"
+#include "CharacterMaps.h"
 #include "Output.h"
 #include "PanelImages.h"
 #include "SpriteSheets.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         resources::writeAnimationList(out);
         resources::writePanelImages(out);
         resources::writeBitmapFonts(out);
+        resources::writeCharacterMaps(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
