@@ -123,14 +123,22 @@ TEST_F(ObjectTest, PurgingTheManagerDrainsEveryPoolBottomFirst)
     EXPECT_EQ(destroyed, (std::vector<std::string>{"lower", "upper", "after"}));
 }
 
-TEST_F(ObjectTest, PoolRemoveOfAnUnknownObjectChangesNothing)
+TEST_F(ObjectTest, PoolRemoveOfAnObjectItDoesNotHoldChangesNothing)
 {
-    GXObject stranger;
-    auto* kept = new Tracked("kept");
-    kept->autorelease();
-    GXAutoreleasePoolManager::sharedManager()->getCurReleasePool()->removeObject(&stranger);
-    drain();
+    // The stranger has an autorelease entry, but in the lower pool: asking the
+    // upper pool to forget it must not take any of the upper pool's entries.
+    auto* manager = GXAutoreleasePoolManager::sharedManager();
+    auto* stranger = new Tracked("stranger");
+    stranger->retain();
+    stranger->autorelease();
+    manager->pushPool();
+    (new Tracked("kept"))->autorelease();
+    manager->getCurReleasePool()->removeObject(stranger);
+    manager->popPool();
     EXPECT_EQ(destroyed, (std::vector<std::string>{"kept"}));
+    manager->popPool();
+    stranger->release();
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"kept", "stranger"}));
 }
 
 TEST(ObjectDeathTest, CopyOfPlainObjectStops)
