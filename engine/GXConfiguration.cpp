@@ -52,9 +52,16 @@ void GXConfiguration::purgeConfiguration()
 }
 
 GXConfiguration::GXConfiguration()
-    : m_nMaxTextureSize(0), m_bSupportsPVRTC(false), m_bSupportsNPOT(false), m_bSupportsBGRA8888(false),
-      m_bSupportsDiscardFramebuffer(false), m_bSupportsVAO(false), m_nMaxSamplesAllowed(0),
-      m_nMaxTextureUnits(0), m_pGlExtensions(nullptr), m_pValueDict(nullptr)
+    : m_nMaxTextureSize(0),
+      m_bSupportsPVRTC(false),
+      m_bSupportsNPOT(false),
+      m_bSupportsBGRA8888(false),
+      m_bSupportsDiscardFramebuffer(false),
+      m_bSupportsVAO(false),
+      m_nMaxSamplesAllowed(0),
+      m_nMaxTextureUnits(0),
+      m_pGlExtensions(nullptr),
+      m_pValueDict(nullptr)
 {
 }
 

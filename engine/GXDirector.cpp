@@ -3,21 +3,20 @@
 #include <climits>
 #include <cstring>
 
+#include "engine/GXConfiguration.h"
 #include "engine/GXScheduler.h"
 #include "engine/actions/GXActionManager.h"
-#include "engine/keypad_dispatcher/GXKeypadDispatcher.h"
-#include "engine/touch_dispatcher/GXTouchDispatcher.h"
+#include "engine/draw_nodes/GXDrawingPrimitives.h"
 #include "engine/foundation/GXArray.h"
 #include "engine/foundation/GXAutoreleasePool.h"
-#include "engine/draw_nodes/GXDrawingPrimitives.h"
 #include "engine/gxmath/src/GL/matrix.h"
 #include "engine/gxmath/src/mat4.h"
 #include "engine/gxmath/src/vec3.h"
-#include "engine/layers_scenes_transitions_nodes/GXTransitionScene.h"
+#include "engine/keypad_dispatcher/GXKeypadDispatcher.h"
 #include "engine/label_nodes/GXLabelBMFont.h"
+#include "engine/layers_scenes_transitions_nodes/GXTransitionScene.h"
 #include "engine/platform/GXApplicationProtocol.h"
 #include "engine/platform/GXCommon.h"
-#include "engine/GXConfiguration.h"
 #include "engine/platform/GXEGLViewProtocol.h"
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/GXGL.h"
@@ -28,6 +27,7 @@
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureCache.h"
+#include "engine/touch_dispatcher/GXTouchDispatcher.h"
 
 namespace gx {
 
@@ -40,7 +40,8 @@ GXWallClock s_WallClock;
 
 }  // namespace
 
-GXDirector* GXDirector::sharedDirector() {
+GXDirector* GXDirector::sharedDirector()
+{
     if (!s_SharedDirector) {
         s_SharedDirector = new GXDisplayLinkDirector();
         s_SharedDirector->init();
@@ -73,9 +74,12 @@ GXDirector::GXDirector()
       m_pLastUpdate(nullptr),
       m_eProjection(kGXDirectorProjection3D),
       m_fContentScaleFactor(1.0f),
-      m_pClock(&s_WallClock) {}
+      m_pClock(&s_WallClock)
+{
+}
 
-bool GXDirector::init() {
+bool GXDirector::init()
+{
     setDefaultValues();
 
     m_pRunningScene = nullptr;
@@ -107,7 +111,8 @@ bool GXDirector::init() {
     return true;
 }
 
-GXDirector::~GXDirector() {
+GXDirector::~GXDirector()
+{
     gxLog("gx: deallocing GXDirector %p", static_cast<void*>(this));
     GX_SAFE_RELEASE(m_pRunningScene);
     GX_SAFE_RELEASE(m_pobScenesStack);
@@ -123,7 +128,8 @@ GXDirector::~GXDirector() {
     }
 }
 
-void GXDirector::setDefaultValues() {
+void GXDirector::setDefaultValues()
+{
     GXConfiguration* conf = GXConfiguration::sharedConfiguration();
     const double fps = conf->getNumber("gx.engine.fps", 60);
     m_dOldAnimationInterval = m_dAnimationInterval = 1.0 / fps;
@@ -152,16 +158,19 @@ void GXDirector::setDefaultValues() {
         conf->getBool("gx.engine.texture.pvrv2_has_alpha_premultiplied", false));
 }
 
-long GXDirector::getClassTypeInfo() {
+long GXDirector::getClassTypeInfo()
+{
     static const long id = static_cast<long>(gxHashTypeName("N2gx10GXDirectorE"));
     return id;
 }
 
-GXScheduler* GXDirector::getScheduler() {
+GXScheduler* GXDirector::getScheduler()
+{
     return m_pScheduler;
 }
 
-void GXDirector::setScheduler(GXScheduler* pScheduler) {
+void GXDirector::setScheduler(GXScheduler* pScheduler)
+{
     if (m_pScheduler != pScheduler) {
         GX_SAFE_RETAIN(pScheduler);
         GX_SAFE_RELEASE(m_pScheduler);
@@ -169,11 +178,13 @@ void GXDirector::setScheduler(GXScheduler* pScheduler) {
     }
 }
 
-GXTouchDispatcher* GXDirector::getTouchDispatcher() {
+GXTouchDispatcher* GXDirector::getTouchDispatcher()
+{
     return m_pTouchDispatcher;
 }
 
-void GXDirector::setTouchDispatcher(GXTouchDispatcher* pTouchDispatcher) {
+void GXDirector::setTouchDispatcher(GXTouchDispatcher* pTouchDispatcher)
+{
     if (m_pTouchDispatcher != pTouchDispatcher) {
         GX_SAFE_RETAIN(pTouchDispatcher);
         GX_SAFE_RELEASE(m_pTouchDispatcher);
@@ -181,32 +192,38 @@ void GXDirector::setTouchDispatcher(GXTouchDispatcher* pTouchDispatcher) {
     }
 }
 
-GXKeypadDispatcher* GXDirector::getKeypadDispatcher() {
+GXKeypadDispatcher* GXDirector::getKeypadDispatcher()
+{
     return m_pKeypadDispatcher;
 }
 
-void GXDirector::setKeypadDispatcher(GXKeypadDispatcher* pKeypadDispatcher) {
+void GXDirector::setKeypadDispatcher(GXKeypadDispatcher* pKeypadDispatcher)
+{
     GX_SAFE_RETAIN(pKeypadDispatcher);
     GX_SAFE_RELEASE(m_pKeypadDispatcher);
     m_pKeypadDispatcher = pKeypadDispatcher;
 }
 
-GXAccelerometer* GXDirector::getAccelerometer() {
+GXAccelerometer* GXDirector::getAccelerometer()
+{
     return m_pAccelerometer;
 }
 
-void GXDirector::setAccelerometer(GXAccelerometer* pAccelerometer) {
+void GXDirector::setAccelerometer(GXAccelerometer* pAccelerometer)
+{
     if (m_pAccelerometer != pAccelerometer) {
         delete m_pAccelerometer;
         m_pAccelerometer = pAccelerometer;
     }
 }
 
-GXActionManager* GXDirector::getActionManager() {
+GXActionManager* GXDirector::getActionManager()
+{
     return m_pActionManager;
 }
 
-void GXDirector::setActionManager(GXActionManager* pActionManager) {
+void GXDirector::setActionManager(GXActionManager* pActionManager)
+{
     if (m_pActionManager != pActionManager) {
         GX_SAFE_RETAIN(pActionManager);
         GX_SAFE_RELEASE(m_pActionManager);
@@ -214,22 +231,26 @@ void GXDirector::setActionManager(GXActionManager* pActionManager) {
     }
 }
 
-float GXDirector::getDeltaTime() {
+float GXDirector::getDeltaTime()
+{
     return m_fDeltaTime;
 }
 
-void GXDirector::setClock(GXClock* pClock) {
+void GXDirector::setClock(GXClock* pClock)
+{
     m_pClock = pClock ? pClock : &s_WallClock;
 }
 
-float GXDirector::secondsSince(const GXTimeVal& earlier) {
+float GXDirector::secondsSince(const GXTimeVal& earlier)
+{
     GXTimeVal now;
     m_pClock->getTimeOfDay(&now);
     return static_cast<float>(now.tv_sec - earlier.tv_sec) +
            static_cast<float>(now.tv_usec - earlier.tv_usec) / 1000000.0f;
 }
 
-void GXDirector::calculateDeltaTime() {
+void GXDirector::calculateDeltaTime()
+{
     GXTimeVal now;
     m_pClock->getTimeOfDay(&now);
     m_fDeltaTime = static_cast<float>(now.tv_sec - m_pLastUpdate->tv_sec) +
@@ -241,7 +262,8 @@ void GXDirector::calculateDeltaTime() {
     *m_pLastUpdate = now;
 }
 
-void GXDirector::setOpenGLView(GXEGLViewProtocol* pobOpenGLView) {
+void GXDirector::setOpenGLView(GXEGLViewProtocol* pobOpenGLView)
+{
     GXAssert(pobOpenGLView != nullptr, "opengl view should not be null");
     if (m_pobOpenGLView == pobOpenGLView) {
         return;
@@ -259,21 +281,24 @@ void GXDirector::setOpenGLView(GXEGLViewProtocol* pobOpenGLView) {
     m_pTouchDispatcher->setDispatchEvents(true);
 }
 
-void GXDirector::runWithScene(GXScene* pScene) {
+void GXDirector::runWithScene(GXScene* pScene)
+{
     GXAssert(pScene != nullptr, "the scene should not be null");
     GXAssert(m_pRunningScene == nullptr, "m_pRunningScene should be null");
     pushScene(pScene);
     startAnimation();
 }
 
-void GXDirector::pushScene(GXScene* pScene) {
+void GXDirector::pushScene(GXScene* pScene)
+{
     GXAssert(pScene != nullptr, "the scene should not null");
     m_bSendCleanupToScene = false;
     m_pobScenesStack->addObject(pScene);
     m_pNextScene = pScene;
 }
 
-void GXDirector::replaceScene(GXScene* pScene) {
+void GXDirector::replaceScene(GXScene* pScene)
+{
     GXAssert(m_pRunningScene != nullptr, "Use runWithScene: instead to start the director");
     GXAssert(pScene != nullptr, "the scene should not be null");
     const unsigned int index = m_pobScenesStack->count();
@@ -282,7 +307,8 @@ void GXDirector::replaceScene(GXScene* pScene) {
     m_pNextScene = pScene;
 }
 
-void GXDirector::setNextScene() {
+void GXDirector::setNextScene()
+{
     const bool runningIsTransition = dynamic_cast<GXTransitionScene*>(m_pRunningScene) != nullptr;
     const bool newIsTransition = dynamic_cast<GXTransitionScene*>(m_pNextScene) != nullptr;
 
@@ -305,7 +331,8 @@ void GXDirector::setNextScene() {
     }
 }
 
-void GXDirector::pause() {
+void GXDirector::pause()
+{
     if (m_bPaused) {
         return;
     }
@@ -315,7 +342,8 @@ void GXDirector::pause() {
     m_bPaused = true;
 }
 
-void GXDirector::resume() {
+void GXDirector::resume()
+{
     if (!m_bPaused) {
         return;
     }
@@ -325,7 +353,8 @@ void GXDirector::resume() {
     m_fDeltaTime = 0.0f;
 }
 
-void GXDirector::drawScene() {
+void GXDirector::drawScene()
+{
     calculateDeltaTime();
     if (!m_bPaused) {
         m_pScheduler->update(m_fDeltaTime);
@@ -356,13 +385,15 @@ void GXDirector::drawScene() {
     }
 }
 
-void GXDirector::showStats() {
+void GXDirector::showStats()
+{
     m_uFrames++;
     m_fAccumDt += m_fDeltaTime;
     g_uDrawCalls = 0;
 }
 
-void GXDirector::setProjection(int kProjection) {
+void GXDirector::setProjection(int kProjection)
+{
     const GXSize size = m_obWinSizeInPoints;
     setViewport();
 
@@ -405,7 +436,8 @@ void GXDirector::setProjection(int kProjection) {
     m_eProjection = kProjection;
 }
 
-void GXDirector::setAlphaBlending(bool bOn) {
+void GXDirector::setAlphaBlending(bool bOn)
+{
     if (bOn) {
         gxGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
@@ -414,7 +446,8 @@ void GXDirector::setAlphaBlending(bool bOn) {
     GX_CHECK_GL_ERROR_DEBUG();
 }
 
-void GXDirector::setDepthTest(bool bOn) {
+void GXDirector::setDepthTest(bool bOn)
+{
     if (bOn) {
         glClearDepthf(1.0f);
         glEnable(GL_DEPTH_TEST);
@@ -425,7 +458,8 @@ void GXDirector::setDepthTest(bool bOn) {
     GX_CHECK_GL_ERROR_DEBUG();
 }
 
-void GXDirector::setGLDefaultValues() {
+void GXDirector::setGLDefaultValues()
+{
     GXAssert(m_pobOpenGLView != nullptr, "opengl view should not be null");
     setAlphaBlending(true);
     setDepthTest(false);
@@ -433,26 +467,31 @@ void GXDirector::setGLDefaultValues() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-void GXDirector::setViewport() {
+void GXDirector::setViewport()
+{
     if (m_pobOpenGLView) {
         m_pobOpenGLView->setViewPortInPoints(0, 0, m_obWinSizeInPoints.width, m_obWinSizeInPoints.height);
     }
 }
 
-GXSize GXDirector::getWinSize() {
+GXSize GXDirector::getWinSize()
+{
     return m_obWinSizeInPoints;
 }
 
-GXSize GXDirector::getWinSizeInPixels() {
+GXSize GXDirector::getWinSizeInPixels()
+{
     return GXSize(m_obWinSizeInPoints.width * m_fContentScaleFactor,
                   m_obWinSizeInPoints.height * m_fContentScaleFactor);
 }
 
-float GXDirector::getContentScaleFactor() {
+float GXDirector::getContentScaleFactor()
+{
     return m_fContentScaleFactor;
 }
 
-void GXDirector::getTransformMatrix(mtMat4* pTransform) {
+void GXDirector::getTransformMatrix(mtMat4* pTransform)
+{
     mtMat4 projection;
     mtMat4 modelView;
     mtGLGetMatrix(GL_PROJECTION, &projection);
@@ -460,7 +499,8 @@ void GXDirector::getTransformMatrix(mtMat4* pTransform) {
     mtMat4Multiply(pTransform, &projection, &modelView);
 }
 
-GXPoint GXDirector::convertToGL(const GXPoint& obPoint) {
+GXPoint GXDirector::convertToGL(const GXPoint& obPoint)
+{
     mtMat4 transform;
     getTransformMatrix(&transform);
     mtMat4 inverse;
@@ -475,7 +515,8 @@ GXPoint GXDirector::convertToGL(const GXPoint& obPoint) {
     return GXPoint(glCoord.x, glCoord.y);
 }
 
-void GXDirector::purgeDirector() {
+void GXDirector::purgeDirector()
+{
     m_pScheduler->unscheduleAll();
     m_pTouchDispatcher->removeAllDelegates();
 
@@ -511,7 +552,8 @@ void GXDirector::purgeDirector() {
     release();
 }
 
-void GXDisplayLinkDirector::startAnimation() {
+void GXDisplayLinkDirector::startAnimation()
+{
     m_pClock->getTimeOfDay(m_pLastUpdate);
     m_bInvalid = false;
     // The application (re)starts the display link at the interval. A director
@@ -521,11 +563,13 @@ void GXDisplayLinkDirector::startAnimation() {
     }
 }
 
-void GXDisplayLinkDirector::stopAnimation() {
+void GXDisplayLinkDirector::stopAnimation()
+{
     m_bInvalid = true;
 }
 
-void GXDisplayLinkDirector::setAnimationInterval(double dValue) {
+void GXDisplayLinkDirector::setAnimationInterval(double dValue)
+{
     m_dAnimationInterval = dValue;
     if (!m_bInvalid) {
         stopAnimation();
@@ -533,7 +577,8 @@ void GXDisplayLinkDirector::setAnimationInterval(double dValue) {
     }
 }
 
-void GXDisplayLinkDirector::mainLoop() {
+void GXDisplayLinkDirector::mainLoop()
+{
     if (m_bPurgeDirectorInNextLoop) {
         m_bPurgeDirectorInNextLoop = false;
         purgeDirector();

@@ -226,7 +226,8 @@ void GXScheduler::scheduleUpdateForTarget(GXObject* pTarget, int nPriority, bool
     gxUpdateRecord* record = nullptr;
     HASH_FIND_PTR(m_pUpdateTable, &pTarget, record);
     if (record) {
-        GXAssert(record->entry->markedForDeletion, "GXScheduler#scheduleUpdateForTarget. The target is already scheduled");
+        GXAssert(record->entry->markedForDeletion,
+                 "GXScheduler#scheduleUpdateForTarget. The target is already scheduled");
         // Revived within the frame that unscheduled it: it keeps its place.
         record->entry->markedForDeletion = false;
         record->entry->paused = bPaused;
@@ -322,7 +323,8 @@ void GXScheduler::unscheduleAllFromPriority(int nMinPriority)
 {
     gxTimerGroup* group = nullptr;
     gxTimerGroup* next = nullptr;
-    HASH_ITER(hh, m_pTimerTable, group, next) {
+    HASH_ITER(hh, m_pTimerTable, group, next)
+    {
         unscheduleAllForTarget(group->target);
     }
     unscheduleUpdatesFrom(m_pNegativeList, nMinPriority);

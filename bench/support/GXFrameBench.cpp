@@ -33,7 +33,7 @@ double threadCPUSeconds()
 
 GXDirector* gxBenchDirector()
 {
-    static GXDirector* s_director = [] () -> GXDirector* {
+    static GXDirector* s_director = []() -> GXDirector* {
         EAGLView* surface = EAGLView::viewWithFrame(GXRect(0, 0, 960, 640), GXSurfaceKind::kHeadless,
                                                     kEAGLColorFormatRGB565, GL_DEPTH24_STENCIL8_OES, false, false, 0);
         if (!surface) {

@@ -6,7 +6,7 @@
 namespace gx {
 class GXDirector;
 class GXScene;
-}
+}  // namespace gx
 
 namespace gx::bench {
 

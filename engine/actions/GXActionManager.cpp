@@ -25,9 +25,7 @@ struct _hashElement {
 
 namespace gx {
 
-GXActionManager::GXActionManager() : m_pTargets(nullptr), m_pCurrentTarget(nullptr), m_bCurrentTargetSalvaged(false)
-{
-}
+GXActionManager::GXActionManager() : m_pTargets(nullptr), m_pCurrentTarget(nullptr), m_bCurrentTargetSalvaged(false) {}
 
 GXActionManager::~GXActionManager()
 {

@@ -106,8 +106,7 @@ void GXAnimate::update(float t)
     GXArray* pFrames = m_pAnimation->getFrames();
     // Frames added to the animation after init have no start time: they are
     // not played by this action.
-    const unsigned int numberOfFrames =
-        std::min(pFrames->count(), static_cast<unsigned int>(m_splitTimes.size()));
+    const unsigned int numberOfFrames = std::min(pFrames->count(), static_cast<unsigned int>(m_splitTimes.size()));
     for (unsigned int i = m_nNextFrame; i < numberOfFrames; ++i) {
         if (m_splitTimes[i] > t) {
             break;
@@ -130,8 +129,8 @@ GXAnimate* GXAnimate::reverse()
         pFrameCopy->autorelease();
         pNewFrames->addObject(pFrameCopy);
     }
-    GXAnimation* pNewAnimation = GXAnimation::createWithAnimationFrames(
-        pNewFrames, m_pAnimation->getDelayPerUnit(), m_pAnimation->getLoops());
+    GXAnimation* pNewAnimation =
+        GXAnimation::createWithAnimationFrames(pNewFrames, m_pAnimation->getDelayPerUnit(), m_pAnimation->getLoops());
     pNewAnimation->setRestoreOriginalFrame(m_pAnimation->getRestoreOriginalFrame());
     return create(pNewAnimation);
 }

@@ -14,8 +14,7 @@ namespace {
 float bezierAt(float controlPoint1, float controlPoint2, float end, float t)
 {
     float u = 1 - t;
-    return (0 * powf(u, 3) + (t * 3) * (u * u) * controlPoint1) + u * ((t * t) * 3) * controlPoint2 +
-           powf(t, 3) * end;
+    return (0 * powf(u, 3) + (t * 3) * (u * u) * controlPoint1) + u * ((t * t) * 3) * controlPoint2 + powf(t, 3) * end;
 }
 
 }  // namespace

@@ -74,9 +74,7 @@ bool GXAtlasNode::initWithTexture(GXTexture2D* texture, unsigned int itemWidth, 
     m_uQuadsToDraw = quadCapacity;
 
     setShaderProgram(GXShaderCache::sharedShaderCache()->programForKey(kGXShader_PositionTexture_uColor));
-    m_nUniformColor = getShaderProgram()
-                          ? glGetUniformLocation(getShaderProgram()->getProgram(), "u_color")
-                          : 0;
+    m_nUniformColor = getShaderProgram() ? glGetUniformLocation(getShaderProgram()->getProgram(), "u_color") : 0;
     return true;
 }
 
@@ -106,8 +104,7 @@ void GXAtlasNode::draw()
     gxGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
 
     const _gxColor3B& color = getDisplayedColor();
-    const GLfloat colors[4] = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f,
-                               getDisplayedOpacity() / 255.0f};
+    const GLfloat colors[4] = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, getDisplayedOpacity() / 255.0f};
     getShaderProgram()->setUniformFloat4Array(m_nUniformColor, colors, 1);
     // Never past the atlas's quads, whatever count a caller set.
     m_pTextureAtlas->drawNumberOfQuads(std::min(m_uQuadsToDraw, m_pTextureAtlas->getCapacity()), 0);

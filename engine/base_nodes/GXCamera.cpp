@@ -7,11 +7,13 @@
 
 namespace gx {
 
-GXCamera::GXCamera() {
+GXCamera::GXCamera()
+{
     restore();
 }
 
-void GXCamera::restore() {
+void GXCamera::restore()
+{
     m_fEyeX = m_fEyeY = 0.0f;
     m_fEyeZ = FLT_EPSILON;
     m_fCenterX = m_fCenterY = m_fCenterZ = 0.0f;
@@ -22,7 +24,8 @@ void GXCamera::restore() {
     m_bDirty = false;
 }
 
-void GXCamera::applyViewMatrix() {
+void GXCamera::applyViewMatrix()
+{
     if (m_bDirty) {
         mtVec3 eye, center, up;
         mtVec3Fill(&eye, m_fEyeX, m_fEyeY, m_fEyeZ);
@@ -34,21 +37,24 @@ void GXCamera::applyViewMatrix() {
     mtGLMultMatrix(&m_lookupMatrix);
 }
 
-void GXCamera::setEyeXYZ(float fEyeX, float fEyeY, float fEyeZ) {
+void GXCamera::setEyeXYZ(float fEyeX, float fEyeY, float fEyeZ)
+{
     m_fEyeX = fEyeX;
     m_fEyeY = fEyeY;
     m_fEyeZ = fEyeZ;
     m_bDirty = true;
 }
 
-void GXCamera::setCenterXYZ(float fCenterX, float fCenterY, float fCenterZ) {
+void GXCamera::setCenterXYZ(float fCenterX, float fCenterY, float fCenterZ)
+{
     m_fCenterX = fCenterX;
     m_fCenterY = fCenterY;
     m_fCenterZ = fCenterZ;
     m_bDirty = true;
 }
 
-void GXCamera::setUpXYZ(float fUpX, float fUpY, float fUpZ) {
+void GXCamera::setUpXYZ(float fUpX, float fUpY, float fUpZ)
+{
     m_fUpX = fUpX;
     m_fUpY = fUpY;
     m_fUpZ = fUpZ;

@@ -23,7 +23,8 @@ unsigned int s_globalOrderOfArrival = 1;
 
 constexpr float kDegreesToRadians = 0.0174532924f;
 
-GXScriptEngine* scriptEngine() {
+GXScriptEngine* scriptEngine()
+{
     return GXScriptEngineManager::sharedManager()->getScriptEngine();
 }
 
@@ -59,7 +60,8 @@ GXNode::GXNode()
       m_bIgnoreAnchorPointForPosition(false),
       m_bReorderChildDirty(false),
       m_nScriptHandler(0),
-      m_nUpdateScriptHandler(0) {
+      m_nUpdateScriptHandler(0)
+{
     GXDirector* director = GXDirector::sharedDirector();
     m_pScheduler = director->getScheduler();
     GX_SAFE_RETAIN(m_pScheduler);
@@ -70,7 +72,8 @@ GXNode::GXNode()
     m_pComponentContainer = new GXComponentContainer(this);
 }
 
-GXNode::~GXNode() {
+GXNode::~GXNode()
+{
     unregisterScriptHandler();
     if (m_nUpdateScriptHandler) {
         scriptEngine()->removeScriptHandler(m_nUpdateScriptHandler);
@@ -93,7 +96,8 @@ GXNode::~GXNode() {
     }
 }
 
-GXNode* GXNode::create() {
+GXNode* GXNode::create()
+{
     GXNode* node = new GXNode();
     if (node->init()) {
         node->autorelease();
@@ -103,125 +107,152 @@ GXNode* GXNode::create() {
     return nullptr;
 }
 
-bool GXNode::init() {
+bool GXNode::init()
+{
     return true;
 }
 
-void GXNode::markTransformDirty() {
+void GXNode::markTransformDirty()
+{
     m_bTransformDirty = true;
     m_bInverseDirty = true;
 }
 
-void GXNode::setZOrder(int nZOrder) {
+void GXNode::setZOrder(int nZOrder)
+{
     storeZOrder(nZOrder);
     if (m_pParent) {
         m_pParent->reorderChild(this, nZOrder);
     }
 }
 
-void GXNode::storeZOrder(int nZOrder) {
+void GXNode::storeZOrder(int nZOrder)
+{
     m_nZOrder = nZOrder;
 }
 
-int GXNode::getZOrder() {
+int GXNode::getZOrder()
+{
     return m_nZOrder;
 }
 
-void GXNode::setVertexZ(float fVertexZ) {
+void GXNode::setVertexZ(float fVertexZ)
+{
     m_fVertexZ = fVertexZ;
 }
 
-float GXNode::getVertexZ() {
+float GXNode::getVertexZ()
+{
     return m_fVertexZ;
 }
 
-void GXNode::setScaleX(float fScaleX) {
+void GXNode::setScaleX(float fScaleX)
+{
     m_fScaleX = fScaleX;
     markTransformDirty();
 }
 
-float GXNode::getScaleX() {
+float GXNode::getScaleX()
+{
     return m_fScaleX;
 }
 
-void GXNode::setScaleY(float fScaleY) {
+void GXNode::setScaleY(float fScaleY)
+{
     m_fScaleY = fScaleY;
     markTransformDirty();
 }
 
-float GXNode::getScaleY() {
+float GXNode::getScaleY()
+{
     return m_fScaleY;
 }
 
-void GXNode::setScale(float fScale) {
+void GXNode::setScale(float fScale)
+{
     m_fScaleX = m_fScaleY = fScale;
     markTransformDirty();
 }
 
-float GXNode::getScale() {
+float GXNode::getScale()
+{
     GXAssert(m_fScaleX == m_fScaleY, "GXNode#scale. ScaleX != ScaleY. Don't know which one to return");
     return m_fScaleX;
 }
 
-void GXNode::setScale(float fScaleX, float fScaleY) {
+void GXNode::setScale(float fScaleX, float fScaleY)
+{
     m_fScaleX = fScaleX;
     m_fScaleY = fScaleY;
     markTransformDirty();
 }
 
-void GXNode::setPosition(const GXPoint& position) {
+void GXNode::setPosition(const GXPoint& position)
+{
     m_obPosition = position;
     markTransformDirty();
 }
 
-const GXPoint& GXNode::getPosition() {
+const GXPoint& GXNode::getPosition()
+{
     return m_obPosition;
 }
 
-void GXNode::setPosition(float x, float y) {
+void GXNode::setPosition(float x, float y)
+{
     setPosition(GXPoint(x, y));
 }
 
-void GXNode::getPosition(float* x, float* y) {
+void GXNode::getPosition(float* x, float* y)
+{
     *x = m_obPosition.x;
     *y = m_obPosition.y;
 }
 
-void GXNode::setPositionX(float x) {
+void GXNode::setPositionX(float x)
+{
     setPosition(GXPoint(x, m_obPosition.y));
 }
 
-float GXNode::getPositionX() {
+float GXNode::getPositionX()
+{
     return m_obPosition.x;
 }
 
-void GXNode::setPositionY(float y) {
+void GXNode::setPositionY(float y)
+{
     setPosition(GXPoint(m_obPosition.x, y));
 }
 
-float GXNode::getPositionY() {
+float GXNode::getPositionY()
+{
     return m_obPosition.y;
 }
 
-void GXNode::setSkewX(float fSkewX) {
+void GXNode::setSkewX(float fSkewX)
+{
     m_fSkewX = fSkewX;
     markTransformDirty();
 }
 
-float GXNode::getSkewX() {
+float GXNode::getSkewX()
+{
     return m_fSkewX;
 }
 
-void GXNode::setSkewY(float fSkewY) {
+void GXNode::setSkewY(float fSkewY)
+{
     m_fSkewY = fSkewY;
     markTransformDirty();
 }
 
-float GXNode::getSkewY() {
+float GXNode::getSkewY()
+{
     return m_fSkewY;
 }
 
-void GXNode::setAnchorPoint(const GXPoint& anchorPoint) {
+void GXNode::setAnchorPoint(const GXPoint& anchorPoint)
+{
     if (anchorPoint.equals(m_obAnchorPoint)) {
         return;
     }
@@ -231,15 +262,18 @@ void GXNode::setAnchorPoint(const GXPoint& anchorPoint) {
     markTransformDirty();
 }
 
-const GXPoint& GXNode::getAnchorPoint() {
+const GXPoint& GXNode::getAnchorPoint()
+{
     return m_obAnchorPoint;
 }
 
-const GXPoint& GXNode::getAnchorPointInPoints() {
+const GXPoint& GXNode::getAnchorPointInPoints()
+{
     return m_obAnchorPointInPoints;
 }
 
-void GXNode::setContentSize(const GXSize& contentSize) {
+void GXNode::setContentSize(const GXSize& contentSize)
+{
     if (contentSize.equals(m_obContentSize)) {
         return;
     }
@@ -249,85 +283,102 @@ void GXNode::setContentSize(const GXSize& contentSize) {
     markTransformDirty();
 }
 
-const GXSize& GXNode::getContentSize() {
+const GXSize& GXNode::getContentSize()
+{
     return m_obContentSize;
 }
 
-void GXNode::setVisible(bool visible) {
+void GXNode::setVisible(bool visible)
+{
     m_bVisible = visible;
 }
 
-bool GXNode::isVisible() {
+bool GXNode::isVisible()
+{
     return m_bVisible;
 }
 
-void GXNode::setRotation(float fRotation) {
+void GXNode::setRotation(float fRotation)
+{
     m_fRotationX = m_fRotationY = fRotation;
     markTransformDirty();
 }
 
-float GXNode::getRotation() {
-    GXAssert(m_fRotationX == m_fRotationY,
-             "GXNode#rotation. RotationX != RotationY. Don't know which one to return");
+float GXNode::getRotation()
+{
+    GXAssert(m_fRotationX == m_fRotationY, "GXNode#rotation. RotationX != RotationY. Don't know which one to return");
     return m_fRotationX;
 }
 
-void GXNode::setRotationX(float fRotationX) {
+void GXNode::setRotationX(float fRotationX)
+{
     m_fRotationX = fRotationX;
     markTransformDirty();
 }
 
-float GXNode::getRotationX() {
+float GXNode::getRotationX()
+{
     return m_fRotationX;
 }
 
-void GXNode::setRotationY(float fRotationY) {
+void GXNode::setRotationY(float fRotationY)
+{
     m_fRotationY = fRotationY;
     markTransformDirty();
 }
 
-float GXNode::getRotationY() {
+float GXNode::getRotationY()
+{
     return m_fRotationY;
 }
 
-void GXNode::setOrderOfArrival(unsigned int uOrderOfArrival) {
+void GXNode::setOrderOfArrival(unsigned int uOrderOfArrival)
+{
     m_uOrderOfArrival = uOrderOfArrival;
 }
 
-unsigned int GXNode::getOrderOfArrival() {
+unsigned int GXNode::getOrderOfArrival()
+{
     return m_uOrderOfArrival;
 }
 
-void GXNode::setGLServerState(int glServerState) {
+void GXNode::setGLServerState(int glServerState)
+{
     m_eGLServerState = glServerState;
 }
 
-int GXNode::getGLServerState() {
+int GXNode::getGLServerState()
+{
     return m_eGLServerState;
 }
 
-void GXNode::ignoreAnchorPointForPosition(bool ignore) {
+void GXNode::ignoreAnchorPointForPosition(bool ignore)
+{
     if (ignore != m_bIgnoreAnchorPointForPosition) {
         m_bIgnoreAnchorPointForPosition = ignore;
         markTransformDirty();
     }
 }
 
-bool GXNode::isIgnoreAnchorPointForPosition() {
+bool GXNode::isIgnoreAnchorPointForPosition()
+{
     return m_bIgnoreAnchorPointForPosition;
 }
 
-void GXNode::addChild(GXNode* child) {
+void GXNode::addChild(GXNode* child)
+{
     GXAssert(child != nullptr, "Argument must be non-nil");
     addChild(child, child->m_nZOrder, child->m_nTag);
 }
 
-void GXNode::addChild(GXNode* child, int zOrder) {
+void GXNode::addChild(GXNode* child, int zOrder)
+{
     GXAssert(child != nullptr, "Argument must be non-nil");
     addChild(child, zOrder, child->m_nTag);
 }
 
-void GXNode::addChild(GXNode* child, int zOrder, int tag) {
+void GXNode::addChild(GXNode* child, int zOrder, int tag)
+{
     GXAssert(child != nullptr, "Argument must be non-nil");
     GXAssert(child->m_pParent == nullptr, "child already added. It can't be added again");
     if (!m_pChildren) {
@@ -346,7 +397,8 @@ void GXNode::addChild(GXNode* child, int zOrder, int tag) {
     }
 }
 
-GXNode* GXNode::getChildByTag(int tag) {
+GXNode* GXNode::getChildByTag(int tag)
+{
     GXAssert(tag != kGXNodeTagInvalid, "Invalid tag");
     if (m_pChildren) {
         for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
@@ -359,48 +411,58 @@ GXNode* GXNode::getChildByTag(int tag) {
     return nullptr;
 }
 
-GXArray* GXNode::getChildren() {
+GXArray* GXNode::getChildren()
+{
     return m_pChildren;
 }
 
-unsigned int GXNode::getChildrenCount() const {
+unsigned int GXNode::getChildrenCount() const
+{
     return m_pChildren ? m_pChildren->count() : 0;
 }
 
-void GXNode::setParent(GXNode* parent) {
+void GXNode::setParent(GXNode* parent)
+{
     m_pParent = parent;
 }
 
-GXNode* GXNode::getParent() {
+GXNode* GXNode::getParent()
+{
     return m_pParent;
 }
 
-void GXNode::removeFromParent() {
+void GXNode::removeFromParent()
+{
     removeFromParentAndCleanup(true);
 }
 
-void GXNode::removeFromParentAndCleanup(bool cleanup) {
+void GXNode::removeFromParentAndCleanup(bool cleanup)
+{
     if (m_pParent) {
         m_pParent->removeChild(this, cleanup);
     }
 }
 
-void GXNode::removeChild(GXNode* child) {
+void GXNode::removeChild(GXNode* child)
+{
     removeChild(child, true);
 }
 
-void GXNode::removeChild(GXNode* child, bool cleanup) {
+void GXNode::removeChild(GXNode* child, bool cleanup)
+{
     if (!m_pChildren || !m_pChildren->containsObject(child)) {
         return;
     }
     detachChild(child, cleanup);
 }
 
-void GXNode::removeChildByTag(int tag) {
+void GXNode::removeChildByTag(int tag)
+{
     removeChildByTag(tag, true);
 }
 
-void GXNode::removeChildByTag(int tag, bool cleanup) {
+void GXNode::removeChildByTag(int tag, bool cleanup)
+{
     GXAssert(tag != kGXNodeTagInvalid, "Invalid tag");
     GXNode* child = getChildByTag(tag);
     if (!child) {
@@ -410,11 +472,13 @@ void GXNode::removeChildByTag(int tag, bool cleanup) {
     removeChild(child, cleanup);
 }
 
-void GXNode::removeAllChildren() {
+void GXNode::removeAllChildren()
+{
     removeAllChildrenWithCleanup(true);
 }
 
-void GXNode::removeAllChildrenWithCleanup(bool cleanup) {
+void GXNode::removeAllChildrenWithCleanup(bool cleanup)
+{
     if (!m_pChildren || m_pChildren->count() == 0) {
         return;
     }
@@ -432,7 +496,8 @@ void GXNode::removeAllChildrenWithCleanup(bool cleanup) {
     m_pChildren->removeAllObjects();
 }
 
-void GXNode::detachChild(GXNode* child, bool doCleanup) {
+void GXNode::detachChild(GXNode* child, bool doCleanup)
+{
     if (m_bRunning) {
         child->onTransitionOutStarted();
         child->onStopRunning();
@@ -444,14 +509,16 @@ void GXNode::detachChild(GXNode* child, bool doCleanup) {
     m_pChildren->removeObject(child);
 }
 
-void GXNode::reorderChild(GXNode* child, int zOrder) {
+void GXNode::reorderChild(GXNode* child, int zOrder)
+{
     GXAssert(child != nullptr, "Child must be non-nil");
     m_bReorderChildDirty = true;
     child->setOrderOfArrival(s_globalOrderOfArrival++);
     child->storeZOrder(zOrder);
 }
 
-void GXNode::sortAllChildren() {
+void GXNode::sortAllChildren()
+{
     if (!m_bReorderChildDirty) {
         return;
     }
@@ -467,9 +534,9 @@ void GXNode::sortAllChildren() {
         unsigned int j = i;
         while (j > 0) {
             GXNode* before = static_cast<GXNode*>(items[j - 1]);
-            const bool takenFirst = taken->m_nZOrder < before->m_nZOrder ||
-                                    (taken->m_nZOrder == before->m_nZOrder &&
-                                     taken->m_uOrderOfArrival < before->m_uOrderOfArrival);
+            const bool takenFirst =
+                taken->m_nZOrder < before->m_nZOrder ||
+                (taken->m_nZOrder == before->m_nZOrder && taken->m_uOrderOfArrival < before->m_uOrderOfArrival);
             if (!takenFirst) {
                 break;
             }
@@ -480,76 +547,91 @@ void GXNode::sortAllChildren() {
     }
 }
 
-GXGridBase* GXNode::getGrid() {
+GXGridBase* GXNode::getGrid()
+{
     return m_pGrid;
 }
 
-void GXNode::setGrid(GXGridBase* pGrid) {
+void GXNode::setGrid(GXGridBase* pGrid)
+{
     GX_SAFE_RETAIN(pGrid);
     GX_SAFE_RELEASE(m_pGrid);
     m_pGrid = pGrid;
 }
 
-int GXNode::getTag() const {
+int GXNode::getTag() const
+{
     return m_nTag;
 }
 
-void GXNode::setTag(int nTag) {
+void GXNode::setTag(int nTag)
+{
     m_nTag = nTag;
 }
 
-void* GXNode::getUserData() {
+void* GXNode::getUserData()
+{
     return m_pUserData;
 }
 
-void GXNode::setUserData(void* pUserData) {
+void GXNode::setUserData(void* pUserData)
+{
     m_pUserData = pUserData;
 }
 
-GXObject* GXNode::getUserObject() {
+GXObject* GXNode::getUserObject()
+{
     return m_pUserObject;
 }
 
-void GXNode::setUserObject(GXObject* pUserObject) {
+void GXNode::setUserObject(GXObject* pUserObject)
+{
     GX_SAFE_RETAIN(pUserObject);
     GX_SAFE_RELEASE(m_pUserObject);
     m_pUserObject = pUserObject;
 }
 
-GXGLProgram* GXNode::getShaderProgram() {
+GXGLProgram* GXNode::getShaderProgram()
+{
     return m_pShaderProgram;
 }
 
-void GXNode::setShaderProgram(GXGLProgram* pShaderProgram) {
+void GXNode::setShaderProgram(GXGLProgram* pShaderProgram)
+{
     GX_SAFE_RETAIN(pShaderProgram);
     GX_SAFE_RELEASE(m_pShaderProgram);
     m_pShaderProgram = pShaderProgram;
 }
 
-GXCamera* GXNode::getCamera() {
+GXCamera* GXNode::getCamera()
+{
     if (!m_pCamera) {
         m_pCamera = new GXCamera();
     }
     return m_pCamera;
 }
 
-bool GXNode::isRunning() {
+bool GXNode::isRunning()
+{
     return m_bRunning;
 }
 
-void GXNode::registerScriptHandler(int nHandler) {
+void GXNode::registerScriptHandler(int nHandler)
+{
     unregisterScriptHandler();
     m_nScriptHandler = nHandler;
 }
 
-void GXNode::unregisterScriptHandler() {
+void GXNode::unregisterScriptHandler()
+{
     if (m_nScriptHandler) {
         scriptEngine()->removeScriptHandler(m_nScriptHandler);
         m_nScriptHandler = 0;
     }
 }
 
-void GXNode::sendScriptNodeEvent(int nEvent) {
+void GXNode::sendScriptNodeEvent(int nEvent)
+{
     if (m_eScriptType != 0) {
         scriptEngine()->executeNodeEvent(this, nEvent);
     }
@@ -558,7 +640,8 @@ void GXNode::sendScriptNodeEvent(int nEvent) {
 // The child loops below re-read the count on every step: a callback may add
 // or remove siblings while the walk runs.
 
-void GXNode::onStartRunning() {
+void GXNode::onStartRunning()
+{
     m_bRunning = true;
     sendScriptNodeEvent(kGXNodeOnEnter);
     for (unsigned int i = 0; i < getChildrenCount(); ++i) {
@@ -570,21 +653,24 @@ void GXNode::onStartRunning() {
     resumeSchedulerAndActions();
 }
 
-void GXNode::onTransitionInFinished() {
+void GXNode::onTransitionInFinished()
+{
     sendScriptNodeEvent(kGXNodeOnEnterTransitionDidFinish);
     for (unsigned int i = 0; i < getChildrenCount(); ++i) {
         static_cast<GXNode*>(m_pChildren->objectAtIndex(i))->onTransitionInFinished();
     }
 }
 
-void GXNode::onTransitionOutStarted() {
+void GXNode::onTransitionOutStarted()
+{
     for (unsigned int i = 0; i < getChildrenCount(); ++i) {
         static_cast<GXNode*>(m_pChildren->objectAtIndex(i))->onTransitionOutStarted();
     }
     sendScriptNodeEvent(kGXNodeOnExitTransitionDidStart);
 }
 
-void GXNode::onStopRunning() {
+void GXNode::onStopRunning()
+{
     pauseSchedulerAndActions();
     m_bRunning = false;
     for (unsigned int i = 0; i < getChildrenCount(); ++i) {
@@ -593,7 +679,8 @@ void GXNode::onStopRunning() {
     sendScriptNodeEvent(kGXNodeOnExit);
 }
 
-void GXNode::cleanup() {
+void GXNode::cleanup()
+{
     stopAllActions();
     unscheduleAllSelectors();
     sendScriptNodeEvent(kGXNodeOnCleanup);
@@ -604,7 +691,8 @@ void GXNode::cleanup() {
 
 void GXNode::draw() {}
 
-void GXNode::drawSubtree() {
+void GXNode::drawSubtree()
+{
     if (!m_bVisible) {
         return;
     }
@@ -638,7 +726,8 @@ void GXNode::drawSubtree() {
     mtGLPopMatrix();
 }
 
-void GXNode::transform() {
+void GXNode::transform()
+{
     const GXAffineTransform t = getNodeToParentTransform();
     mtMat4 matrix = {};
     matrix.mat[0] = t.a;
@@ -665,19 +754,22 @@ void GXNode::transform() {
     }
 }
 
-void GXNode::transformAncestors() {
+void GXNode::transformAncestors()
+{
     if (m_pParent) {
         m_pParent->transformAncestors();
         m_pParent->transform();
     }
 }
 
-GXRect GXNode::getBoundingBox() {
+GXRect GXNode::getBoundingBox()
+{
     const GXRect rect(0.0f, 0.0f, m_obContentSize.width, m_obContentSize.height);
     return GXRectApplyAffineTransform(rect, getNodeToParentTransform());
 }
 
-void GXNode::setActionManager(GXActionManager* actionManager) {
+void GXNode::setActionManager(GXActionManager* actionManager)
+{
     if (actionManager == m_pActionManager) {
         return;
     }
@@ -687,11 +779,13 @@ void GXNode::setActionManager(GXActionManager* actionManager) {
     m_pActionManager = actionManager;
 }
 
-GXActionManager* GXNode::getActionManager() {
+GXActionManager* GXNode::getActionManager()
+{
     return m_pActionManager;
 }
 
-void GXNode::setScheduler(GXScheduler* scheduler) {
+void GXNode::setScheduler(GXScheduler* scheduler)
+{
     if (scheduler == m_pScheduler) {
         return;
     }
@@ -701,17 +795,20 @@ void GXNode::setScheduler(GXScheduler* scheduler) {
     m_pScheduler = scheduler;
 }
 
-GXScheduler* GXNode::getScheduler() {
+GXScheduler* GXNode::getScheduler()
+{
     return m_pScheduler;
 }
 
-void GXNode::updateTransform() {
+void GXNode::updateTransform()
+{
     for (unsigned int i = 0; i < getChildrenCount(); ++i) {
         static_cast<GXNode*>(m_pChildren->objectAtIndex(i))->updateTransform();
     }
 }
 
-GXAffineTransform GXNode::getNodeToParentTransform() {
+GXAffineTransform GXNode::getNodeToParentTransform()
+{
     if (!m_bTransformDirty) {
         return m_sTransform;
     }
@@ -758,7 +855,8 @@ GXAffineTransform GXNode::getNodeToParentTransform() {
     return m_sTransform;
 }
 
-GXAffineTransform GXNode::getParentToNodeTransform() {
+GXAffineTransform GXNode::getParentToNodeTransform()
+{
     if (m_bInverseDirty) {
         m_sInverse = GXAffineTransformInvert(getNodeToParentTransform());
         m_bInverseDirty = false;
@@ -766,7 +864,8 @@ GXAffineTransform GXNode::getParentToNodeTransform() {
     return m_sInverse;
 }
 
-GXAffineTransform GXNode::getNodeToWorldTransform() {
+GXAffineTransform GXNode::getNodeToWorldTransform()
+{
     GXAffineTransform t = getNodeToParentTransform();
     for (GXNode* ancestor = m_pParent; ancestor != nullptr; ancestor = ancestor->getParent()) {
         t = GXAffineTransformConcat(t, ancestor->getNodeToParentTransform());
@@ -774,46 +873,56 @@ GXAffineTransform GXNode::getNodeToWorldTransform() {
     return t;
 }
 
-GXAffineTransform GXNode::getWorldToNodeTransform() {
+GXAffineTransform GXNode::getWorldToNodeTransform()
+{
     return GXAffineTransformInvert(getNodeToWorldTransform());
 }
 
-void GXNode::setAdditionalTransform(const GXAffineTransform& additionalTransform) {
+void GXNode::setAdditionalTransform(const GXAffineTransform& additionalTransform)
+{
     m_sAdditionalTransform = additionalTransform;
     m_bTransformDirty = true;
     m_bInverseDirty = true;
     m_bAdditionalTransformDirty = true;
 }
 
-GXPoint GXNode::convertToNodeSpace(const GXPoint& worldPoint) {
+GXPoint GXNode::convertToNodeSpace(const GXPoint& worldPoint)
+{
     return GXPointApplyAffineTransform(worldPoint, getWorldToNodeTransform());
 }
 
-GXPoint GXNode::convertToWorldSpace(const GXPoint& nodePoint) {
+GXPoint GXNode::convertToWorldSpace(const GXPoint& nodePoint)
+{
     return GXPointApplyAffineTransform(nodePoint, getNodeToWorldTransform());
 }
 
-GXPoint GXNode::convertToWorldSpaceAR(const GXPoint& nodePoint) {
+GXPoint GXNode::convertToWorldSpaceAR(const GXPoint& nodePoint)
+{
     return convertToWorldSpace(nodePoint + m_obAnchorPointInPoints);
 }
 
-bool GXNode::addComponent(GXComponent* pComponent) {
+bool GXNode::addComponent(GXComponent* pComponent)
+{
     return m_pComponentContainer->add(pComponent);
 }
 
-bool GXNode::removeComponent(const char* pName) {
+bool GXNode::removeComponent(const char* pName)
+{
     return m_pComponentContainer->remove(pName);
 }
 
-bool GXNode::removeComponent(GXComponent* pComponent) {
+bool GXNode::removeComponent(GXComponent* pComponent)
+{
     return m_pComponentContainer->remove(pComponent);
 }
 
-void GXNode::removeAllComponents() {
+void GXNode::removeAllComponents()
+{
     m_pComponentContainer->removeAll();
 }
 
-void GXNode::update(float dt) {
+void GXNode::update(float dt)
+{
     if (m_nUpdateScriptHandler) {
         scriptEngine()->executeSchedule(m_nUpdateScriptHandler, dt, this);
     }
@@ -822,33 +931,40 @@ void GXNode::update(float dt) {
     }
 }
 
-GXAction* GXNode::runAction(GXAction* action) {
+GXAction* GXNode::runAction(GXAction* action)
+{
     GXAssert(action != nullptr, "Argument must be non-nil");
     m_pActionManager->addAction(action, this, !m_bRunning);
     return action;
 }
 
-void GXNode::stopAllActions() {
+void GXNode::stopAllActions()
+{
     m_pActionManager->removeAllActionsFromTarget(this);
 }
 
-void GXNode::stopAction(GXAction* action) {
+void GXNode::stopAction(GXAction* action)
+{
     m_pActionManager->removeAction(action);
 }
 
-unsigned int GXNode::numberOfRunningActions() {
+unsigned int GXNode::numberOfRunningActions()
+{
     return m_pActionManager->numberOfRunningActionsInTarget(this);
 }
 
-void GXNode::scheduleUpdate() {
+void GXNode::scheduleUpdate()
+{
     scheduleUpdateWithPriority(0);
 }
 
-void GXNode::scheduleUpdateWithPriority(int priority) {
+void GXNode::scheduleUpdateWithPriority(int priority)
+{
     m_pScheduler->scheduleUpdateForTarget(this, priority, !m_bRunning);
 }
 
-void GXNode::unscheduleUpdate() {
+void GXNode::unscheduleUpdate()
+{
     m_pScheduler->unscheduleUpdateForTarget(this);
     if (m_nUpdateScriptHandler) {
         scriptEngine()->removeScriptHandler(m_nUpdateScriptHandler);
@@ -856,37 +972,44 @@ void GXNode::unscheduleUpdate() {
     }
 }
 
-void GXNode::schedule(GXScheduleSelector selector, float interval, unsigned int repeat, float delay) {
+void GXNode::schedule(GXScheduleSelector selector, float interval, unsigned int repeat, float delay)
+{
     GXAssert(selector != nullptr, "Argument must be non-nil");
     GXAssert(interval >= 0.0f, "Argument must be positive");
     m_pScheduler->scheduleSelector(selector, this, interval, repeat, delay, !m_bRunning);
 }
 
-void GXNode::schedule(GXScheduleSelector selector, float interval) {
+void GXNode::schedule(GXScheduleSelector selector, float interval)
+{
     schedule(selector, interval, kGXRepeatForever, 0.0f);
 }
 
-void GXNode::scheduleOnce(GXScheduleSelector selector, float delay) {
+void GXNode::scheduleOnce(GXScheduleSelector selector, float delay)
+{
     schedule(selector, 0.0f, 0, delay);
 }
 
-void GXNode::unschedule(GXScheduleSelector selector) {
+void GXNode::unschedule(GXScheduleSelector selector)
+{
     if (selector == nullptr) {
         return;
     }
     m_pScheduler->unscheduleSelector(selector, this);
 }
 
-void GXNode::unscheduleAllSelectors() {
+void GXNode::unscheduleAllSelectors()
+{
     m_pScheduler->unscheduleAllForTarget(this);
 }
 
-void GXNode::pauseSchedulerAndActions() {
+void GXNode::pauseSchedulerAndActions()
+{
     m_pScheduler->pauseTarget(this);
     m_pActionManager->pauseTarget(this);
 }
 
-void GXNode::resumeSchedulerAndActions() {
+void GXNode::resumeSchedulerAndActions()
+{
     m_pScheduler->resumeTarget(this);
     m_pActionManager->resumeTarget(this);
 }

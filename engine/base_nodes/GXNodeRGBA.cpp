@@ -2,11 +2,13 @@
 
 namespace gx {
 
-std::uint8_t gxCombineColorChannel(std::uint8_t value, std::uint8_t parent) {
+std::uint8_t gxCombineColorChannel(std::uint8_t value, std::uint8_t parent)
+{
     return static_cast<std::uint8_t>(value * parent / 255.0);
 }
 
-GXNodeRGBA* GXNodeRGBA::create() {
+GXNodeRGBA* GXNodeRGBA::create()
+{
     GXNodeRGBA* node = new GXNodeRGBA();
     if (node->init()) {
         node->autorelease();
@@ -16,7 +18,8 @@ GXNodeRGBA* GXNodeRGBA::create() {
     return nullptr;
 }
 
-bool GXNodeRGBA::init() {
+bool GXNodeRGBA::init()
+{
     resetColorAndOpacity();
     return true;
 }

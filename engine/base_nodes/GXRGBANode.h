@@ -19,7 +19,8 @@ public:
     std::uint8_t getOpacity() override { return m_cRealOpacity; }
     std::uint8_t getDisplayedOpacity() override { return m_cDisplayedOpacity; }
 
-    void setOpacity(std::uint8_t opacity) override {
+    void setOpacity(std::uint8_t opacity) override
+    {
         m_cDisplayedOpacity = m_cRealOpacity = opacity;
         if (m_bCascadeOpacityEnabled) {
             auto* parent = dynamic_cast<GXRGBAProtocol*>(this->getParent());
@@ -27,11 +28,13 @@ public:
         }
     }
 
-    void updateDisplayedOpacity(std::uint8_t parentOpacity) override {
+    void updateDisplayedOpacity(std::uint8_t parentOpacity) override
+    {
         m_cDisplayedOpacity = gxCombineColorChannel(m_cRealOpacity, parentOpacity);
         if (m_bCascadeOpacityEnabled) {
             GXObject* child = nullptr;
-            GXARRAY_FOREACH(this->getChildren(), child) {
+            GXARRAY_FOREACH(this->getChildren(), child)
+            {
                 if (auto* rgba = dynamic_cast<GXRGBAProtocol*>(child)) {
                     rgba->updateDisplayedOpacity(m_cDisplayedOpacity);
                 }
@@ -40,14 +43,16 @@ public:
     }
 
     bool isCascadeOpacityEnabled() override { return m_bCascadeOpacityEnabled; }
-    void setCascadeOpacityEnabled(bool cascadeOpacityEnabled) override {
+    void setCascadeOpacityEnabled(bool cascadeOpacityEnabled) override
+    {
         m_bCascadeOpacityEnabled = cascadeOpacityEnabled;
     }
 
     const _gxColor3B& getColor() override { return m_tRealColor; }
     const _gxColor3B& getDisplayedColor() override { return m_tDisplayedColor; }
 
-    void setColor(const _gxColor3B& color) override {
+    void setColor(const _gxColor3B& color) override
+    {
         m_tDisplayedColor = m_tRealColor = color;
         if (m_bCascadeColorEnabled) {
             auto* parent = dynamic_cast<GXRGBAProtocol*>(this->getParent());
@@ -55,13 +60,15 @@ public:
         }
     }
 
-    void updateDisplayedColor(const _gxColor3B& parentColor) override {
+    void updateDisplayedColor(const _gxColor3B& parentColor) override
+    {
         m_tDisplayedColor.r = gxCombineColorChannel(m_tRealColor.r, parentColor.r);
         m_tDisplayedColor.g = gxCombineColorChannel(m_tRealColor.g, parentColor.g);
         m_tDisplayedColor.b = gxCombineColorChannel(m_tRealColor.b, parentColor.b);
         if (m_bCascadeColorEnabled) {
             GXObject* child = nullptr;
-            GXARRAY_FOREACH(this->getChildren(), child) {
+            GXARRAY_FOREACH(this->getChildren(), child)
+            {
                 if (auto* rgba = dynamic_cast<GXRGBAProtocol*>(child)) {
                     rgba->updateDisplayedColor(m_tDisplayedColor);
                 }
@@ -80,7 +87,8 @@ protected:
     static constexpr _gxColor3B kWhite = {255, 255, 255};
 
     // Opaque white, nothing cascaded.
-    void resetColorAndOpacity() {
+    void resetColorAndOpacity()
+    {
         m_cDisplayedOpacity = m_cRealOpacity = 255;
         m_tDisplayedColor = m_tRealColor = kWhite;
         m_bCascadeOpacityEnabled = m_bCascadeColorEnabled = false;

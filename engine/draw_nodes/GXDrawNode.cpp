@@ -19,18 +19,21 @@ namespace {
 
 constexpr unsigned int kInitialCapacity = 512;
 
-_gxColor4B toBytes(const _gxColor4F& color) {
+_gxColor4B toBytes(const _gxColor4F& color)
+{
     return _gxColor4B{static_cast<std::uint8_t>(color.r * 255), static_cast<std::uint8_t>(color.g * 255),
                       static_cast<std::uint8_t>(color.b * 255), static_cast<std::uint8_t>(color.a * 255)};
 }
 
-_gxV2F_C4B_T2F vertex(const GXPoint& position, const _gxColor4B& color, const GXPoint& texCoord) {
+_gxV2F_C4B_T2F vertex(const GXPoint& position, const _gxColor4B& color, const GXPoint& texCoord)
+{
     return _gxV2F_C4B_T2F{{position.x, position.y}, color, {texCoord.x, texCoord.y}};
 }
 
 // The unit normal on the left of the edge from a to b. The bands reach as far
 // to either side, so the polygon's winding does not matter.
-GXPoint edgeNormal(const GXPoint& a, const GXPoint& b) {
+GXPoint edgeNormal(const GXPoint& a, const GXPoint& b)
+{
     return GXPoint(-(b.y - a.y), b.x - a.x).normalize();
 }
 
@@ -43,9 +46,12 @@ GXDrawNode::GXDrawNode()
       m_uBufferCount(0),
       m_pBuffer(nullptr),
       m_sBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA},
-      m_bDirty(false) {}
+      m_bDirty(false)
+{
+}
 
-GXDrawNode::~GXDrawNode() {
+GXDrawNode::~GXDrawNode()
+{
     std::free(m_pBuffer);
     m_pBuffer = nullptr;
     glDeleteBuffers(1, &m_uVbo);
@@ -55,7 +61,8 @@ GXDrawNode::~GXDrawNode() {
     m_uVao = 0;
 }
 
-GXDrawNode* GXDrawNode::create() {
+GXDrawNode* GXDrawNode::create()
+{
     GXDrawNode* pRet = new GXDrawNode();
     if (pRet->init()) {
         pRet->autorelease();
@@ -65,7 +72,8 @@ GXDrawNode* GXDrawNode::create() {
     return nullptr;
 }
 
-bool GXDrawNode::init() {
+bool GXDrawNode::init()
+{
     m_sBlendFunc = _gxBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     setShaderProgram(GXShaderCache::sharedShaderCache()->programForKey(kGXShader_PositionLengthTextureColor));
     if (!ensureCapacity(kInitialCapacity)) {
@@ -93,7 +101,8 @@ bool GXDrawNode::init() {
     return true;
 }
 
-void GXDrawNode::bindVertexLayout() {
+void GXDrawNode::bindVertexLayout()
+{
     const GLsizei stride = sizeof(_gxV2F_C4B_T2F);
     glVertexAttribPointer(kGXVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const GLvoid*>(offsetof(_gxV2F_C4B_T2F, vertices)));
@@ -103,7 +112,8 @@ void GXDrawNode::bindVertexLayout() {
                           reinterpret_cast<const GLvoid*>(offsetof(_gxV2F_C4B_T2F, texCoords)));
 }
 
-bool GXDrawNode::ensureCapacity(unsigned int count) {
+bool GXDrawNode::ensureCapacity(unsigned int count)
+{
     if (m_uBufferCapacity >= m_uBufferCount + count) {
         return true;
     }
@@ -119,8 +129,9 @@ bool GXDrawNode::ensureCapacity(unsigned int count) {
     return true;
 }
 
-void GXDrawNode::drawPolygon(const GXPoint* verts, unsigned int count, const _gxColor4F& fillColor,
-                             float borderWidth, const _gxColor4F& borderColor) {
+void GXDrawNode::drawPolygon(const GXPoint* verts, unsigned int count, const _gxColor4F& fillColor, float borderWidth,
+                             const _gxColor4F& borderColor)
+{
     // The fill needs n - 2 triangles and the edges wrap around: fewer than two
     // points would write more vertices than are reserved.
     if (verts == nullptr || count < 2) {
@@ -139,8 +150,8 @@ void GXDrawNode::drawPolygon(const GXPoint* verts, unsigned int count, const _gx
         const GXPoint& next = verts[(i + 1) % count];
         const GXPoint incoming = edgeNormal(prev, here);
         const GXPoint outgoing = edgeNormal(here, next);
-        const double scale = 1.0 / (static_cast<double>(incoming.x) * outgoing.x +
-                                    static_cast<double>(incoming.y) * outgoing.y + 1.0);
+        const double scale =
+            1.0 / (static_cast<double>(incoming.x) * outgoing.x + static_cast<double>(incoming.y) * outgoing.y + 1.0);
         extrude[i] = Extrude{(incoming + outgoing) * static_cast<float>(scale), outgoing};
     }
 
@@ -182,12 +193,14 @@ void GXDrawNode::drawPolygon(const GXPoint* verts, unsigned int count, const _gx
     m_bDirty = true;
 }
 
-void GXDrawNode::clear() {
+void GXDrawNode::clear()
+{
     m_uBufferCount = 0;
     m_bDirty = true;
 }
 
-void GXDrawNode::draw() {
+void GXDrawNode::draw()
+{
     gxGLEnableServerState(m_eGLServerState);
     GXAssert(getShaderProgram() != nullptr, "No shader program set for this node");
     getShaderProgram()->use();
@@ -196,7 +209,8 @@ void GXDrawNode::draw() {
     render();
 }
 
-void GXDrawNode::render() {
+void GXDrawNode::render()
+{
     if (m_bDirty) {
         glBindBuffer(GL_ARRAY_BUFFER, m_uVbo);
         glBufferData(GL_ARRAY_BUFFER, sizeof(_gxV2F_C4B_T2F) * m_uBufferCapacity, m_pBuffer, GL_STREAM_DRAW);

@@ -17,7 +17,8 @@ GLint s_nPointSizeLocation = -1;
 
 }  // namespace
 
-void gxDrawInit() {
+void gxDrawInit()
+{
     if (s_bInitialized) {
         return;
     }
@@ -28,12 +29,14 @@ void gxDrawInit() {
     s_bInitialized = true;
 }
 
-void gxDrawFree() {
+void gxDrawFree()
+{
     GX_SAFE_RELEASE_NULL(s_pShader);
     s_bInitialized = false;
 }
 
-void gxDrawSolidPoly(const GXPoint* poli, unsigned int numberOfPoints, _gxColor4F color) {
+void gxDrawSolidPoly(const GXPoint* poli, unsigned int numberOfPoints, _gxColor4F color)
+{
     gxDrawInit();
     s_pShader->use();
     s_pShader->setUniformsForBuiltins();
@@ -46,7 +49,8 @@ void gxDrawSolidPoly(const GXPoint* poli, unsigned int numberOfPoints, _gxColor4
     ++g_uDrawCalls;
 }
 
-void gxDrawSolidRect(GXPoint origin, GXPoint destination, _gxColor4F color) {
+void gxDrawSolidRect(GXPoint origin, GXPoint destination, _gxColor4F color)
+{
     const GXPoint vertices[] = {
         origin,
         GXPoint(destination.x, origin.y),

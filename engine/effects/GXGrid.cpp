@@ -12,14 +12,18 @@
 
 namespace gx {
 
-GXGridBase::GXGridBase() : m_bActive(false), m_pTexture(nullptr), m_pGrabber(new GXGrabber()), m_directorProjection(0) {}
+GXGridBase::GXGridBase() : m_bActive(false), m_pTexture(nullptr), m_pGrabber(new GXGrabber()), m_directorProjection(0)
+{
+}
 
-GXGridBase::~GXGridBase() {
+GXGridBase::~GXGridBase()
+{
     GX_SAFE_RELEASE(m_pTexture);
     GX_SAFE_RELEASE(m_pGrabber);
 }
 
-void GXGridBase::set2DProjection() {
+void GXGridBase::set2DProjection()
+{
     GXDirector* director = GXDirector::sharedDirector();
     const GXSize size = director->getWinSizeInPixels();
     const int width = static_cast<int>(size.width);
@@ -35,13 +39,15 @@ void GXGridBase::set2DProjection() {
     mtGLLoadIdentity();
 }
 
-void GXGridBase::beforeDraw() {
+void GXGridBase::beforeDraw()
+{
     m_directorProjection = GXDirector::sharedDirector()->getProjection();
     set2DProjection();
     m_pGrabber->beginGrab(m_pTexture);
 }
 
-void GXGridBase::afterDraw(GXNode* pTarget) {
+void GXGridBase::afterDraw(GXNode* pTarget)
+{
     m_pGrabber->endGrab(m_pTexture);
     GXDirector::sharedDirector()->setProjection(m_directorProjection);
 

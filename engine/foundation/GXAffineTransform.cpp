@@ -58,13 +58,14 @@ GXAffineTransform GXAffineTransformConcat(const GXAffineTransform& t1, const GXA
 GXAffineTransform GXAffineTransformInvert(const GXAffineTransform& t)
 {
     float r = 1.0f / (t.a * t.d - t.b * t.c);
-    return GXAffineTransform{t.d * r, -t.b * r, -t.c * r, t.a * r, r * (t.c * t.ty - t.d * t.tx),
-                             r * (t.b * t.tx - t.a * t.ty)};
+    return GXAffineTransform{
+        t.d * r, -t.b * r, -t.c * r, t.a * r, r * (t.c * t.ty - t.d * t.tx), r * (t.b * t.tx - t.a * t.ty)};
 }
 
 void GXAffineTransformToGL(const GXAffineTransform& t, float* pMatrix)
 {
-    const float matrix[16] = {t.a, t.b, 0.0f, 0.0f, t.c, t.d, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, t.tx, t.ty, 0.0f, 1.0f};
+    const float matrix[16] = {t.a,  t.b,  0.0f, 0.0f, t.c,  t.d,  0.0f, 0.0f,
+                              0.0f, 0.0f, 1.0f, 0.0f, t.tx, t.ty, 0.0f, 1.0f};
     std::copy(std::begin(matrix), std::end(matrix), pMatrix);
 }
 

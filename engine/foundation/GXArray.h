@@ -42,16 +42,16 @@ public:
 };
 
 // Walks an array from the first slot to the last, stopping at a null slot.
-#define GXARRAY_FOREACH(__array__, __object__)                                                             \
-    if ((__array__) && (__array__)->data->num > 0)                                                         \
-        for (gx::GXObject **__arr__ = (__array__)->data->items, **__end__ = (__array__)->data->items +     \
-                                                                             (__array__)->data->num - 1;  \
+#define GXARRAY_FOREACH(__array__, __object__)                                                  \
+    if ((__array__) && (__array__)->data->num > 0)                                              \
+        for (gx::GXObject** __arr__ = (__array__)->data->items,                                 \
+                            ** __end__ = (__array__)->data->items + (__array__)->data->num - 1; \
              __arr__ <= __end__ && (((__object__) = *__arr__) != nullptr); __arr__++)
 
-#define GXARRAY_FOREACH_REVERSE(__array__, __object__)                                                    \
-    if ((__array__) && (__array__)->data->num > 0)                                                         \
-        for (gx::GXObject **__arr__ = (__array__)->data->items + (__array__)->data->num - 1,               \
-                          **__end__ = (__array__)->data->items;                                           \
+#define GXARRAY_FOREACH_REVERSE(__array__, __object__)                                       \
+    if ((__array__) && (__array__)->data->num > 0)                                           \
+        for (gx::GXObject** __arr__ = (__array__)->data->items + (__array__)->data->num - 1, \
+                            ** __end__ = (__array__)->data->items;                           \
              __arr__ >= __end__ && (((__object__) = *__arr__) != nullptr); __arr__--)
 
 }  // namespace gx

@@ -93,8 +93,8 @@ private:
 
 // Walks the entries in insertion order. The next entry is taken before the body
 // runs, so the body may remove the current one.
-#define GXDICT_FOREACH(__dict__, __el__)                                                                     \
-    for (gx::GXDictElement* gxDictNext_ =                                                                    \
+#define GXDICT_FOREACH(__dict__, __el__)                                                                        \
+    for (gx::GXDictElement* gxDictNext_ =                                                                       \
              ((__el__) = ((__dict__) ? (__dict__)->m_pElements : nullptr)) ? (__el__)->nextElement() : nullptr; \
          (__el__) != nullptr; (__el__) = gxDictNext_, gxDictNext_ = (__el__) ? (__el__)->nextElement() : nullptr)
 

@@ -20,9 +20,7 @@ GXObject* GXCopying::copyWithZone(GXZone*)
     return nullptr;
 }
 
-GXObject::GXObject() : m_uObjectId(++s_uObjectCount), m_nScriptObjectId(0), m_uReference(1), m_uAutoreleaseCount(0)
-{
-}
+GXObject::GXObject() : m_uObjectId(++s_uObjectCount), m_nScriptObjectId(0), m_uReference(1), m_uAutoreleaseCount(0) {}
 
 GXObject::~GXObject()
 {

@@ -4,13 +4,15 @@ namespace gx {
 
 GXKeypadHandler::GXKeypadHandler() : m_pDelegate(nullptr) {}
 
-GXKeypadHandler::~GXKeypadHandler() {
+GXKeypadHandler::~GXKeypadHandler()
+{
     if (m_pDelegate) {
         dynamic_cast<GXObject*>(m_pDelegate)->release();
     }
 }
 
-GXKeypadHandler* GXKeypadHandler::create(GXKeypadDelegate* pDelegate) {
+GXKeypadHandler* GXKeypadHandler::create(GXKeypadDelegate* pDelegate)
+{
     GXKeypadHandler* pHandler = new GXKeypadHandler();
     if (!pHandler->initWithDelegate(pDelegate)) {
         delete pHandler;
@@ -20,7 +22,8 @@ GXKeypadHandler* GXKeypadHandler::create(GXKeypadDelegate* pDelegate) {
     return pHandler;
 }
 
-bool GXKeypadHandler::initWithDelegate(GXKeypadDelegate* pDelegate) {
+bool GXKeypadHandler::initWithDelegate(GXKeypadDelegate* pDelegate)
+{
     GXObject* pObject = dynamic_cast<GXObject*>(pDelegate);
     GXAssert(pObject != nullptr, "It's a wrong delegate!");
     m_pDelegate = pDelegate;

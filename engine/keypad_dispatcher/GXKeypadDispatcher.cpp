@@ -12,15 +12,19 @@ GXKeypadDispatcher::GXKeypadDispatcher()
       m_bToAdd(false),
       m_bToRemove(false),
       m_pHandlersToAdd(gxCArrayNew(8)),
-      m_pHandlersToRemove(gxCArrayNew(8)) {}
+      m_pHandlersToRemove(gxCArrayNew(8))
+{
+}
 
-GXKeypadDispatcher::~GXKeypadDispatcher() {
+GXKeypadDispatcher::~GXKeypadDispatcher()
+{
     m_pDelegates->release();
     gxCArrayFree(m_pHandlersToAdd);
     gxCArrayFree(m_pHandlersToRemove);
 }
 
-void GXKeypadDispatcher::addDelegate(GXKeypadDelegate* pDelegate) {
+void GXKeypadDispatcher::addDelegate(GXKeypadDelegate* pDelegate)
+{
     if (pDelegate == nullptr) {
         return;
     }
@@ -32,7 +36,8 @@ void GXKeypadDispatcher::addDelegate(GXKeypadDelegate* pDelegate) {
     }
 }
 
-void GXKeypadDispatcher::removeDelegate(GXKeypadDelegate* pDelegate) {
+void GXKeypadDispatcher::removeDelegate(GXKeypadDelegate* pDelegate)
+{
     if (pDelegate == nullptr) {
         return;
     }
@@ -44,15 +49,18 @@ void GXKeypadDispatcher::removeDelegate(GXKeypadDelegate* pDelegate) {
     }
 }
 
-void GXKeypadDispatcher::forceAddDelegate(GXKeypadDelegate* pDelegate) {
+void GXKeypadDispatcher::forceAddDelegate(GXKeypadDelegate* pDelegate)
+{
     if (GXKeypadHandler* pHandler = GXKeypadHandler::create(pDelegate)) {
         m_pDelegates->addObject(pHandler);
     }
 }
 
-void GXKeypadDispatcher::forceRemoveDelegate(GXKeypadDelegate* pDelegate) {
+void GXKeypadDispatcher::forceRemoveDelegate(GXKeypadDelegate* pDelegate)
+{
     GXObject* pObject = nullptr;
-    GXARRAY_FOREACH(m_pDelegates, pObject) {
+    GXARRAY_FOREACH(m_pDelegates, pObject)
+    {
         if (static_cast<GXKeypadHandler*>(pObject)->getDelegate() == pDelegate) {
             m_pDelegates->removeObject(pObject);
             return;

@@ -102,7 +102,10 @@ bool startsWith(const std::string& line, const char* prefix)
 }  // namespace
 
 GXBMFontConfiguration::GXBMFontConfiguration()
-    : m_pFontDefDictionary(nullptr), m_nCommonHeight(0), m_tPadding{0, 0, 0, 0}, m_pKerningDictionary(nullptr),
+    : m_pFontDefDictionary(nullptr),
+      m_nCommonHeight(0),
+      m_tPadding{0, 0, 0, 0},
+      m_pKerningDictionary(nullptr),
       m_pCharacterSet(nullptr)
 {
 }
@@ -201,7 +204,8 @@ void GXBMFontConfiguration::parseInfoArguments(const std::string& line)
     int right = 0;
     int bottom = 0;
     int left = 0;
-    if (!fieldText(line, "padding=", &text) || std::sscanf(text.c_str(), "%d,%d,%d,%d", &top, &right, &bottom, &left) != 4) {
+    if (!fieldText(line, "padding=", &text) ||
+        std::sscanf(text.c_str(), "%d,%d,%d,%d", &top, &right, &bottom, &left) != 4) {
         gxLog("GXBMFontConfiguration: info line without padding, ignored");
         return;
     }

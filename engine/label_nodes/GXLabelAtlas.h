@@ -16,10 +16,10 @@ public:
 
     static GXLabelAtlas* create(const char* string, const char* charMapFile, unsigned int itemWidth,
                                 unsigned int itemHeight, unsigned int startCharMap);
-    bool initWithString(const char* string, const char* charMapFile, unsigned int itemWidth,
-                        unsigned int itemHeight, unsigned int startCharMap);
-    bool initWithString(const char* string, GXTexture2D* texture, unsigned int itemWidth,
-                        unsigned int itemHeight, unsigned int startCharMap);
+    bool initWithString(const char* string, const char* charMapFile, unsigned int itemWidth, unsigned int itemHeight,
+                        unsigned int startCharMap);
+    bool initWithString(const char* string, GXTexture2D* texture, unsigned int itemWidth, unsigned int itemHeight,
+                        unsigned int startCharMap);
 
     void updateAtlasValues() override;
     void setString(const char* label) override;

@@ -14,16 +14,19 @@ GXLayer::GXLayer()
       m_bKeypadEnabled(false),
       m_pScriptTouchHandlerEntry(nullptr),
       m_nTouchPriority(0),
-      m_eTouchMode(kGXTouchesAllAtOnce) {
+      m_eTouchMode(kGXTouchesAllAtOnce)
+{
     m_bIgnoreAnchorPointForPosition = true;
     setAnchorPoint(GXPoint(0.5f, 0.5f));
 }
 
-GXLayer::~GXLayer() {
+GXLayer::~GXLayer()
+{
     unregisterScriptTouchHandler();
 }
 
-bool GXLayer::init() {
+bool GXLayer::init()
+{
     GXDirector* pDirector = GXDirector::sharedDirector();
     if (pDirector == nullptr) {
         return false;
@@ -34,7 +37,8 @@ bool GXLayer::init() {
     return true;
 }
 
-void GXLayer::registerWithTouchDispatcher() {
+void GXLayer::registerWithTouchDispatcher()
+{
     GXTouchDispatcher* pDispatcher = GXDirector::sharedDirector()->getTouchDispatcher();
     if (m_pScriptTouchHandlerEntry) {
         if (m_pScriptTouchHandlerEntry->isMultiTouches()) {
@@ -50,22 +54,26 @@ void GXLayer::registerWithTouchDispatcher() {
     }
 }
 
-void GXLayer::registerScriptTouchHandler(int nHandler, bool bIsMultiTouches, int nPriority, bool bSwallowsTouches) {
+void GXLayer::registerScriptTouchHandler(int nHandler, bool bIsMultiTouches, int nPriority, bool bSwallowsTouches)
+{
     unregisterScriptTouchHandler();
     m_pScriptTouchHandlerEntry =
         GXTouchScriptHandlerEntry::create(nHandler, bIsMultiTouches, nPriority, bSwallowsTouches);
     m_pScriptTouchHandlerEntry->retain();
 }
 
-void GXLayer::unregisterScriptTouchHandler() {
+void GXLayer::unregisterScriptTouchHandler()
+{
     GX_SAFE_RELEASE_NULL(m_pScriptTouchHandlerEntry);
 }
 
-bool GXLayer::isTouchEnabled() {
+bool GXLayer::isTouchEnabled()
+{
     return m_bTouchEnabled;
 }
 
-void GXLayer::setTouchEnabled(bool bValue) {
+void GXLayer::setTouchEnabled(bool bValue)
+{
     if (m_bTouchEnabled == bValue) {
         return;
     }
@@ -80,14 +88,16 @@ void GXLayer::setTouchEnabled(bool bValue) {
     }
 }
 
-void GXLayer::setTouchMode(int mode) {
+void GXLayer::setTouchMode(int mode)
+{
     if (m_eTouchMode != mode) {
         m_eTouchMode = mode;
         registerAgain();
     }
 }
 
-void GXLayer::registerAgain() {
+void GXLayer::registerAgain()
+{
     // Through setTouchEnabled, which reaches the dispatcher only while running.
     if (m_bTouchEnabled) {
         setTouchEnabled(false);
@@ -95,26 +105,31 @@ void GXLayer::registerAgain() {
     }
 }
 
-int GXLayer::getTouchMode() {
+int GXLayer::getTouchMode()
+{
     return m_eTouchMode;
 }
 
-void GXLayer::setTouchPriority(int priority) {
+void GXLayer::setTouchPriority(int priority)
+{
     if (m_nTouchPriority != priority) {
         m_nTouchPriority = priority;
         registerAgain();
     }
 }
 
-int GXLayer::getTouchPriority() {
+int GXLayer::getTouchPriority()
+{
     return m_nTouchPriority;
 }
 
-bool GXLayer::isAccelerometerEnabled() {
+bool GXLayer::isAccelerometerEnabled()
+{
     return m_bAccelerometerEnabled;
 }
 
-void GXLayer::setAccelerometerEnabled(bool bValue) {
+void GXLayer::setAccelerometerEnabled(bool bValue)
+{
     if (m_bAccelerometerEnabled == bValue) {
         return;
     }
@@ -124,17 +139,20 @@ void GXLayer::setAccelerometerEnabled(bool bValue) {
     }
 }
 
-void GXLayer::setAccelerometerInterval(double interval) {
+void GXLayer::setAccelerometerInterval(double interval)
+{
     if (m_bAccelerometerEnabled && m_bRunning) {
         GXDirector::sharedDirector()->getAccelerometer()->setAccelerometerInterval(static_cast<float>(interval));
     }
 }
 
-bool GXLayer::isKeypadEnabled() {
+bool GXLayer::isKeypadEnabled()
+{
     return m_bKeypadEnabled;
 }
 
-void GXLayer::setKeypadEnabled(bool bValue) {
+void GXLayer::setKeypadEnabled(bool bValue)
+{
     if (m_bKeypadEnabled == bValue) {
         return;
     }
@@ -150,7 +168,8 @@ void GXLayer::setKeypadEnabled(bool bValue) {
     }
 }
 
-void GXLayer::onStartRunning() {
+void GXLayer::onStartRunning()
+{
     GXDirector* pDirector = GXDirector::sharedDirector();
     // Before the children start, so that child layers are served first.
     if (m_bTouchEnabled) {
@@ -165,14 +184,16 @@ void GXLayer::onStartRunning() {
     }
 }
 
-void GXLayer::onTransitionInFinished() {
+void GXLayer::onTransitionInFinished()
+{
     if (m_bAccelerometerEnabled) {
         GXDirector::sharedDirector()->getAccelerometer()->setDelegate(this);
     }
     GXNode::onTransitionInFinished();
 }
 
-void GXLayer::onStopRunning() {
+void GXLayer::onStopRunning()
+{
     GXDirector* pDirector = GXDirector::sharedDirector();
     if (m_bTouchEnabled) {
         pDirector->getTouchDispatcher()->removeDelegate(this);
@@ -186,7 +207,8 @@ void GXLayer::onStopRunning() {
     GXNode::onStopRunning();
 }
 
-bool GXLayer::gxTouchBegan(GXTouch*, GXEvent*) {
+bool GXLayer::gxTouchBegan(GXTouch*, GXEvent*)
+{
     GXAssert(false, "Layer#gxTouchBegan override me");
     return true;
 }

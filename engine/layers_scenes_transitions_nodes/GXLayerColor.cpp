@@ -9,7 +9,8 @@ namespace gx {
 
 GXLayerColor::GXLayerColor() : m_pSquareVertices{}, m_pSquareColors{}, m_tBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA} {}
 
-GXLayerColor* GXLayerColor::create() {
+GXLayerColor* GXLayerColor::create()
+{
     GXLayerColor* pLayer = new GXLayerColor();
     if (pLayer->init()) {
         pLayer->autorelease();
@@ -19,7 +20,8 @@ GXLayerColor* GXLayerColor::create() {
     return nullptr;
 }
 
-GXLayerColor* GXLayerColor::create(const _gxColor4B& color) {
+GXLayerColor* GXLayerColor::create(const _gxColor4B& color)
+{
     GXLayerColor* pLayer = new GXLayerColor();
     const GXSize winSize = GXDirector::sharedDirector()->getWinSize();
     if (pLayer->initWithColor(color, winSize.width, winSize.height)) {
@@ -30,12 +32,14 @@ GXLayerColor* GXLayerColor::create(const _gxColor4B& color) {
     return nullptr;
 }
 
-bool GXLayerColor::init() {
+bool GXLayerColor::init()
+{
     const GXSize winSize = GXDirector::sharedDirector()->getWinSize();
     return initWithColor(_gxColor4B{0, 0, 0, 0}, winSize.width, winSize.height);
 }
 
-bool GXLayerColor::initWithColor(const _gxColor4B& color, float width, float height) {
+bool GXLayerColor::initWithColor(const _gxColor4B& color, float width, float height)
+{
     if (!GXLayer::init()) {
         return false;
     }
@@ -51,20 +55,24 @@ bool GXLayerColor::initWithColor(const _gxColor4B& color, float width, float hei
     return true;
 }
 
-bool GXLayerColor::initWithColor(const _gxColor4B& color) {
+bool GXLayerColor::initWithColor(const _gxColor4B& color)
+{
     const GXSize winSize = GXDirector::sharedDirector()->getWinSize();
     return initWithColor(color, winSize.width, winSize.height);
 }
 
-_gxBlendFunc GXLayerColor::getBlendFunc() {
+_gxBlendFunc GXLayerColor::getBlendFunc()
+{
     return m_tBlendFunc;
 }
 
-void GXLayerColor::setBlendFunc(const _gxBlendFunc& blendFunc) {
+void GXLayerColor::setBlendFunc(const _gxBlendFunc& blendFunc)
+{
     m_tBlendFunc = blendFunc;
 }
 
-void GXLayerColor::updateColor() {
+void GXLayerColor::updateColor()
+{
     const _gxColor4F color = gxColor4FFromColor4B(
         _gxColor4B{m_tDisplayedColor.r, m_tDisplayedColor.g, m_tDisplayedColor.b, m_cDisplayedOpacity});
     for (_gxColor4F& corner : m_pSquareColors) {
@@ -72,7 +80,8 @@ void GXLayerColor::updateColor() {
     }
 }
 
-void GXLayerColor::setContentSize(const GXSize& size) {
+void GXLayerColor::setContentSize(const GXSize& size)
+{
     m_pSquareVertices[1].x = size.width;
     m_pSquareVertices[2].y = size.height;
     m_pSquareVertices[3].x = size.width;
@@ -80,7 +89,8 @@ void GXLayerColor::setContentSize(const GXSize& size) {
     GXLayerRGBA::setContentSize(size);
 }
 
-void GXLayerColor::draw() {
+void GXLayerColor::draw()
+{
     gxGLEnableServerState(m_eGLServerState);
     GXAssert(getShaderProgram() != nullptr, "No shader program set for this node");
     getShaderProgram()->use();
@@ -94,12 +104,14 @@ void GXLayerColor::draw() {
     ++g_uDrawCalls;
 }
 
-void GXLayerColor::setOpacity(std::uint8_t opacity) {
+void GXLayerColor::setOpacity(std::uint8_t opacity)
+{
     GXLayerRGBA::setOpacity(opacity);
     updateColor();
 }
 
-void GXLayerColor::setColor(const _gxColor3B& color) {
+void GXLayerColor::setColor(const _gxColor3B& color)
+{
     GXLayerRGBA::setColor(color);
     updateColor();
 }

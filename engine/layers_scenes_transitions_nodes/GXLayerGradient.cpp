@@ -7,9 +7,12 @@
 namespace gx {
 
 GXLayerGradient::GXLayerGradient()
-    : m_endColor{0, 0, 0}, m_cStartOpacity(0), m_cEndOpacity(0), m_bCompressedInterpolation(false) {}
+    : m_endColor{0, 0, 0}, m_cStartOpacity(0), m_cEndOpacity(0), m_bCompressedInterpolation(false)
+{
+}
 
-GXLayerGradient* GXLayerGradient::create() {
+GXLayerGradient* GXLayerGradient::create()
+{
     GXLayerGradient* pLayer = new GXLayerGradient();
     if (pLayer->init()) {
         pLayer->autorelease();
@@ -19,15 +22,18 @@ GXLayerGradient* GXLayerGradient::create() {
     return nullptr;
 }
 
-bool GXLayerGradient::init() {
+bool GXLayerGradient::init()
+{
     return initWithColor(_gxColor4B{0, 0, 0, 255}, _gxColor4B{0, 0, 0, 255});
 }
 
-bool GXLayerGradient::initWithColor(const _gxColor4B& start, const _gxColor4B& end) {
+bool GXLayerGradient::initWithColor(const _gxColor4B& start, const _gxColor4B& end)
+{
     return initWithColor(start, end, GXPoint(0.0f, -1.0f));
 }
 
-bool GXLayerGradient::initWithColor(const _gxColor4B& start, const _gxColor4B& end, const GXPoint& v) {
+bool GXLayerGradient::initWithColor(const _gxColor4B& start, const _gxColor4B& end, const GXPoint& v)
+{
     m_endColor = _gxColor3B{end.r, end.g, end.b};
     m_cEndOpacity = end.a;
     m_cStartOpacity = start.a;
@@ -37,7 +43,8 @@ bool GXLayerGradient::initWithColor(const _gxColor4B& start, const _gxColor4B& e
     return GXLayerColor::initWithColor(_gxColor4B{start.r, start.g, start.b, 255}, winSize.width, winSize.height);
 }
 
-void GXLayerGradient::updateColor() {
+void GXLayerGradient::updateColor()
+{
     GXLayerColor::updateColor();
 
     const float h = m_AlongVector.getLength();
@@ -65,61 +72,73 @@ void GXLayerGradient::updateColor() {
         (c - u.x - u.y) / twoC,
     };
     for (int i = 0; i < 4; ++i) {
-        m_pSquareColors[i] = _gxColor4F{E.r + (S.r - E.r) * f[i], E.g + (S.g - E.g) * f[i],
-                                        E.b + (S.b - E.b) * f[i], E.a + (S.a - E.a) * f[i]};
+        m_pSquareColors[i] = _gxColor4F{E.r + (S.r - E.r) * f[i], E.g + (S.g - E.g) * f[i], E.b + (S.b - E.b) * f[i],
+                                        E.a + (S.a - E.a) * f[i]};
     }
 }
 
-const _gxColor3B& GXLayerGradient::getStartColor() {
+const _gxColor3B& GXLayerGradient::getStartColor()
+{
     return m_tRealColor;
 }
 
-void GXLayerGradient::setStartColor(const _gxColor3B& color) {
+void GXLayerGradient::setStartColor(const _gxColor3B& color)
+{
     setColor(color);
 }
 
-const _gxColor3B& GXLayerGradient::getEndColor() {
+const _gxColor3B& GXLayerGradient::getEndColor()
+{
     return m_endColor;
 }
 
-void GXLayerGradient::setEndColor(const _gxColor3B& color) {
+void GXLayerGradient::setEndColor(const _gxColor3B& color)
+{
     m_endColor = color;
     updateColor();
 }
 
-std::uint8_t GXLayerGradient::getStartOpacity() {
+std::uint8_t GXLayerGradient::getStartOpacity()
+{
     return m_cStartOpacity;
 }
 
-void GXLayerGradient::setStartOpacity(std::uint8_t opacity) {
+void GXLayerGradient::setStartOpacity(std::uint8_t opacity)
+{
     m_cStartOpacity = opacity;
     updateColor();
 }
 
-std::uint8_t GXLayerGradient::getEndOpacity() {
+std::uint8_t GXLayerGradient::getEndOpacity()
+{
     return m_cEndOpacity;
 }
 
-void GXLayerGradient::setEndOpacity(std::uint8_t opacity) {
+void GXLayerGradient::setEndOpacity(std::uint8_t opacity)
+{
     m_cEndOpacity = opacity;
     updateColor();
 }
 
-const GXPoint& GXLayerGradient::getVector() {
+const GXPoint& GXLayerGradient::getVector()
+{
     return m_AlongVector;
 }
 
-void GXLayerGradient::setVector(const GXPoint& var) {
+void GXLayerGradient::setVector(const GXPoint& var)
+{
     m_AlongVector = var;
     updateColor();
 }
 
-void GXLayerGradient::setCompressedInterpolation(bool bCompressedInterpolation) {
+void GXLayerGradient::setCompressedInterpolation(bool bCompressedInterpolation)
+{
     m_bCompressedInterpolation = bCompressedInterpolation;
     updateColor();
 }
 
-bool GXLayerGradient::isCompressedInterpolation() {
+bool GXLayerGradient::isCompressedInterpolation()
+{
     return m_bCompressedInterpolation;
 }
 

@@ -2,7 +2,8 @@
 
 namespace gx {
 
-GXLayerRGBA* GXLayerRGBA::create() {
+GXLayerRGBA* GXLayerRGBA::create()
+{
     GXLayerRGBA* pLayer = new GXLayerRGBA();
     if (pLayer->init()) {
         pLayer->autorelease();
@@ -12,7 +13,8 @@ GXLayerRGBA* GXLayerRGBA::create() {
     return nullptr;
 }
 
-bool GXLayerRGBA::init() {
+bool GXLayerRGBA::init()
+{
     if (!GXLayer::init()) {
         return false;
     }

@@ -4,12 +4,14 @@
 
 namespace gx {
 
-GXScene::GXScene() {
+GXScene::GXScene()
+{
     m_bIgnoreAnchorPointForPosition = true;
     setAnchorPoint(GXPoint(0.5f, 0.5f));
 }
 
-GXScene* GXScene::create() {
+GXScene* GXScene::create()
+{
     GXScene* scene = new GXScene();
     if (scene->init()) {
         scene->autorelease();
@@ -19,7 +21,8 @@ GXScene* GXScene::create() {
     return nullptr;
 }
 
-bool GXScene::init() {
+bool GXScene::init()
+{
     setContentSize(GXDirector::sharedDirector()->getWinSize());
     return true;
 }

@@ -9,7 +9,8 @@ namespace gx {
 
 GXTransitionFade::GXTransitionFade() : m_tColor{0, 0, 0, 0} {}
 
-GXTransitionFade* GXTransitionFade::create(float duration, GXScene* scene, const _gxColor3B& color) {
+GXTransitionFade* GXTransitionFade::create(float duration, GXScene* scene, const _gxColor3B& color)
+{
     GXTransitionFade* pTransition = new GXTransitionFade();
     if (!pTransition->initWithDuration(duration, scene, color)) {
         delete pTransition;
@@ -19,7 +20,8 @@ GXTransitionFade* GXTransitionFade::create(float duration, GXScene* scene, const
     return pTransition;
 }
 
-bool GXTransitionFade::initWithDuration(float t, GXScene* scene, const _gxColor3B& color) {
+bool GXTransitionFade::initWithDuration(float t, GXScene* scene, const _gxColor3B& color)
+{
     if (!GXTransitionScene::initWithDuration(t, scene)) {
         return false;
     }
@@ -27,11 +29,13 @@ bool GXTransitionFade::initWithDuration(float t, GXScene* scene, const _gxColor3
     return true;
 }
 
-bool GXTransitionFade::initWithDuration(float t, GXScene* scene) {
+bool GXTransitionFade::initWithDuration(float t, GXScene* scene)
+{
     return initWithDuration(t, scene, _gxColor3B{0, 0, 0});
 }
 
-void GXTransitionFade::onStartRunning() {
+void GXTransitionFade::onStartRunning()
+{
     GXTransitionScene::onStartRunning();
 
     GXLayerColor* pCurtain = GXLayerColor::create(m_tColor);
@@ -41,12 +45,14 @@ void GXTransitionFade::onStartRunning() {
     GXNode* pFading = getChildByTag(kSceneFade);
     const float half = m_fDuration / 2;
     pFading->runAction(GXSequence::create(
-        GXFadeIn::create(half), GXCallFunc::create(this, static_cast<GXCallFuncSelector>(&GXTransitionScene::hideOutShowIn)),
+        GXFadeIn::create(half),
+        GXCallFunc::create(this, static_cast<GXCallFuncSelector>(&GXTransitionScene::hideOutShowIn)),
         GXFadeOut::create(half), GXCallFunc::create(this, static_cast<GXCallFuncSelector>(&GXTransitionScene::finish)),
         nullptr));
 }
 
-void GXTransitionFade::onStopRunning() {
+void GXTransitionFade::onStopRunning()
+{
     GXTransitionScene::onStopRunning();
     removeChildByTag(kSceneFade, false);
 }

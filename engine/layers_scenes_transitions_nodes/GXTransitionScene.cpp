@@ -8,7 +8,8 @@ namespace gx {
 
 namespace {
 
-void resetForHandOver(GXScene* pScene, bool bVisible) {
+void resetForHandOver(GXScene* pScene, bool bVisible)
+{
     pScene->setVisible(bVisible);
     pScene->setPosition(GXPoint(0.0f, 0.0f));
     pScene->setScale(1.0f);
@@ -23,14 +24,18 @@ GXTransitionScene::GXTransitionScene()
       m_pOutScene(nullptr),
       m_fDuration(0.0f),
       m_bIsInSceneOnTop(false),
-      m_bIsSendCleanupToScene(false) {}
+      m_bIsSendCleanupToScene(false)
+{
+}
 
-GXTransitionScene::~GXTransitionScene() {
+GXTransitionScene::~GXTransitionScene()
+{
     GX_SAFE_RELEASE(m_pInScene);
     GX_SAFE_RELEASE(m_pOutScene);
 }
 
-bool GXTransitionScene::initWithDuration(float t, GXScene* scene) {
+bool GXTransitionScene::initWithDuration(float t, GXScene* scene)
+{
     GXAssert(scene != nullptr, "Argument scene must be non-nil");
     if (!GXScene::init()) {
         return false;
@@ -51,11 +56,13 @@ bool GXTransitionScene::initWithDuration(float t, GXScene* scene) {
     return true;
 }
 
-void GXTransitionScene::sceneOrder() {
+void GXTransitionScene::sceneOrder()
+{
     m_bIsInSceneOnTop = true;
 }
 
-void GXTransitionScene::draw() {
+void GXTransitionScene::draw()
+{
     GXScene::draw();
     if (m_bIsInSceneOnTop) {
         m_pOutScene->drawSubtree();
@@ -66,13 +73,15 @@ void GXTransitionScene::draw() {
     }
 }
 
-void GXTransitionScene::finish() {
+void GXTransitionScene::finish()
+{
     resetForHandOver(m_pInScene, true);
     resetForHandOver(m_pOutScene, false);
     schedule(static_cast<GXScheduleSelector>(&GXTransitionScene::setNewScene), 0.0f);
 }
 
-void GXTransitionScene::setNewScene(float) {
+void GXTransitionScene::setNewScene(float)
+{
     unschedule(static_cast<GXScheduleSelector>(&GXTransitionScene::setNewScene));
     GXDirector* pDirector = GXDirector::sharedDirector();
     // The director cleans this transition up at the switch when it was told
@@ -82,26 +91,30 @@ void GXTransitionScene::setNewScene(float) {
     m_pOutScene->setVisible(true);
 }
 
-void GXTransitionScene::hideOutShowIn() {
+void GXTransitionScene::hideOutShowIn()
+{
     m_pInScene->setVisible(true);
     m_pOutScene->setVisible(false);
 }
 
-void GXTransitionScene::onStartRunning() {
+void GXTransitionScene::onStartRunning()
+{
     GXScene::onStartRunning();
     GXDirector::sharedDirector()->getTouchDispatcher()->setDispatchEvents(false);
     m_pOutScene->onTransitionOutStarted();
     m_pInScene->onStartRunning();
 }
 
-void GXTransitionScene::onStopRunning() {
+void GXTransitionScene::onStopRunning()
+{
     GXScene::onStopRunning();
     GXDirector::sharedDirector()->getTouchDispatcher()->setDispatchEvents(true);
     m_pOutScene->onStopRunning();
     m_pInScene->onTransitionInFinished();
 }
 
-void GXTransitionScene::cleanup() {
+void GXTransitionScene::cleanup()
+{
     GXScene::cleanup();
     if (m_bIsSendCleanupToScene) {
         m_pOutScene->cleanup();

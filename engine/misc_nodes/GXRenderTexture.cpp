@@ -126,8 +126,7 @@ bool GXRenderTexture::initWithWidthAndHeight(int w, int h, int eFormat, GLuint u
                               static_cast<GLsizei>(powH));
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_uDepthRenderBuffer);
         if (uDepthStencilFormat == GL_DEPTH24_STENCIL8_OES) {
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      m_uDepthRenderBuffer);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_uDepthRenderBuffer);
         }
     }
 
@@ -219,8 +218,8 @@ GXImage* GXRenderTexture::newGXImage(bool flipImage)
     if (flipImage) {
         flipped.resize(read.size());
         for (int i = 0; i < h; ++i) {
-            std::memcpy(&flipped[static_cast<size_t>(i) * rowBytes],
-                        &read[static_cast<size_t>(h - 1 - i) * rowBytes], rowBytes);
+            std::memcpy(&flipped[static_cast<size_t>(i) * rowBytes], &read[static_cast<size_t>(h - 1 - i) * rowBytes],
+                        rowBytes);
         }
     }
     const std::vector<GLubyte>& pixels = flipImage ? flipped : read;

@@ -6,7 +6,8 @@
 
 namespace gx {
 
-int gxGetTimeOfDay(GXTimeVal* tp, void*) {
+int gxGetTimeOfDay(GXTimeVal* tp, void*)
+{
     if (tp) {
         timeval now;
         gettimeofday(&now, nullptr);
@@ -16,23 +17,27 @@ int gxGetTimeOfDay(GXTimeVal* tp, void*) {
     return 0;
 }
 
-void GXWallClock::getTimeOfDay(GXTimeVal* tp) {
+void GXWallClock::getTimeOfDay(GXTimeVal* tp)
+{
     gxGetTimeOfDay(tp, nullptr);
 }
 
 // Starts one second in, so that a first reading differs from a zeroed record.
 GXVirtualClock::GXVirtualClock(double dFrameInterval) : m_dFrameInterval(dFrameInterval), m_lMicroseconds(1000000) {}
 
-void GXVirtualClock::getTimeOfDay(GXTimeVal* tp) {
+void GXVirtualClock::getTimeOfDay(GXTimeVal* tp)
+{
     tp->tv_sec = m_lMicroseconds / 1000000;
     tp->tv_usec = static_cast<int32_t>(m_lMicroseconds % 1000000);
 }
 
-void GXVirtualClock::tick() {
+void GXVirtualClock::tick()
+{
     advance(m_dFrameInterval);
 }
 
-void GXVirtualClock::advance(double dSeconds) {
+void GXVirtualClock::advance(double dSeconds)
+{
     m_lMicroseconds += std::llround(dSeconds * 1000000.0);
 }
 

@@ -26,12 +26,14 @@ GXTouch* s_pTouches[kMaxTouches] = {};
 unsigned int s_uIndexBitsUsed = 0;
 
 // Platform touch identifier -> GXInteger holding the slot number.
-GXDictionary* touchIdReorderMap() {
+GXDictionary* touchIdReorderMap()
+{
     static GXDictionary* map = new GXDictionary();
     return map;
 }
 
-int claimUnusedIndex() {
+int claimUnusedIndex()
+{
     for (int i = 0; i < kMaxTouches; ++i) {
         if (!(s_uIndexBitsUsed & (1u << i))) {
             s_uIndexBitsUsed |= 1u << i;
@@ -42,13 +44,15 @@ int claimUnusedIndex() {
 }
 
 // The slot of a touch that is down, or -1.
-int slotOfTouch(int id) {
+int slotOfTouch(int id)
+{
     auto* index = static_cast<GXInteger*>(touchIdReorderMap()->objectForKey(static_cast<intptr_t>(id)));
     return index ? index->getValue() : -1;
 }
 
 // The same for a touch that should be down: a later phase of one that never began is logged.
-int slotOfDownTouch(int id) {
+int slotOfDownTouch(int id)
+{
     const int slot = slotOfTouch(id);
     if (slot < 0) {
         gxLog("if the index doesn't exist, it is an error");
@@ -59,26 +63,32 @@ int slotOfDownTouch(int id) {
 }  // namespace
 
 GXEGLViewProtocol::GXEGLViewProtocol()
-    : m_pDelegate(nullptr), m_szViewName{}, m_fScaleX(1.0f), m_fScaleY(1.0f), m_eResolutionPolicy(kResolutionUnKnown) {}
+    : m_pDelegate(nullptr), m_szViewName{}, m_fScaleX(1.0f), m_fScaleY(1.0f), m_eResolutionPolicy(kResolutionUnKnown)
+{
+}
 
 GXEGLViewProtocol::~GXEGLViewProtocol() = default;
 
-const GXSize& GXEGLViewProtocol::getFrameSize() const {
+const GXSize& GXEGLViewProtocol::getFrameSize() const
+{
     return m_obScreenSize;
 }
 
-void GXEGLViewProtocol::setFrameSize(float width, float height) {
+void GXEGLViewProtocol::setFrameSize(float width, float height)
+{
     m_obDesignResolutionSize = m_obScreenSize = GXSize(width, height);
 }
 
-GXSize GXEGLViewProtocol::getVisibleSize() const {
+GXSize GXEGLViewProtocol::getVisibleSize() const
+{
     if (m_eResolutionPolicy == kResolutionNoBorder) {
         return GXSize(m_obScreenSize.width / m_fScaleX, m_obScreenSize.height / m_fScaleY);
     }
     return m_obDesignResolutionSize;
 }
 
-GXPoint GXEGLViewProtocol::getVisibleOrigin() const {
+GXPoint GXEGLViewProtocol::getVisibleOrigin() const
+{
     if (m_eResolutionPolicy == kResolutionNoBorder) {
         return GXPoint((m_obDesignResolutionSize.width - m_obScreenSize.width / m_fScaleX) / 2,
                        (m_obDesignResolutionSize.height - m_obScreenSize.height / m_fScaleY) / 2);
@@ -86,7 +96,8 @@ GXPoint GXEGLViewProtocol::getVisibleOrigin() const {
     return GXPointZero;
 }
 
-void GXEGLViewProtocol::setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy) {
+void GXEGLViewProtocol::setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy)
+{
     GXAssert(resolutionPolicy != kResolutionUnKnown, "should set resolutionPolicy");
     if (width == 0.0f || height == 0.0f) {
         return;
@@ -116,8 +127,8 @@ void GXEGLViewProtocol::setDesignResolutionSize(float width, float height, Resol
 
     const float viewPortW = m_obDesignResolutionSize.width * m_fScaleX;
     const float viewPortH = m_obDesignResolutionSize.height * m_fScaleY;
-    m_obViewPortRect.setRect((m_obScreenSize.width - viewPortW) / 2, (m_obScreenSize.height - viewPortH) / 2,
-                             viewPortW, viewPortH);
+    m_obViewPortRect.setRect((m_obScreenSize.width - viewPortW) / 2, (m_obScreenSize.height - viewPortH) / 2, viewPortW,
+                             viewPortH);
     m_eResolutionPolicy = resolutionPolicy;
 
     GXDirector* director = GXDirector::sharedDirector();
@@ -125,45 +136,53 @@ void GXEGLViewProtocol::setDesignResolutionSize(float width, float height, Resol
     director->setGLDefaultValues();
 }
 
-const GXSize& GXEGLViewProtocol::getDesignResolutionSize() const {
+const GXSize& GXEGLViewProtocol::getDesignResolutionSize() const
+{
     return m_obDesignResolutionSize;
 }
 
-void GXEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* pDelegate) {
+void GXEGLViewProtocol::setTouchDelegate(EGLTouchDelegate* pDelegate)
+{
     m_pDelegate = pDelegate;
 }
 
-void GXEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h) {
+void GXEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h)
+{
     glViewport(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
                static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y), static_cast<GLsizei>(w * m_fScaleX),
                static_cast<GLsizei>(h * m_fScaleY));
 }
 
-void GXEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h) {
+void GXEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h)
+{
     glScissor(static_cast<GLint>(x * m_fScaleX + m_obViewPortRect.origin.x),
               static_cast<GLint>(y * m_fScaleY + m_obViewPortRect.origin.y), static_cast<GLsizei>(w * m_fScaleX),
               static_cast<GLsizei>(h * m_fScaleY));
 }
 
-bool GXEGLViewProtocol::isScissorEnabled() {
+bool GXEGLViewProtocol::isScissorEnabled()
+{
     return glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE;
 }
 
-GXRect GXEGLViewProtocol::getScissorRect() {
+GXRect GXEGLViewProtocol::getScissorRect()
+{
     GLfloat params[4] = {};
     glGetFloatv(GL_SCISSOR_BOX, params);
     return GXRect((params[0] - m_obViewPortRect.origin.x) / m_fScaleX,
                   (params[1] - m_obViewPortRect.origin.y) / m_fScaleY, params[2] / m_fScaleX, params[3] / m_fScaleY);
 }
 
-void GXEGLViewProtocol::setViewName(const char* pszViewName) {
+void GXEGLViewProtocol::setViewName(const char* pszViewName)
+{
     if (pszViewName && pszViewName[0] != '\0') {
         std::strncpy(m_szViewName, pszViewName, sizeof(m_szViewName) - 1);
         m_szViewName[sizeof(m_szViewName) - 1] = '\0';
     }
 }
 
-GXTouch* GXEGLViewProtocol::placeTouch(int slot, float x, float y) const {
+GXTouch* GXEGLViewProtocol::placeTouch(int slot, float x, float y) const
+{
     GXTouch* touch = s_pTouches[slot];
     if (touch) {
         touch->setTouchInfo(slot, (x - m_obViewPortRect.origin.x) / m_fScaleX,
@@ -172,7 +191,8 @@ GXTouch* GXEGLViewProtocol::placeTouch(int slot, float x, float y) const {
     return touch;
 }
 
-void GXEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float ys[]) {
+void GXEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float ys[])
+{
     GXSet* set = new GXSet();
     for (int i = 0; i < num; ++i) {
         if (slotOfTouch(ids[i]) >= 0) {
@@ -198,7 +218,8 @@ void GXEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float
     set->release();
 }
 
-void GXEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float ys[]) {
+void GXEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float ys[])
+{
     GXSet* set = new GXSet();
     for (int i = 0; i < num; ++i) {
         const int slot = slotOfDownTouch(ids[i]);
@@ -221,7 +242,8 @@ void GXEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float 
     set->release();
 }
 
-void GXEGLViewProtocol::collectEndedTouches(GXSet* pSet, int num, int ids[], float xs[], float ys[]) {
+void GXEGLViewProtocol::collectEndedTouches(GXSet* pSet, int num, int ids[], float xs[], float ys[])
+{
     for (int i = 0; i < num; ++i) {
         const int slot = slotOfDownTouch(ids[i]);
         if (slot < 0) {
@@ -244,7 +266,8 @@ void GXEGLViewProtocol::collectEndedTouches(GXSet* pSet, int num, int ids[], flo
     }
 }
 
-void GXEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float ys[]) {
+void GXEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float ys[])
+{
     GXSet* set = new GXSet();
     collectEndedTouches(set, num, ids, xs, ys);
     if (m_pDelegate) {
@@ -253,7 +276,8 @@ void GXEGLViewProtocol::handleTouchesEnd(int num, int ids[], float xs[], float y
     set->release();
 }
 
-void GXEGLViewProtocol::handleTouchesCancel(int num, int ids[], float xs[], float ys[]) {
+void GXEGLViewProtocol::handleTouchesCancel(int num, int ids[], float xs[], float ys[])
+{
     GXSet* set = new GXSet();
     collectEndedTouches(set, num, ids, xs, ys);
     if (m_pDelegate) {

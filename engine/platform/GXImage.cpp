@@ -55,17 +55,16 @@ bool GXImage::initWithImageData(const void* pData, long nDataLen, EImageFormat e
     }
     const auto* bytes = static_cast<const unsigned char*>(pData);
     switch (eFmt) {
-        case kFmtWebp:
-            return initWithWebpData(bytes, nDataLen);
-        case kFmtRawData:
-            return initWithRawData(bytes, nDataLen, nWidth, nHeight, nBitsPerComponent);
-        default:
-            return initWithPlatformData(bytes, nDataLen);
+    case kFmtWebp:
+        return initWithWebpData(bytes, nDataLen);
+    case kFmtRawData:
+        return initWithRawData(bytes, nDataLen, nWidth, nHeight, nBitsPerComponent);
+    default:
+        return initWithPlatformData(bytes, nDataLen);
     }
 }
 
-bool GXImage::initWithRawData(const unsigned char* pData, long nDataLen, int nWidth, int nHeight,
-                              int nBitsPerComponent)
+bool GXImage::initWithRawData(const unsigned char* pData, long nDataLen, int nWidth, int nHeight, int nBitsPerComponent)
 {
     // The caller's buffer must hold every pixel it claims.
     size_t bytes = static_cast<size_t>(std::max(nWidth, 0)) * static_cast<size_t>(std::max(nHeight, 0)) * 4;

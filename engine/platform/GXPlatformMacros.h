@@ -3,11 +3,11 @@
 // Engine assertions: a caller's error stops the program. The message is offered
 // to the script engine, logged, then the platform routine reports the failure
 // and aborts. An empty message skips the log line but still aborts.
-#define GXAssert(cond, msg)                                                                  \
-    do {                                                                                     \
-        if (!(cond)) {                                                                       \
-            ::gx::gxAssertFailed((msg), #cond, __func__, __FILE__, __LINE__);                \
-        }                                                                                    \
+#define GXAssert(cond, msg)                                                   \
+    do {                                                                      \
+        if (!(cond)) {                                                        \
+            ::gx::gxAssertFailed((msg), #cond, __func__, __FILE__, __LINE__); \
+        }                                                                     \
     } while (0)
 
 #define GX_SAFE_RELEASE(p)  \

@@ -55,8 +55,7 @@ std::string programInfoLog(GLuint program)
 }  // namespace
 
 GXGLProgram::GXGLProgram()
-    : m_uProgram(0), m_uVertShader(0), m_uFragShader(0), m_pUniforms{}, m_pHashForUniforms(nullptr),
-      m_bUsesTime(false)
+    : m_uProgram(0), m_uVertShader(0), m_uFragShader(0), m_pUniforms{}, m_pHashForUniforms(nullptr), m_bUsesTime(false)
 {
 }
 
@@ -101,8 +100,7 @@ bool GXGLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* sourc
     if (!source) {
         return false;
     }
-    const GLchar* precision =
-        type == GL_VERTEX_SHADER ? "precision highp float;\n" : "precision mediump float;\n";
+    const GLchar* precision = type == GL_VERTEX_SHADER ? "precision highp float;\n" : "precision mediump float;\n";
     const GLchar* sources[] = {precision, kBuiltinUniformHeader, source};
 
     *shader = glCreateShader(type);

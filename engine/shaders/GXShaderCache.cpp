@@ -34,27 +34,35 @@ const GXAttributeBinding kNone = {nullptr, 0};
 // Indexed by shader type. The sources are pointed at, not copied, because
 // they are constants of another translation unit.
 const GXBuiltinShader kBuiltinShaders[kGXShaderType_MAX] = {
-    {kGXShader_PositionTextureColor, &gxPositionTextureColor_vert, &gxPositionTextureColor_frag,
+    {kGXShader_PositionTextureColor,
+     &gxPositionTextureColor_vert,
+     &gxPositionTextureColor_frag,
      {kPosition, kColor, kTexCoord}},
-    {kGXShader_PositionTextureColorAlphaTest, &gxPositionTextureColor_vert, &gxPositionTextureColorAlphaTest_frag,
+    {kGXShader_PositionTextureColorAlphaTest,
+     &gxPositionTextureColor_vert,
+     &gxPositionTextureColorAlphaTest_frag,
      {kPosition, kColor, kTexCoord}},
     {kGXShader_PositionColor, &gxPositionColor_vert, &gxPositionColor_frag, {kPosition, kColor, kNone}},
     {kGXShader_PositionTexture, &gxPositionTexture_vert, &gxPositionTexture_frag, {kPosition, kTexCoord, kNone}},
-    {kGXShader_PositionTexture_uColor, &gxPositionTexture_vert, &gxPositionTexture_uColor_frag,
+    {kGXShader_PositionTexture_uColor,
+     &gxPositionTexture_vert,
+     &gxPositionTexture_uColor_frag,
      {kPosition, kTexCoord, kNone}},
-    {kGXShader_PositionTextureA8Color, &gxPositionTextureColor_vert, &gxPositionTextureA8Color_frag,
+    {kGXShader_PositionTextureA8Color,
+     &gxPositionTextureColor_vert,
+     &gxPositionTextureA8Color_frag,
      {kPosition, kColor, kTexCoord}},
     {kGXShader_Position_uColor, &gxPosition_uColor_vert, &gxPositionColor_frag, {kPosition, kNone, kNone}},
-    {kGXShader_PositionLengthTextureColor, &gxPositionLengthTextureColor_vert, &gxPositionLengthTextureColor_frag,
+    {kGXShader_PositionLengthTextureColor,
+     &gxPositionLengthTextureColor_vert,
+     &gxPositionLengthTextureColor_frag,
      {kPosition, {"a_texcoord", kGXVertexAttrib_TexCoords}, kColor}},
     {kGXShader_ControlSwitch, &gxPositionTextureColor_vert, &gxControlSwitch_frag, {kPosition, kColor, kTexCoord}},
 };
 
 }  // namespace
 
-GXShaderCache::GXShaderCache() : m_pPrograms(nullptr)
-{
-}
+GXShaderCache::GXShaderCache() : m_pPrograms(nullptr) {}
 
 GXShaderCache::~GXShaderCache()
 {

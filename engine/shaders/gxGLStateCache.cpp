@@ -125,8 +125,6 @@ void gxGLEnableVertexAttribs(unsigned int flags)
     setVertexAttrib(s_cache.vertexAttribTexCoords, flags & kGXVertexAttribFlag_TexCoords, kGXVertexAttrib_TexCoords);
 }
 
-void gxGLEnableServerState(int)
-{
-}
+void gxGLEnableServerState(int) {}
 
 }  // namespace gx

@@ -18,8 +18,8 @@ enum {
     kGXVertexAttribFlag_Position = 1 << 0,
     kGXVertexAttribFlag_Color = 1 << 1,
     kGXVertexAttribFlag_TexCoords = 1 << 2,
-    kGXVertexAttribFlag_PosColorTex = kGXVertexAttribFlag_Position | kGXVertexAttribFlag_Color |
-                                      kGXVertexAttribFlag_TexCoords,
+    kGXVertexAttribFlag_PosColorTex =
+        kGXVertexAttribFlag_Position | kGXVertexAttribFlag_Color | kGXVertexAttribFlag_TexCoords,
 };
 
 // The GL state every draw touches, remembered so that a call repeating the

@@ -465,8 +465,8 @@ bool GXSprite::isFrameDisplayed(GXSpriteFrame* pFrame)
 
 GXSpriteFrame* GXSprite::getDisplayFrame()
 {
-    return GXSpriteFrame::createWithTexture(m_pobTexture, gxRectPointsToPixels(m_obTextureRect),
-                                            m_bTextureRectRotated, gxPointPointsToPixels(m_obUnflippedOffset),
+    return GXSpriteFrame::createWithTexture(m_pobTexture, gxRectPointsToPixels(m_obTextureRect), m_bTextureRectRotated,
+                                            gxPointPointsToPixels(m_obUnflippedOffset),
                                             gxSizePointsToPixels(m_obContentSize));
 }
 
@@ -618,9 +618,9 @@ void GXSprite::addChild(GXNode* pChild, int zOrder, int tag)
     if (m_pobBatchNode) {
         auto* pChildSprite = dynamic_cast<GXSprite*>(pChild);
         GXAssert(pChildSprite, "GXSprite only supports GXSprites as children when using GXSpriteBatchNode");
-        GXAssert(m_pobTextureAtlas && pChildSprite->getTexture()->getName() ==
-                                          m_pobTextureAtlas->getTexture()->getName(),
-                 "");
+        GXAssert(
+            m_pobTextureAtlas && pChildSprite->getTexture()->getName() == m_pobTextureAtlas->getTexture()->getName(),
+            "");
         m_pobBatchNode->appendChild(pChildSprite);
         if (!m_bReorderChildDirty) {
             setReorderChildDirtyRecursively();
@@ -690,8 +690,8 @@ void GXSprite::updateTransform()
              "updateTransform is only valid when GXSprite is being rendered using an GXSpriteBatchNode");
     if (isDirty()) {
         auto* pParentSprite = dynamic_cast<GXSprite*>(m_pParent);
-        if (!m_bVisible || (m_pParent && !isBatchNode(m_pParent) && pParentSprite &&
-                            pParentSprite->m_bShouldBeHidden)) {
+        if (!m_bVisible ||
+            (m_pParent && !isBatchNode(m_pParent) && pParentSprite && pParentSprite->m_bShouldBeHidden)) {
             m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices = m_sQuad.bl.vertices = {0, 0, 0};
             m_bShouldBeHidden = true;
         } else {

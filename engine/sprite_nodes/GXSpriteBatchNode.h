@@ -22,8 +22,7 @@ public:
     ~GXSpriteBatchNode() override;
 
     // Null without a texture, or when the GL cannot index that many quads.
-    static GXSpriteBatchNode* createWithTexture(GXTexture2D* tex,
-                                                unsigned int capacity = kDefaultSpriteBatchCapacity);
+    static GXSpriteBatchNode* createWithTexture(GXTexture2D* tex, unsigned int capacity = kDefaultSpriteBatchCapacity);
     // Null when the image does not load.
     static GXSpriteBatchNode* create(const char* fileImage, unsigned int capacity = kDefaultSpriteBatchCapacity);
 

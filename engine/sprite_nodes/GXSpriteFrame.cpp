@@ -22,8 +22,8 @@ GXSpriteFrame* GXSpriteFrame::createWithTexture(GXTexture2D* pobTexture, const G
     return pSpriteFrame;
 }
 
-bool GXSpriteFrame::initWithTexture(GXTexture2D* pobTexture, const GXRect& rect, bool rotated,
-                                    const GXPoint& offset, const GXSize& originalSize)
+bool GXSpriteFrame::initWithTexture(GXTexture2D* pobTexture, const GXRect& rect, bool rotated, const GXPoint& offset,
+                                    const GXSize& originalSize)
 {
     GX_SAFE_RETAIN(pobTexture);
     GX_SAFE_RELEASE(m_pobTexture);

@@ -93,9 +93,10 @@ bool GXSpriteFrameCache::addFramesFromSheet(GXDictionary* pobDictionary, GXTextu
     // A sheet of an unknown format is a data file this build cannot read, not
     // a program error: it adds nothing.
     if (static_cast<unsigned int>(format) > 3) {
-        gxLog("gx: GXSpriteFrameCache: format %d is not supported for GXSpriteFrameCache "
-              "addSpriteFramesWithDictionary:textureFilename:",
-              format);
+        gxLog(
+            "gx: GXSpriteFrameCache: format %d is not supported for GXSpriteFrameCache "
+            "addSpriteFramesWithDictionary:textureFilename:",
+            format);
         return false;
     }
     if (!framesDict) {
@@ -130,8 +131,8 @@ bool GXSpriteFrameCache::addFramesFromSheet(GXDictionary* pobDictionary, GXTextu
                       "gx: WARNING: originalWidth/Height not found on the GXSpriteFrame. AnchorPoint won't work as "
                       "expected. Regenrate the .plist");
             }
-            originalSize = GXSize(static_cast<float>(std::abs(originalWidth)),
-                                  static_cast<float>(std::abs(originalHeight)));
+            originalSize =
+                GXSize(static_cast<float>(std::abs(originalWidth)), static_cast<float>(std::abs(originalHeight)));
         } else if (format == 1 || format == 2) {
             rect = GXRectFromString(textForKey(frameDict, "frame"));
             rotated = format == 2 && frameDict->stringForKey("rotated")->boolValue();
@@ -156,8 +157,8 @@ bool GXSpriteFrameCache::addFramesFromSheet(GXDictionary* pobDictionary, GXTextu
                 }
                 const std::string oneAlias = alias->getCString();
                 if (m_pSpriteFramesAliases->objectForKey(oneAlias)) {
-                    GXString* warning =
-                        GXString::createWithFormat("gx: WARNING: an alias with name %s already exists", oneAlias.c_str());
+                    GXString* warning = GXString::createWithFormat("gx: WARNING: an alias with name %s already exists",
+                                                                   oneAlias.c_str());
                     gxLog("%s : %s", kAddOperation, warning->getCString());
                 }
                 m_pSpriteFramesAliases->setObject(frameKey, oneAlias);

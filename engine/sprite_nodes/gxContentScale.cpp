@@ -16,15 +16,13 @@ float scale()
 GXRect gxRectPixelsToPoints(const GXRect& rect)
 {
     const float factor = scale();
-    return GXRect(rect.origin.x / factor, rect.origin.y / factor, rect.size.width / factor,
-                  rect.size.height / factor);
+    return GXRect(rect.origin.x / factor, rect.origin.y / factor, rect.size.width / factor, rect.size.height / factor);
 }
 
 GXRect gxRectPointsToPixels(const GXRect& rect)
 {
     const float factor = scale();
-    return GXRect(rect.origin.x * factor, rect.origin.y * factor, rect.size.width * factor,
-                  rect.size.height * factor);
+    return GXRect(rect.origin.x * factor, rect.origin.y * factor, rect.size.width * factor, rect.size.height * factor);
 }
 
 GXPoint gxPointPixelsToPoints(const GXPoint& point)

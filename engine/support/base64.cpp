@@ -26,8 +26,7 @@ const std::array<unsigned char, 256>& decodingTable()
 
 }  // namespace
 
-int base64DecodeToBuffer(const unsigned char* in, unsigned int inLength, unsigned char* out,
-                         unsigned int* outLength)
+int base64DecodeToBuffer(const unsigned char* in, unsigned int inLength, unsigned char* out, unsigned int* outLength)
 {
     const auto& table = decodingTable();
     unsigned int written = 0;
@@ -83,7 +82,7 @@ unsigned int base64Decode(const unsigned char* in, unsigned int inLength, unsign
     *out = new unsigned char[capacity];
     unsigned int outLength = 0;
     if (base64DecodeToBuffer(in, inLength, *out, &outLength) != 0) {
-        delete[] *out;
+        delete[] * out;
         *out = nullptr;
         return 0;
     }

@@ -9,8 +9,8 @@
 #include "engine/shaders/GXGLProgram.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
-#include "engine/textures/GXTexturePVR.h"
 #include "engine/textures/GXTextureETC.h"
+#include "engine/textures/GXTexturePVR.h"
 
 namespace gx {
 
@@ -27,24 +27,24 @@ struct GLFormat {
 GLFormat glFormatFor(GXTexture2DPixelFormat pixelFormat)
 {
     switch (pixelFormat) {
-        case kGXTexture2DPixelFormat_RGBA8888:
-            return {GL_RGBA, GL_UNSIGNED_BYTE};
-        case kGXTexture2DPixelFormat_RGB888:
-            return {GL_RGB, GL_UNSIGNED_BYTE};
-        case kGXTexture2DPixelFormat_RGB565:
-            return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
-        case kGXTexture2DPixelFormat_A8:
-            return {GL_ALPHA, GL_UNSIGNED_BYTE};
-        case kGXTexture2DPixelFormat_I8:
-            return {GL_LUMINANCE, GL_UNSIGNED_BYTE};
-        case kGXTexture2DPixelFormat_AI88:
-            return {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE};
-        case kGXTexture2DPixelFormat_RGBA4444:
-            return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
-        case kGXTexture2DPixelFormat_RGB5A1:
-            return {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
-        default:
-            GXAssert(false, "NSInternalInconsistencyException");
+    case kGXTexture2DPixelFormat_RGBA8888:
+        return {GL_RGBA, GL_UNSIGNED_BYTE};
+    case kGXTexture2DPixelFormat_RGB888:
+        return {GL_RGB, GL_UNSIGNED_BYTE};
+    case kGXTexture2DPixelFormat_RGB565:
+        return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case kGXTexture2DPixelFormat_A8:
+        return {GL_ALPHA, GL_UNSIGNED_BYTE};
+    case kGXTexture2DPixelFormat_I8:
+        return {GL_LUMINANCE, GL_UNSIGNED_BYTE};
+    case kGXTexture2DPixelFormat_AI88:
+        return {GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE};
+    case kGXTexture2DPixelFormat_RGBA4444:
+        return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+    case kGXTexture2DPixelFormat_RGB5A1:
+        return {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
+    default:
+        GXAssert(false, "NSInternalInconsistencyException");
     }
 }
 
@@ -129,23 +129,23 @@ void GXTexture2D::setShaderProgram(GXGLProgram* pShaderProgram)
 unsigned int GXTexture2D::bitsPerPixelForFormat(GXTexture2DPixelFormat format)
 {
     switch (format) {
-        case kGXTexture2DPixelFormat_RGBA8888:
-        case kGXTexture2DPixelFormat_RGB888:
-            return 32;
-        case kGXTexture2DPixelFormat_RGB565:
-        case kGXTexture2DPixelFormat_AI88:
-        case kGXTexture2DPixelFormat_RGBA4444:
-        case kGXTexture2DPixelFormat_RGB5A1:
-            return 16;
-        case kGXTexture2DPixelFormat_A8:
-        case kGXTexture2DPixelFormat_I8:
-            return 8;
-        case kGXTexture2DPixelFormat_PVRTC4:
-            return 4;
-        case kGXTexture2DPixelFormat_PVRTC2:
-            return 2;
-        default:
-            GXAssert(false, "unrecognized pixel format");
+    case kGXTexture2DPixelFormat_RGBA8888:
+    case kGXTexture2DPixelFormat_RGB888:
+        return 32;
+    case kGXTexture2DPixelFormat_RGB565:
+    case kGXTexture2DPixelFormat_AI88:
+    case kGXTexture2DPixelFormat_RGBA4444:
+    case kGXTexture2DPixelFormat_RGB5A1:
+        return 16;
+    case kGXTexture2DPixelFormat_A8:
+    case kGXTexture2DPixelFormat_I8:
+        return 8;
+    case kGXTexture2DPixelFormat_PVRTC4:
+        return 4;
+    case kGXTexture2DPixelFormat_PVRTC2:
+        return 2;
+    default:
+        GXAssert(false, "unrecognized pixel format");
     }
 }
 
@@ -153,8 +153,7 @@ bool GXTexture2D::initWithData(const void* data, GXTexture2DPixelFormat pixelFor
                                unsigned int pixelsHigh, const GXSize& contentSize)
 {
     // RGB888 pixels are packed three bytes each.
-    unsigned int bitsPerPixel =
-        pixelFormat == kGXTexture2DPixelFormat_RGB888 ? 24 : bitsPerPixelForFormat(pixelFormat);
+    unsigned int bitsPerPixel = pixelFormat == kGXTexture2DPixelFormat_RGB888 ? 24 : bitsPerPixelForFormat(pixelFormat);
     GLFormat glFormat = glFormatFor(pixelFormat);
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentFor(pixelsWide * bitsPerPixel / 8));
 
@@ -188,7 +187,8 @@ bool GXTexture2D::initWithImage(GXImage* uiImage)
     }
     unsigned int width = uiImage->getWidth();
     unsigned int height = uiImage->getHeight();
-    unsigned int maxTextureSize = static_cast<unsigned int>(GXConfiguration::sharedConfiguration()->getMaxTextureSize());
+    unsigned int maxTextureSize =
+        static_cast<unsigned int>(GXConfiguration::sharedConfiguration()->getMaxTextureSize());
     if (width > maxTextureSize || height > maxTextureSize) {
         gxLog("gx: WARNING: Image (%u x %u) is bigger than the supported %u x %u", width, height, maxTextureSize,
               maxTextureSize);
@@ -217,33 +217,33 @@ bool GXTexture2D::initPremultipliedATextureWithImage(GXImage* image, unsigned in
     std::vector<uint8_t> bytes;
     const void* pixels = source;
     switch (pixelFormat) {
-        case kGXTexture2DPixelFormat_RGB565:
-            shorts = convertPixels<uint16_t>(source, pixelCount, stride, toRGB565);
-            pixels = shorts.data();
-            break;
-        case kGXTexture2DPixelFormat_RGBA4444:
-            shorts = convertPixels<uint16_t>(source, pixelCount, stride, toRGBA4444);
-            pixels = shorts.data();
-            break;
-        case kGXTexture2DPixelFormat_RGB5A1:
-            shorts = convertPixels<uint16_t>(source, pixelCount, stride, toRGB5A1);
-            pixels = shorts.data();
-            break;
-        case kGXTexture2DPixelFormat_A8:
-            bytes = convertPixels<uint8_t>(source, pixelCount, stride, [](const uint8_t* p) { return p[3]; });
-            pixels = bytes.data();
-            break;
-        case kGXTexture2DPixelFormat_RGB888:
-            if (hasAlpha) {
-                bytes.reserve(pixelCount * 3);
-                for (size_t i = 0; i < pixelCount; ++i) {
-                    bytes.insert(bytes.end(), source + i * 4, source + i * 4 + 3);
-                }
-                pixels = bytes.data();
+    case kGXTexture2DPixelFormat_RGB565:
+        shorts = convertPixels<uint16_t>(source, pixelCount, stride, toRGB565);
+        pixels = shorts.data();
+        break;
+    case kGXTexture2DPixelFormat_RGBA4444:
+        shorts = convertPixels<uint16_t>(source, pixelCount, stride, toRGBA4444);
+        pixels = shorts.data();
+        break;
+    case kGXTexture2DPixelFormat_RGB5A1:
+        shorts = convertPixels<uint16_t>(source, pixelCount, stride, toRGB5A1);
+        pixels = shorts.data();
+        break;
+    case kGXTexture2DPixelFormat_A8:
+        bytes = convertPixels<uint8_t>(source, pixelCount, stride, [](const uint8_t* p) { return p[3]; });
+        pixels = bytes.data();
+        break;
+    case kGXTexture2DPixelFormat_RGB888:
+        if (hasAlpha) {
+            bytes.reserve(pixelCount * 3);
+            for (size_t i = 0; i < pixelCount; ++i) {
+                bytes.insert(bytes.end(), source + i * 4, source + i * 4 + 3);
             }
-            break;
-        default:
-            break;
+            pixels = bytes.data();
+        }
+        break;
+    default:
+        break;
     }
     initWithData(pixels, pixelFormat, pixelsWide, pixelsHigh, contentSize);
     m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();

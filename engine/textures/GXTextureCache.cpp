@@ -31,7 +31,7 @@ struct LoaderRule {
 };
 
 const LoaderRule kImageRules[] = {
-    {".png", GXImage::kFmtPng}, {".jpg", GXImage::kFmtJpg},   {".jpeg", GXImage::kFmtJpg},
+    {".png", GXImage::kFmtPng},  {".jpg", GXImage::kFmtJpg},   {".jpeg", GXImage::kFmtJpg},
     {".tif", GXImage::kFmtTiff}, {".tiff", GXImage::kFmtTiff}, {".webp", GXImage::kFmtWebp},
 };
 

@@ -25,32 +25,32 @@ constexpr uint32_t kPVRv3Version = 0x03525650;
 constexpr uint32_t kPVRv3FlagPremultiplied = 2;
 
 // Rows: internal format, format, type, bits per pixel, compressed, alpha, engine format.
-const GXPVRTexturePixelFormatInfo kFormatBGRA8888 = {GL_RGBA, GL_BGRA_EXT, GL_UNSIGNED_BYTE, 32, false, true,
-                                                     kGXTexture2DPixelFormat_RGBA8888};
-const GXPVRTexturePixelFormatInfo kFormatRGBA8888 = {GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 32, false, true,
-                                                     kGXTexture2DPixelFormat_RGBA8888};
-const GXPVRTexturePixelFormatInfo kFormatRGBA4444 = {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 16, false, true,
-                                                     kGXTexture2DPixelFormat_RGBA4444};
-const GXPVRTexturePixelFormatInfo kFormatRGBA5551 = {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 16, false, true,
-                                                     kGXTexture2DPixelFormat_RGB5A1};
-const GXPVRTexturePixelFormatInfo kFormatRGB565 = {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 16, false, false,
-                                                   kGXTexture2DPixelFormat_RGB565};
-const GXPVRTexturePixelFormatInfo kFormatRGB888 = {GL_RGB, GL_RGB, GL_UNSIGNED_BYTE, 24, false, false,
-                                                   kGXTexture2DPixelFormat_RGB888};
-const GXPVRTexturePixelFormatInfo kFormatA8 = {GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE, 8, false, false,
-                                               kGXTexture2DPixelFormat_A8};
-const GXPVRTexturePixelFormatInfo kFormatL8 = {GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_BYTE, 8, false, false,
-                                               kGXTexture2DPixelFormat_I8};
+const GXPVRTexturePixelFormatInfo kFormatBGRA8888 = {
+    GL_RGBA, GL_BGRA_EXT, GL_UNSIGNED_BYTE, 32, false, true, kGXTexture2DPixelFormat_RGBA8888};
+const GXPVRTexturePixelFormatInfo kFormatRGBA8888 = {
+    GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 32, false, true, kGXTexture2DPixelFormat_RGBA8888};
+const GXPVRTexturePixelFormatInfo kFormatRGBA4444 = {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4,       16,
+                                                     false,   true,    kGXTexture2DPixelFormat_RGBA4444};
+const GXPVRTexturePixelFormatInfo kFormatRGBA5551 = {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1,     16,
+                                                     false,   true,    kGXTexture2DPixelFormat_RGB5A1};
+const GXPVRTexturePixelFormatInfo kFormatRGB565 = {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,       16,
+                                                   false,  false,  kGXTexture2DPixelFormat_RGB565};
+const GXPVRTexturePixelFormatInfo kFormatRGB888 = {
+    GL_RGB, GL_RGB, GL_UNSIGNED_BYTE, 24, false, false, kGXTexture2DPixelFormat_RGB888};
+const GXPVRTexturePixelFormatInfo kFormatA8 = {GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE,          8,
+                                               false,    false,    kGXTexture2DPixelFormat_A8};
+const GXPVRTexturePixelFormatInfo kFormatL8 = {GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_BYTE,          8,
+                                               false,        false,        kGXTexture2DPixelFormat_I8};
 const GXPVRTexturePixelFormatInfo kFormatLA88 = {
     GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 16, false, true, kGXTexture2DPixelFormat_AI88};
-const GXPVRTexturePixelFormatInfo kFormatPVRTC2RGB = {GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, 0xFFFFFFFF, 0xFFFFFFFF, 2,
-                                                      true, false, kGXTexture2DPixelFormat_PVRTC2};
-const GXPVRTexturePixelFormatInfo kFormatPVRTC2RGBA = {GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, 0xFFFFFFFF, 0xFFFFFFFF, 2,
-                                                       true, true, kGXTexture2DPixelFormat_PVRTC2};
-const GXPVRTexturePixelFormatInfo kFormatPVRTC4RGB = {GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, 0xFFFFFFFF, 0xFFFFFFFF, 4,
-                                                      true, false, kGXTexture2DPixelFormat_PVRTC4};
-const GXPVRTexturePixelFormatInfo kFormatPVRTC4RGBA = {GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, 0xFFFFFFFF, 0xFFFFFFFF, 4,
-                                                       true, true, kGXTexture2DPixelFormat_PVRTC4};
+const GXPVRTexturePixelFormatInfo kFormatPVRTC2RGB = {
+    GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, 0xFFFFFFFF, 0xFFFFFFFF, 2, true, false, kGXTexture2DPixelFormat_PVRTC2};
+const GXPVRTexturePixelFormatInfo kFormatPVRTC2RGBA = {
+    GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, 0xFFFFFFFF, 0xFFFFFFFF, 2, true, true, kGXTexture2DPixelFormat_PVRTC2};
+const GXPVRTexturePixelFormatInfo kFormatPVRTC4RGB = {
+    GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, 0xFFFFFFFF, 0xFFFFFFFF, 4, true, false, kGXTexture2DPixelFormat_PVRTC4};
+const GXPVRTexturePixelFormatInfo kFormatPVRTC4RGBA = {
+    GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, 0xFFFFFFFF, 0xFFFFFFFF, 4, true, true, kGXTexture2DPixelFormat_PVRTC4};
 
 template <typename Code>
 struct FormatEntry {
@@ -389,7 +389,8 @@ bool GXTexturePVR::createGLTexture()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &m_uName);
     gxGLBindTexture2D(m_uName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_uNumberOfMipmaps == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    m_uNumberOfMipmaps == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -409,9 +410,10 @@ bool GXTexturePVR::createGLTexture()
                          m_pPixelFormatInfo->type, level.address);
         }
         if (i > 0 && (width != height || !isPowerOfTwo(width))) {
-            gxLog("gx: TexturePVR. WARNING. Mipmap level %u is not squared. Texture won't render correctly. width=%u "
-                  "!= height=%u",
-                  i, width, height);
+            gxLog(
+                "gx: TexturePVR. WARNING. Mipmap level %u is not squared. Texture won't render correctly. width=%u "
+                "!= height=%u",
+                i, width, height);
         }
         GLenum err = glGetError();
         if (err != GL_NO_ERROR) {

@@ -56,8 +56,7 @@ protected:
     void resetForLoad();
     // Records the next level; false (logged) when the table is full or the
     // bytes left cannot hold what the upload would read.
-    bool addMipmap(const unsigned char* address, unsigned long long available, unsigned int width,
-                   unsigned int height);
+    bool addMipmap(const unsigned char* address, unsigned long long available, unsigned int width, unsigned int height);
 
     GXPVRMipmap m_asMipmaps[GX_PVRMIPMAP_MAX];
     unsigned int m_uNumberOfMipmaps;

@@ -6,7 +6,8 @@ namespace gx {
 
 GXTouch::GXTouch() : m_nId(0), m_startPointCaptured(false) {}
 
-void GXTouch::setTouchInfo(int id, float x, float y) {
+void GXTouch::setTouchInfo(int id, float x, float y)
+{
     m_nId = id;
     m_prevPoint = m_point;
     m_point.x = x;
@@ -17,7 +18,8 @@ void GXTouch::setTouchInfo(int id, float x, float y) {
     }
 }
 
-GXPoint GXTouch::getLocation() const {
+GXPoint GXTouch::getLocation() const
+{
     return GXDirector::sharedDirector()->convertToGL(m_point);
 }
 

@@ -2,7 +2,8 @@
 
 namespace gx {
 
-bool GXTouchDelegate::gxTouchBegan(GXTouch*, GXEvent*) {
+bool GXTouchDelegate::gxTouchBegan(GXTouch*, GXEvent*)
+{
     return false;
 }
 

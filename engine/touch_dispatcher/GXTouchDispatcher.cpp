@@ -13,7 +13,8 @@ namespace {
 
 constexpr unsigned int kGXTouchPhaseCount = 4;
 
-GXArray* newArrayWithCapacity(unsigned int uCapacity) {
+GXArray* newArrayWithCapacity(unsigned int uCapacity)
+{
     GXArray* pArray = new GXArray();
     pArray->initWithCapacity(uCapacity);
     return pArray;
@@ -30,9 +31,12 @@ GXTouchDispatcher::GXTouchDispatcher()
       m_pHandlersToAdd(nullptr),
       m_pHandlersToRemove(nullptr),
       m_bToQuit(false),
-      m_bDispatchEvents(false) {}
+      m_bDispatchEvents(false)
+{
+}
 
-GXTouchDispatcher::~GXTouchDispatcher() {
+GXTouchDispatcher::~GXTouchDispatcher()
+{
     GX_SAFE_RELEASE(m_pTargetedHandlers);
     GX_SAFE_RELEASE(m_pStandardHandlers);
     GX_SAFE_RELEASE(m_pHandlersToAdd);
@@ -41,7 +45,8 @@ GXTouchDispatcher::~GXTouchDispatcher() {
     }
 }
 
-bool GXTouchDispatcher::init() {
+bool GXTouchDispatcher::init()
+{
     m_bDispatchEvents = true;
     m_pTargetedHandlers = newArrayWithCapacity(8);
     m_pStandardHandlers = newArrayWithCapacity(4);
@@ -54,14 +59,17 @@ bool GXTouchDispatcher::init() {
     return true;
 }
 
-void GXTouchDispatcher::setDispatchEvents(bool bDispatchEvents) {
+void GXTouchDispatcher::setDispatchEvents(bool bDispatchEvents)
+{
     m_bDispatchEvents = bDispatchEvents;
 }
 
-void GXTouchDispatcher::forceAddHandler(GXTouchHandler* pHandler, GXArray* pArray) {
+void GXTouchDispatcher::forceAddHandler(GXTouchHandler* pHandler, GXArray* pArray)
+{
     unsigned int uIndex = 0;
     GXObject* pObject = nullptr;
-    GXARRAY_FOREACH(pArray, pObject) {
+    GXARRAY_FOREACH(pArray, pObject)
+    {
         auto* pExisting = static_cast<GXTouchHandler*>(pObject);
         if (pExisting->getPriority() < pHandler->getPriority()) {
             ++uIndex;
@@ -71,7 +79,8 @@ void GXTouchDispatcher::forceAddHandler(GXTouchHandler* pHandler, GXArray* pArra
     pArray->insertObject(pHandler, uIndex);
 }
 
-void GXTouchDispatcher::addHandler(GXTouchHandler* pHandler, GXArray* pArray) {
+void GXTouchDispatcher::addHandler(GXTouchHandler* pHandler, GXArray* pArray)
+{
     if (!m_bLocked) {
         forceAddHandler(pHandler, pArray);
         return;
@@ -87,15 +96,18 @@ void GXTouchDispatcher::addHandler(GXTouchHandler* pHandler, GXArray* pArray) {
     m_bToAdd = true;
 }
 
-void GXTouchDispatcher::addStandardDelegate(GXTouchDelegate* pDelegate, int nPriority) {
+void GXTouchDispatcher::addStandardDelegate(GXTouchDelegate* pDelegate, int nPriority)
+{
     addHandler(GXStandardTouchHandler::create(pDelegate, nPriority), m_pStandardHandlers);
 }
 
-void GXTouchDispatcher::addTargetedDelegate(GXTouchDelegate* pDelegate, int nPriority, bool bSwallowsTouches) {
+void GXTouchDispatcher::addTargetedDelegate(GXTouchDelegate* pDelegate, int nPriority, bool bSwallowsTouches)
+{
     addHandler(GXTargetedTouchHandler::create(pDelegate, nPriority, bSwallowsTouches), m_pTargetedHandlers);
 }
 
-void GXTouchDispatcher::forceRemoveDelegate(GXTouchDelegate* pDelegate) {
+void GXTouchDispatcher::forceRemoveDelegate(GXTouchDelegate* pDelegate)
+{
     for (GXArray* pArray : {m_pStandardHandlers, m_pTargetedHandlers}) {
         if (GXTouchHandler* pHandler = findHandler(pArray, pDelegate)) {
             pArray->removeObject(pHandler);
@@ -103,7 +115,8 @@ void GXTouchDispatcher::forceRemoveDelegate(GXTouchDelegate* pDelegate) {
     }
 }
 
-void GXTouchDispatcher::removeDelegate(GXTouchDelegate* pDelegate) {
+void GXTouchDispatcher::removeDelegate(GXTouchDelegate* pDelegate)
+{
     if (pDelegate == nullptr) {
         return;
     }
@@ -121,12 +134,14 @@ void GXTouchDispatcher::removeDelegate(GXTouchDelegate* pDelegate) {
     m_bToRemove = true;
 }
 
-void GXTouchDispatcher::forceRemoveAllDelegates() {
+void GXTouchDispatcher::forceRemoveAllDelegates()
+{
     m_pStandardHandlers->removeAllObjects();
     m_pTargetedHandlers->removeAllObjects();
 }
 
-void GXTouchDispatcher::removeAllDelegates() {
+void GXTouchDispatcher::removeAllDelegates()
+{
     if (m_bLocked) {
         m_bToQuit = true;
     } else {
@@ -134,10 +149,12 @@ void GXTouchDispatcher::removeAllDelegates() {
     }
 }
 
-GXTouchHandler* GXTouchDispatcher::findHandler(GXArray* pArray, GXTouchDelegate* pDelegate) {
+GXTouchHandler* GXTouchDispatcher::findHandler(GXArray* pArray, GXTouchDelegate* pDelegate)
+{
     GXAssert(pArray != nullptr && pDelegate != nullptr, "");
     GXObject* pObject = nullptr;
-    GXARRAY_FOREACH(pArray, pObject) {
+    GXARRAY_FOREACH(pArray, pObject)
+    {
         auto* pHandler = static_cast<GXTouchHandler*>(pObject);
         if (pHandler->getDelegate() == pDelegate) {
             return pHandler;
@@ -146,12 +163,13 @@ GXTouchHandler* GXTouchDispatcher::findHandler(GXArray* pArray, GXTouchDelegate*
     return nullptr;
 }
 
-void GXTouchDispatcher::dispatchTargeted(GXSet* pTouches, GXSet* pStandardTouches, GXEvent* pEvent,
-                                         unsigned int uIndex) {
+void GXTouchDispatcher::dispatchTargeted(GXSet* pTouches, GXSet* pStandardTouches, GXEvent* pEvent, unsigned int uIndex)
+{
     for (GXObject* pObject : *pTouches) {
         auto* pTouch = static_cast<GXTouch*>(pObject);
         GXObject* pHandlerObject = nullptr;
-        GXARRAY_FOREACH(m_pTargetedHandlers, pHandlerObject) {
+        GXARRAY_FOREACH(m_pTargetedHandlers, pHandlerObject)
+        {
             auto* pHandler = static_cast<GXTargetedTouchHandler*>(pHandlerObject);
             GXTouchDelegate* pDelegate = pHandler->getDelegate();
             GXSet* pClaimed = pHandler->getClaimedTouches();
@@ -165,17 +183,17 @@ void GXTouchDispatcher::dispatchTargeted(GXSet* pTouches, GXSet* pStandardTouche
                     continue;
                 }
                 switch (uIndex) {
-                    case kGXTouchMoved:
-                        pDelegate->gxTouchMoved(pTouch, pEvent);
-                        break;
-                    case kGXTouchEnded:
-                        pDelegate->gxTouchEnded(pTouch, pEvent);
-                        pClaimed->removeObject(pTouch);
-                        break;
-                    default:
-                        pDelegate->gxTouchCancelled(pTouch, pEvent);
-                        pClaimed->removeObject(pTouch);
-                        break;
+                case kGXTouchMoved:
+                    pDelegate->gxTouchMoved(pTouch, pEvent);
+                    break;
+                case kGXTouchEnded:
+                    pDelegate->gxTouchEnded(pTouch, pEvent);
+                    pClaimed->removeObject(pTouch);
+                    break;
+                default:
+                    pDelegate->gxTouchCancelled(pTouch, pEvent);
+                    pClaimed->removeObject(pTouch);
+                    break;
                 }
             }
             if (pHandler->isSwallowsTouches()) {
@@ -188,28 +206,31 @@ void GXTouchDispatcher::dispatchTargeted(GXSet* pTouches, GXSet* pStandardTouche
     }
 }
 
-void GXTouchDispatcher::dispatchStandard(GXSet* pTouches, GXEvent* pEvent, unsigned int uIndex) {
+void GXTouchDispatcher::dispatchStandard(GXSet* pTouches, GXEvent* pEvent, unsigned int uIndex)
+{
     GXObject* pObject = nullptr;
-    GXARRAY_FOREACH(m_pStandardHandlers, pObject) {
+    GXARRAY_FOREACH(m_pStandardHandlers, pObject)
+    {
         GXTouchDelegate* pDelegate = static_cast<GXStandardTouchHandler*>(pObject)->getDelegate();
         switch (uIndex) {
-            case kGXTouchBegan:
-                pDelegate->gxTouchesBegan(pTouches, pEvent);
-                break;
-            case kGXTouchMoved:
-                pDelegate->gxTouchesMoved(pTouches, pEvent);
-                break;
-            case kGXTouchEnded:
-                pDelegate->gxTouchesEnded(pTouches, pEvent);
-                break;
-            default:
-                pDelegate->gxTouchesCancelled(pTouches, pEvent);
-                break;
+        case kGXTouchBegan:
+            pDelegate->gxTouchesBegan(pTouches, pEvent);
+            break;
+        case kGXTouchMoved:
+            pDelegate->gxTouchesMoved(pTouches, pEvent);
+            break;
+        case kGXTouchEnded:
+            pDelegate->gxTouchesEnded(pTouches, pEvent);
+            break;
+        default:
+            pDelegate->gxTouchesCancelled(pTouches, pEvent);
+            break;
         }
     }
 }
 
-void GXTouchDispatcher::touches(GXSet* pTouches, GXEvent* pEvent, unsigned int uIndex) {
+void GXTouchDispatcher::touches(GXSet* pTouches, GXEvent* pEvent, unsigned int uIndex)
+{
     GXAssert(uIndex < kGXTouchPhaseCount, "");
     m_bLocked = true;
 
@@ -234,7 +255,8 @@ void GXTouchDispatcher::touches(GXSet* pTouches, GXEvent* pEvent, unsigned int u
     applyQueuedChanges();
 }
 
-void GXTouchDispatcher::applyQueuedChanges() {
+void GXTouchDispatcher::applyQueuedChanges()
+{
     if (m_bToRemove) {
         m_bToRemove = false;
         for (unsigned int i = 0; i < m_pHandlersToRemove->num; ++i) {
@@ -246,7 +268,8 @@ void GXTouchDispatcher::applyQueuedChanges() {
     if (m_bToAdd) {
         m_bToAdd = false;
         GXObject* pObject = nullptr;
-        GXARRAY_FOREACH(m_pHandlersToAdd, pObject) {
+        GXARRAY_FOREACH(m_pHandlersToAdd, pObject)
+        {
             auto* pHandler = static_cast<GXTouchHandler*>(pObject);
             if (dynamic_cast<GXTargetedTouchHandler*>(pHandler)) {
                 forceAddHandler(pHandler, m_pTargetedHandlers);
@@ -263,25 +286,29 @@ void GXTouchDispatcher::applyQueuedChanges() {
     }
 }
 
-void GXTouchDispatcher::touchesBegan(GXSet* pTouches, GXEvent* pEvent) {
+void GXTouchDispatcher::touchesBegan(GXSet* pTouches, GXEvent* pEvent)
+{
     if (m_bDispatchEvents) {
         touches(pTouches, pEvent, kGXTouchBegan);
     }
 }
 
-void GXTouchDispatcher::touchesMoved(GXSet* pTouches, GXEvent* pEvent) {
+void GXTouchDispatcher::touchesMoved(GXSet* pTouches, GXEvent* pEvent)
+{
     if (m_bDispatchEvents) {
         touches(pTouches, pEvent, kGXTouchMoved);
     }
 }
 
-void GXTouchDispatcher::touchesEnded(GXSet* pTouches, GXEvent* pEvent) {
+void GXTouchDispatcher::touchesEnded(GXSet* pTouches, GXEvent* pEvent)
+{
     if (m_bDispatchEvents) {
         touches(pTouches, pEvent, kGXTouchEnded);
     }
 }
 
-void GXTouchDispatcher::touchesCancelled(GXSet* pTouches, GXEvent* pEvent) {
+void GXTouchDispatcher::touchesCancelled(GXSet* pTouches, GXEvent* pEvent)
+{
     if (m_bDispatchEvents) {
         touches(pTouches, pEvent, kGXTouchCancelled);
     }

@@ -317,8 +317,8 @@ void GXScale9Sprite::updatePositions()
     const float leftWidth = m_pBottomLeft->getContentSize().width;
     const float bottomHeight = m_pBottomLeft->getContentSize().height;
 
-    for (GXSprite* piece : {m_pBottomLeft, m_pBottomRight, m_pTopLeft, m_pTopRight, m_pLeft, m_pRight, m_pTop,
-                            m_pBottom, m_pCentre}) {
+    for (GXSprite* piece :
+         {m_pBottomLeft, m_pBottomRight, m_pTopLeft, m_pTopRight, m_pLeft, m_pRight, m_pTop, m_pBottom, m_pCentre}) {
         piece->setAnchorPoint(GXPoint(0, 0));
     }
 
@@ -346,8 +346,14 @@ void GXScale9Sprite::drawSubtree()
     GXNodeRGBA::drawSubtree();
 }
 
-GXSize GXScale9Sprite::getOriginalSize() { return m_originalSize; }
-GXSize GXScale9Sprite::getPreferredSize() { return m_preferredSize; }
+GXSize GXScale9Sprite::getOriginalSize()
+{
+    return m_originalSize;
+}
+GXSize GXScale9Sprite::getPreferredSize()
+{
+    return m_preferredSize;
+}
 
 void GXScale9Sprite::setPreferredSize(GXSize size)
 {
@@ -355,7 +361,10 @@ void GXScale9Sprite::setPreferredSize(GXSize size)
     m_preferredSize = size;
 }
 
-GXRect GXScale9Sprite::getCapInsets() { return m_capInsets; }
+GXRect GXScale9Sprite::getCapInsets()
+{
+    return m_capInsets;
+}
 
 void GXScale9Sprite::setCapInsets(GXRect capInsets)
 {
@@ -381,10 +390,22 @@ void GXScale9Sprite::updateCapInset()
     setCapInsets(insets);
 }
 
-float GXScale9Sprite::getInsetLeft() { return m_insetLeft; }
-float GXScale9Sprite::getInsetTop() { return m_insetTop; }
-float GXScale9Sprite::getInsetRight() { return m_insetRight; }
-float GXScale9Sprite::getInsetBottom() { return m_insetBottom; }
+float GXScale9Sprite::getInsetLeft()
+{
+    return m_insetLeft;
+}
+float GXScale9Sprite::getInsetTop()
+{
+    return m_insetTop;
+}
+float GXScale9Sprite::getInsetRight()
+{
+    return m_insetRight;
+}
+float GXScale9Sprite::getInsetBottom()
+{
+    return m_insetBottom;
+}
 
 void GXScale9Sprite::setInsetLeft(float insetLeft)
 {
@@ -414,7 +435,8 @@ template <class Fn>
 void GXScale9Sprite::forEachRGBAPiece(Fn fn)
 {
     GXObject* child = nullptr;
-    GXARRAY_FOREACH(m_pScale9Image->getChildren(), child) {
+    GXARRAY_FOREACH(m_pScale9Image->getChildren(), child)
+    {
         if (!child) {
             break;
         }
@@ -424,7 +446,10 @@ void GXScale9Sprite::forEachRGBAPiece(Fn fn)
     }
 }
 
-std::uint8_t GXScale9Sprite::getOpacity() { return m_cOpacity; }
+std::uint8_t GXScale9Sprite::getOpacity()
+{
+    return m_cOpacity;
+}
 
 void GXScale9Sprite::setOpacity(std::uint8_t opacity)
 {
@@ -441,7 +466,10 @@ void GXScale9Sprite::updateDisplayedOpacity(std::uint8_t parentOpacity)
     setOpacity(parentOpacity);
 }
 
-const _gxColor3B& GXScale9Sprite::getColor() { return m_tColor; }
+const _gxColor3B& GXScale9Sprite::getColor()
+{
+    return m_tColor;
+}
 
 void GXScale9Sprite::setColor(const _gxColor3B& color)
 {
@@ -467,6 +495,9 @@ void GXScale9Sprite::setOpacityModifyRGB(bool bValue)
     forEachRGBAPiece([bValue](GXRGBAProtocol* piece) { piece->setOpacityModifyRGB(bValue); });
 }
 
-bool GXScale9Sprite::isOpacityModifyRGB() { return m_bOpacityModifyRGB; }
+bool GXScale9Sprite::isOpacityModifyRGB()
+{
+    return m_bOpacityModifyRGB;
+}
 
 }  // namespace gx::extension

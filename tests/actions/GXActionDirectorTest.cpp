@@ -63,8 +63,8 @@ TEST_F(ActionDirectorTest, CallFuncThatRemovesItsOwnNode)
 {
     GXRecordingNode* pNode = runSceneWith(GXRecordingNode::create("n", &m_log), 0.25);
     pNode->runAction(GXSequence::create(
-        GXDelayTime::create(0.25f), GXCallFunc::create(pNode, static_cast<GXCallFuncSelector>(&GXNode::removeFromParent)),
-        nullptr));
+        GXDelayTime::create(0.25f),
+        GXCallFunc::create(pNode, static_cast<GXCallFuncSelector>(&GXNode::removeFromParent)), nullptr));
     tick();
     EXPECT_EQ(m_log, (GXEventLog{"n.draw", "swap"}));
     m_log.clear();

@@ -54,7 +54,8 @@ TEST_F(SequenceTest, TwoInstantsFireOnTheFirstStepAndFinishOnTheSecond)
 
 TEST_F(SequenceTest, FrameThatJumpsTheSplitFinishesTheFirstAction)
 {
-    auto* pSequence = GXSequence::create(ProbeInterval::create(1, "a", &log), ProbeInterval::create(1, "b", &log), nullptr);
+    auto* pSequence =
+        GXSequence::create(ProbeInterval::create(1, "a", &log), ProbeInterval::create(1, "b", &log), nullptr);
     run(pSequence, {0.0f, 1.5f});
     EXPECT_EQ(log, (ProbeLog{"a start", "a 0", "a 1", "a stop", "b start", "b 0.5"}));
 }
@@ -95,14 +96,16 @@ TEST_F(SequenceTest, ArrayCreatorMatchesTheListCreator)
 
 TEST_F(SequenceTest, ReverseRunsTheReversedActionsBackwards)
 {
-    auto* pSequence = GXSequence::create(ProbeInterval::create(1, "a", &log), ProbeInterval::create(1, "b", &log), nullptr);
+    auto* pSequence =
+        GXSequence::create(ProbeInterval::create(1, "a", &log), ProbeInterval::create(1, "b", &log), nullptr);
     run(pSequence->reverse(), {0.0f, 1.0f, 1.0f});
     EXPECT_EQ(log, (ProbeLog{"b' start", "b' 0", "b' 1", "b' stop", "a' start", "a' 0", "a' 1"}));
 }
 
 TEST_F(SequenceTest, TimeGoingBackStopsTheSecondActionAndRestartsTheFirst)
 {
-    auto* pSequence = GXSequence::create(ProbeInterval::create(1, "a", &log), ProbeInterval::create(1, "b", &log), nullptr);
+    auto* pSequence =
+        GXSequence::create(ProbeInterval::create(1, "a", &log), ProbeInterval::create(1, "b", &log), nullptr);
     pSequence->startWithTarget(nullptr);
     pSequence->update(0.75f);
     log.clear();
@@ -112,7 +115,8 @@ TEST_F(SequenceTest, TimeGoingBackStopsTheSecondActionAndRestartsTheFirst)
 
 TEST_F(SequenceTest, CopyCarriesParametersButNoRunState)
 {
-    auto* pSequence = GXSequence::create(ProbeInterval::create(1, "a", &log), ProbeInterval::create(1, "b", &log), nullptr);
+    auto* pSequence =
+        GXSequence::create(ProbeInterval::create(1, "a", &log), ProbeInterval::create(1, "b", &log), nullptr);
     pSequence->setTag(7);
     run(pSequence, {0.0f, 1.5f});
     log.clear();
@@ -142,7 +146,8 @@ TEST_F(SpawnTest, ShorterActionIsPaddedAndHoldsItsEnd)
 
 TEST_F(SpawnTest, EqualDurationsAreNotPadded)
 {
-    auto* pSpawn = GXSpawn::createWithTwoActions(ProbeInterval::create(2, "a", &log), ProbeInterval::create(2, "b", &log));
+    auto* pSpawn =
+        GXSpawn::createWithTwoActions(ProbeInterval::create(2, "a", &log), ProbeInterval::create(2, "b", &log));
     run(pSpawn, {0.0f, 1.0f});
     EXPECT_EQ(log, (ProbeLog{"a start", "b start", "a 0", "b 0", "a 0.5", "b 0.5"}));
 }
@@ -223,7 +228,8 @@ TEST_F(RepeatTest, CountZeroOfAnIntervalUpdatesOnceWithZero)
 TEST_F(RepeatTest, CopyAndReverseKeepTheAskedCount)
 {
     auto* pRepeat = GXRepeat::create(ProbeInstant::create("i", &log), 3);
-    for (GXActionInterval* pOther : {static_cast<GXActionInterval*>(pRepeat->copy()->autorelease()), pRepeat->reverse()}) {
+    for (GXActionInterval* pOther :
+         {static_cast<GXActionInterval*>(pRepeat->copy()->autorelease()), pRepeat->reverse()}) {
         log.clear();
         run(pOther, {0.0f, 1.0f});
         EXPECT_EQ(std::count(log.begin(), log.end(), "i fire"), 2);

@@ -101,7 +101,8 @@ TEST_F(EaseTest, ValuesAtSamplePoints)
         {"back in dips below 0", kind(GXEaseBackIn::create), 0.42f, 0.42f * 0.42f * (2.70158f * 0.42f - 1.70158f)},
         {"back in at 1", kind(GXEaseBackIn::create), 1.0f, 1.0f},
         {"back out overshoots", kind(GXEaseBackOut::create), 0.6f, 0.16f * (2.70158f * -0.4f + 1.70158f) + 1},
-        {"back in-out first half", kind(GXEaseBackInOut::create), 0.25f, 0.5f * 0.25f * (3.5949094f * 0.5f - 2.5949094f)},
+        {"back in-out first half", kind(GXEaseBackInOut::create), 0.25f,
+         0.5f * 0.25f * (3.5949094f * 0.5f - 2.5949094f)},
         {"back in-out second half", kind(GXEaseBackInOut::create), 0.75f,
          0.5f * 0.25f * (3.5949094f * -0.5f + 2.5949094f) + 1},
     };

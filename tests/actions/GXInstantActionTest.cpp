@@ -82,9 +82,9 @@ TEST_F(InstantTest, CallFuncOIdentifiesAsTheCallFuncType)
 TEST_F(InstantTest, TwoCallsInASequenceRunInTheSameUpdateInOrder)
 {
     auto* pListener = new Listener(&log);
-    auto* pSequence = GXSequence::create(GXCallFunc::create(pListener, static_cast<GXCallFuncSelector>(&Listener::ping)),
-                                         GXCallFunc::create(pListener, static_cast<GXCallFuncSelector>(&Listener::pong)),
-                                         nullptr);
+    auto* pSequence =
+        GXSequence::create(GXCallFunc::create(pListener, static_cast<GXCallFuncSelector>(&Listener::ping)),
+                           GXCallFunc::create(pListener, static_cast<GXCallFuncSelector>(&Listener::pong)), nullptr);
     run(pSequence, {1.0f / 60});
     EXPECT_EQ(log, (ProbeLog{"ping", "pong"}));
     pListener->release();

@@ -84,8 +84,7 @@ TEST_F(ProgressActionTest, ProgressToRunsFromTheTimersPercentage)
     };
     for (const Case& c : cases) {
         timer->setPercentage(c.start);
-        expectPercentages(run(GXProgressTo::create(1, c.to), {0.25f, 0.25f, 0.25f, 0.25f, 0.25f}), c.expected,
-                          c.what);
+        expectPercentages(run(GXProgressTo::create(1, c.to), {0.25f, 0.25f, 0.25f, 0.25f, 0.25f}), c.expected, c.what);
         EXPECT_EQ(manager->numberOfRunningActionsInTarget(timer), 0u) << c.what;
     }
 }

@@ -45,11 +45,11 @@ protected:
     GXNodeRGBA* node = nullptr;
 };
 
-#define EXPECT_POINT(point, ex, ey)          \
-    do {                                     \
-        GXPoint p_ = (point);                \
-        EXPECT_NEAR(p_.x, (ex), 1e-3f);      \
-        EXPECT_NEAR(p_.y, (ey), 1e-3f);      \
+#define EXPECT_POINT(point, ex, ey)     \
+    do {                                \
+        GXPoint p_ = (point);           \
+        EXPECT_NEAR(p_.x, (ex), 1e-3f); \
+        EXPECT_NEAR(p_.y, (ey), 1e-3f); \
     } while (0)
 
 TEST_F(TransformActionTest, RotateToTakesTheShortWayFromAReducedStart)
@@ -63,8 +63,8 @@ TEST_F(TransformActionTest, RotateToTakesTheShortWayFromAReducedStart)
     const Case cases[] = {
         {350, 10, 360, 370},  // difference -340 + 360 = 20: ends past a turn
         {-30, 90, 30, 90},
-        {720, 0, 0, 0},       // 720 reduces to 0: no turn at all
-        {0, 720, 180, 360},   // 720 - 360 = 360 is not below -180: one full turn
+        {720, 0, 0, 0},      // 720 reduces to 0: no turn at all
+        {0, 720, 180, 360},  // 720 - 360 = 360 is not below -180: one full turn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);

@@ -17,7 +17,8 @@ using ::testing::ElementsAre;
 
 class Probe : public GXComponent {
 public:
-    static Probe* create(const char* name, GXEventLog* log) {
+    static Probe* create(const char* name, GXEventLog* log)
+    {
         auto* probe = new Probe(log);
         probe->init();
         probe->setName(name);
@@ -26,7 +27,8 @@ public:
     }
     void update(float dt) override { m_pLog->push_back(std::string(getName()) + ".update " + std::to_string(dt)); }
     void onAddedToOwner() override { m_pLog->push_back(std::string(getName()) + ".added"); }
-    void onRemovedFromOwner() override {
+    void onRemovedFromOwner() override
+    {
         // The owner is cleared only after this call.
         m_pLog->push_back(std::string(getName()) + (getOwner() ? ".removed" : ".removed without owner"));
     }
@@ -42,7 +44,8 @@ protected:
     GXEventLog m_log;
 };
 
-TEST_F(ComponentTest, NodeUpdateVisitsComponentsInTheOrderAdded) {
+TEST_F(ComponentTest, NodeUpdateVisitsComponentsInTheOrderAdded)
+{
     GXNode* node = GXNode::create();
     Probe* b = Probe::create("B", &m_log);
     ASSERT_TRUE(node->addComponent(Probe::create("A", &m_log)));
@@ -54,7 +57,8 @@ TEST_F(ComponentTest, NodeUpdateVisitsComponentsInTheOrderAdded) {
     EXPECT_THAT(m_log, ElementsAre("A.added", "B.added", "A.update 0.500000", "B.update 0.500000"));
 }
 
-TEST_F(ComponentTest, LookupAndRemovalByNameAndByIdentity) {
+TEST_F(ComponentTest, LookupAndRemovalByNameAndByIdentity)
+{
     GXNode* node = GXNode::create();
     GXComponentContainer container(node);
     EXPECT_EQ(container.get("A"), nullptr) << "no dictionary yet";
@@ -80,7 +84,8 @@ TEST_F(ComponentTest, LookupAndRemovalByNameAndByIdentity) {
 
 // A component renamed after it was added is still stored under its old name;
 // removing it must take that entry out and leave the one now named like it.
-TEST_F(ComponentTest, RemovalOfARenamedComponentLeavesItsNamesakeAlone) {
+TEST_F(ComponentTest, RemovalOfARenamedComponentLeavesItsNamesakeAlone)
+{
     GXNode* node = GXNode::create();
     GXComponentContainer container(node);
     for (const bool byIdentity : {true, false}) {
@@ -101,7 +106,8 @@ TEST_F(ComponentTest, RemovalOfARenamedComponentLeavesItsNamesakeAlone) {
     }
 }
 
-TEST_F(ComponentTest, RemoveAllDetachesEveryComponentAndEndsTheOwnersUpdate) {
+TEST_F(ComponentTest, RemoveAllDetachesEveryComponentAndEndsTheOwnersUpdate)
+{
     GXNode* node = GXNode::create();
     node->onStartRunning();
     node->addComponent(Probe::create("A", &m_log));
@@ -118,7 +124,8 @@ TEST_F(ComponentTest, RemoveAllDetachesEveryComponentAndEndsTheOwnersUpdate) {
     node->onStopRunning();
 }
 
-TEST_F(ComponentTest, ComponentsBelongToOneOwnerUnderUniqueNames) {
+TEST_F(ComponentTest, ComponentsBelongToOneOwnerUnderUniqueNames)
+{
     GXNode* first = GXNode::create();
     GXNode* second = GXNode::create();
     Probe* a = Probe::create("A", &m_log);

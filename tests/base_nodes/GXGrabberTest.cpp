@@ -11,7 +11,8 @@ using GrabberTest = test::GXGLTest;
 using test::GXTestPixel;
 
 // A pixel of a texture, read through a frame buffer of its own.
-GXTestPixel texturePixel(GXTexture2D* pTexture, int x, int y) {
+GXTestPixel texturePixel(GXTexture2D* pTexture, int x, int y)
+{
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     GLuint reader = 0;
@@ -25,7 +26,8 @@ GXTestPixel texturePixel(GXTexture2D* pTexture, int x, int y) {
     return pixel;
 }
 
-TEST_F(GrabberTest, GrabbedDrawingLandsInTheTextureAndTheTargetComesBack) {
+TEST_F(GrabberTest, GrabbedDrawingLandsInTheTextureAndTheTargetComesBack)
+{
     test::GXTestFramebuffer target(4, 4);
     target.clear({0, 0, 255, 255});
     GLint before = 0;

@@ -21,7 +21,8 @@ protected:
     void TearDown() override { GXAutoreleasePoolManager::sharedManager()->popPool(); }
 
     GXRecordingNode* node(const char* name) { return GXRecordingNode::create(name, &m_log); }
-    GXEventLog drawn(GXNode* root) {
+    GXEventLog drawn(GXNode* root)
+    {
         m_log.clear();
         root->drawSubtree();
         return m_log;
@@ -30,7 +31,8 @@ protected:
     GXEventLog m_log;
 };
 
-TEST_F(NodeChildrenTest, ChildrenDrawByZOrderThenOrderOfArrival) {
+TEST_F(NodeChildrenTest, ChildrenDrawByZOrderThenOrderOfArrival)
+{
     GXRecordingNode* parent = node("p");
     GXRecordingNode* a = node("a");
     GXRecordingNode* b = node("b");
@@ -52,7 +54,8 @@ TEST_F(NodeChildrenTest, ChildrenDrawByZOrderThenOrderOfArrival) {
     EXPECT_THAT(drawn(parent), ElementsAre("e.draw", "p.draw", "c.draw", "a.draw", "d.draw", "b.draw"));
 }
 
-TEST_F(NodeChildrenTest, InvisibleNodeSkipsItsSubtreeAndKeepsItsArrival) {
+TEST_F(NodeChildrenTest, InvisibleNodeSkipsItsSubtreeAndKeepsItsArrival)
+{
     GXRecordingNode* parent = node("p");
     GXRecordingNode* hidden = node("h");
     hidden->addChild(node("g"));
@@ -65,7 +68,8 @@ TEST_F(NodeChildrenTest, InvisibleNodeSkipsItsSubtreeAndKeepsItsArrival) {
     EXPECT_TRUE(drawn(parent).empty());
 }
 
-TEST_F(NodeChildrenTest, RunningParentStartsAndStopsChildrenInOrder) {
+TEST_F(NodeChildrenTest, RunningParentStartsAndStopsChildrenInOrder)
+{
     GXRecordingNode* parent = node("p");
     GXRecordingNode* child = node("c");
     child->addChild(node("g"));
@@ -88,7 +92,8 @@ TEST_F(NodeChildrenTest, RunningParentStartsAndStopsChildrenInOrder) {
     child->release();
 }
 
-TEST_F(NodeChildrenTest, RemoveAllChildrenStopsEachThenEmptiesTheArray) {
+TEST_F(NodeChildrenTest, RemoveAllChildrenStopsEachThenEmptiesTheArray)
+{
     GXRecordingNode* parent = node("p");
     parent->addChild(node("a"));
     parent->addChild(node("b"));
@@ -101,7 +106,8 @@ TEST_F(NodeChildrenTest, RemoveAllChildrenStopsEachThenEmptiesTheArray) {
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
-TEST_F(NodeChildrenTest, ChildrenArrayAppearsOnFirstAddAndStays) {
+TEST_F(NodeChildrenTest, ChildrenArrayAppearsOnFirstAddAndStays)
+{
     GXNode* parent = GXNode::create();
     EXPECT_EQ(parent->getChildren(), nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
@@ -118,7 +124,8 @@ TEST_F(NodeChildrenTest, ChildrenArrayAppearsOnFirstAddAndStays) {
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
-TEST_F(NodeChildrenTest, TagsFindTheFirstMatchAndAbsentTagsChangeNothing) {
+TEST_F(NodeChildrenTest, TagsFindTheFirstMatchAndAbsentTagsChangeNothing)
+{
     GXNode* parent = GXNode::create();
     GXNode* first = GXNode::create();
     GXNode* second = GXNode::create();
@@ -136,7 +143,8 @@ TEST_F(NodeChildrenTest, TagsFindTheFirstMatchAndAbsentTagsChangeNothing) {
     EXPECT_EQ(parent->getChildByTag(7), second);
 }
 
-TEST_F(NodeChildrenTest, CallerErrorsStopTheProgram) {
+TEST_F(NodeChildrenTest, CallerErrorsStopTheProgram)
+{
     GXNode* parent = GXNode::create();
     GXNode* child = GXNode::create();
     parent->addChild(child);
@@ -146,7 +154,8 @@ TEST_F(NodeChildrenTest, CallerErrorsStopTheProgram) {
     EXPECT_DEATH(parent->reorderChild(nullptr, 1), "Child must be non-nil");
 }
 
-TEST_F(NodeChildrenTest, DestroyedParentLeavesSurvivingChildrenOrphaned) {
+TEST_F(NodeChildrenTest, DestroyedParentLeavesSurvivingChildrenOrphaned)
+{
     GXNode* parent = new GXNode();
     GXNode* child = new GXNode();
     parent->addChild(child);
@@ -157,7 +166,8 @@ TEST_F(NodeChildrenTest, DestroyedParentLeavesSurvivingChildrenOrphaned) {
 
 class Ticker : public GXNode {
 public:
-    static Ticker* create() {
+    static Ticker* create()
+    {
         auto* ticker = new Ticker();
         ticker->init();
         ticker->autorelease();
@@ -173,7 +183,8 @@ protected:
     static GXScheduleSelector tick() { return static_cast<GXScheduleSelector>(&Ticker::tick); }
 };
 
-TEST_F(NodeSchedulingTest, TimersWaitForTheNodeToRunAndSurviveARemovalWithoutCleanup) {
+TEST_F(NodeSchedulingTest, TimersWaitForTheNodeToRunAndSurviveARemovalWithoutCleanup)
+{
     GXNode* running = GXNode::create();
     running->onStartRunning();
     Ticker* ticker = Ticker::create();
@@ -201,7 +212,8 @@ TEST_F(NodeSchedulingTest, TimersWaitForTheNodeToRunAndSurviveARemovalWithoutCle
     running->onStopRunning();
 }
 
-TEST_F(NodeSchedulingTest, ActionsWaitForTheNodeToRunAndSurviveARemovalWithoutCleanup) {
+TEST_F(NodeSchedulingTest, ActionsWaitForTheNodeToRunAndSurviveARemovalWithoutCleanup)
+{
     GXNode* running = GXNode::create();
     running->onStartRunning();
     GXNode* child = GXNode::create();
@@ -230,7 +242,8 @@ TEST_F(NodeSchedulingTest, ActionsWaitForTheNodeToRunAndSurviveARemovalWithoutCl
     running->onStopRunning();
 }
 
-TEST_F(NodeSchedulingTest, UpdateAndOneShotFollowTheRunningState) {
+TEST_F(NodeSchedulingTest, UpdateAndOneShotFollowTheRunningState)
+{
     GXRecordingNode* recorder = node("r");
     recorder->scheduleUpdate();
     Ticker* once = Ticker::create();
@@ -257,14 +270,16 @@ TEST_F(NodeSchedulingTest, UpdateAndOneShotFollowTheRunningState) {
     recorder->onStopRunning();
 }
 
-TEST_F(NodeSchedulingTest, NegativeIntervalOrNullSelectorStops) {
+TEST_F(NodeSchedulingTest, NegativeIntervalOrNullSelectorStops)
+{
     Ticker* ticker = Ticker::create();
     EXPECT_DEATH(ticker->schedule(tick(), -1.0f), "Argument must be positive");
     EXPECT_DEATH(ticker->schedule(nullptr, 1.0f), "Argument must be non-nil");
     ticker->unschedule(nullptr);
 }
 
-TEST_F(NodeSchedulingTest, ChangingTheSchedulerDropsTheOldRegistrations) {
+TEST_F(NodeSchedulingTest, ChangingTheSchedulerDropsTheOldRegistrations)
+{
     Ticker* ticker = Ticker::create();
     ticker->onStartRunning();
     ticker->schedule(tick(), 0);

@@ -11,14 +11,16 @@ protected:
     void TearDown() override { GXAutoreleasePoolManager::sharedManager()->popPool(); }
 };
 
-TEST_F(NodeRGBATest, CombiningTruncatesTheScaledProduct) {
+TEST_F(NodeRGBATest, CombiningTruncatesTheScaledProduct)
+{
     EXPECT_EQ(gxCombineColorChannel(200, 128), 100);
     EXPECT_EQ(gxCombineColorChannel(255, 128), 128);
     EXPECT_EQ(gxCombineColorChannel(255, 255), 255);
     EXPECT_EQ(gxCombineColorChannel(1, 254), 0);
 }
 
-TEST_F(NodeRGBATest, CascadedOpacityReachesRGBAChildrenAsFarAsTheFlagsAllow) {
+TEST_F(NodeRGBATest, CascadedOpacityReachesRGBAChildrenAsFarAsTheFlagsAllow)
+{
     GXNodeRGBA* parent = GXNodeRGBA::create();
     GXNodeRGBA* child = GXNodeRGBA::create();
     GXNodeRGBA* grandchild = GXNodeRGBA::create();
@@ -46,7 +48,8 @@ TEST_F(NodeRGBATest, CascadedOpacityReachesRGBAChildrenAsFarAsTheFlagsAllow) {
     EXPECT_EQ(child->getDisplayedOpacity(), 255) << "without its own flag the cascaded value is dropped";
 }
 
-TEST_F(NodeRGBATest, ACascadingChildTakesItsParentsDisplayedValues) {
+TEST_F(NodeRGBATest, ACascadingChildTakesItsParentsDisplayedValues)
+{
     GXNodeRGBA* parent = GXNodeRGBA::create();
     GXNodeRGBA* child = GXNodeRGBA::create();
     parent->addChild(child);
@@ -71,7 +74,8 @@ TEST_F(NodeRGBATest, ACascadingChildTakesItsParentsDisplayedValues) {
     EXPECT_EQ(orphan->getDisplayedOpacity(), 100);
 }
 
-TEST_F(NodeRGBATest, FlagsChangeNothingUntilTheNextSet) {
+TEST_F(NodeRGBATest, FlagsChangeNothingUntilTheNextSet)
+{
     GXNodeRGBA* parent = GXNodeRGBA::create();
     GXNodeRGBA* child = GXNodeRGBA::create();
     parent->addChild(child);
@@ -85,9 +89,11 @@ TEST_F(NodeRGBATest, FlagsChangeNothingUntilTheNextSet) {
     EXPECT_FALSE(parent->isOpacityModifyRGB());
 }
 
-TEST_F(NodeRGBATest, TheProtocolReachesTheSameOverrides) {
+TEST_F(NodeRGBATest, TheProtocolReachesTheSameOverrides)
+{
     struct Counting : GXNodeRGBA {
-        void setOpacity(std::uint8_t opacity) override {
+        void setOpacity(std::uint8_t opacity) override
+        {
             ++calls;
             GXNodeRGBA::setOpacity(opacity);
         }

@@ -14,7 +14,8 @@ namespace {
 // Exposes the cached-transform flag, which nothing public reveals.
 class ProbeNode : public GXNode {
 public:
-    static ProbeNode* create() {
+    static ProbeNode* create()
+    {
         auto* node = new ProbeNode();
         node->init();
         node->autorelease();
@@ -28,7 +29,8 @@ protected:
     void TearDown() override { GXAutoreleasePoolManager::sharedManager()->popPool(); }
 };
 
-void expectPointNear(const GXPoint& actual, float x, float y) {
+void expectPointNear(const GXPoint& actual, float x, float y)
+{
     EXPECT_NEAR(actual.x, x, 1e-3f);
     EXPECT_NEAR(actual.y, y, 1e-3f);
 }
@@ -42,7 +44,8 @@ struct AnchorCase {
     GXPoint expected;
 };
 
-TEST_F(NodeTransformTest, AnchorPointLandsOnThePositionOrOffsetWhenIgnored) {
+TEST_F(NodeTransformTest, AnchorPointLandsOnThePositionOrOffsetWhenIgnored)
+{
     const AnchorCase cases[] = {
         {"rotated and scaled", 30, 2, 0, false, {10, 20}},
         {"anchor ignored", 30, 2, 0, true, {60, 45}},
@@ -66,19 +69,22 @@ TEST_F(NodeTransformTest, AnchorPointLandsOnThePositionOrOffsetWhenIgnored) {
     }
 }
 
-TEST_F(NodeTransformTest, PositiveRotationTurnsClockwise) {
+TEST_F(NodeTransformTest, PositiveRotationTurnsClockwise)
+{
     GXNode* node = GXNode::create();
     node->setRotation(90);
     expectPointNear(GXPointApplyAffineTransform(GXPoint(1, 0), node->getNodeToParentTransform()), 0, -1);
 }
 
-TEST_F(NodeTransformTest, SkewShearsAlongTheOtherAxis) {
+TEST_F(NodeTransformTest, SkewShearsAlongTheOtherAxis)
+{
     GXNode* node = GXNode::create();
     node->setSkewX(45);
     expectPointNear(GXPointApplyAffineTransform(GXPoint(0, 10), node->getNodeToParentTransform()), 10, 10);
 }
 
-TEST_F(NodeTransformTest, BoundingBoxOfAQuarterTurnSwapsWidthAndHeight) {
+TEST_F(NodeTransformTest, BoundingBoxOfAQuarterTurnSwapsWidthAndHeight)
+{
     GXNode* node = GXNode::create();
     node->setContentSize(GXSize(100, 50));
     node->setPosition(200, 100);
@@ -89,7 +95,8 @@ TEST_F(NodeTransformTest, BoundingBoxOfAQuarterTurnSwapsWidthAndHeight) {
     expectPointNear(box.origin, 200, 0);
 }
 
-TEST_F(NodeTransformTest, WorldTransformChainsAncestorsAndInvertsBack) {
+TEST_F(NodeTransformTest, WorldTransformChainsAncestorsAndInvertsBack)
+{
     GXNode* root = GXNode::create();
     root->setPosition(100, 50);
     root->setScale(2);
@@ -108,7 +115,8 @@ TEST_F(NodeTransformTest, WorldTransformChainsAncestorsAndInvertsBack) {
     expectPointNear(GXPointApplyAffineTransform(GXPoint(10, 5), child->getParentToNodeTransform()), 2, 1);
 }
 
-TEST_F(NodeTransformTest, AnchorWithinEpsilonLeavesTheCachedTransformAlone) {
+TEST_F(NodeTransformTest, AnchorWithinEpsilonLeavesTheCachedTransformAlone)
+{
     ProbeNode* node = ProbeNode::create();
     node->setContentSize(GXSize(100, 50));
     node->setAnchorPoint(GXPoint(0.5f, 0.5f));
@@ -125,7 +133,8 @@ TEST_F(NodeTransformTest, AnchorWithinEpsilonLeavesTheCachedTransformAlone) {
     expectPointNear(node->getAnchorPointInPoints(), 25, 25);
 }
 
-TEST_F(NodeTransformTest, AdditionalTransformJoinsOnlyTheNextRebuild) {
+TEST_F(NodeTransformTest, AdditionalTransformJoinsOnlyTheNextRebuild)
+{
     GXNode* node = GXNode::create();
     node->setAdditionalTransform(GXAffineTransformMake(1, 0, 0, 1, 5, 0));
     expectPointNear(GXPointApplyAffineTransform(GXPointZero, node->getNodeToParentTransform()), 5, 0);
@@ -135,9 +144,11 @@ TEST_F(NodeTransformTest, AdditionalTransformJoinsOnlyTheNextRebuild) {
     expectPointNear(GXPointApplyAffineTransform(GXPointZero, node->getNodeToParentTransform()), 1, 1);
 }
 
-TEST_F(NodeTransformTest, PositionFormsAllGoThroughThePointSetter) {
+TEST_F(NodeTransformTest, PositionFormsAllGoThroughThePointSetter)
+{
     struct Counting : GXNode {
-        void setPosition(const GXPoint& p) override {
+        void setPosition(const GXPoint& p) override
+        {
             ++calls;
             GXNode::setPosition(p);
         }
@@ -154,7 +165,8 @@ TEST_F(NodeTransformTest, PositionFormsAllGoThroughThePointSetter) {
     EXPECT_EQ(y, 4);
 }
 
-TEST_F(NodeTransformTest, ScaleAndRotationGettersRequireEqualAxes) {
+TEST_F(NodeTransformTest, ScaleAndRotationGettersRequireEqualAxes)
+{
     GXNode* node = GXNode::create();
     node->setRotation(10);
     EXPECT_EQ(node->getRotation(), 10);
@@ -164,7 +176,8 @@ TEST_F(NodeTransformTest, ScaleAndRotationGettersRequireEqualAxes) {
     EXPECT_DEATH(node->getScale(), "ScaleX != ScaleY");
 }
 
-TEST_F(NodeTransformTest, MatrixCarriesVertexZAndTheCameraAboutTheAnchor) {
+TEST_F(NodeTransformTest, MatrixCarriesVertexZAndTheCameraAboutTheAnchor)
+{
     GXNode* node = GXNode::create();
     node->setPosition(10, 20);
     node->setVertexZ(3);
@@ -195,7 +208,8 @@ TEST_F(NodeTransformTest, MatrixCarriesVertexZAndTheCameraAboutTheAnchor) {
     mtGLPopMatrix();
 }
 
-TEST_F(NodeTransformTest, NewCameraLeavesTheMatrixUnchanged) {
+TEST_F(NodeTransformTest, NewCameraLeavesTheMatrixUnchanged)
+{
     GXCamera* camera = new GXCamera();
     mtGLMatrixMode(GL_MODELVIEW);
     mtGLPushMatrix();

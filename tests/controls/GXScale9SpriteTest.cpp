@@ -55,8 +55,8 @@ std::vector<GXTestPixel> panelImage(int width, int height, Borders b)
 
 // The picture stored turned a quarter clockwise into a black sheet at (x, y),
 // as a packer stores a rotated frame: it takes height columns and width rows.
-std::vector<GXTestPixel> turnedIntoSheet(const std::vector<GXTestPixel>& upright, int width, int height,
-                                         int sheetWidth, int sheetHeight, int x, int y)
+std::vector<GXTestPixel> turnedIntoSheet(const std::vector<GXTestPixel>& upright, int width, int height, int sheetWidth,
+                                         int sheetHeight, int x, int y)
 {
     std::vector<GXTestPixel> sheet(static_cast<size_t>(sheetWidth * sheetHeight), kBlack);
     for (int v = 0; v < height; ++v) {
@@ -119,8 +119,7 @@ protected:
     // What a person sees of a panel drawn at (x, y) with that on-screen size
     // and borders: each corner keeps its size, right up to its inner edge,
     // and the edges and the centre fill the rest.
-    void expectPanel(const GXTestFramebuffer& fb, int x, int y, int width, int height, Borders b,
-                     const char* what)
+    void expectPanel(const GXTestFramebuffer& fb, int x, int y, int width, int height, Borders b, const char* what)
     {
         // Stretched pieces blend with their neighbour's texels over half a
         // texel at their border, a few pixels once stretched.
@@ -198,11 +197,10 @@ TEST_F(Scale9SpriteTest, StretchedPanelKeepsCornersAndStretchesEdgesAndCentre)
                                             GXRect(5, 5, kImageWidth, kImageHeight), insets));
         } else if (c.source == Source::RotatedFrame) {
             // The frame sits at (7, 3) of a larger sheet, 60 wide and 90 high there.
-            const std::vector<GXTestPixel> sheet =
-                turnedIntoSheet(upright, kImageWidth, kImageHeight, 80, 100, 7, 3);
-            GXSpriteFrame* frame = GXSpriteFrame::createWithTexture(
-                makeTexture(sheet, 80, 100), GXRect(7, 3, kImageWidth, kImageHeight), true, GXPointZero,
-                GXSize(kImageWidth, kImageHeight));
+            const std::vector<GXTestPixel> sheet = turnedIntoSheet(upright, kImageWidth, kImageHeight, 80, 100, 7, 3);
+            GXSpriteFrame* frame =
+                GXSpriteFrame::createWithTexture(makeTexture(sheet, 80, 100), GXRect(7, 3, kImageWidth, kImageHeight),
+                                                 true, GXPointZero, GXSize(kImageWidth, kImageHeight));
             ASSERT_TRUE(panel->initWithSpriteFrame(frame, insets));
         } else {
             GXSpriteBatchNode* batch =
@@ -229,10 +227,10 @@ TEST_F(Scale9SpriteTest, StretchedPanelKeepsCornersAndStretchesEdgesAndCentre)
 TEST_F(Scale9SpriteTest, PanelShrunkAfterAStretchLaysOutAgain)
 {
     GXScale9Sprite* panel = GXScale9Sprite::create();
-    panel->initWithBatchNode(GXSpriteBatchNode::createWithTexture(
-                                 makeTexture(panelImage(kImageWidth, kImageHeight, kThirds), kImageWidth,
-                                             kImageHeight), 9),
-                             GXRectZero, GXRectZero);
+    panel->initWithBatchNode(
+        GXSpriteBatchNode::createWithTexture(
+            makeTexture(panelImage(kImageWidth, kImageHeight, kThirds), kImageWidth, kImageHeight), 9),
+        GXRectZero, GXRectZero);
     panel->setContentSize(GXSize(400, 400));
     GXTestFramebuffer framebuffer(960, 640);
     show(panel, 50, 50);
@@ -249,10 +247,10 @@ TEST_F(Scale9SpriteTest, ColourAndOpacityReachEveryPieceAndSurviveARebuild)
     // Without pieces there is nothing to tint: the colour is not even kept.
     panel->setColor(_gxColor3B{255, 0, 0});
     EXPECT_EQ(255, panel->getColor().g);
-    panel->initWithBatchNode(GXSpriteBatchNode::createWithTexture(
-                                 makeTexture(panelImage(kImageWidth, kImageHeight, kThirds), kImageWidth,
-                                             kImageHeight), 9),
-                             GXRectZero, GXRectZero);
+    panel->initWithBatchNode(
+        GXSpriteBatchNode::createWithTexture(
+            makeTexture(panelImage(kImageWidth, kImageHeight, kThirds), kImageWidth, kImageHeight), 9),
+        GXRectZero, GXRectZero);
     panel->setPreferredSize(GXSize(150, 100));
     GXTestFramebuffer framebuffer(960, 640);
     show(panel, 100, 100);
@@ -277,10 +275,10 @@ TEST_F(Scale9SpriteTest, CascadingParentTintsAndFadesThePanel)
     parent->setCascadeColorEnabled(true);
     parent->setCascadeOpacityEnabled(true);
     GXScale9Sprite* panel = GXScale9Sprite::create();
-    panel->initWithBatchNode(GXSpriteBatchNode::createWithTexture(
-                                 makeTexture(panelImage(kImageWidth, kImageHeight, kThirds), kImageWidth,
-                                             kImageHeight), 9),
-                             GXRectZero, GXRectZero);
+    panel->initWithBatchNode(
+        GXSpriteBatchNode::createWithTexture(
+            makeTexture(panelImage(kImageWidth, kImageHeight, kThirds), kImageWidth, kImageHeight), 9),
+        GXRectZero, GXRectZero);
     panel->setAnchorPoint(GXPoint(0, 0));
     parent->addChild(panel);
     parent->setColor(_gxColor3B{0, 0, 255});

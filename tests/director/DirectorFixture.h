@@ -20,7 +20,8 @@ public:
 
     void end() override { m_pLog->push_back("view.end"); }
     bool isOpenGLReady() override { return true; }
-    void swapBuffers() override {
+    void swapBuffers() override
+    {
         m_pLog->push_back("swap");
         if (m_onSwap) {
             m_onSwap();
@@ -48,7 +49,8 @@ private:
 // the teardown purges it.
 class DirectorTest : public GXGLTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GXGLTest::SetUp();
         m_pDirector = GXDirector::sharedDirector();
         m_pDirector->setClock(&m_clock);
@@ -57,12 +59,14 @@ protected:
     void TearDown() override { m_pDirector->purgeDirector(); }
 
     // One display-link tick.
-    void tick() {
+    void tick()
+    {
         m_clock.tick();
         m_pDirector->mainLoop();
     }
     GXRecordingScene* scene(const char* name) { return GXRecordingScene::create(name, &m_log); }
-    GXEventLog takeLog() {
+    GXEventLog takeLog()
+    {
         GXEventLog log;
         log.swap(m_log);
         return log;

@@ -5,7 +5,8 @@ namespace {
 
 using DirectorDrawTest = DirectorTest;
 
-TEST_F(DirectorDrawTest, NestedNodesLandOnTheirExactPixels) {
+TEST_F(DirectorDrawTest, NestedNodesLandOnTheirExactPixels)
+{
     GXTestFramebuffer framebuffer(960, 640);
     m_pDirector->setProjection(kGXDirectorProjection2D);
 

@@ -16,7 +16,8 @@ using GXRecordingTransition = GXRecording<GXTransitionScene>;
 class DirectorLoopTest : public DirectorTest {
 protected:
     // Runs a scene through its first frame and forgets what that logged.
-    GXRecordingScene* runFirst(const char* name) {
+    GXRecordingScene* runFirst(const char* name)
+    {
         GXRecordingScene* first = scene(name);
         m_pDirector->runWithScene(first);
         tick();
@@ -25,7 +26,8 @@ protected:
     }
 };
 
-TEST_F(DirectorLoopTest, FrameRunsSchedulerSwitchDrawSwapDrainInThatOrder) {
+TEST_F(DirectorLoopTest, FrameRunsSchedulerSwitchDrawSwapDrainInThatOrder)
+{
     GXRecordingScene* first = scene("s");
     GXRecordingNode* child = GXRecordingNode::create("n", &m_log);
     child->scheduleUpdate();
@@ -40,7 +42,8 @@ TEST_F(DirectorLoopTest, FrameRunsSchedulerSwitchDrawSwapDrainInThatOrder) {
     EXPECT_EQ(m_pDirector->getTotalFrames(), 2u);
 }
 
-TEST_F(DirectorLoopTest, SceneReplacedFromAnUpdateIsDrawnInTheSameFrame) {
+TEST_F(DirectorLoopTest, SceneReplacedFromAnUpdateIsDrawnInTheSameFrame)
+{
     GXRecordingScene* first = runFirst("a");
     GXRecordingScene* second = scene("b");
     first->m_onUpdate = [this, second](float) { m_pDirector->replaceScene(second); };
@@ -52,7 +55,8 @@ TEST_F(DirectorLoopTest, SceneReplacedFromAnUpdateIsDrawnInTheSameFrame) {
     EXPECT_EQ(m_pDirector->getRunningScene(), second);
 }
 
-TEST_F(DirectorLoopTest, SceneReplacedBetweenTicksIsDrawnInTheNextFrame) {
+TEST_F(DirectorLoopTest, SceneReplacedBetweenTicksIsDrawnInTheNextFrame)
+{
     GXRecordingScene* first = runFirst("a");
     GXRecordingScene* second = scene("b");
     m_pDirector->replaceScene(second);
@@ -60,11 +64,12 @@ TEST_F(DirectorLoopTest, SceneReplacedBetweenTicksIsDrawnInTheNextFrame) {
     EXPECT_THAT(m_log, IsEmpty());
 
     tick();
-    EXPECT_THAT(takeLog(), ElementsAre("a.out", "a.stop", "a.cleanup", "a.destroyed", "b.start", "b.in", "b.draw",
-                                       "swap"));
+    EXPECT_THAT(takeLog(),
+                ElementsAre("a.out", "a.stop", "a.cleanup", "a.destroyed", "b.start", "b.in", "b.draw", "swap"));
 }
 
-TEST_F(DirectorLoopTest, TwoReplacementsBeforeADrawKeepOnlyTheLast) {
+TEST_F(DirectorLoopTest, TwoReplacementsBeforeADrawKeepOnlyTheLast)
+{
     runFirst("a");
     m_pDirector->replaceScene(scene("b"));
     GXRecordingScene* last = scene("c");
@@ -78,7 +83,8 @@ TEST_F(DirectorLoopTest, TwoReplacementsBeforeADrawKeepOnlyTheLast) {
     EXPECT_EQ(m_pDirector->getRunningScene(), last);
 }
 
-TEST_F(DirectorLoopTest, PushedSceneLeavesTheOutgoingOneStoppedButNotCleanedUp) {
+TEST_F(DirectorLoopTest, PushedSceneLeavesTheOutgoingOneStoppedButNotCleanedUp)
+{
     GXRecordingScene* first = runFirst("a");
     first->scheduleUpdate();
     m_pDirector->pushScene(scene("b"));
@@ -90,7 +96,8 @@ TEST_F(DirectorLoopTest, PushedSceneLeavesTheOutgoingOneStoppedButNotCleanedUp) 
     EXPECT_THAT(takeLog(), ElementsAre("b.draw", "swap")) << "the pushed-over scene is paused";
 }
 
-TEST_F(DirectorLoopTest, TransitionsStartAndStopTheirScenesThemselves) {
+TEST_F(DirectorLoopTest, TransitionsStartAndStopTheirScenesThemselves)
+{
     runFirst("a");
     GXRecordingTransition* transition = GXRecordingTransition::create("t", &m_log);
     ASSERT_TRUE(transition->initWithDuration(1.0f, scene("in")));
@@ -101,12 +108,13 @@ TEST_F(DirectorLoopTest, TransitionsStartAndStopTheirScenesThemselves) {
 
     m_pDirector->replaceScene(scene("b"));
     tick();
-    EXPECT_THAT(takeLog(), ElementsAre("t.out", "t.stop", "a.stop", "in.in", "t.cleanup", "t.destroyed",
-                                       "in.destroyed", "a.destroyed", "b.draw", "swap"))
+    EXPECT_THAT(takeLog(), ElementsAre("t.out", "t.stop", "a.stop", "in.in", "t.cleanup", "t.destroyed", "in.destroyed",
+                                       "a.destroyed", "b.draw", "swap"))
         << "the incoming scene gets no start calls after a transition";
 }
 
-TEST_F(DirectorLoopTest, SceneRulesAreCallerPreconditions) {
+TEST_F(DirectorLoopTest, SceneRulesAreCallerPreconditions)
+{
     EXPECT_DEATH(m_pDirector->replaceScene(scene("x")), "Use runWithScene: instead to start the director");
     m_pDirector->runWithScene(scene("a"));
     EXPECT_DEATH(m_pDirector->replaceScene(scene("x")), "Use runWithScene")
@@ -117,7 +125,8 @@ TEST_F(DirectorLoopTest, SceneRulesAreCallerPreconditions) {
     EXPECT_DEATH(m_pDirector->replaceScene(nullptr), "the scene should not be null");
 }
 
-TEST_F(DirectorLoopTest, PauseSlowsTheLoopAndSkipsTheScheduler) {
+TEST_F(DirectorLoopTest, PauseSlowsTheLoopAndSkipsTheScheduler)
+{
     GXRecordingScene* first = runFirst("a");
     first->scheduleUpdate();
     const double normal = m_pDirector->getAnimationInterval();
@@ -138,7 +147,8 @@ TEST_F(DirectorLoopTest, PauseSlowsTheLoopAndSkipsTheScheduler) {
     EXPECT_THAT(takeLog(), ElementsAre("a.update", "a.draw", "swap"));
 }
 
-TEST_F(DirectorLoopTest, StoppedAnimationNeitherDrawsNorDrains) {
+TEST_F(DirectorLoopTest, StoppedAnimationNeitherDrawsNorDrains)
+{
     auto* displayLink = static_cast<GXDisplayLinkDirector*>(m_pDirector);
     runFirst("a");
     m_pDirector->pause();
@@ -155,7 +165,8 @@ TEST_F(DirectorLoopTest, StoppedAnimationNeitherDrawsNorDrains) {
     EXPECT_THAT(takeLog(), ElementsAre("a.draw", "swap", "drain"));
 }
 
-TEST_F(DirectorLoopTest, ClockSetBackwardsGivesAZeroDelta) {
+TEST_F(DirectorLoopTest, ClockSetBackwardsGivesAZeroDelta)
+{
     runFirst("a");
     m_clock.advance(-2.0);
     tick();
@@ -164,7 +175,8 @@ TEST_F(DirectorLoopTest, ClockSetBackwardsGivesAZeroDelta) {
     EXPECT_NEAR(m_pDirector->getDeltaTime(), 1.0 / 60, 1e-6);
 }
 
-TEST_F(DirectorLoopTest, StatisticsResetTheDrawCounterOnlyWhenShown) {
+TEST_F(DirectorLoopTest, StatisticsResetTheDrawCounterOnlyWhenShown)
+{
     runFirst("a");
     g_uDrawCalls = 5;
     tick();
@@ -175,7 +187,8 @@ TEST_F(DirectorLoopTest, StatisticsResetTheDrawCounterOnlyWhenShown) {
     m_pDirector->setDisplayStats(false);
 }
 
-TEST_F(DirectorLoopTest, PurgeStopsTheRunningSceneAndEndsTheView) {
+TEST_F(DirectorLoopTest, PurgeStopsTheRunningSceneAndEndsTheView)
+{
     GXRecordingScene* first = runFirst("a");
     first->retain();
     m_pDirector->purgeDirector();
@@ -190,7 +203,8 @@ TEST_F(DirectorLoopTest, PurgeStopsTheRunningSceneAndEndsTheView) {
     m_pDirector->setOpenGLView(&m_view);
 }
 
-TEST_F(DirectorLoopTest, ServicesAreHeldOnceAndTypeInfoIsStable) {
+TEST_F(DirectorLoopTest, ServicesAreHeldOnceAndTypeInfoIsStable)
+{
     GXScheduler* scheduler = m_pDirector->getScheduler();
     m_pDirector->setScheduler(scheduler);
     EXPECT_EQ(scheduler->retainCount(), 1u);

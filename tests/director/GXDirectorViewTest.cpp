@@ -12,7 +12,8 @@ namespace {
 
 using DirectorViewTest = DirectorTest;
 
-void expectRectNear(const GXRect& actual, const GXRect& expected) {
+void expectRectNear(const GXRect& actual, const GXRect& expected)
+{
     EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-3);
     EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-3);
     EXPECT_NEAR(actual.size.width, expected.size.width, 1e-3);
@@ -28,10 +29,17 @@ struct PolicyCase {
     GXSize design;
 };
 
-TEST_F(DirectorViewTest, DesignResolutionPoliciesFitTheFrame) {
+TEST_F(DirectorViewTest, DesignResolutionPoliciesFitTheFrame)
+{
     const PolicyCase cases[] = {
         {"exact fit", kResolutionExactFit, {1136, 640}, 1136.0f / 960, 1, {0, 0, 1136, 640}, {960, 640}},
-        {"no border", kResolutionNoBorder, {1136, 1136}, 1136.0f / 640, 1136.0f / 640, {-284, 0, 1704, 1136}, {960, 640}},
+        {"no border",
+         kResolutionNoBorder,
+         {1136, 1136},
+         1136.0f / 640,
+         1136.0f / 640,
+         {-284, 0, 1704, 1136},
+         {960, 640}},
         {"show all", kResolutionShowAll, {1136, 640}, 1, 1, {88, 0, 960, 640}, {960, 640}},
         {"fixed height", kResolutionFixedHeight, {1136, 640}, 1, 1, {0, 0, 1136, 640}, {1136, 640}},
         {"fixed width", kResolutionFixedWidth, {960, 700}, 1, 1, {0, 0, 960, 700}, {960, 700}},
@@ -56,13 +64,15 @@ TEST_F(DirectorViewTest, DesignResolutionPoliciesFitTheFrame) {
     EXPECT_NEAR(m_view.getVisibleOrigin().y, 0, 1e-3);
 }
 
-TEST_F(DirectorViewTest, ZeroOrUnknownDesignSizes) {
+TEST_F(DirectorViewTest, ZeroOrUnknownDesignSizes)
+{
     m_view.setDesignResolutionSize(0, 640, kResolutionShowAll);
     EXPECT_EQ(m_view.getResolutionPolicy(), kResolutionUnKnown);
     EXPECT_DEATH(m_view.setDesignResolutionSize(960, 640, kResolutionUnKnown), "should set resolutionPolicy");
 }
 
-TEST_F(DirectorViewTest, ViewportAndScissorMapPointsThroughTheFit) {
+TEST_F(DirectorViewTest, ViewportAndScissorMapPointsThroughTheFit)
+{
     m_view.setFrameSize(1136, 640);
     m_view.setDesignResolutionSize(960, 640, kResolutionShowAll);
     m_view.setViewPortInPoints(0, 0, 960, 640);
@@ -84,7 +94,8 @@ TEST_F(DirectorViewTest, ViewportAndScissorMapPointsThroughTheFit) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-TEST_F(DirectorViewTest, ViewNameKeepsFiftyCharacters) {
+TEST_F(DirectorViewTest, ViewNameKeepsFiftyCharacters)
+{
     m_view.setViewName("main");
     m_view.setViewName("");
     EXPECT_STREQ(m_view.getViewName(), "main");
@@ -100,7 +111,8 @@ struct ProjectionCase {
     float expected;
 };
 
-TEST_F(DirectorViewTest, ProjectionsBuildTheirMatrices) {
+TEST_F(DirectorViewTest, ProjectionsBuildTheirMatrices)
+{
     const float zeye = 640 / 1.1566f;
     const ProjectionCase cases[] = {
         {"2D x scale", kGXDirectorProjection2D, 0, GL_PROJECTION, 2.0f / 960},
@@ -132,7 +144,8 @@ TEST_F(DirectorViewTest, ProjectionsBuildTheirMatrices) {
     EXPECT_EQ(after.mat[14], before.mat[14]);
 }
 
-TEST_F(DirectorViewTest, ConvertToGLFlipsViewCoordinatesUnder2D) {
+TEST_F(DirectorViewTest, ConvertToGLFlipsViewCoordinatesUnder2D)
+{
     m_pDirector->setProjection(kGXDirectorProjection2D);
     const GXPoint topLeft = m_pDirector->convertToGL(GXPoint(0, 0));
     EXPECT_NEAR(topLeft.x, 0, 1e-2);
@@ -148,7 +161,8 @@ TEST_F(DirectorViewTest, ConvertToGLFlipsViewCoordinatesUnder2D) {
 // flat 2D mapping by up to about 0.8 units at the corners, and the point it
 // returns is drawn under the touch. Inverting in single precision, with the
 // clip-space depth of the plane close to 1, adds up to about 0.13 units.
-TEST_F(DirectorViewTest, ConvertToGLInvertsThe3DProjection) {
+TEST_F(DirectorViewTest, ConvertToGLInvertsThe3DProjection)
+{
     const float kSinglePrecision = 0.15f;
     m_pDirector->setProjection(kGXDirectorProjection3D);
     mtMat4 transform;
@@ -178,7 +192,8 @@ TEST_F(DirectorViewTest, ConvertToGLInvertsThe3DProjection) {
     }
 }
 
-TEST_F(DirectorViewTest, DefaultsComeFromTheConfiguration) {
+TEST_F(DirectorViewTest, DefaultsComeFromTheConfiguration)
+{
     EXPECT_DOUBLE_EQ(m_pDirector->getAnimationInterval(), 1.0 / 60);
     EXPECT_FALSE(m_pDirector->isDisplayStats());
     EXPECT_EQ(m_pDirector->getContentScaleFactor(), 1.0f);

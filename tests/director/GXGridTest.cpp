@@ -12,12 +12,14 @@ namespace {
 // Notes what the drawing pipeline looks like at the moment the mesh would be drawn.
 class RecordingGrid : public GXGridBase {
 public:
-    explicit RecordingGrid(GXEventLog* pLog) : m_pLog(pLog) {
+    explicit RecordingGrid(GXEventLog* pLog) : m_pLog(pLog)
+    {
         const unsigned char pixels[4 * 4] = {};
         m_pTexture = new GXTexture2D();
         m_pTexture->initWithData(pixels, kGXTexture2DPixelFormat_RGBA8888, 2, 2, GXSize(2, 2));
     }
-    void blit() override {
+    void blit() override
+    {
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_nFrameBufferAtBlit);
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_nTextureAtBlit);
         m_pLog->push_back("blit");
@@ -32,7 +34,8 @@ private:
 
 using GridTest = DirectorTest;
 
-TEST_F(GridTest, ActiveGridGrabsTheSubtreeThenBlitsItBackUnderTheDirectorsProjection) {
+TEST_F(GridTest, ActiveGridGrabsTheSubtreeThenBlitsItBackUnderTheDirectorsProjection)
+{
     GXTestFramebuffer framebuffer(960, 640);
     GLint screen = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
@@ -56,7 +59,8 @@ TEST_F(GridTest, ActiveGridGrabsTheSubtreeThenBlitsItBackUnderTheDirectorsProjec
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the subtree went into the grid's texture";
 }
 
-TEST_F(GridTest, TwoDimensionalProjectionCoversTheWindowInPixels) {
+TEST_F(GridTest, TwoDimensionalProjectionCoversTheWindowInPixels)
+{
     auto* grid = new RecordingGrid(&m_log);
     grid->set2DProjection();
     GLint viewport[4] = {};

@@ -14,12 +14,14 @@ namespace gx::test {
 // the shader cache and the drawing primitives fresh for each test.
 class DrawNodesTest : public GXGLTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GXGLTest::SetUp();
         gxGLInvalidateStateCache();
         GXAutoreleasePoolManager::sharedManager()->pushPool();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         GXAutoreleasePoolManager::sharedManager()->popPool();
         gxDrawFree();
         GXShaderCache::purgeSharedShaderCache();

@@ -23,15 +23,18 @@ constexpr _gxColor4F kBlue{0, 0, 1, 1};
 constexpr _gxColor4F kNone{0, 0, 0, 0};
 constexpr GXTestPixel kClear{0, 0, 0, 0};
 
-std::vector<GXPoint> rectangle(float x, float y, float width, float height) {
+std::vector<GXPoint> rectangle(float x, float y, float width, float height)
+{
     return {GXPoint(x, y), GXPoint(x + width, y), GXPoint(x + width, y + height), GXPoint(x, y + height)};
 }
 
-bool samePosition(const _gxV2F_C4B_T2F& vertex, const GXPoint& point) {
+bool samePosition(const _gxV2F_C4B_T2F& vertex, const GXPoint& point)
+{
     return std::fabs(vertex.vertices.x - point.x) < 1e-4f && std::fabs(vertex.vertices.y - point.y) < 1e-4f;
 }
 
-float texLength(const _gxV2F_C4B_T2F& vertex) {
+float texLength(const _gxV2F_C4B_T2F& vertex)
+{
     return std::hypot(vertex.texCoords.u, vertex.texCoords.v);
 }
 
@@ -40,7 +43,8 @@ float texLength(const _gxV2F_C4B_T2F& vertex) {
 // and on them with one; then two
 // triangles per edge whose texture coordinates reach length 1 at the band's
 // outer side.
-TEST_F(DrawNodeTest, PolygonsBecomeFillAndEdgeTriangles) {
+TEST_F(DrawNodeTest, PolygonsBecomeFillAndEdgeTriangles)
+{
     struct Case {
         const char* what;
         std::vector<GXPoint> points;
@@ -52,13 +56,33 @@ TEST_F(DrawNodeTest, PolygonsBecomeFillAndEdgeTriangles) {
         _gxColor4B edge;
         float innerTexLength;
     } cases[] = {
-        {"rectangle without border", rectangle(0, 0, 10, 20), 0, kNone, 30,
-         {GXPoint(-0.5f, -0.5f), GXPoint(10.5f, -0.5f), GXPoint(10.5f, 20.5f)}, {255, 0, 0, 255}, {255, 0, 0, 255}, 0},
-        {"triangle with an opaque border", {GXPoint(0, 0), GXPoint(4, 0), GXPoint(0, 4)}, 2, kGreen, 21,
-         {GXPoint(0, 0), GXPoint(4, 0), GXPoint(0, 4)}, {255, 0, 0, 255}, {0, 255, 0, 255}, 1},
-        {"a transparent border is no border", {GXPoint(0, 0), GXPoint(4, 0), GXPoint(0, 4)}, 2,
-         _gxColor4F{0, 1, 0, 0}, 21, {GXPoint(-0.5f, -0.5f)}, {255, 0, 0, 255},
-         {255, 0, 0, 255}, 0},
+        {"rectangle without border",
+         rectangle(0, 0, 10, 20),
+         0,
+         kNone,
+         30,
+         {GXPoint(-0.5f, -0.5f), GXPoint(10.5f, -0.5f), GXPoint(10.5f, 20.5f)},
+         {255, 0, 0, 255},
+         {255, 0, 0, 255},
+         0},
+        {"triangle with an opaque border",
+         {GXPoint(0, 0), GXPoint(4, 0), GXPoint(0, 4)},
+         2,
+         kGreen,
+         21,
+         {GXPoint(0, 0), GXPoint(4, 0), GXPoint(0, 4)},
+         {255, 0, 0, 255},
+         {0, 255, 0, 255},
+         1},
+        {"a transparent border is no border",
+         {GXPoint(0, 0), GXPoint(4, 0), GXPoint(0, 4)},
+         2,
+         _gxColor4F{0, 1, 0, 0},
+         21,
+         {GXPoint(-0.5f, -0.5f)},
+         {255, 0, 0, 255},
+         {255, 0, 0, 255},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,7 +114,8 @@ TEST_F(DrawNodeTest, PolygonsBecomeFillAndEdgeTriangles) {
     }
 }
 
-TEST_F(DrawNodeTest, ShapesShowAtTheirPlacesWithPremultipliedColours) {
+TEST_F(DrawNodeTest, ShapesShowAtTheirPlacesWithPremultipliedColours)
+{
     GXTestFramebuffer framebuffer(100, 100);
     gxTestLoadPixelProjection(100, 100);
     GXDrawNode* node = GXDrawNode::create();
@@ -132,7 +157,8 @@ TEST_F(DrawNodeTest, ShapesShowAtTheirPlacesWithPremultipliedColours) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(DrawNodeTest, BufferGrowsByAtLeastDoublingAndClearKeepsIt) {
+TEST_F(DrawNodeTest, BufferGrowsByAtLeastDoublingAndClearKeepsIt)
+{
     GXDrawNode* node = GXDrawNode::create();
     EXPECT_EQ(node->getBufferCapacity(), 512u);
     std::set<unsigned int> capacities{node->getBufferCapacity()};
@@ -163,7 +189,8 @@ TEST_F(DrawNodeTest, BufferGrowsByAtLeastDoublingAndClearKeepsIt) {
 }
 
 // All shapes go in one draw call, and the buffer goes to GL only after a change.
-TEST_F(DrawNodeTest, OneDrawCallAndUploadsOnlyAfterAChange) {
+TEST_F(DrawNodeTest, OneDrawCallAndUploadsOnlyAfterAChange)
+{
     GXTestFramebuffer framebuffer(64, 64);
     gxTestLoadPixelProjection(64, 64);
     GXDrawNode* node = GXDrawNode::create();
@@ -181,11 +208,13 @@ TEST_F(DrawNodeTest, OneDrawCallAndUploadsOnlyAfterAChange) {
         {"first draw after adding", [] {}, 1, {255, 0, 0, 255}},
         {"unchanged", [] {}, 0, {255, 0, 0, 255}},
         {"cleared: draws nothing", [&] { node->clear(); }, 1, kClear},
-        {"refilled", [&] {
+        {"refilled",
+         [&] {
              const std::vector<GXPoint> box = rectangle(5, 5, 10, 10);
              node->drawPolygon(box.data(), 4, kGreen, 0, kNone);
          },
-         1, {0, 255, 0, 255}},
+         1,
+         {0, 255, 0, 255}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -204,7 +233,8 @@ TEST_F(DrawNodeTest, OneDrawCallAndUploadsOnlyAfterAChange) {
 
 // One point would write six edge vertices into room for three, and none
 // would count down from zero: both are refused, and nothing is lost.
-TEST_F(DrawNodeTest, PolygonsOfFewerThanTwoPointsAreRefused) {
+TEST_F(DrawNodeTest, PolygonsOfFewerThanTwoPointsAreRefused)
+{
     GXDrawNode* node = GXDrawNode::create();
     const std::vector<GXPoint> box = rectangle(0, 0, 4, 4);
     node->drawPolygon(box.data(), 4, kRed, 0, kNone);

@@ -14,13 +14,15 @@ using DrawingPrimitivesTest = DrawNodesTest;
 
 constexpr GXTestPixel kClear{0, 0, 0, 0};
 
-void expectPixels(const GXTestFramebuffer& framebuffer, const std::vector<PixelCase>& cases) {
+void expectPixels(const GXTestFramebuffer& framebuffer, const std::vector<PixelCase>& cases)
+{
     for (const PixelCase& c : cases) {
         EXPECT_TRUE(framebuffer.pixelNear(c.x, c.y, c.expected, 1)) << c.what;
     }
 }
 
-TEST_F(DrawingPrimitivesTest, RectAndPolygonFillTheirShapesWithOneDrawEach) {
+TEST_F(DrawingPrimitivesTest, RectAndPolygonFillTheirShapesWithOneDrawEach)
+{
     GXTestFramebuffer framebuffer(64, 64);
     gxTestLoadPixelProjection(64, 64);
     const GXPoint triangle[] = {GXPoint(30, 10), GXPoint(60, 10), GXPoint(30, 40)};
@@ -48,7 +50,8 @@ TEST_F(DrawingPrimitivesTest, RectAndPolygonFillTheirShapesWithOneDrawEach) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(DrawingPrimitivesTest, TheCallersBlendFunctionStays) {
+TEST_F(DrawingPrimitivesTest, TheCallersBlendFunctionStays)
+{
     GXTestFramebuffer framebuffer(16, 16);
     gxTestLoadPixelProjection(16, 16);
     framebuffer.drawFrames(1, [&] {
@@ -61,14 +64,16 @@ TEST_F(DrawingPrimitivesTest, TheCallersBlendFunctionStays) {
 }
 
 // Holds the primitives' program, to see who else still does.
-GXGLProgram* holdPrimitivesProgram() {
+GXGLProgram* holdPrimitivesProgram()
+{
     GXGLProgram* program = GXShaderCache::sharedShaderCache()->programForKey(kGXShader_Position_uColor);
     program->retain();
     return program;
 }
 
 // After a release the next draw takes the cache's current program.
-TEST_F(DrawingPrimitivesTest, FreedPrimitivesTakeTheFreshProgramOnTheNextDraw) {
+TEST_F(DrawingPrimitivesTest, FreedPrimitivesTakeTheFreshProgramOnTheNextDraw)
+{
     GXTestFramebuffer framebuffer(8, 8);
     gxTestLoadPixelProjection(8, 8);
     framebuffer.drawFrames(1, [] { gxDrawSolidRect(GXPoint(0, 0), GXPoint(8, 8), _gxColor4F{1, 0, 0, 1}); });
@@ -89,7 +94,8 @@ TEST_F(DrawingPrimitivesTest, FreedPrimitivesTakeTheFreshProgramOnTheNextDraw) {
 
 using DrawingPrimitivesDirectorTest = DirectorTest;
 
-TEST_F(DrawingPrimitivesDirectorTest, ThePurgedDirectorLetsTheProgramGo) {
+TEST_F(DrawingPrimitivesDirectorTest, ThePurgedDirectorLetsTheProgramGo)
+{
     GXTestFramebuffer framebuffer(8, 8);
     gxTestLoadPixelProjection(8, 8);
     framebuffer.drawFrames(1, [] { gxDrawSolidRect(GXPoint(0, 0), GXPoint(8, 8), _gxColor4F{1, 0, 0, 1}); });

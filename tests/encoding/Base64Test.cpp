@@ -34,13 +34,13 @@ TEST(Base64, DecodesGroupsPaddingAndSkippedBytes)
         {"TWFu", "Man", 0},
         {"TWE=", "Ma", 0},
         {"TQ==", "M", 0},
-        {"TQ", "", 0},                         // partial group without "=": dropped, no error
-        {"TWFuTQ", "Man", 0},                  // only the whole group survives
-        {"T=", "", 1},                         // one pending character before "=" is the one error
+        {"TQ", "", 0},         // partial group without "=": dropped, no error
+        {"TWFuTQ", "Man", 0},  // only the whole group survives
+        {"T=", "", 1},         // one pending character before "=" is the one error
         {"TWFuT=", "Man", 1},
-        {"TW\nFu\r\n TWE=", "ManMa", 0},       // line breaks and blanks change nothing
-        {"TW*F?u", "Man", 0},                  // bytes outside the alphabet are skipped
-        {"TWE=TWFu", "Ma", 0},                 // "=" ends the reading
+        {"TW\nFu\r\n TWE=", "ManMa", 0},  // line breaks and blanks change nothing
+        {"TW*F?u", "Man", 0},             // bytes outside the alphabet are skipped
+        {"TWE=TWFu", "Ma", 0},            // "=" ends the reading
         {"+/+/", "\xfb\xff\xbf", 0},
         {"AAAA", std::string(3, '\0'), 0},
     };
@@ -79,8 +79,8 @@ TEST(Base64, LongInputFillsTheWholeComputedBuffer)
     // quarters of the input, the tightest case for the buffer size.
     const std::string input(4 * 100000, 'A');
     unsigned char* out = nullptr;
-    unsigned int length =
-        base64Decode(reinterpret_cast<const unsigned char*>(input.data()), static_cast<unsigned int>(input.size()), &out);
+    unsigned int length = base64Decode(reinterpret_cast<const unsigned char*>(input.data()),
+                                       static_cast<unsigned int>(input.size()), &out);
     EXPECT_EQ(length, 300000u);
     delete[] out;
 }

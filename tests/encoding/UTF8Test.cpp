@@ -68,18 +68,18 @@ TEST(UTF8, EmptyAndNullText)
 TEST(UTF8, RejectsIllFormedText)
 {
     const std::vector<std::string> bad = {
-        "\xC0\x80",              // overlong zero
-        "\xC1\xBF",              // overlong two-byte form
-        "\xE0\x9F\xBF",          // overlong three-byte form
-        "\xF0\x8F\xBF\xBF",      // overlong four-byte form
-        "\xED\xA0\x80",          // encoded high surrogate
-        "\xED\xBF\xBF",          // encoded low surrogate
-        "\xF4\x90\x80\x80",      // above U+10FFFF
-        "\xF5\x80\x80\x80",      // lead byte never valid
+        "\xC0\x80",          // overlong zero
+        "\xC1\xBF",          // overlong two-byte form
+        "\xE0\x9F\xBF",      // overlong three-byte form
+        "\xF0\x8F\xBF\xBF",  // overlong four-byte form
+        "\xED\xA0\x80",      // encoded high surrogate
+        "\xED\xBF\xBF",      // encoded low surrogate
+        "\xF4\x90\x80\x80",  // above U+10FFFF
+        "\xF5\x80\x80\x80",  // lead byte never valid
         "\xFF",
-        "\x80",                  // continuation without a lead
-        "ab\xE2\x82",            // text ends inside a sequence
-        "\xC3\x28",              // lead followed by a non-continuation
+        "\x80",        // continuation without a lead
+        "ab\xE2\x82",  // text ends inside a sequence
+        "\xC3\x28",    // lead followed by a non-continuation
     };
     for (const auto& text : bad) {
         EXPECT_EQ(toUtf16(text), Units{0xFFFF}) << "bytes of length " << text.size();
@@ -132,8 +132,8 @@ TEST(UTF8DeathTest, OtherWidthStops)
 
 TEST(UTF16, SpaceSetAndTrimming)
 {
-    for (unsigned short space : {0x09, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x200A, 0x2028, 0x2029, 0x202F,
-                                 0x205F, 0x3000}) {
+    for (unsigned short space :
+         {0x09, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000}) {
         EXPECT_TRUE(gxIsUnicodeSpace(space)) << space;
     }
     for (unsigned short other : {0x08, 0x0E, 0x41, 0x200B, 0x2027, 0xFEFF}) {

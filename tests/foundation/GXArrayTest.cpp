@@ -251,7 +251,8 @@ TEST(ArrayDeathTest, CallerErrorsStop)
          "index out of range in objectAtIndex\\(\\)"},
         {"remove past the count", [](GXArray* a) { a->removeObjectAtIndex(a->count()); },
          "Invalid index\\. Out of bounds"},
-        {"copy with a zone", [](GXArray* a) {
+        {"copy with a zone",
+         [](GXArray* a) {
              GXZone zone(a);
              a->copyWithZone(&zone);
          },

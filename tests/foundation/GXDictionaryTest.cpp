@@ -228,8 +228,7 @@ TEST_F(DictionaryDeathTest, KeyKindIsFixedByTheFirstStore)
          "this dictionary does not use integer as key\\."},
         {"int store in string dict", false, [](GXDictionary* d) { d->setObject(d, static_cast<intptr_t>(1)); },
          "this dictionary doesn't use integer as key\\."},
-        {"int removal in string dict", false,
-         [](GXDictionary* d) { d->removeObjectForKey(static_cast<intptr_t>(1)); },
+        {"int removal in string dict", false, [](GXDictionary* d) { d->removeObjectForKey(static_cast<intptr_t>(1)); },
          "this dictionary doesn't use integer as its key"},
         {"string lookup in int dict", true, [](GXDictionary* d) { d->objectForKey("k"); },
          "this dictionary does not use string as key\\."},
@@ -246,7 +245,8 @@ TEST_F(DictionaryDeathTest, KeyKindIsFixedByTheFirstStore)
         {"null object", false, [](GXDictionary* d) { d->setObject(nullptr, "k"); }, "Invalid Argument!"},
         {"null object under an int key", true, [](GXDictionary* d) { d->setObject(nullptr, static_cast<intptr_t>(2)); },
          "Invalid Argument!"},
-        {"copy with zone", false, [](GXDictionary* d) {
+        {"copy with zone", false,
+         [](GXDictionary* d) {
              GXZone zone(d);
              d->copyWithZone(&zone);
          },

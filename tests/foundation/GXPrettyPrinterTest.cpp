@@ -81,8 +81,10 @@ TEST_F(PrettyPrinterTest, NestedContainersStartOnTheirOwnLine)
               "\n<dict>\n"
               "\tfirst: 1\n"
               "\tlist: \n\t<array>\n\t\t00: p\n\t\t01: false\n\t</array>\n"
-              "\tset: \n\t<set>\n\t\t" + std::string(a) + "\n\t\t" + b + "\n\t</set>\n"
-              "\n</dict>");
+              "\tset: \n\t<set>\n\t\t" +
+                  std::string(a) + "\n\t\t" + b +
+                  "\n\t</set>\n"
+                  "\n</dict>");
 }
 
 TEST_F(PrettyPrinterTest, StartsAtItsLevelAndAppendsUntilCleared)

@@ -31,20 +31,10 @@ struct Reading {
 TEST_F(StringTest, ReadsNumbersAndFlagsFromText)
 {
     const Reading cases[] = {
-        {"", 0, 0.0, false},
-        {"0", 0, 0.0, false},
-        {"false", 0, 0.0, false},
-        {"42abc", 42, 42.0, true},
-        {"abc", 0, 0.0, true},
-        {" -7", -7, -7.0, true},
-        {"1.5", 1, 1.5, true},
-        {"1", 1, 1.0, true},
-        {"FALSE", 0, 0.0, true},
-        {"False", 0, 0.0, true},
-        {"0.0", 0, 0.0, true},
-        {"no", 0, 0.0, true},
-        {" 0", 0, 0.0, true},
-        {"true", 0, 0.0, true},
+        {"", 0, 0.0, false},     {"0", 0, 0.0, false},    {"false", 0, 0.0, false}, {"42abc", 42, 42.0, true},
+        {"abc", 0, 0.0, true},   {" -7", -7, -7.0, true}, {"1.5", 1, 1.5, true},    {"1", 1, 1.0, true},
+        {"FALSE", 0, 0.0, true}, {"False", 0, 0.0, true}, {"0.0", 0, 0.0, true},    {"no", 0, 0.0, true},
+        {" 0", 0, 0.0, true},    {"true", 0, 0.0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\"");

@@ -15,13 +15,14 @@ namespace gx::test {
 namespace {
 
 // Like the atlas tests in this program: a context without vertex array objects.
-const bool s_noVertexArrays = setenv("MESA_EXTENSION_OVERRIDE",
-                                     "-GL_OES_mapbuffer -GL_OES_vertex_array_object -GL_OES_element_index_uint",
-                                     1) == 0;
+const bool s_noVertexArrays =
+    setenv("MESA_EXTENSION_OVERRIDE", "-GL_OES_mapbuffer -GL_OES_vertex_array_object -GL_OES_element_index_uint", 1) ==
+    0;
 
 class DrawNodeFallbackTest : public GXGLTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(s_noVertexArrays);
         GXGLTest::SetUp();
         gxGLInvalidateStateCache();
@@ -29,7 +30,8 @@ protected:
         ASSERT_FALSE(gxGLHasVertexArrayObjects());
         GXAutoreleasePoolManager::sharedManager()->pushPool();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         GXAutoreleasePoolManager::sharedManager()->popPool();
         gxDrawFree();
         GXShaderCache::purgeSharedShaderCache();
@@ -38,7 +40,8 @@ protected:
 
 // The node sets its layout at every draw and lets its buffer go afterwards, so
 // a primitive drawn from client memory right after is not read as an offset.
-TEST_F(DrawNodeFallbackTest, DrawsWithoutVertexArrayObjects) {
+TEST_F(DrawNodeFallbackTest, DrawsWithoutVertexArrayObjects)
+{
     GXTestFramebuffer framebuffer(32, 32);
     gxTestLoadPixelProjection(32, 32);
     GXDrawNode* node = GXDrawNode::create();

@@ -81,8 +81,9 @@ TEST_F(AtlasFallbackTest, MoreQuadsThan16BitIndicesReachAreRefused)
     constexpr unsigned int kTooMany = GXTextureAtlas::kMaxQuadsWithShortIndices + 1;
     GXLogCapture log;
     EXPECT_EQ(GXTextureAtlas::create(gxTestWhiteTexture(), kTooMany), nullptr);
-    EXPECT_TRUE(log.contains("gx: GXTextureAtlas: capacity 16385 needs 32-bit indices, which this GL lacks; at most "
-                             "16384 quads"));
+    EXPECT_TRUE(
+        log.contains("gx: GXTextureAtlas: capacity 16385 needs 32-bit indices, which this GL lacks; at most "
+                     "16384 quads"));
     EXPECT_EQ(GXSpriteBatchNode::createWithTexture(gxTestWhiteTexture(), kTooMany), nullptr);
     EXPECT_TRUE(log.contains("gx: GXSpriteBatchNode: no atlas of 16385 quads"));
 

@@ -81,7 +81,7 @@ TEST(GXGeometry, ContainsPointIncludesAllFourEdges)
         GXPoint point;
         bool inside;
     } cases[] = {
-        {GXPoint(10, 10), true}, {GXPoint(0, 0), true},      {GXPoint(0, 10), true},   {GXPoint(5, 5), true},
+        {GXPoint(10, 10), true},      {GXPoint(0, 0), true},        {GXPoint(0, 10), true},   {GXPoint(5, 5), true},
         {GXPoint(10.001f, 5), false}, {GXPoint(5, -0.001f), false}, {GXPoint(-1, -1), false},
     };
     for (const auto& c : cases) {
@@ -119,8 +119,8 @@ TEST(GXAffineTransform, ConcatenationAndInversion)
 
     // t1 followed by t2: scale by 2, then move by (10, 0).
     GXPoint p = GXPointApplyAffineTransform(
-        GXPoint(1, 1), GXAffineTransformConcat(GXAffineTransformMake(2, 0, 0, 2, 0, 0),
-                                               GXAffineTransformMake(1, 0, 0, 1, 10, 0)));
+        GXPoint(1, 1),
+        GXAffineTransformConcat(GXAffineTransformMake(2, 0, 0, 2, 0, 0), GXAffineTransformMake(1, 0, 0, 1, 10, 0)));
     EXPECT_TRUE(p.equals(GXPoint(12, 2)));
 }
 

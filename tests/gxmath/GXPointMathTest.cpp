@@ -29,8 +29,7 @@ TEST(GXPointMath, ClampSwapsReversedBounds)
     const struct {
         float value, min, max, expected;
     } cases[] = {
-        {5, 10, 0, 5}, {-1, 10, 0, 0}, {11, 10, 0, 10}, {5, 0, 10, 5}, {0, 0, 10, 0}, {10, 0, 10, 10},
-        {3, 4, 4, 4},
+        {5, 10, 0, 5}, {-1, 10, 0, 0}, {11, 10, 0, 10}, {5, 0, 10, 5}, {0, 0, 10, 0}, {10, 0, 10, 10}, {3, 4, 4, 4},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(gxClampFloat(c.value, c.min, c.max), c.expected) << c.value << " in " << c.min << ".." << c.max;

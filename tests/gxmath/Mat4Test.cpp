@@ -87,7 +87,8 @@ TEST(Mat4, InverseTimesMatrixIsIdentity)
         // Well conditioned, but a pivot search on truncated magnitudes would
         // take the tiny last entry.
         {"tiny last entry", makeMatrix({0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.9f, 0.9f, 0, 0, 0.9f, 1e-6f})},
-        {"pixel projection", [] {
+        {"pixel projection",
+         [] {
              mtMat4 m;
              mtMat4OrthographicProjection(&m, 0, 960, 0, 640, -1024, 1024);
              return m;

@@ -42,9 +42,16 @@ TEST(GXHostOptions, ReadsTheHostsOptionsAndLeavesTheRest)
 TEST(GXHostOptions, MalformedValuesAreRefusedWithAReason)
 {
     const std::vector<std::vector<const char*>> cases = {
-        {"--frames"},        {"--frames", "ten"},  {"--frames", "-5"},          {"--frames", "12x"},
-        {"--frames", ""},    {"--seed", "-1"},     {"--seed", "99999999999"},   {"--screenshot"},
-        {"--screenshot", ""}, {"--frames", "99999999999"},
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--frames", "-5"},
+        {"--frames", "12x"},
+        {"--frames", ""},
+        {"--seed", "-1"},
+        {"--seed", "99999999999"},
+        {"--screenshot"},
+        {"--screenshot", ""},
+        {"--frames", "99999999999"},
     };
     for (const auto& arguments : cases) {
         GXHostOptions options;

@@ -16,14 +16,27 @@ TEST(GXLanguage, LocaleNamesMapThroughTheirLanguageCode)
         const char* locale;
         LanguageType expected;
     } cases[] = {
-        {"pt-BR", kLanguagePortuguese},  {"zh-Hans", kLanguageChinese},   {"zh_CN.UTF-8", kLanguageChinese},
-        {"ko_KR.UTF-8", kLanguageKorean}, {"de@euro", kLanguageGerman},    {"ar", kLanguageArabic},
-        {"hu_HU", kLanguageHungarian},    {"ja", kLanguageJapanese},       {"nl_BE", kLanguageDutch},
-        {"ru", kLanguageRussian},         {"es_ES", kLanguageSpanish},     {"it", kLanguageItalian},
-        {"fr_CA", kLanguageFrench},       {"en_GB.UTF-8", kLanguageEnglish},
+        {"pt-BR", kLanguagePortuguese},
+        {"zh-Hans", kLanguageChinese},
+        {"zh_CN.UTF-8", kLanguageChinese},
+        {"ko_KR.UTF-8", kLanguageKorean},
+        {"de@euro", kLanguageGerman},
+        {"ar", kLanguageArabic},
+        {"hu_HU", kLanguageHungarian},
+        {"ja", kLanguageJapanese},
+        {"nl_BE", kLanguageDutch},
+        {"ru", kLanguageRussian},
+        {"es_ES", kLanguageSpanish},
+        {"it", kLanguageItalian},
+        {"fr_CA", kLanguageFrench},
+        {"en_GB.UTF-8", kLanguageEnglish},
         // Not in the table, or no language at all: English.
-        {"sv_SE", kLanguageEnglish},      {"C", kLanguageEnglish},         {"POSIX", kLanguageEnglish},
-        {"", kLanguageEnglish},           {"zho", kLanguageEnglish},       {nullptr, kLanguageEnglish},
+        {"sv_SE", kLanguageEnglish},
+        {"C", kLanguageEnglish},
+        {"POSIX", kLanguageEnglish},
+        {"", kLanguageEnglish},
+        {"zho", kLanguageEnglish},
+        {nullptr, kLanguageEnglish},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(gxLanguageTypeFromLocaleName(c.locale), c.expected) << (c.locale ? c.locale : "(null)");

@@ -34,8 +34,8 @@ TEST_F(EAGLViewHeadlessTest, TheSurfaceHasTheFormatsItWasAskedFor)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.pixelFormat << " depth 0x" << std::hex << c.depthFormat);
-        EAGLView* view = EAGLView::viewWithFrame(GXRect(0, 0, 320, 200), GXSurfaceKind::kHeadless, c.pixelFormat,
-                                                 c.depthFormat);
+        EAGLView* view =
+            EAGLView::viewWithFrame(GXRect(0, 0, 320, 200), GXSurfaceKind::kHeadless, c.pixelFormat, c.depthFormat);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(EAGLView::sharedEGLView(), view);
         EXPECT_EQ(view->getWidth(), 320);

@@ -15,7 +15,6 @@
 #include "engine/GXDirector.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/platform/GXImage.h"
-#include "tests/support/GXTestImageFile.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GXApplication.h"
 #include "engine/platform/linux/GXEGLView.h"
@@ -23,6 +22,7 @@
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDelegateProtocol.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
+#include "tests/support/GXTestImageFile.h"
 
 extern char** environ;
 
@@ -44,14 +44,13 @@ public:
             return;
         }
         const std::string displayFd = std::to_string(fds[1]);
-        const char* const argv[] = {"Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1280x1024x24",
-                                    "-nolisten", "tcp", nullptr};
+        const char* const argv[] = {
+            "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned =
-            posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (spawned != 0) {

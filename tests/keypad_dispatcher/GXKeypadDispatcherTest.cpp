@@ -16,17 +16,20 @@ protected:
     void TearDown() override { GXAutoreleasePoolManager::sharedManager()->popPool(); }
 
     // Lets go of the autoreleased handlers, so that counts show what the dispatcher holds.
-    static void drain() {
+    static void drain()
+    {
         GXAutoreleasePoolManager::sharedManager()->popPool();
         GXAutoreleasePoolManager::sharedManager()->pushPool();
     }
 
-    static GXKeypadDelegate* delegateAt(GXKeypadDispatcher& dispatcher, unsigned int index) {
+    static GXKeypadDelegate* delegateAt(GXKeypadDispatcher& dispatcher, unsigned int index)
+    {
         return static_cast<GXKeypadHandler*>(dispatcher.getDelegates()->objectAtIndex(index))->getDelegate();
     }
 };
 
-TEST_F(GXKeypadDispatcherTest, SameDelegateTwiceGivesTwoHandlersAndOneRemovalTakesTheFirst) {
+TEST_F(GXKeypadDispatcherTest, SameDelegateTwiceGivesTwoHandlersAndOneRemovalTakesTheFirst)
+{
     auto* a = new KeyProbe();
     auto* b = new KeyProbe();
     auto* dispatcher = new GXKeypadDispatcher();
@@ -54,14 +57,16 @@ TEST_F(GXKeypadDispatcherTest, SameDelegateTwiceGivesTwoHandlersAndOneRemovalTak
     b->release();
 }
 
-TEST_F(GXKeypadDispatcherTest, NullDelegateIsIgnored) {
+TEST_F(GXKeypadDispatcherTest, NullDelegateIsIgnored)
+{
     GXKeypadDispatcher dispatcher;
     dispatcher.addDelegate(nullptr);
     dispatcher.removeDelegate(nullptr);
     EXPECT_EQ(dispatcher.getDelegates()->count(), 0u);
 }
 
-TEST_F(GXKeypadDispatcherTest, HandlerWithoutDelegateStopsTheProgram) {
+TEST_F(GXKeypadDispatcherTest, HandlerWithoutDelegateStopsTheProgram)
+{
     EXPECT_DEATH(GXKeypadHandler::create(nullptr), "It's a wrong delegate!");
 }
 

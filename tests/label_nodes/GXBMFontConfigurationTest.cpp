@@ -34,10 +34,11 @@ protected:
     }
 };
 
-const char kHeader[] = "info face=\"T\" size=16 padding=1,2,3,4 spacing=1,1\n"
-                       "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 packed=0\n"
-                       "page id=0 file=\"t.png\"\n"
-                       "chars count=2\n";
+const char kHeader[] =
+    "info face=\"T\" size=16 padding=1,2,3,4 spacing=1,1\n"
+    "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1 packed=0\n"
+    "page id=0 file=\"t.png\"\n"
+    "chars count=2\n";
 
 struct GlyphCase {
     unsigned int code;
@@ -55,11 +56,8 @@ TEST_F(BMFontConfigurationTest, GeneratedFontParsesIntoItsGlyphsAndKerning)
     EXPECT_EQ(config->getCharacterSet()->size(), 63u);
 
     const GlyphCase cases[] = {
-        {' ', 0, 0, 0, 0, 0, 0, 8},
-        {'A', 0, 0, 12, 14, 1, 1, 14},
-        {'Z', 16, 48, 12, 14, 1, 1, 14},
-        {'a', 32, 48, 10, 10, 1, 5, 12},
-        {'9', 80, 112, 9, 14, 1, 1, 11},
+        {' ', 0, 0, 0, 0, 0, 0, 8},      {'A', 0, 0, 12, 14, 1, 1, 14},   {'Z', 16, 48, 12, 14, 1, 1, 14},
+        {'a', 32, 48, 10, 10, 1, 5, 12}, {'9', 80, 112, 9, 14, 1, 1, 11},
     };
     for (const GlyphCase& c : cases) {
         SCOPED_TRACE(c.code);
@@ -84,8 +82,9 @@ TEST_F(BMFontConfigurationTest, GeneratedFontParsesIntoItsGlyphsAndKerning)
 TEST_F(BMFontConfigurationTest, PaddingIsStoredAndLoggedLeftTopRightBottom)
 {
     GXTempDir dir;
-    const std::string fnt = dir.write("p.fnt", std::string(kHeader) + "char id=65 x=1 y=2 width=3 height=4 "
-                                                                      "xoffset=-5 yoffset=6 xadvance=7\r\n");
+    const std::string fnt = dir.write("p.fnt", std::string(kHeader) +
+                                                   "char id=65 x=1 y=2 width=3 height=4 "
+                                                   "xoffset=-5 yoffset=6 xadvance=7\r\n");
     GXLogCapture log;
     GXBMFontConfiguration* config = GXBMFontConfiguration::create(fnt.c_str());
     ASSERT_NE(config, nullptr);
@@ -102,12 +101,14 @@ TEST_F(BMFontConfigurationTest, PaddingIsStoredAndLoggedLeftTopRightBottom)
 TEST_F(BMFontConfigurationTest, CacheKeepsOneConfigurationPerNameUntilPurged)
 {
     GXTempDir dir;
-    const std::string fnt = dir.write("c.fnt", std::string(kHeader) + "char id=65 x=0 y=0 width=3 height=4 "
-                                                                      "xoffset=0 yoffset=0 xadvance=5\n");
+    const std::string fnt = dir.write("c.fnt", std::string(kHeader) +
+                                                   "char id=65 x=0 y=0 width=3 height=4 "
+                                                   "xoffset=0 yoffset=0 xadvance=5\n");
     GXBMFontConfiguration* first = GXLabelBMFont::loadConfiguration(fnt.c_str());
     ASSERT_NE(first, nullptr);
-    GXTempDir::writeAt(fnt, std::string(kHeader) + "char id=65 x=0 y=0 width=3 height=4 "
-                                                   "xoffset=0 yoffset=0 xadvance=9\n");
+    GXTempDir::writeAt(fnt, std::string(kHeader) +
+                                "char id=65 x=0 y=0 width=3 height=4 "
+                                "xoffset=0 yoffset=0 xadvance=9\n");
     EXPECT_EQ(GXLabelBMFont::loadConfiguration(fnt.c_str()), first);
     EXPECT_EQ(first->fontDefForCharacter(65)->xAdvance, 5);
 
@@ -141,7 +142,8 @@ TEST_F(BMFontConfigurationTest, BrokenFontFilesFailWithAMessage)
          "GXBitfontAtlas: only supports 1 page"},
         {"page too wide", "common lineHeight=20 scaleW=1000000 scaleH=64 pages=1\n" + page + chars,
          "GXLabelBMFont: page can't be larger than supported"},
-        {"page height overflows", "common lineHeight=20 scaleW=64 scaleH=99999999999999999999999 pages=1\n" + page + chars,
+        {"page height overflows",
+         "common lineHeight=20 scaleW=64 scaleH=99999999999999999999999 pages=1\n" + page + chars,
          "GXLabelBMFont: page can't be larger than supported"},
         {"second page id", "common lineHeight=20 scaleW=64 scaleH=64 pages=1\npage id=1 file=\"t.png\"\n" + chars,
          "LabelBMFont file could not be found"},
@@ -185,10 +187,11 @@ TEST_F(BMFontConfigurationTest, MalformedGlyphAndKerningLinesAreSkipped)
     for (const std::string& line : badLines) {
         contents += line + "\n";
     }
-    contents += "char id=65 x=0 y=0 width=3 height=4 xoffset=0 yoffset=0 xadvance=5\n"
-                "char id=65 x=8 y=0 width=3 height=4 xoffset=0 yoffset=0 xadvance=6\n"
-                "kerning first=65 second=65 amount=-1\n"
-                "kerning first=65 second=65 amount=-4";
+    contents +=
+        "char id=65 x=0 y=0 width=3 height=4 xoffset=0 yoffset=0 xadvance=5\n"
+        "char id=65 x=8 y=0 width=3 height=4 xoffset=0 yoffset=0 xadvance=6\n"
+        "kerning first=65 second=65 amount=-1\n"
+        "kerning first=65 second=65 amount=-4";
     GXTempDir dir;
     const std::string fnt = dir.write("skip.fnt", contents);
     GXLogCapture log;

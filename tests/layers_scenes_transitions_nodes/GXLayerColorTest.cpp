@@ -15,25 +15,28 @@ using LayerColorTest = DirectorTest;
 constexpr _gxColor4B kOpaqueRed{255, 0, 0, 255};
 constexpr _gxColor4B kOpaqueBlue{0, 0, 255, 255};
 
-::testing::AssertionResult colorNear(const _gxColor4F& actual, const _gxColor4F& expected) {
+::testing::AssertionResult colorNear(const _gxColor4F& actual, const _gxColor4F& expected)
+{
     const float tolerance = 1e-5f;
     if (std::fabs(actual.r - expected.r) < tolerance && std::fabs(actual.g - expected.g) < tolerance &&
         std::fabs(actual.b - expected.b) < tolerance && std::fabs(actual.a - expected.a) < tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", "
-                                         << actual.a << ") instead of (" << expected.r << ", " << expected.g
-                                         << ", " << expected.b << ", " << expected.a << ")";
+    return ::testing::AssertionFailure() << "(" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a
+                                         << ") instead of (" << expected.r << ", " << expected.g << ", " << expected.b
+                                         << ", " << expected.a << ")";
 }
 
-GXLayerGradient* gradient(const _gxColor4B& start, const _gxColor4B& end, const GXPoint& v) {
+GXLayerGradient* gradient(const _gxColor4B& start, const _gxColor4B& end, const GXPoint& v)
+{
     auto* layer = new GXLayerGradient();
     EXPECT_TRUE(layer->initWithColor(start, end, v));
     layer->autorelease();
     return layer;
 }
 
-TEST_F(LayerColorTest, ColorLayerCornersFollowItsSizeAndColour) {
+TEST_F(LayerColorTest, ColorLayerCornersFollowItsSizeAndColour)
+{
     GXLayerColor* layer = GXLayerColor::create(_gxColor4B{255, 0, 0, 128});
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(layer->getContentSize().equals(m_pDirector->getWinSize()));
@@ -53,7 +56,8 @@ TEST_F(LayerColorTest, ColorLayerCornersFollowItsSizeAndColour) {
     EXPECT_TRUE(colorNear(layer->getSquareColors()[3], {0, 1, 0, 1}));
 }
 
-TEST_F(LayerColorTest, GradientCornersMixStartAndEndAlongTheVector) {
+TEST_F(LayerColorTest, GradientCornersMixStartAndEndAlongTheVector)
+{
     const _gxColor4F red{1, 0, 0, 1};
     const _gxColor4F blue{0, 0, 1, 1};
     // Without compression the straight vector leaves the corners short of the pure colours.
@@ -82,7 +86,8 @@ TEST_F(LayerColorTest, GradientCornersMixStartAndEndAlongTheVector) {
     }
 }
 
-TEST_F(LayerColorTest, GradientDefaultsAndOpacities) {
+TEST_F(LayerColorTest, GradientDefaultsAndOpacities)
+{
     GXLayerGradient* black = GXLayerGradient::create();
     ASSERT_NE(black, nullptr);
     EXPECT_TRUE(black->getVector().equals(GXPoint(0, -1)));
@@ -105,7 +110,8 @@ TEST_F(LayerColorTest, GradientDefaultsAndOpacities) {
     EXPECT_TRUE(colorNear(layer->getSquareColors()[1], {0, 0, 1, 128 / 255.0f}));
 }
 
-TEST_F(LayerColorTest, CascadedOpacityReachesTheVerticesOnlyAtTheLayersOwnNextSetter) {
+TEST_F(LayerColorTest, CascadedOpacityReachesTheVerticesOnlyAtTheLayersOwnNextSetter)
+{
     GXLayerRGBA* parent = GXLayerRGBA::create();
     parent->setCascadeOpacityEnabled(true);
     GXLayerGradient* child = gradient(kOpaqueRed, kOpaqueBlue, GXPoint(0, -1));
@@ -121,7 +127,8 @@ TEST_F(LayerColorTest, CascadedOpacityReachesTheVerticesOnlyAtTheLayersOwnNextSe
 
 constexpr GXTestPixel kBlack{0, 0, 0, 255};
 
-TEST_F(LayerColorTest, ColourAndGradientLayersDrawWhatTheirCornersSay) {
+TEST_F(LayerColorTest, ColourAndGradientLayersDrawWhatTheirCornersSay)
+{
     GXTestFramebuffer framebuffer(960, 640);
     m_pDirector->setProjection(kGXDirectorProjection2D);
     GXScene* scene = GXScene::create();

@@ -20,7 +20,8 @@ namespace {
 
 class LayerTouchTest : public DirectorTest {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         DirectorTest::TearDown();
         for (GXObject* object : m_owned) {
             object->release();
@@ -29,25 +30,26 @@ protected:
 
     GXTouchDispatcher* dispatcher() { return m_pDirector->getTouchDispatcher(); }
 
-    TouchLayer* layer(const std::string& name, int mode, bool claims = false) {
+    TouchLayer* layer(const std::string& name, int mode, bool claims = false)
+    {
         return TouchLayer::create(name, &journal, mode, claims);
     }
 
-    TouchProbe* probe(const std::string& name) {
+    TouchProbe* probe(const std::string& name)
+    {
         auto* p = new TouchProbe(name, &journal, false);
         m_owned.push_back(p);
         return p;
     }
 
     // Runs the scene and lets the director start it.
-    void run(GXScene* scene) {
+    void run(GXScene* scene)
+    {
         m_pDirector->runWithScene(scene);
         tick();
     }
 
-    void send(TouchFeeder::Phase phase, unsigned int finger = 0) {
-        m_feeder.send(dispatcher(), phase, finger);
-    }
+    void send(TouchFeeder::Phase phase, unsigned int finger = 0) { m_feeder.send(dispatcher(), phase, finger); }
 
     std::vector<std::string> journal;
 
@@ -56,7 +58,8 @@ private:
     std::vector<GXObject*> m_owned;
 };
 
-TEST_F(LayerTouchTest, ChildLayerIsServedBeforeItsParentAtEqualPriority) {
+TEST_F(LayerTouchTest, ChildLayerIsServedBeforeItsParentAtEqualPriority)
+{
     GXScene* scene = GXScene::create();
     TouchLayer* parent = layer("parent", kGXTouchesOneByOne);
     parent->addChild(layer("child", kGXTouchesOneByOne));
@@ -67,7 +70,8 @@ TEST_F(LayerTouchTest, ChildLayerIsServedBeforeItsParentAtEqualPriority) {
     EXPECT_THAT(journal, ElementsAre("child.began", "parent.began"));
 }
 
-TEST_F(LayerTouchTest, AllAtOnceLayerRegistersAsStandardDelegateAtPriorityZero) {
+TEST_F(LayerTouchTest, AllAtOnceLayerRegistersAsStandardDelegateAtPriorityZero)
+{
     dispatcher()->addStandardDelegate(probe("before"), -1);
     dispatcher()->addStandardDelegate(probe("after"), 1);
     GXScene* scene = GXScene::create();
@@ -80,7 +84,8 @@ TEST_F(LayerTouchTest, AllAtOnceLayerRegistersAsStandardDelegateAtPriorityZero) 
     EXPECT_THAT(journal, ElementsAre("before:begans:1", "layer.touchesBegan", "after:begans:1"));
 }
 
-TEST_F(LayerTouchTest, OneByOneLayerSwallowsAtItsTouchPriority) {
+TEST_F(LayerTouchTest, OneByOneLayerSwallowsAtItsTouchPriority)
+{
     dispatcher()->addTargetedDelegate(probe("behind"), 0, false);
     GXScene* scene = GXScene::create();
     TouchLayer* front = layer("front", kGXTouchesOneByOne, true);
@@ -93,7 +98,8 @@ TEST_F(LayerTouchTest, OneByOneLayerSwallowsAtItsTouchPriority) {
     EXPECT_THAT(journal, ElementsAre("front.began", "front.ended"));
 }
 
-TEST_F(LayerTouchTest, RegistrationFollowsTheRunningState) {
+TEST_F(LayerTouchTest, RegistrationFollowsTheRunningState)
+{
     GXScene* scene = GXScene::create();
     TouchLayer* node = layer("layer", kGXTouchesOneByOne);
     scene->addChild(node);
@@ -124,7 +130,8 @@ TEST_F(LayerTouchTest, RegistrationFollowsTheRunningState) {
     EXPECT_THAT(journal, IsEmpty());
 }
 
-TEST_F(LayerTouchTest, PriorityChangedInsideATouchCallbackKeepsTheOldPriority) {
+TEST_F(LayerTouchTest, PriorityChangedInsideATouchCallbackKeepsTheOldPriority)
+{
     dispatcher()->addTargetedDelegate(probe("probe"), -1, false);
     GXScene* scene = GXScene::create();
     TouchLayer* fickle = layer("layer", kGXTouchesOneByOne);
@@ -144,7 +151,8 @@ TEST_F(LayerTouchTest, PriorityChangedInsideATouchCallbackKeepsTheOldPriority) {
     EXPECT_THAT(journal, ElementsAre("layer.began", "probe:began:3"));
 }
 
-TEST_F(LayerTouchTest, ScriptTouchEntryDecidesHowTheLayerRegisters) {
+TEST_F(LayerTouchTest, ScriptTouchEntryDecidesHowTheLayerRegisters)
+{
     dispatcher()->addTargetedDelegate(probe("probe"), -1, false);
     GXScene* scene = GXScene::create();
     TouchLayer* scripted = layer("layer", kGXTouchesAllAtOnce, true);
@@ -170,7 +178,8 @@ TEST_F(LayerTouchTest, ScriptTouchEntryDecidesHowTheLayerRegisters) {
     EXPECT_EQ(scripted->getScriptTouchHandlerEntry(), nullptr);
 }
 
-TEST_F(LayerTouchTest, TouchLocationIsInGLCoordinates) {
+TEST_F(LayerTouchTest, TouchLocationIsInGLCoordinates)
+{
     // The game draws with the 2D projection.
     m_pDirector->setProjection(kGXDirectorProjection2D);
     GXTouch touch;
@@ -180,7 +189,8 @@ TEST_F(LayerTouchTest, TouchLocationIsInGLCoordinates) {
     EXPECT_NEAR(location.y, m_pDirector->getWinSize().height - 40.0f, 1e-3f);
 }
 
-TEST_F(LayerTouchTest, KeypadLayerIsADelegateOnlyWhileRunning) {
+TEST_F(LayerTouchTest, KeypadLayerIsADelegateOnlyWhileRunning)
+{
     GXArray* delegates = m_pDirector->getKeypadDispatcher()->getDelegates();
     GXScene* scene = GXScene::create();
     GXLayer* keys = layer("keys", kGXTouchesAllAtOnce);
@@ -199,7 +209,8 @@ TEST_F(LayerTouchTest, KeypadLayerIsADelegateOnlyWhileRunning) {
     EXPECT_EQ(delegates->count(), 0u);
 }
 
-TEST_F(LayerTouchTest, AccelerometerLayerIsTheDelegateOnlyWhileRunning) {
+TEST_F(LayerTouchTest, AccelerometerLayerIsTheDelegateOnlyWhileRunning)
+{
     class TiltLayer : public GXLayer {
     public:
         void didAccelerate(GXAcceleration* value) override { x = value->x; }
@@ -232,7 +243,8 @@ TEST_F(LayerTouchTest, AccelerometerLayerIsTheDelegateOnlyWhileRunning) {
     EXPECT_EQ(accelerometer->getDelegate(), nullptr);
 }
 
-TEST_F(LayerTouchTest, OneByOneLayerWithoutItsOwnBeganStopsAtTheFirstTouch) {
+TEST_F(LayerTouchTest, OneByOneLayerWithoutItsOwnBeganStopsAtTheFirstTouch)
+{
     GXScene* scene = GXScene::create();
     auto* plain = new GXLayer();
     plain->init();
@@ -244,7 +256,8 @@ TEST_F(LayerTouchTest, OneByOneLayerWithoutItsOwnBeganStopsAtTheFirstTouch) {
     EXPECT_DEATH(send(&GXTouchDispatcher::touchesBegan), "Layer#gxTouchBegan override me");
 }
 
-TEST_F(LayerTouchTest, LayerFillsTheWindowAndPlacesItsLowerLeftCorner) {
+TEST_F(LayerTouchTest, LayerFillsTheWindowAndPlacesItsLowerLeftCorner)
+{
     GXLayer* plain = layer("plain", kGXTouchesAllAtOnce);
     EXPECT_TRUE(plain->getContentSize().equals(m_pDirector->getWinSize()));
     EXPECT_TRUE(plain->isIgnoreAnchorPointForPosition());

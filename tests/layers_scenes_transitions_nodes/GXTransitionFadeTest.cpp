@@ -25,7 +25,8 @@ constexpr GXTestPixel kBlack{0, 0, 0, 255};
 class TransitionFadeTest : public DirectorTest {
 protected:
     // A window-filling scene of one colour with a touch layer that claims.
-    GXRecordingScene* screen(const std::string& name, const _gxColor3B& color) {
+    GXRecordingScene* screen(const std::string& name, const _gxColor3B& color)
+    {
         GXRecordingScene* scene = GXRecordingScene::create(name, &m_log);
         scene->addChild(GXSolidNode::create(color, m_pDirector->getWinSize()));
         scene->addChild(TouchLayer::create(name + "layer", &m_log, kGXTouchesOneByOne, true));
@@ -34,14 +35,16 @@ protected:
 
     // One finger at the centre of the window, through the GL view as the host
     // delivers it; the director made its touch dispatcher the view's delegate.
-    void send(void (GXEGLViewProtocol::*phase)(int, int[], float[], float[]), int finger) {
+    void send(void (GXEGLViewProtocol::*phase)(int, int[], float[], float[]), int finger)
+    {
         float x = 480;
         float y = 320;
         (m_view.*phase)(1, &finger, &x, &y);
     }
 
     // The running-state calls of the log, without draws, swaps and updates.
-    GXEventLog lifecycle() const {
+    GXEventLog lifecycle() const
+    {
         GXEventLog calls;
         for (const std::string& entry : m_log) {
             for (const char* kind : {".start", ".in", ".out", ".stop", ".cleanup"}) {
@@ -53,10 +56,10 @@ protected:
         }
         return calls;
     }
-
 };
 
-TEST_F(TransitionFadeTest, OneSecondFadeFromAToBTickedByHand) {
+TEST_F(TransitionFadeTest, OneSecondFadeFromAToBTickedByHand)
+{
     GXTestFramebuffer framebuffer(960, 640);
     m_pDirector->setProjection(kGXDirectorProjection2D);
     GXRecordingScene* a = screen("a", {255, 255, 255});
@@ -128,7 +131,8 @@ TEST_F(TransitionFadeTest, OneSecondFadeFromAToBTickedByHand) {
     EXPECT_THAT(m_log, ElementsAre("blayer.began", "blayer.ended"));
 }
 
-TEST_F(TransitionFadeTest, FadeWithNothingRunningLeavesAFreshEmptyScene) {
+TEST_F(TransitionFadeTest, FadeWithNothingRunningLeavesAFreshEmptyScene)
+{
     GXScene* b = GXScene::create();
     GXTransitionFade* fade = GXTransitionFade::create(0.5f, b, {255, 0, 0});
     ASSERT_NE(fade, nullptr);
@@ -139,7 +143,8 @@ TEST_F(TransitionFadeTest, FadeWithNothingRunningLeavesAFreshEmptyScene) {
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
 }
 
-TEST_F(TransitionFadeTest, CurtainTakesTheFadeColour) {
+TEST_F(TransitionFadeTest, CurtainTakesTheFadeColour)
+{
     GXTestFramebuffer framebuffer(960, 640);
     m_pDirector->setProjection(kGXDirectorProjection2D);
     m_pDirector->runWithScene(screen("a", {255, 255, 255}));
@@ -152,7 +157,8 @@ TEST_F(TransitionFadeTest, CurtainTakesTheFadeColour) {
     EXPECT_TRUE(framebuffer.pixelNear(480, 320, {255, 0, 0, 255}, 0)) << "opaque red half way through";
 }
 
-TEST_F(TransitionFadeTest, CallerErrorsStopTheProgram) {
+TEST_F(TransitionFadeTest, CallerErrorsStopTheProgram)
+{
     GXScene* a = GXScene::create();
     m_pDirector->runWithScene(a);
     tick();

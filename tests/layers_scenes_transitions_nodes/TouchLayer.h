@@ -15,7 +15,8 @@ namespace gx::test {
 // claims them when told to, and runs a hook from inside its began call.
 class TouchLayer : public GXLayer {
 public:
-    static TouchLayer* create(const std::string& name, std::vector<std::string>* journal, int mode, bool claims) {
+    static TouchLayer* create(const std::string& name, std::vector<std::string>* journal, int mode, bool claims)
+    {
         auto* layer = new TouchLayer(name, journal, claims);
         layer->init();
         layer->setTouchMode(mode);
@@ -24,7 +25,8 @@ public:
         return layer;
     }
 
-    bool gxTouchBegan(GXTouch*, GXEvent*) override {
+    bool gxTouchBegan(GXTouch*, GXEvent*) override
+    {
         note("began");
         if (m_onBegan) {
             auto hook = std::move(m_onBegan);
@@ -43,7 +45,9 @@ public:
 
 private:
     TouchLayer(std::string name, std::vector<std::string>* journal, bool claims)
-        : m_name(std::move(name)), m_journal(journal), m_claims(claims) {}
+        : m_name(std::move(name)), m_journal(journal), m_claims(claims)
+    {
+    }
     void note(const char* call) { m_journal->push_back(m_name + "." + call); }
 
     std::string m_name;
@@ -58,7 +62,8 @@ public:
     TouchFeeder() = default;
     TouchFeeder(const TouchFeeder&) = delete;
     TouchFeeder& operator=(const TouchFeeder&) = delete;
-    ~TouchFeeder() {
+    ~TouchFeeder()
+    {
         for (GXTouch* touch : m_touches) {
             touch->release();
         }
@@ -66,7 +71,8 @@ public:
 
     using Phase = void (GXTouchDispatcher::*)(GXSet*, GXEvent*);
 
-    void send(GXTouchDispatcher* dispatcher, Phase phase, unsigned int finger) {
+    void send(GXTouchDispatcher* dispatcher, Phase phase, unsigned int finger)
+    {
         while (m_touches.size() <= finger) {
             auto* touch = new GXTouch();
             touch->setTouchInfo(static_cast<int>(m_touches.size()), 100.0f, 100.0f);

@@ -90,11 +90,8 @@ TEST_F(ProgressTimerDrawTest, RadialSweepsClockwiseFromTwelve)
     };
     const Case cases[] = {
         // At 0 the fan is the midpoint and twelve o'clock twice: nothing.
-        {0, {false, false, false, false}, 3},
-        {25, {false, true, false, false}, 4},
-        {50, {false, true, false, true}, 5},
-        {75, {false, true, true, true}, 6},
-        {100, {true, true, true, true}, 7},
+        {0, {false, false, false, false}, 3}, {25, {false, true, false, false}, 4}, {50, {false, true, false, true}, 5},
+        {75, {false, true, true, true}, 6},   {100, {true, true, true, true}, 7},
     };
     for (const Case& c : cases) {
         GXProgressTimer* timer = quadrantsTimer();

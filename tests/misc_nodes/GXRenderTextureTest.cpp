@@ -145,8 +145,8 @@ TEST_F(RenderTextureTest, ImagesComeTopRowFirstWithFlipAndBottomRowFirstWithout)
         bool flip;
         GXTestPixel firstRowLeft, firstRowRight, lastRowLeft, lastRowRight;
     };
-    for (const ImageCase& c : {ImageCase{true, kRed, kGreen, kBlue, kWhite},
-                               ImageCase{false, kBlue, kWhite, kRed, kGreen}}) {
+    for (const ImageCase& c :
+         {ImageCase{true, kRed, kGreen, kBlue, kWhite}, ImageCase{false, kBlue, kWhite, kRed, kGreen}}) {
         GXImage* image = target->newGXImage(c.flip);
         ASSERT_NE(image, nullptr);
         ASSERT_EQ(image->getWidth(), 64);
@@ -205,8 +205,7 @@ TEST_F(RenderTextureTest, ADepthStencilBufferIsAttachedAsDepthAndStencil)
     target->begin();
     for (GLenum attachment : {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT}) {
         GLint type = GL_NONE;
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
-                                              &type);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
         EXPECT_EQ(type, GL_RENDERBUFFER) << std::hex << attachment;
     }
     glClearColor(1, 0, 0, 1);

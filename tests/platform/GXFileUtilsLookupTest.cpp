@@ -28,8 +28,8 @@ protected:
 
     std::string lookupFile(const char* version, const char* filenames)
     {
-        return std::string("<plist version=\"1.0\"><dict><key>metadata</key><dict>") + version +
-               "</dict>" + filenames + "</dict></plist>";
+        return std::string("<plist version=\"1.0\"><dict><key>metadata</key><dict>") + version + "</dict>" + filenames +
+               "</dict></plist>";
     }
 
     test::GXTempDir resources;
@@ -64,8 +64,9 @@ TEST_F(LookupTest, LookupRenamesAndCachesUnderTheRequestedName)
 TEST_F(LookupTest, LoadsVersionOneLookupFiles)
 {
     resources.write("x.png", "x");
-    resources.write("good.plist", lookupFile("<key>version</key><integer>1</integer>",
-                                             "<key>filenames</key><dict><key>y.png</key><string>x.png</string></dict>"));
+    resources.write("good.plist",
+                    lookupFile("<key>version</key><integer>1</integer>",
+                               "<key>filenames</key><dict><key>y.png</key><string>x.png</string></dict>"));
     resources.write("v2.plist", lookupFile("<key>version</key><integer>2</integer>",
                                            "<key>filenames</key><dict><key>y.png</key><string>z.png</string></dict>"));
     resources.write("nometa.plist", "<plist><dict><key>filenames</key><dict/></dict></plist>");

@@ -113,8 +113,7 @@ TEST_F(FileUtilsTest, CandidatesAreTriedSearchPathFirstThenResolutionDirectory)
 
     EXPECT_EQ(files.fullPathForFilename("ui/btn.png"), "ui/btn.png");
     const std::string dl = download.path();
-    EXPECT_EQ(files.probes,
-              (Texts{dl + "/ui/hd/|btn.png", dl + "/ui/|btn.png", "ui/hd/|btn.png", "ui/|btn.png"}));
+    EXPECT_EQ(files.probes, (Texts{dl + "/ui/hd/|btn.png", dl + "/ui/|btn.png", "ui/hd/|btn.png", "ui/|btn.png"}));
 
     // Whichever candidates exist, the first one in that order wins.
     struct Case {

@@ -93,12 +93,8 @@ TEST_F(ZipTest, FailuresGiveNullAndSizeZero)
         const char* entry;
     } cases[] = {
         {zip.c_str(), "stored.txt"},  // names match case-sensitively
-        {zip.c_str(), "absent"},
-        {zip.c_str(), nullptr},
-        {"", "Stored.txt"},
-        {nullptr, "Stored.txt"},
-        {"/no/such.zip", "Stored.txt"},
-        {notZip.c_str(), "Stored.txt"},
+        {zip.c_str(), "absent"},     {zip.c_str(), nullptr},         {"", "Stored.txt"},
+        {nullptr, "Stored.txt"},     {"/no/such.zip", "Stored.txt"}, {notZip.c_str(), "Stored.txt"},
     };
     for (const auto& c : cases) {
         unsigned long size = 77;

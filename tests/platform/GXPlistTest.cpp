@@ -70,10 +70,7 @@ std::string textAt(GXDictionary* dict, const std::string& key)
 
 class PlistTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        files()->setResourceRootPath(resources.path());
-    }
+    void SetUp() override { files()->setResourceRootPath(resources.path()); }
     void TearDown() override
     {
         GXAutoreleasePoolManager::sharedManager()->popPool();
@@ -94,8 +91,9 @@ TEST_F(PlistTest, ReadsEveryKindAsTheEngineHoldsIt)
     EXPECT_EQ(dict->retainCount(), 1u);
 
     const std::vector<std::pair<std::string, std::string>> scalars = {
-        {"name", "Ball & Co  "}, {"count", "3"},  {"big", "-42"},        {"ratio", "0.1"},     {"whole", "2"},
-        {"on", "1"},             {"off", "0"},    {"born", "<absent>"}, {"blob", "<absent>"}, {"empty", ""},
+        {"name", "Ball & Co  "}, {"count", "3"}, {"big", "-42"}, {"ratio", "0.1"},
+        {"whole", "2"},          {"on", "1"},    {"off", "0"},   {"born", "<absent>"},
+        {"blob", "<absent>"},    {"empty", ""},
     };
     for (const auto& [key, text] : scalars) {
         EXPECT_EQ(textAt(dict, key), text) << key;
@@ -154,7 +152,8 @@ TEST_F(PlistTest, UnreadableFilesGiveNullOrAnEmptyArray)
         {"badint.plist", "<plist><dict><key>k</key><integer>12x</integer></dict></plist>", "unreadable <integer>"},
         {"badreal.plist", "<plist><dict><key>k</key><real></real></dict></plist>", "unreadable <real>"},
         {"unknown.plist", "<plist><dict><key>k</key><set/></dict></plist>", "unreadable <set>"},
-        {"nestedbad.plist", "<plist><array><dict><key>k</key><array><integer>1.5</integer></array></dict></array></plist>",
+        {"nestedbad.plist",
+         "<plist><array><dict><key>k</key><array><integer>1.5</integer></array></dict></array></plist>",
          "unreadable <integer>"},
         {"scalar.plist", "<plist><string>v</string></plist>", "holds no"},
     };
@@ -185,7 +184,8 @@ TEST_F(PlistTest, UnreadableFilesGiveNullOrAnEmptyArray)
 
 TEST_F(PlistTest, EmptyKeysAreLeftOutWithoutStopping)
 {
-    resources.write("k.plist", "<plist><dict><key></key><string>v</string><key>b</key><string>w</string></dict></plist>");
+    resources.write("k.plist",
+                    "<plist><dict><key></key><string>v</string><key>b</key><string>w</string></dict></plist>");
     test::GXLogCapture log;
     GXDictionary* dict = files()->createGXDictionaryWithContentsOfFile("k.plist");
     ASSERT_NE(dict, nullptr);

@@ -49,10 +49,7 @@ protected:
     }
     void TearDown() override { GXFileUtils::purgeFileUtils(); }
 
-    bool parseText(const std::string& xml)
-    {
-        return parser.parse(xml.data(), static_cast<unsigned int>(xml.size()));
-    }
+    bool parseText(const std::string& xml) { return parser.parse(xml.data(), static_cast<unsigned int>(xml.size())); }
 
     GXSAXParser parser;
     RecordingDelegator delegator;
@@ -63,8 +60,7 @@ protected:
 TEST_F(SAXParserTest, EventsInDocumentOrder)
 {
     ASSERT_TRUE(parseText("<?xml version=\"1.0\"?><!-- note --><a><b k=\"v\">hi</b></a>"));
-    EXPECT_EQ(delegator.events,
-              (std::vector<std::string>{"start a", "start b k v", "text hi 2", "end b", "end a"}));
+    EXPECT_EQ(delegator.events, (std::vector<std::string>{"start a", "start b k v", "text hi 2", "end b", "end a"}));
     for (void* ctx : delegator.contexts) {
         EXPECT_EQ(ctx, &parser);
     }
@@ -73,8 +69,7 @@ TEST_F(SAXParserTest, EventsInDocumentOrder)
 TEST_F(SAXParserTest, AttributesInOrderAndEntitiesDecoded)
 {
     ASSERT_TRUE(parseText("<m z=\"1\" a=\"x &amp; y\" m=\"&lt;\">1 &lt; 2 &amp; &#x41;</m>"));
-    EXPECT_EQ(delegator.events,
-              (std::vector<std::string>{"start m z 1 a x & y m <", "text 1 < 2 & A 9", "end m"}));
+    EXPECT_EQ(delegator.events, (std::vector<std::string>{"start m z 1 a x & y m <", "text 1 < 2 & A 9", "end m"}));
 }
 
 TEST_F(SAXParserTest, LengthBoundsTheBuffer)

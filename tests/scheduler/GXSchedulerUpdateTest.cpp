@@ -16,9 +16,8 @@ TEST_F(SchedulerTest, LowestPriorityRunsFirstAndEqualPrioritiesInRegistrationOrd
     for (const auto& [name, priority] : registrations) {
         scheduler->scheduleUpdateForTarget(probe(name), priority, false);
     }
-    const Events expected = {"sys.update(0.5)", "m7.update(0.5)", "m1.update(0.5)", "m1b.update(0.5)",
-                             "z1.update(0.5)",  "z2.update(0.5)", "p1.update(0.5)", "p5.update(0.5)",
-                             "p5b.update(0.5)"};
+    const Events expected = {"sys.update(0.5)", "m7.update(0.5)", "m1.update(0.5)", "m1b.update(0.5)", "z1.update(0.5)",
+                             "z2.update(0.5)",  "p1.update(0.5)", "p5.update(0.5)", "p5b.update(0.5)"};
     EXPECT_EQ(frame(0.5f), expected);
     EXPECT_EQ(frame(0.5f), expected);
 }

@@ -1,13 +1,12 @@
 #include <algorithm>
 
-#include "tests/support/GXLogCapture.h"
 #include "tests/scheduler/SchedulerProbe.h"
+#include "tests/support/GXLogCapture.h"
 
 using namespace gx;
 using namespace gx::test;
 
 namespace {
-
 
 TEST_F(SchedulerTest, FirstTimerTickOnlyInitialises)
 {

@@ -51,7 +51,8 @@ inline ::testing::AssertionResult atlasFollowsDescendants(BatchProbe* batch)
     for (unsigned int i = 0; i < descendants->count(); ++i) {
         auto* sprite = static_cast<GXSprite*>(descendants->objectAtIndex(i));
         if (sprite->getAtlasIndex() != i) {
-            return ::testing::AssertionFailure() << "descendant " << i << " has atlas index " << sprite->getAtlasIndex();
+            return ::testing::AssertionFailure()
+                   << "descendant " << i << " has atlas index " << sprite->getAtlasIndex();
         }
         if (std::memcmp(&quads[i], &sprite->getQuad(), sizeof(quads[i])) != 0) {
             return ::testing::AssertionFailure() << "quad " << i << " is not its descendant's";

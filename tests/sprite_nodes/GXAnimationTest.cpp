@@ -113,8 +113,8 @@ TEST_F(AnimationTest, ACopyOwnsDistinctFramesWithTheSameValues)
     }
     auto* copiedSecond = static_cast<GXAnimationFrame*>(copy->getFrames()->objectAtIndex(1));
     ASSERT_NE(copiedSecond->getUserInfo(), nullptr);
-    EXPECT_NE(copiedSecond->getUserInfo(), static_cast<GXAnimationFrame*>(original->getFrames()->objectAtIndex(1))
-                                               ->getUserInfo());
+    EXPECT_NE(copiedSecond->getUserInfo(),
+              static_cast<GXAnimationFrame*>(original->getFrames()->objectAtIndex(1))->getUserInfo());
     EXPECT_STREQ(copiedSecond->getUserInfo()->stringForKey("event")->getCString(), "hit");
 
     copiedSecond->setDelayUnits(9);

@@ -34,7 +34,8 @@ TEST_F(SpriteAnimationFrameTest, ShowsTheNumberedFrameOfACachedAnimation)
 {
     GXSprite* sprite = crowdSprite(0);
     sprite->setDisplayFrameWithAnimationName("Crowd-Wave", 2);
-    EXPECT_TRUE(sprite->isFrameDisplayed(GXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("crowd_6.png")));
+    EXPECT_TRUE(
+        sprite->isFrameDisplayed(GXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("crowd_6.png")));
     EXPECT_TRUE(rectEquals(sprite->getTextureRect(), GXRect(64, 32, 32, 32)));
 }
 

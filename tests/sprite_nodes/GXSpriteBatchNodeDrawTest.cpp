@@ -55,7 +55,8 @@ void buildCrowd(GXNode* parent, int count)
 {
     for (int i = 0; i < count; ++i) {
         GXSprite* sprite = crowdSprite(i % 8);
-        sprite->setPosition(GXPoint(40.0f + static_cast<float>((i * 37) % 880), 40.0f + static_cast<float>((i * 53) % 560)));
+        sprite->setPosition(
+            GXPoint(40.0f + static_cast<float>((i * 37) % 880), 40.0f + static_cast<float>((i * 53) % 560)));
         if (i % 5 == 0) {
             sprite->setRotation(90.0f * static_cast<float>(i % 4));
         }

@@ -109,8 +109,7 @@ TEST_F(SpriteBatchNodeTest, ASpriteTakesItsIndexBetweenItsChildrenBehindAndInFro
         node->addChild(sibling, -1);
 
         drawFrame(node);
-        EXPECT_EQ(objects(node->descendants()),
-                  (std::vector<GXObject*>{sibling, behind, parent, grandchild, inFront}))
+        EXPECT_EQ(objects(node->descendants()), (std::vector<GXObject*>{sibling, behind, parent, grandchild, inFront}))
             << (childrenFirst ? "children added first" : "children added in the batch");
         EXPECT_TRUE(atlasFollowsDescendants(node));
     }
@@ -293,7 +292,8 @@ TEST_F(SpriteBatchNodeTest, AnInsertPastTheCapacityGrowsTheAtlasUntilTheIndexFit
 
 TEST_F(SpriteBatchNodeTest, BlendFunctionFollowsTheTexturesAlphaConvention)
 {
-    GXTexture2D* straight = GXTextureCache::sharedTextureCache()->addImage(resourcePath("images/quadrants.jpg").c_str());
+    GXTexture2D* straight =
+        GXTextureCache::sharedTextureCache()->addImage(resourcePath("images/quadrants.jpg").c_str());
     ASSERT_NE(straight, nullptr);
     ASSERT_TRUE(m_pTexture->hasPremultipliedAlpha());
 

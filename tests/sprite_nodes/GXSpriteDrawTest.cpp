@@ -55,8 +55,8 @@ TEST_F(SpriteDrawTest, FramesAndFilesLandUprightWhereTheyBelong)
     twin->setFlipX(true);
     scene->addChild(twin);
     // 8 x 8 quadrants, red top left, at scale 8 around (800, 400).
-    scene->addChild(scaled(GXSprite::create(resourcePath("images/quadrants_opaque.png").c_str()),
-                           GXPoint(800, 400), 8));
+    scene->addChild(
+        scaled(GXSprite::create(resourcePath("images/quadrants_opaque.png").c_str()), GXPoint(800, 400), 8));
     m_pDirector->runWithScene(scene);
     tick();
 

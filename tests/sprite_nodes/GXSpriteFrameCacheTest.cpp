@@ -55,8 +55,9 @@ TEST_F(SpriteFrameCacheTest, SheetsOfEveryFormatGiveFramesInPoints)
             << c.frame << ": the texture the metadata names, next to the sheet";
     }
     EXPECT_EQ(frames()->spriteFrameByName("turned"), frames()->spriteFrameByName("f3_turned"));
-    EXPECT_TRUE(log.contains("addSpriteFramesWithDictionary : gx: WARNING: originalWidth/Height not found on the "
-                             "GXSpriteFrame. AnchorPoint won't work as expected. Regenrate the .plist"));
+    EXPECT_TRUE(
+        log.contains("addSpriteFramesWithDictionary : gx: WARNING: originalWidth/Height not found on the "
+                     "GXSpriteFrame. AnchorPoint won't work as expected. Regenrate the .plist"));
 }
 
 TEST_F(SpriteFrameCacheTest, ADuplicateFrameKeepsTheFirstAndAnAliasTheLast)
@@ -128,8 +129,8 @@ TEST_F(SpriteFrameCacheTest, AGivenTextureOverridesTheSheets)
 {
     test::GXLogCapture log;
     frames()->addSpriteFramesWithFile(sheet("format1.plist").c_str(), sheet("none.png").c_str());
-    EXPECT_TRUE(log.contains("gx: GXSpriteFrameCache: couldn't load texture file. File not found " +
-                             sheet("none.png")));
+    EXPECT_TRUE(
+        log.contains("gx: GXSpriteFrameCache: couldn't load texture file. File not found " + sheet("none.png")));
     EXPECT_EQ(frames()->spriteFrameByName("f1_plain"), nullptr);
 
     frames()->addSpriteFramesWithFile(sheet("format1.plist").c_str(), sheet("derived.png").c_str());
@@ -171,8 +172,8 @@ TEST_F(SpriteFrameCacheTest, BrokenSheetsAreLoggedAndAddNothing)
     }
     test::GXLogCapture log;
     frames()->removeSpriteFramesFromFile(sheet("missing.plist").c_str());
-    EXPECT_TRUE(log.contains("gx: GXSpriteFrameCache: sheet " + sheet("missing.plist") +
-                             " is missing or not a dictionary"));
+    EXPECT_TRUE(
+        log.contains("gx: GXSpriteFrameCache: sheet " + sheet("missing.plist") + " is missing or not a dictionary"));
 }
 
 TEST_F(SpriteFrameCacheTest, RemovingAFrameByAnAliasRemovesTheAlias)

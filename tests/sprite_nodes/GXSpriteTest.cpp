@@ -102,8 +102,8 @@ TEST_F(SpriteTest, ATrimmedFrameSitsWhereItWasCutFromMirroredWithTheSprite)
         {"stored rotated, flip x", true, true, false, {0, 0, 16, 8}},
     };
     for (const Case& c : cases) {
-        GXSprite* sprite = spriteShowing(GXRect(c.rotated ? 20 : 32, 0, 16, 8), c.rotated, GXPoint(4, -4),
-                                         GXSize(24, 16));
+        GXSprite* sprite =
+            spriteShowing(GXRect(c.rotated ? 20 : 32, 0, 16, 8), c.rotated, GXPoint(4, -4), GXSize(24, 16));
         sprite->setFlipX(c.flipX);
         sprite->setFlipY(c.flipY);
         EXPECT_TRUE(sprite->getContentSize().equals(GXSize(24, 16))) << c.what;
@@ -149,8 +149,8 @@ TEST_F(SpriteTest, ColourAndOpacityTintEveryVertex)
     GXSprite* sprite = GXSprite::createWithTexture(test::gxTestWhiteTexture());
     sprite->setColor({200, 100, 0});
     sprite->setOpacity(51);
-    for (const _gxV3F_C4B_T2F* v : {&sprite->getQuad().bl, &sprite->getQuad().br, &sprite->getQuad().tl,
-                                    &sprite->getQuad().tr}) {
+    for (const _gxV3F_C4B_T2F* v :
+         {&sprite->getQuad().bl, &sprite->getQuad().br, &sprite->getQuad().tl, &sprite->getQuad().tr}) {
         EXPECT_EQ((std::vector<int>{v->colors.r, v->colors.g, v->colors.b, v->colors.a}),
                   (std::vector<int>{200, 100, 0, 51}));
     }

@@ -56,12 +56,12 @@ unsigned int GXGLCallCounter::total() const
 
 using gx::test::GXGLCall;
 
-#define GX_COUNTED_GL(call, name, params, args)                                           \
-    extern "C" void GL_APIENTRY name params                                               \
-    {                                                                                     \
-        static auto s_driver = gx::test::driverEntry<void(GL_APIENTRYP) params>(#name);   \
-        gx::test::bump(call);                                                             \
-        s_driver args;                                                                    \
+#define GX_COUNTED_GL(call, name, params, args)                                         \
+    extern "C" void GL_APIENTRY name params                                             \
+    {                                                                                   \
+        static auto s_driver = gx::test::driverEntry<void(GL_APIENTRYP) params>(#name); \
+        gx::test::bump(call);                                                           \
+        s_driver args;                                                                  \
     }
 
 GX_COUNTED_GL(GXGLCall::UseProgram, glUseProgram, (GLuint program), (program))

@@ -7,7 +7,8 @@
 
 namespace gx::test {
 
-GXSolidNode* GXSolidNode::create(const _gxColor3B& color, const GXSize& size) {
+GXSolidNode* GXSolidNode::create(const _gxColor3B& color, const GXSize& size)
+{
     auto* node = new GXSolidNode(color);
     node->init();
     node->setContentSize(size);
@@ -15,7 +16,8 @@ GXSolidNode* GXSolidNode::create(const _gxColor3B& color, const GXSize& size) {
     return node;
 }
 
-void GXSolidNode::draw() {
+void GXSolidNode::draw()
+{
     GXGLProgram* program = GXShaderCache::sharedShaderCache()->programForKey(kGXShader_Position_uColor);
     program->use();
     program->setUniformsForBuiltins();

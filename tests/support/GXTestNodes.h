@@ -17,41 +17,49 @@ using GXEventLog = std::vector<std::string>;
 template <class Base>
 class GXRecording : public Base {
 public:
-    static GXRecording* create(const std::string& name, GXEventLog* pLog) {
+    static GXRecording* create(const std::string& name, GXEventLog* pLog)
+    {
         auto* node = new GXRecording(name, pLog);
         node->init();
         node->autorelease();
         return node;
     }
 
-    void draw() override {
+    void draw() override
+    {
         record("draw");
         Base::draw();
     }
-    void update(float dt) override {
+    void update(float dt) override
+    {
         record("update");
         if (m_onUpdate) {
             m_onUpdate(dt);
         }
         Base::update(dt);
     }
-    void onStartRunning() override {
+    void onStartRunning() override
+    {
         record("start");
         Base::onStartRunning();
     }
-    void onTransitionInFinished() override {
+    void onTransitionInFinished() override
+    {
         record("in");
         Base::onTransitionInFinished();
     }
-    void onTransitionOutStarted() override {
+    void onTransitionOutStarted() override
+    {
         record("out");
         Base::onTransitionOutStarted();
     }
-    void onStopRunning() override {
+    void onStopRunning() override
+    {
         record("stop");
         Base::onStopRunning();
     }
-    void cleanup() override {
+    void cleanup() override
+    {
         record("cleanup");
         Base::cleanup();
     }

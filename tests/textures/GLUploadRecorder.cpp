@@ -18,15 +18,15 @@ size_t bytesPerPixel(GLenum format, GLenum type)
         return 2;
     }
     switch (format) {
-        case GL_RGBA:
-        case GL_BGRA_EXT:
-            return 4;
-        case GL_RGB:
-            return 3;
-        case GL_LUMINANCE_ALPHA:
-            return 2;
-        default:
-            return 1;
+    case GL_RGBA:
+    case GL_BGRA_EXT:
+        return 4;
+    case GL_RGB:
+        return 3;
+    case GL_LUMINANCE_ALPHA:
+        return 2;
+    default:
+        return 1;
     }
 }
 
@@ -71,15 +71,13 @@ extern "C" void GL_APIENTRY glPixelStorei(GLenum pname, GLint param)
 }
 
 extern "C" void GL_APIENTRY glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width,
-                                         GLsizei height, GLint border, GLenum format, GLenum type,
-                                         const void* pixels)
+                                         GLsizei height, GLint border, GLenum format, GLenum type, const void* pixels)
 {
-    static auto driver =
-        reinterpret_cast<void(GL_APIENTRY*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)>(
-            eglGetProcAddress("glTexImage2D"));
+    static auto driver = reinterpret_cast<void(GL_APIENTRY*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum,
+                                                             GLenum, const void*)>(eglGetProcAddress("glTexImage2D"));
     if (gx::test::s_recording && width > 0 && height > 0) {
-        GXTexUpload upload{level, static_cast<GLenum>(internalformat), width, height, format, type,
-                           gx::test::s_unpackAlignment, {}};
+        GXTexUpload upload{level, static_cast<GLenum>(internalformat), width, height, format,
+                           type,  gx::test::s_unpackAlignment,         {}};
         size_t rowBytes = static_cast<size_t>(width) * gx::test::bytesPerPixel(format, type);
         size_t alignment = static_cast<size_t>(gx::test::s_unpackAlignment);
         size_t stride = (rowBytes + alignment - 1) / alignment * alignment;

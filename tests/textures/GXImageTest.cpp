@@ -16,7 +16,6 @@ namespace {
 
 using test::readResource;
 
-
 using Pixel = std::array<int, 4>;
 
 Pixel pixelAt(GXImage& image, int x, int y)
@@ -63,22 +62,56 @@ TEST_P(ImageDecodeTest, DecodesToRGBAWithTheSourcesAlphaConvention)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GeneratedImages, ImageDecodeTest,
-    ::testing::Values(
-        DecodeCase{"images/quadrants_alpha.png", GXImage::kFmtPng, true, {128, 0, 0, 128}, {0, 255, 0, 255},
-                   {0, 0, 0, 0}, {64, 64, 64, 64}, 0},
-        DecodeCase{"images/quadrants_opaque.png", GXImage::kFmtPng, false, {255, 0, 0, 255}, {0, 255, 0, 255},
-                   {0, 0, 255, 255}, {255, 255, 255, 255}, 0},
-        DecodeCase{"images/quadrants.jpg", GXImage::kFmtJpg, false, {255, 0, 0, 255}, {0, 255, 0, 255},
-                   {0, 0, 255, 255}, {255, 255, 255, 255}, 12},
-        DecodeCase{"images/quadrants.tif", GXImage::kFmtTiff, true, {128, 0, 0, 128}, {0, 255, 0, 255},
-                   {0, 0, 0, 0}, {64, 64, 64, 64}, 1},
-        DecodeCase{"images/quadrants.webp", GXImage::kFmtWebp, false, {255, 0, 0, 128}, {0, 255, 0, 255},
-                   {0, 0, 255, 0}, {255, 255, 255, 64}, 0},
-        // The decoder goes by the bytes, not by the code it is given.
-        DecodeCase{"images/quadrants_alpha.png", GXImage::kFmtJpg, true, {128, 0, 0, 128}, {0, 255, 0, 255},
-                   {0, 0, 0, 0}, {64, 64, 64, 64}, 0}));
+INSTANTIATE_TEST_SUITE_P(GeneratedImages, ImageDecodeTest,
+                         ::testing::Values(DecodeCase{"images/quadrants_alpha.png",
+                                                      GXImage::kFmtPng,
+                                                      true,
+                                                      {128, 0, 0, 128},
+                                                      {0, 255, 0, 255},
+                                                      {0, 0, 0, 0},
+                                                      {64, 64, 64, 64},
+                                                      0},
+                                           DecodeCase{"images/quadrants_opaque.png",
+                                                      GXImage::kFmtPng,
+                                                      false,
+                                                      {255, 0, 0, 255},
+                                                      {0, 255, 0, 255},
+                                                      {0, 0, 255, 255},
+                                                      {255, 255, 255, 255},
+                                                      0},
+                                           DecodeCase{"images/quadrants.jpg",
+                                                      GXImage::kFmtJpg,
+                                                      false,
+                                                      {255, 0, 0, 255},
+                                                      {0, 255, 0, 255},
+                                                      {0, 0, 255, 255},
+                                                      {255, 255, 255, 255},
+                                                      12},
+                                           DecodeCase{"images/quadrants.tif",
+                                                      GXImage::kFmtTiff,
+                                                      true,
+                                                      {128, 0, 0, 128},
+                                                      {0, 255, 0, 255},
+                                                      {0, 0, 0, 0},
+                                                      {64, 64, 64, 64},
+                                                      1},
+                                           DecodeCase{"images/quadrants.webp",
+                                                      GXImage::kFmtWebp,
+                                                      false,
+                                                      {255, 0, 0, 128},
+                                                      {0, 255, 0, 255},
+                                                      {0, 0, 255, 0},
+                                                      {255, 255, 255, 64},
+                                                      0},
+                                           // The decoder goes by the bytes, not by the code it is given.
+                                           DecodeCase{"images/quadrants_alpha.png",
+                                                      GXImage::kFmtJpg,
+                                                      true,
+                                                      {128, 0, 0, 128},
+                                                      {0, 255, 0, 255},
+                                                      {0, 0, 0, 0},
+                                                      {64, 64, 64, 64},
+                                                      0}));
 
 TEST(ImageTest, RawPixelsAreCopiedAsStraightAlpha)
 {
@@ -96,8 +129,8 @@ TEST(ImageTest, DataLenCountsPixels)
 {
     std::vector<unsigned char> pixels(10 * 20 * 4, 7);
     GXImage image;
-    ASSERT_TRUE(image.initWithImageData(pixels.data(), static_cast<long>(pixels.size()), GXImage::kFmtRawData, 10,
-                                        20, 8));
+    ASSERT_TRUE(
+        image.initWithImageData(pixels.data(), static_cast<long>(pixels.size()), GXImage::kFmtRawData, 10, 20, 8));
     EXPECT_EQ(image.getDataLen(), 200);
 }
 

@@ -23,8 +23,8 @@ class Texture2DTest : public test::TextureGLTest {};
 GXImage* rawImage(const std::vector<unsigned char>& pixels, int width, int height)
 {
     auto* image = new GXImage();
-    EXPECT_TRUE(image->initWithImageData(pixels.data(), static_cast<long>(pixels.size()), GXImage::kFmtRawData,
-                                         width, height, 8));
+    EXPECT_TRUE(image->initWithImageData(pixels.data(), static_cast<long>(pixels.size()), GXImage::kFmtRawData, width,
+                                         height, 8));
     return image;
 }
 
@@ -61,17 +61,33 @@ TEST_F(Texture2DTest, ImagesAreConvertedToTheDefaultAlphaFormat)
         GXTexture2DPixelFormat format;
         std::vector<unsigned char> pixels;  // two RGBA pixels
         GLenum glFormat, glType;
-        std::vector<uint16_t> shorts;       // for the 16-bit formats
-        std::vector<unsigned char> bytes;   // for the others
+        std::vector<uint16_t> shorts;      // for the 16-bit formats
+        std::vector<unsigned char> bytes;  // for the others
     };
     const Case cases[] = {
-        {kGXTexture2DPixelFormat_RGBA4444, {255, 255, 255, 255, 255, 0, 0, 128}, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4,
-         {0xFFFF, 0xF008}, {}},
-        {kGXTexture2DPixelFormat_RGB5A1, {255, 255, 255, 127, 8, 8, 8, 255}, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1,
-         {0xFFFE, (1 << 11) | (1 << 6) | (1 << 1) | 1}, {}},
-        {kGXTexture2DPixelFormat_RGB565, {255, 255, 255, 255, 0, 4, 0, 255}, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
-         {0xFFFF, 1 << 5}, {}},
-        {kGXTexture2DPixelFormat_RGBA8888, {1, 2, 3, 4, 5, 6, 7, 8}, GL_RGBA, GL_UNSIGNED_BYTE, {},
+        {kGXTexture2DPixelFormat_RGBA4444,
+         {255, 255, 255, 255, 255, 0, 0, 128},
+         GL_RGBA,
+         GL_UNSIGNED_SHORT_4_4_4_4,
+         {0xFFFF, 0xF008},
+         {}},
+        {kGXTexture2DPixelFormat_RGB5A1,
+         {255, 255, 255, 127, 8, 8, 8, 255},
+         GL_RGBA,
+         GL_UNSIGNED_SHORT_5_5_5_1,
+         {0xFFFE, (1 << 11) | (1 << 6) | (1 << 1) | 1},
+         {}},
+        {kGXTexture2DPixelFormat_RGB565,
+         {255, 255, 255, 255, 0, 4, 0, 255},
+         GL_RGB,
+         GL_UNSIGNED_SHORT_5_6_5,
+         {0xFFFF, 1 << 5},
+         {}},
+        {kGXTexture2DPixelFormat_RGBA8888,
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         GL_RGBA,
+         GL_UNSIGNED_BYTE,
+         {},
          {1, 2, 3, 4, 5, 6, 7, 8}},
         {kGXTexture2DPixelFormat_RGB888, {1, 2, 3, 4, 5, 6, 7, 8}, GL_RGB, GL_UNSIGNED_BYTE, {}, {1, 2, 3, 5, 6, 7}},
         {kGXTexture2DPixelFormat_A8, {1, 2, 3, 4, 5, 6, 7, 8}, GL_ALPHA, GL_UNSIGNED_BYTE, {}, {4, 8}},

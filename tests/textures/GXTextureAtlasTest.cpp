@@ -9,9 +9,9 @@
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureAtlas.h"
 #include "tests/support/GXGLCallCounter.h"
-#include "tests/textures/AtlasTestSupport.h"
 #include "tests/support/GXTestGL.h"
 #include "tests/support/GXTestTextures.h"
+#include "tests/textures/AtlasTestSupport.h"
 #include "tests/textures/TextureTestSupport.h"
 
 namespace gx {
@@ -29,10 +29,7 @@ protected:
         test::TextureGLTest::TearDown();
     }
 
-    static _gxV3F_C4B_T2F_Quad marked(float mark)
-    {
-        return test::atlasQuad(mark, mark, 1, 1, {1, 2, 3, 4});
-    }
+    static _gxV3F_C4B_T2F_Quad marked(float mark) { return test::atlasQuad(mark, mark, 1, 1, {1, 2, 3, 4}); }
 
     template <typename Index>
     static std::vector<unsigned int> indices(const GXTextureAtlas* atlas)
@@ -100,8 +97,7 @@ TEST_F(TextureAtlasTest, ResizingKeepsQuadsZeroesNewSlotsAndRewritesIndices)
     }
     std::vector<unsigned int> all = indices<GLushort>(atlas);
     ASSERT_EQ(all.size(), 120u);
-    EXPECT_EQ(std::vector<unsigned int>(all.end() - 6, all.end()),
-              (std::vector<unsigned int>{76, 77, 78, 79, 78, 77}));
+    EXPECT_EQ(std::vector<unsigned int>(all.end() - 6, all.end()), (std::vector<unsigned int>{76, 77, 78, 79, 78, 77}));
     EXPECT_TRUE(atlas->resizeCapacity(20)) << "same capacity";
 }
 

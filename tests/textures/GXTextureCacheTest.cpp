@@ -101,8 +101,8 @@ TEST_F(TextureCacheTest, FailedLoadsAreNotCached)
     // An image larger than the GPU takes makes no texture, and none is kept.
     GXImage wide;
     std::vector<unsigned char> pixels(70000 * 4, 0);
-    ASSERT_TRUE(wide.initWithImageData(pixels.data(), static_cast<long>(pixels.size()), GXImage::kFmtRawData, 65535,
-                                       1, 8));
+    ASSERT_TRUE(
+        wide.initWithImageData(pixels.data(), static_cast<long>(pixels.size()), GXImage::kFmtRawData, 65535, 1, 8));
     EXPECT_EQ(cache()->addUIImage(&wide, m_dir.file("wide_key").c_str()), nullptr);
     EXPECT_EQ(cache()->textureForKey(m_dir.file("wide_key").c_str()), nullptr);
 }

@@ -121,8 +121,8 @@ TEST_F(TexturePVRTest, FilesThatCannotBeUploadedAreRefused)
         test::GXLogCapture log;
         PVRProbe pvr;
         const unsigned int length = static_cast<unsigned int>(c.file->size());
-        bool parsed = c.version3 ? pvr.unpackPVRv3Data(c.file->data(), length)
-                                 : pvr.unpackPVRv2Data(c.file->data(), length);
+        bool parsed =
+            c.version3 ? pvr.unpackPVRv3Data(c.file->data(), length) : pvr.unpackPVRv2Data(c.file->data(), length);
         EXPECT_FALSE(parsed) << c.what;
         EXPECT_TRUE(log.contains(c.message)) << c.what;
     }

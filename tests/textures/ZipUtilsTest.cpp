@@ -20,7 +20,6 @@ namespace {
 using test::Bytes;
 using test::readResource;
 
-
 Bytes pattern(size_t length)
 {
     Bytes content(length);
@@ -97,9 +96,9 @@ TEST(ZipUtilsTest, BrokenStreamsFailWithTheirMessage)
     for (const Case& c : cases) {
         test::GXLogCapture log;
         unsigned char* out = reinterpret_cast<unsigned char*>(1);
-        EXPECT_EQ(ZipUtils::gxInflateMemoryWithHint(c.input.data(), static_cast<unsigned int>(c.input.size()), &out,
-                                                    c.hint),
-                  0)
+        EXPECT_EQ(
+            ZipUtils::gxInflateMemoryWithHint(c.input.data(), static_cast<unsigned int>(c.input.size()), &out, c.hint),
+            0)
             << c.what;
         EXPECT_EQ(out, nullptr) << c.what;
         EXPECT_TRUE(log.contains(c.message)) << c.what;
@@ -119,7 +118,8 @@ TEST(ZipUtilsTest, MissingOrTruncatedFilesFail)
 {
     test::GXTempDir dir;
     Bytes gzip = deflateWith(pattern(100000), 31);
-    std::string truncated = dir.write("cut.gz", std::string(gzip.begin(), gzip.begin() + static_cast<long>(gzip.size() / 2)));
+    std::string truncated =
+        dir.write("cut.gz", std::string(gzip.begin(), gzip.begin() + static_cast<long>(gzip.size() / 2)));
     std::string emptyGXZ = dir.write("empty.gxz", "");
     struct Case {
         std::string path;
@@ -127,7 +127,8 @@ TEST(ZipUtilsTest, MissingOrTruncatedFilesFail)
         const char* message;
     };
     const Case cases[] = {
-        {"/nonexistent/file.gz", ZipUtils::gxInflateGZipFile, "gx: ZipUtils: error open gzip file: /nonexistent/file.gz"},
+        {"/nonexistent/file.gz", ZipUtils::gxInflateGZipFile,
+         "gx: ZipUtils: error open gzip file: /nonexistent/file.gz"},
         {truncated, ZipUtils::gxInflateGZipFile, "gx: ZipUtils: error in gzread"},
         {"/nonexistent/file.gxz", ZipUtils::gxInflateGXZFile, "gx: Error loading GXZ compressed file"},
         {emptyGXZ, ZipUtils::gxInflateGXZFile, "gx: Error loading GXZ compressed file"},

@@ -21,13 +21,15 @@ namespace {
 
 class GXTouchDispatcherTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GXAutoreleasePoolManager::sharedManager()->pushPool();
         m_pDispatcher = new GXTouchDispatcher();
         ASSERT_TRUE(m_pDispatcher->init());
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         m_pDispatcher->release();
         for (GXObject* object : m_owned) {
             object->release();
@@ -35,13 +37,15 @@ protected:
         GXAutoreleasePoolManager::sharedManager()->popPool();
     }
 
-    TouchProbe* probe(const std::string& name, bool claims = true) {
+    TouchProbe* probe(const std::string& name, bool claims = true)
+    {
         auto* p = new TouchProbe(name, &journal, claims);
         m_owned.push_back(p);
         return p;
     }
 
-    GXTouch* touch(int id) {
+    GXTouch* touch(int id)
+    {
         auto* t = new GXTouch();
         t->setTouchInfo(id, 10.0f * id, 20.0f * id);
         m_owned.push_back(t);
@@ -49,7 +53,8 @@ protected:
     }
 
     // A set the test owns, as the GL view would hand it over.
-    GXSet* setOf(std::initializer_list<GXTouch*> touches) {
+    GXSet* setOf(std::initializer_list<GXTouch*> touches)
+    {
         auto* s = new GXSet();
         for (GXTouch* t : touches) {
             s->addObject(t);
@@ -59,7 +64,8 @@ protected:
     }
 
     // One whole gesture of the given touches: began, moved, ended.
-    void gesture(GXSet* touches) {
+    void gesture(GXSet* touches)
+    {
         m_pDispatcher->touchesBegan(touches, nullptr);
         m_pDispatcher->touchesMoved(touches, nullptr);
         m_pDispatcher->touchesEnded(touches, nullptr);
@@ -72,7 +78,8 @@ private:
     std::vector<GXObject*> m_owned;
 };
 
-TEST(GXTouchTest, SetTouchInfoKeepsStartPreviousAndCurrent) {
+TEST(GXTouchTest, SetTouchInfoKeepsStartPreviousAndCurrent)
+{
     GXTouch touch;
     EXPECT_TRUE(touch.getLocationInView().equals(GXPointZero));
     touch.setTouchInfo(3, 1.0f, 1.0f);
@@ -84,7 +91,8 @@ TEST(GXTouchTest, SetTouchInfoKeepsStartPreviousAndCurrent) {
     EXPECT_TRUE(touch.getLocationInView().equals(GXPoint(3.0f, 3.0f)));
 }
 
-TEST_F(GXTouchDispatcherTest, NewestOfEqualPriorityIsServedFirstAndSmallerPriorityBeforeLarger) {
+TEST_F(GXTouchDispatcherTest, NewestOfEqualPriorityIsServedFirstAndSmallerPriorityBeforeLarger)
+{
     m_pDispatcher->addTargetedDelegate(probe("A", false), 0, false);
     m_pDispatcher->addTargetedDelegate(probe("B", false), 0, false);
     m_pDispatcher->addTargetedDelegate(probe("late", false), 5, false);
@@ -93,7 +101,8 @@ TEST_F(GXTouchDispatcherTest, NewestOfEqualPriorityIsServedFirstAndSmallerPriori
     EXPECT_THAT(journal, ElementsAre("early:began:1", "B:began:1", "A:began:1", "late:began:1"));
 }
 
-TEST_F(GXTouchDispatcherTest, SwallowedTouchReachesNoLaterHandlerInAnyPhase) {
+TEST_F(GXTouchDispatcherTest, SwallowedTouchReachesNoLaterHandlerInAnyPhase)
+{
     GXTouch* mine = touch(1);
     GXTouch* other = touch(2);
     m_pDispatcher->addTargetedDelegate(probe("after"), 0, false);
@@ -106,11 +115,13 @@ TEST_F(GXTouchDispatcherTest, SwallowedTouchReachesNoLaterHandlerInAnyPhase) {
                                      "popup:ended:1", "popup:ended:2"));
 }
 
-TEST_F(GXTouchDispatcherTest, StandardHandlersGetTheSetWithoutSwallowedTouches) {
+TEST_F(GXTouchDispatcherTest, StandardHandlersGetTheSetWithoutSwallowedTouches)
+{
     class Picky : public TouchProbe {
     public:
         using TouchProbe::TouchProbe;
-        bool gxTouchBegan(GXTouch* touch, GXEvent* event) override {
+        bool gxTouchBegan(GXTouch* touch, GXEvent* event) override
+        {
             TouchProbe::gxTouchBegan(touch, event);
             return touch->getID() == 1;
         }
@@ -128,14 +139,16 @@ TEST_F(GXTouchDispatcherTest, StandardHandlersGetTheSetWithoutSwallowedTouches) 
     picky->release();
 }
 
-TEST_F(GXTouchDispatcherTest, StandardHandlersAreNotCalledWhenEveryTouchWasSwallowed) {
+TEST_F(GXTouchDispatcherTest, StandardHandlersAreNotCalledWhenEveryTouchWasSwallowed)
+{
     m_pDispatcher->addStandardDelegate(probe("std"), 0);
     m_pDispatcher->addTargetedDelegate(probe("popup"), -128, true);
     gesture(setOf({touch(1)}));
     EXPECT_THAT(journal, ElementsAre("popup:began:1", "popup:moved:1", "popup:ended:1"));
 }
 
-TEST_F(GXTouchDispatcherTest, ClaimWithoutSwallowingStillReachesTheNextHandlers) {
+TEST_F(GXTouchDispatcherTest, ClaimWithoutSwallowingStillReachesTheNextHandlers)
+{
     m_pDispatcher->addStandardDelegate(probe("std"), 0);
     m_pDispatcher->addTargetedDelegate(probe("second"), 0, false);
     m_pDispatcher->addTargetedDelegate(probe("first"), 0, false);
@@ -145,7 +158,8 @@ TEST_F(GXTouchDispatcherTest, ClaimWithoutSwallowingStillReachesTheNextHandlers)
                                      "first:ended:7", "second:ended:7", "std:endeds:1"));
 }
 
-TEST_F(GXTouchDispatcherTest, HandlerThatRefusedBeganGetsNoLaterPhase) {
+TEST_F(GXTouchDispatcherTest, HandlerThatRefusedBeganGetsNoLaterPhase)
+{
     auto* refuser = probe("refuser", false);
     m_pDispatcher->addTargetedDelegate(refuser, 0, true);
     GXTouch* t = touch(1);
@@ -154,7 +168,8 @@ TEST_F(GXTouchDispatcherTest, HandlerThatRefusedBeganGetsNoLaterPhase) {
     EXPECT_THAT(journal, ElementsAre("refuser:began:1"));
 }
 
-TEST_F(GXTouchDispatcherTest, ClaimedTouchIsForgottenAfterEndOrCancel) {
+TEST_F(GXTouchDispatcherTest, ClaimedTouchIsForgottenAfterEndOrCancel)
+{
     m_pDispatcher->addTargetedDelegate(probe("claimer"), 0, true);
     for (bool cancel : {false, true}) {
         journal.clear();
@@ -172,7 +187,8 @@ TEST_F(GXTouchDispatcherTest, ClaimedTouchIsForgottenAfterEndOrCancel) {
     }
 }
 
-TEST_F(GXTouchDispatcherTest, UnregisteringInsideEndedTakesEffectAfterTheDispatch) {
+TEST_F(GXTouchDispatcherTest, UnregisteringInsideEndedTakesEffectAfterTheDispatch)
+{
     auto* leaver = probe("leaver");
     auto* other = probe("other");
     m_pDispatcher->addTargetedDelegate(other, 0, false);
@@ -189,7 +205,8 @@ TEST_F(GXTouchDispatcherTest, UnregisteringInsideEndedTakesEffectAfterTheDispatc
     EXPECT_THAT(journal, ElementsAre("other:began:3", "other:moved:3", "other:ended:3"));
 }
 
-TEST_F(GXTouchDispatcherTest, RegisteringAgainInTheSameDispatchCancelsTheRemovalAndKeepsTheOldHandler) {
+TEST_F(GXTouchDispatcherTest, RegisteringAgainInTheSameDispatchCancelsTheRemovalAndKeepsTheOldHandler)
+{
     auto* fickle = probe("fickle");
     auto* standard = probe("std");
     m_pDispatcher->addStandardDelegate(standard, 0);
@@ -203,12 +220,13 @@ TEST_F(GXTouchDispatcherTest, RegisteringAgainInTheSameDispatchCancelsTheRemoval
     gesture(setOf({touch(1)}));
     journal.clear();
     gesture(setOf({touch(2)}));
-    EXPECT_THAT(journal, ElementsAre("fickle:began:2", "front:began:2", "std:begans:1", "fickle:moved:2",
-                                     "front:moved:2", "std:moveds:1", "fickle:ended:2", "front:ended:2",
-                                     "std:endeds:1"));
+    EXPECT_THAT(journal,
+                ElementsAre("fickle:began:2", "front:began:2", "std:begans:1", "fickle:moved:2", "front:moved:2",
+                            "std:moveds:1", "fickle:ended:2", "front:ended:2", "std:endeds:1"));
 }
 
-TEST_F(GXTouchDispatcherTest, DelegateRegisteredDuringADispatchIsServedFromTheNextOne) {
+TEST_F(GXTouchDispatcherTest, DelegateRegisteredDuringADispatchIsServedFromTheNextOne)
+{
     auto* host = probe("host");
     auto* newcomer = probe("newcomer");
     auto* newStandard = probe("newstd");
@@ -225,7 +243,8 @@ TEST_F(GXTouchDispatcherTest, DelegateRegisteredDuringADispatchIsServedFromTheNe
     EXPECT_THAT(journal, ElementsAre("newcomer:began:3", "host:began:3", "newstd:begans:1"));
 }
 
-TEST_F(GXTouchDispatcherTest, UnregisteringAQueuedDelegateDropsItsRegistration) {
+TEST_F(GXTouchDispatcherTest, UnregisteringAQueuedDelegateDropsItsRegistration)
+{
     auto* host = probe("host");
     auto* passer = probe("passer");
     m_pDispatcher->addTargetedDelegate(host, 0, false);
@@ -239,7 +258,8 @@ TEST_F(GXTouchDispatcherTest, UnregisteringAQueuedDelegateDropsItsRegistration) 
     EXPECT_THAT(journal, ElementsAre("host:began:2"));
 }
 
-TEST_F(GXTouchDispatcherTest, RemoveAllDuringADispatchAlsoRemovesWhatWasAddedInIt) {
+TEST_F(GXTouchDispatcherTest, RemoveAllDuringADispatchAlsoRemovesWhatWasAddedInIt)
+{
     auto* host = probe("host");
     m_pDispatcher->addTargetedDelegate(host, 0, false);
     m_pDispatcher->addStandardDelegate(probe("std"), 0);
@@ -254,7 +274,8 @@ TEST_F(GXTouchDispatcherTest, RemoveAllDuringADispatchAlsoRemovesWhatWasAddedInI
     EXPECT_THAT(journal, IsEmpty());
 }
 
-TEST_F(GXTouchDispatcherTest, RemoveDelegateOutsideADispatchIsImmediateAndIgnoresNull) {
+TEST_F(GXTouchDispatcherTest, RemoveDelegateOutsideADispatchIsImmediateAndIgnoresNull)
+{
     auto* both = probe("both");
     m_pDispatcher->addTargetedDelegate(probe("stays"), 0, false);
     m_pDispatcher->addStandardDelegate(both, 0);
@@ -265,7 +286,8 @@ TEST_F(GXTouchDispatcherTest, RemoveDelegateOutsideADispatchIsImmediateAndIgnore
     EXPECT_THAT(journal, ElementsAre("stays:began:1"));
 }
 
-TEST_F(GXTouchDispatcherTest, WithoutTargetedHandlersStandardOnesGetTheVerySetPassedIn) {
+TEST_F(GXTouchDispatcherTest, WithoutTargetedHandlersStandardOnesGetTheVerySetPassedIn)
+{
     auto* standard = probe("std");
     m_pDispatcher->addStandardDelegate(standard, 0);
     GXSet* touches = setOf({touch(1), touch(2)});
@@ -274,7 +296,8 @@ TEST_F(GXTouchDispatcherTest, WithoutTargetedHandlersStandardOnesGetTheVerySetPa
     EXPECT_THAT(journal, ElementsAre("std:moveds:2"));
 }
 
-TEST_F(GXTouchDispatcherTest, SwitchedOffDispatchDropsEveryPhase) {
+TEST_F(GXTouchDispatcherTest, SwitchedOffDispatchDropsEveryPhase)
+{
     m_pDispatcher->addTargetedDelegate(probe("claimer"), 0, false);
     m_pDispatcher->addStandardDelegate(probe("std"), 0);
     GXSet* early = setOf({touch(1)});
@@ -297,7 +320,8 @@ TEST_F(GXTouchDispatcherTest, SwitchedOffDispatchDropsEveryPhase) {
 
 using GXTouchDispatcherDeathTest = GXTouchDispatcherTest;
 
-TEST_F(GXTouchDispatcherDeathTest, CallerErrorsStopTheProgram) {
+TEST_F(GXTouchDispatcherDeathTest, CallerErrorsStopTheProgram)
+{
     auto* twice = probe("twice");
     m_pDispatcher->addTargetedDelegate(twice, 0, false);
     EXPECT_DEATH(m_pDispatcher->addTargetedDelegate(twice, 3, true), "assertion");

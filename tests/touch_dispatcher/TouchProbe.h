@@ -16,9 +16,12 @@ namespace gx::test {
 class TouchProbe : public GXObject, public GXTouchDelegate {
 public:
     TouchProbe(std::string name, std::vector<std::string>* journal, bool claims = true)
-        : m_name(std::move(name)), m_journal(journal), m_claims(claims) {}
+        : m_name(std::move(name)), m_journal(journal), m_claims(claims)
+    {
+    }
 
-    bool gxTouchBegan(GXTouch* touch, GXEvent*) override {
+    bool gxTouchBegan(GXTouch* touch, GXEvent*) override
+    {
         note("began", touch);
         return m_claims;
     }
@@ -32,7 +35,8 @@ public:
     void gxTouchesCancelled(GXSet* touches, GXEvent*) override { noteSet("cancelled", touches); }
 
     // Runs once, from the next call of the named kind ("began", "ended", ...).
-    void onNext(std::string call, std::function<void()> hook) {
+    void onNext(std::string call, std::function<void()> hook)
+    {
         m_hookCall = std::move(call);
         m_hook = std::move(hook);
     }
@@ -40,18 +44,21 @@ public:
     GXSet* lastSet() const { return m_lastSet; }
 
 private:
-    void runHook(const std::string& call) {
+    void runHook(const std::string& call)
+    {
         if (m_hook && call == m_hookCall) {
             auto hook = std::move(m_hook);
             m_hook = nullptr;
             hook();
         }
     }
-    void note(const std::string& call, GXTouch* touch) {
+    void note(const std::string& call, GXTouch* touch)
+    {
         m_journal->push_back(m_name + ":" + call + ":" + std::to_string(touch->getID()));
         runHook(call);
     }
-    void noteSet(const std::string& call, GXSet* touches) {
+    void noteSet(const std::string& call, GXSet* touches)
+    {
         m_lastSet = touches;
         m_journal->push_back(m_name + ":" + call + "s:" + std::to_string(touches->count()));
         runHook(call);

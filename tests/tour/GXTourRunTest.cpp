@@ -21,8 +21,8 @@ struct GXRunResult {
 // Runs the demo as `make run` does on a machine without a display.
 GXRunResult runTourWithoutDisplay(const std::string& arguments, const std::string& tmpdir)
 {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmpdir + "' '" GX_TOUR_PROGRAM "' " +
-                                arguments + " 2>&1";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmpdir + "' '" GX_TOUR_PROGRAM "' " + arguments + " 2>&1";
     GXRunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {

@@ -53,11 +53,11 @@ Plist sheetPlist()
     for (unsigned int frame = 0; frame < kFrameCount; ++frame) {
         const unsigned int x = (frame % kColumns) * kFrameSize;
         const unsigned int y = (frame / kColumns) * kFrameSize;
-        frames.push_back({"crowd_" + std::to_string(frame) + ".png",
-                          Plist::dict({{"frame", Plist::string(rectText(x, y))},
-                                       {"offset", Plist::string("{0,0}")},
-                                       {"rotated", Plist::boolean(false)},
-                                       {"sourceSize", Plist::string(size)}})});
+        frames.push_back(
+            {"crowd_" + std::to_string(frame) + ".png", Plist::dict({{"frame", Plist::string(rectText(x, y))},
+                                                                     {"offset", Plist::string("{0,0}")},
+                                                                     {"rotated", Plist::boolean(false)},
+                                                                     {"sourceSize", Plist::string(size)}})});
     }
     Plist metadata = Plist::dict({{"format", Plist::integer(2)}, {"textureFileName", Plist::string("CrowdSheet.png")}});
     return Plist::dict({{"frames", Plist::dict(std::move(frames))}, {"metadata", std::move(metadata)}});

@@ -47,10 +47,11 @@ std::vector<Glyph> glyphs()
 void writeBitmapFonts(const Output& out)
 {
     Bitmap page(kPageSize, kPageSize);
-    std::string fnt = "info face=\"Blocks\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 "
-                      "aa=1 padding=0,0,0,0 spacing=1,1\n"
-                      "common lineHeight=18 base=15 scaleW=128 scaleH=128 pages=1 packed=0\n"
-                      "page id=0 file=\"blocks.png\"\n";
+    std::string fnt =
+        "info face=\"Blocks\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 "
+        "aa=1 padding=0,0,0,0 spacing=1,1\n"
+        "common lineHeight=18 base=15 scaleW=128 scaleH=128 pages=1 packed=0\n"
+        "page id=0 file=\"blocks.png\"\n";
     const std::vector<Glyph> list = glyphs();
     fnt += "chars count=" + std::to_string(list.size() + 1) + "\n";
     fnt += "char id=32   x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=8 page=0 chnl=15\n";
@@ -64,9 +65,10 @@ void writeBitmapFonts(const Output& out)
                " height=" + std::to_string(glyph.height) + " xoffset=1 yoffset=" + std::to_string(glyph.yOffset) +
                " xadvance=" + std::to_string(glyph.width + 2) + " page=0 chnl=15\n";
     }
-    fnt += "kernings count=2\n"
-           "kerning first=65 second=86 amount=-2\n"
-           "kerning first=86 second=65 amount=-3\n";
+    fnt +=
+        "kernings count=2\n"
+        "kerning first=65 second=86 amount=-2\n"
+        "kerning first=86 second=65 amount=-3\n";
     writePNG(out, "fonts/blocks.png", page, true);
     out.writeBytes("fonts/blocks.fnt", std::vector<uint8_t>(fnt.begin(), fnt.end()));
 }

@@ -41,8 +41,8 @@ void writeGzip(const Output& out, const std::string& name, const std::vector<uin
     if (!file) {
         throw std::runtime_error("cannot write gzip " + path);
     }
-    bool written = gzwrite(file, content.data(), static_cast<unsigned int>(content.size())) ==
-                   static_cast<int>(content.size());
+    bool written =
+        gzwrite(file, content.data(), static_cast<unsigned int>(content.size())) == static_cast<int>(content.size());
     if (gzclose(file) != Z_OK || !written) {
         throw std::runtime_error("cannot write gzip " + path);
     }

@@ -53,8 +53,8 @@ std::vector<Bytes> mipmapChainRGBA8888(const Bitmap& bitmap)
     return levels;
 }
 
-Bytes makePVRv2(unsigned int width, unsigned int height, uint32_t pixelFormatCode, uint32_t bitsPerPixel,
-                bool hasAlpha, const std::vector<Bytes>& levels)
+Bytes makePVRv2(unsigned int width, unsigned int height, uint32_t pixelFormatCode, uint32_t bitsPerPixel, bool hasAlpha,
+                const std::vector<Bytes>& levels)
 {
     Bytes data = concatenate(levels);
     Bytes file;

@@ -15,8 +15,8 @@ std::vector<Bytes> mipmapChainRGBA8888(const Bitmap& bitmap);
 
 // Version 2 file: 52-byte header ("PVR!" tag), then the levels back to back.
 // pixelFormatCode is the version 2 code, e.g. 0x12 for RGBA8888.
-Bytes makePVRv2(unsigned int width, unsigned int height, uint32_t pixelFormatCode, uint32_t bitsPerPixel,
-                bool hasAlpha, const std::vector<Bytes>& levels);
+Bytes makePVRv2(unsigned int width, unsigned int height, uint32_t pixelFormatCode, uint32_t bitsPerPixel, bool hasAlpha,
+                const std::vector<Bytes>& levels);
 
 // Version 3 file: 52-byte header, no metadata, then the levels. pixelFormat
 // holds channel letters in its low four bytes and bits per channel in its

@@ -11,10 +11,17 @@ std::string escaped(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -23,10 +30,18 @@ std::string escaped(const std::string& text)
 void appendValue(std::string& xml, const Plist& value, const std::string& indent)
 {
     switch (value.kind) {
-    case Plist::String: xml += indent + "<string>" + escaped(value.text) + "</string>\n"; break;
-    case Plist::Integer: xml += indent + "<integer>" + value.text + "</integer>\n"; break;
-    case Plist::Real: xml += indent + "<real>" + value.text + "</real>\n"; break;
-    case Plist::Bool: xml += indent + (value.text == "true" ? "<true/>\n" : "<false/>\n"); break;
+    case Plist::String:
+        xml += indent + "<string>" + escaped(value.text) + "</string>\n";
+        break;
+    case Plist::Integer:
+        xml += indent + "<integer>" + value.text + "</integer>\n";
+        break;
+    case Plist::Real:
+        xml += indent + "<real>" + value.text + "</real>\n";
+        break;
+    case Plist::Bool:
+        xml += indent + (value.text == "true" ? "<true/>\n" : "<false/>\n");
+        break;
     case Plist::Array:
         xml += indent + "<array>\n";
         for (const Plist& item : value.items) {

@@ -94,9 +94,12 @@ Plist sheet(Plist meta, Entries frames)
 Plist format0Frame(double x, double y, double width, double height, double offsetX, double offsetY,
                    const std::vector<long>& original)
 {
-    Entries entries = {{"x", Plist::real(x)},           {"y", Plist::real(y)},
-                       {"width", Plist::real(width)},   {"height", Plist::real(height)},
-                       {"offsetX", Plist::real(offsetX)}, {"offsetY", Plist::real(offsetY)}};
+    Entries entries = {{"x", Plist::real(x)},
+                       {"y", Plist::real(y)},
+                       {"width", Plist::real(width)},
+                       {"height", Plist::real(height)},
+                       {"offsetX", Plist::real(offsetX)},
+                       {"offsetY", Plist::real(offsetY)}};
     if (original.size() == 2) {
         entries.push_back({"originalWidth", Plist::integer(original[0])});
         entries.push_back({"originalHeight", Plist::integer(original[1])});
@@ -157,8 +160,8 @@ void writeSpriteSheets(const Output& out)
     writePlist(out, "sheets/format2.plist", format2);
     writePlist(out, "sheets/format3.plist",
                sheet(metadata(3),
-                     {{"f3_turned", format3Frame("{16,8}", "{4,-4}", "{24,16}", "{{20,0},{30,40}}", true,
-                                                 {"turned", "shared"})},
+                     {{"f3_turned",
+                       format3Frame("{16,8}", "{4,-4}", "{24,16}", "{{20,0},{30,40}}", true, {"turned", "shared"})},
                       {"f3_plain", format3Frame("{16,16}", "{0,0}", "{16,16}", "{{0,0},{16,16}}", false, {"plain"})}}));
     writePlist(out, "sheets/format3_more.plist",
                sheet(metadata(3),

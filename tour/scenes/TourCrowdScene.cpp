@@ -49,7 +49,8 @@ GXAction* walkToAndFro(float phase)
 {
     GXFiniteTimeAction* there = GXMoveBy::create(kWalkTime, GXPoint(kWalkDistance, 0));
     GXFiniteTimeAction* back = GXMoveBy::create(kWalkTime, GXPoint(-kWalkDistance, 0));
-    GXSequence* walk = phase < 0.5f ? GXSequence::create(there, back, nullptr) : GXSequence::create(back, there, nullptr);
+    GXSequence* walk =
+        phase < 0.5f ? GXSequence::create(there, back, nullptr) : GXSequence::create(back, there, nullptr);
     return GXRepeatForever::create(walk);
 }
 

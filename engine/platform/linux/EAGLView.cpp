@@ -9,9 +9,9 @@
 #include "engine/GXDirector.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXPlatformMacros.h"
+#include "engine/platform/linux/GXEGLView.h"
 #include "engine/platform/linux/GXES2Renderer.h"
 #include "engine/platform/linux/GXES2WindowRenderer.h"
-#include "engine/platform/linux/GXEGLView.h"
 
 namespace gx {
 
@@ -57,9 +57,8 @@ EAGLView* EAGLView::viewWithFrame(const GXRect& frame, GXSurfaceKind eKind, cons
     return view;
 }
 
-bool EAGLView::initWithFrame(const GXRect& frame, GXSurfaceKind eKind, const char* pszPixelFormat,
-                             GLenum depthFormat, bool bPreserveBackbuffer, bool bMultiSampling,
-                             unsigned uNumberOfSamples)
+bool EAGLView::initWithFrame(const GXRect& frame, GXSurfaceKind eKind, const char* pszPixelFormat, GLenum depthFormat,
+                             bool bPreserveBackbuffer, bool bMultiSampling, unsigned uNumberOfSamples)
 {
     kind_ = eKind;
     bounds_ = GXRect(0, 0, frame.size.width, frame.size.height);
@@ -89,8 +88,8 @@ bool EAGLView::setupSurface()
     const GLenum pixelFormat = convertPixelFormat(pixelformat_.c_str());
     if (kind_ == GXSurfaceKind::kWindow) {
         auto* renderer = GXES2WindowRenderer::create("gx", static_cast<int>(bounds_.size.width),
-                                                     static_cast<int>(bounds_.size.height), depthFormat_,
-                                                     pixelFormat, multiSampling_, requestedSamples_);
+                                                     static_cast<int>(bounds_.size.height), depthFormat_, pixelFormat,
+                                                     multiSampling_, requestedSamples_);
         if (!renderer) {
             return false;
         }

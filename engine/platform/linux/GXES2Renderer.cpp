@@ -208,8 +208,8 @@ void GXES2Renderer::resolve()
     if (multiSampling_) {
         glBindFramebuffer(kGLReadFramebuffer, msaaFramebuffer_);
         glBindFramebuffer(kGLDrawFramebuffer, defaultFramebuffer_);
-        s_blitFramebuffer(0, 0, backingWidth_, backingHeight_, 0, 0, backingWidth_, backingHeight_,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        s_blitFramebuffer(0, 0, backingWidth_, backingHeight_, 0, 0, backingWidth_, backingHeight_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer_);
     }
 }

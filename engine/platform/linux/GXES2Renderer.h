@@ -15,8 +15,7 @@ namespace gx {
 class GXES2Renderer : public GXESRenderer {
 public:
     // Null when no GL ES 2 context can be made.
-    static GXES2Renderer* create(GLenum depthFormat, GLenum pixelFormat, bool multiSampling,
-                                 unsigned numberOfSamples);
+    static GXES2Renderer* create(GLenum depthFormat, GLenum pixelFormat, bool multiSampling, unsigned numberOfSamples);
     ~GXES2Renderer() override;
 
     void makeCurrent() override;

@@ -6,9 +6,8 @@
 
 namespace gx {
 
-GXES2WindowRenderer* GXES2WindowRenderer::create(const std::string& title, int width, int height,
-                                                 GLenum depthFormat, GLenum pixelFormat, bool multiSampling,
-                                                 unsigned numberOfSamples)
+GXES2WindowRenderer* GXES2WindowRenderer::create(const std::string& title, int width, int height, GLenum depthFormat,
+                                                 GLenum pixelFormat, bool multiSampling, unsigned numberOfSamples)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         gxLog("gx: cannot start SDL video: %s", SDL_GetError());

@@ -101,8 +101,7 @@ bool realText(const std::string& raw, std::string& out)
 
 bool isWritable(GXObject* object)
 {
-    return dynamic_cast<GXDictionary*>(object) || dynamic_cast<GXString*>(object) ||
-           dynamic_cast<GXArray*>(object);
+    return dynamic_cast<GXDictionary*>(object) || dynamic_cast<GXString*>(object) || dynamic_cast<GXArray*>(object);
 }
 
 }  // namespace

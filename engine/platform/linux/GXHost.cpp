@@ -60,8 +60,7 @@ bool GXHost::openSurface()
             SDL_SetWindowTitle(static_cast<GXES2WindowRenderer*>(m_pView->renderer())->window(),
                                m_strProgramName.c_str());
         } else {
-            std::printf("%s: cannot open a window (%s): running headless\n", m_strProgramName.c_str(),
-                        SDL_GetError());
+            std::printf("%s: cannot open a window (%s): running headless\n", m_strProgramName.c_str(), SDL_GetError());
             m_bHeadless = true;
         }
     }

@@ -69,9 +69,8 @@ bool sourceHasAlpha(TIFF* tiff)
     if (!TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes)) {
         return false;
     }
-    return std::any_of(extraTypes, extraTypes + extraCount, [](uint16_t type) {
-        return type == EXTRASAMPLE_ASSOCALPHA || type == EXTRASAMPLE_UNASSALPHA;
-    });
+    return std::any_of(extraTypes, extraTypes + extraCount,
+                       [](uint16_t type) { return type == EXTRASAMPLE_ASSOCALPHA || type == EXTRASAMPLE_UNASSALPHA; });
 }
 
 }  // namespace
@@ -82,8 +81,8 @@ bool gxDecodeTIFF(const unsigned char* data, size_t length, unsigned int maxSide
     TIFFSetErrorHandler(silence);
     TIFFSetWarningHandler(silence);
     MemoryFile file{data, static_cast<toff_t>(length), 0};
-    TIFF* tiff = TIFFClientOpen("memory", "rm", &file, readMemory, writeNothing, seekMemory, closeNothing,
-                                memorySize, mapNothing, unmapNothing);
+    TIFF* tiff = TIFFClientOpen("memory", "rm", &file, readMemory, writeNothing, seekMemory, closeNothing, memorySize,
+                                mapNothing, unmapNothing);
     if (!tiff) {
         return false;
     }

@@ -64,8 +64,8 @@ bool gxWriteFileAtomically(const std::string& path, const void* data, size_t siz
         gxLog("GXFileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, static_cast<const char*>(data), size) && ::fchmod(fd, modeFor(path)) == 0 &&
-              ::fsync(fd) == 0;
+    bool ok =
+        writeAll(fd, static_cast<const char*>(data), size) && ::fchmod(fd, modeFor(path)) == 0 && ::fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -6,7 +6,8 @@ GXComponent::GXComponent() : m_pOwner(nullptr), m_bEnabled(true) {}
 
 void GXComponent::update(float) {}
 
-bool GXComponent::init() {
+bool GXComponent::init()
+{
     return true;
 }
 
@@ -14,31 +15,38 @@ void GXComponent::onAddedToOwner() {}
 
 void GXComponent::onRemovedFromOwner() {}
 
-bool GXComponent::readProperties(void*) {
+bool GXComponent::readProperties(void*)
+{
     return true;
 }
 
-bool GXComponent::isEnabled() const {
+bool GXComponent::isEnabled() const
+{
     return m_bEnabled;
 }
 
-void GXComponent::setEnabled(bool bEnabled) {
+void GXComponent::setEnabled(bool bEnabled)
+{
     m_bEnabled = bEnabled;
 }
 
-const char* GXComponent::getName() const {
+const char* GXComponent::getName() const
+{
     return m_strName.c_str();
 }
 
-void GXComponent::setName(const char* pName) {
+void GXComponent::setName(const char* pName)
+{
     m_strName = pName ? pName : "";
 }
 
-GXNode* GXComponent::getOwner() const {
+GXNode* GXComponent::getOwner() const
+{
     return m_pOwner;
 }
 
-void GXComponent::setOwner(GXNode* pOwner) {
+void GXComponent::setOwner(GXNode* pOwner)
+{
     m_pOwner = pOwner;
 }
 

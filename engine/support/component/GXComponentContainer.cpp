@@ -8,11 +8,13 @@ namespace gx {
 
 GXComponentContainer::GXComponentContainer(GXNode* pNode) : m_pComponents(nullptr), m_pOwner(pNode) {}
 
-GXComponentContainer::~GXComponentContainer() {
+GXComponentContainer::~GXComponentContainer()
+{
     GX_SAFE_RELEASE(m_pComponents);
 }
 
-GXComponent* GXComponentContainer::get(const char* pName) const {
+GXComponent* GXComponentContainer::get(const char* pName) const
+{
     GXAssert(pName != nullptr, "Argument must be non-nil");
     if (!m_pComponents) {
         return nullptr;
@@ -20,7 +22,8 @@ GXComponent* GXComponentContainer::get(const char* pName) const {
     return dynamic_cast<GXComponent*>(m_pComponents->objectForKey(std::string(pName)));
 }
 
-bool GXComponentContainer::add(GXComponent* pComponent) {
+bool GXComponentContainer::add(GXComponent* pComponent)
+{
     GXAssert(pComponent != nullptr, "Argument must be non-nil");
     GXAssert(pComponent->getOwner() == nullptr, "Component already added. It can't be added again");
     if (!m_pComponents) {
@@ -38,13 +41,15 @@ bool GXComponentContainer::add(GXComponent* pComponent) {
 // Runs while the component is still stored: its onRemovedFromOwner sees
 // itself in the container. The entry goes by the key it is stored under,
 // which a component renamed since it was added no longer carries.
-void GXComponentContainer::detach(GXComponent* pComponent, const std::string& key) {
+void GXComponentContainer::detach(GXComponent* pComponent, const std::string& key)
+{
     pComponent->onRemovedFromOwner();
     pComponent->setOwner(nullptr);
     m_pComponents->removeObjectForKey(key);
 }
 
-bool GXComponentContainer::remove(const char* pName) {
+bool GXComponentContainer::remove(const char* pName)
+{
     GXAssert(pName != nullptr, "Argument must be non-nil");
     GXComponent* component = get(pName);
     if (!component) {
@@ -54,12 +59,14 @@ bool GXComponentContainer::remove(const char* pName) {
     return true;
 }
 
-bool GXComponentContainer::remove(GXComponent* pComponent) {
+bool GXComponentContainer::remove(GXComponent* pComponent)
+{
     if (!m_pComponents) {
         return false;
     }
     GXDictElement* element = nullptr;
-    GXDICT_FOREACH(m_pComponents, element) {
+    GXDICT_FOREACH(m_pComponents, element)
+    {
         if (element->getObject() == pComponent) {
             detach(pComponent, element->getStrKey());
             break;
@@ -68,12 +75,14 @@ bool GXComponentContainer::remove(GXComponent* pComponent) {
     return true;
 }
 
-void GXComponentContainer::removeAll() {
+void GXComponentContainer::removeAll()
+{
     if (!m_pComponents) {
         return;
     }
     GXDictElement* element = nullptr;
-    GXDICT_FOREACH(m_pComponents, element) {
+    GXDICT_FOREACH(m_pComponents, element)
+    {
         GXComponent* component = static_cast<GXComponent*>(element->getObject());
         component->retain();
         m_pComponents->removeObjectForKey(std::string(element->getStrKey()));
@@ -84,17 +93,20 @@ void GXComponentContainer::removeAll() {
     m_pOwner->unscheduleUpdate();
 }
 
-void GXComponentContainer::visit(float fDelta) {
+void GXComponentContainer::visit(float fDelta)
+{
     if (!m_pComponents) {
         return;
     }
     GXDictElement* element = nullptr;
-    GXDICT_FOREACH(m_pComponents, element) {
+    GXDICT_FOREACH(m_pComponents, element)
+    {
         static_cast<GXComponent*>(element->getObject())->update(fDelta);
     }
 }
 
-bool GXComponentContainer::isEmpty() const {
+bool GXComponentContainer::isEmpty() const
+{
     return !m_pComponents || m_pComponents->count() == 0;
 }
 

@@ -125,18 +125,18 @@ int ZipUtils::gxInflateMemoryWithHint(const unsigned char* in, unsigned int inLe
         return static_cast<int>(outLength);
     }
     switch (err) {
-        case Z_VERSION_ERROR:
-            gxLog("gx: ZipUtils: Incompatible zlib version!");
-            break;
-        case Z_MEM_ERROR:
-            gxLog("gx: ZipUtils: Out of memory while decompressing map data!");
-            break;
-        case Z_DATA_ERROR:
-            gxLog("gx: ZipUtils: Incorrect zlib compressed data!");
-            break;
-        default:
-            gxLog("gx: ZipUtils: Unknown error while decompressing map data!");
-            break;
+    case Z_VERSION_ERROR:
+        gxLog("gx: ZipUtils: Incompatible zlib version!");
+        break;
+    case Z_MEM_ERROR:
+        gxLog("gx: ZipUtils: Out of memory while decompressing map data!");
+        break;
+    case Z_DATA_ERROR:
+        gxLog("gx: ZipUtils: Incorrect zlib compressed data!");
+        break;
+    default:
+        gxLog("gx: ZipUtils: Unknown error while decompressing map data!");
+        break;
     }
     *out = nullptr;
     return 0;
@@ -251,8 +251,7 @@ int ZipUtils::gxInflateGXZData(const unsigned char* data, unsigned long length, 
 
     unsigned long expected = readBigEndian32(data + 12);
     unsigned long streamLength = length - kGXZHeaderLength;
-    if (expected == 0 || expected > static_cast<unsigned long>(INT_MAX) ||
-        expected > streamLength * kDeflateMaxRatio) {
+    if (expected == 0 || expected > static_cast<unsigned long>(INT_MAX) || expected > streamLength * kDeflateMaxRatio) {
         gxLog("gx: GXZ: Failed to uncompress data");
         return -1;
     }
