@@ -2,7 +2,7 @@
 
 #include "engine/GXDirector.h"
 #include "engine/keypad_dispatcher/GXKeypadDispatcher.h"
-#include "engine/platform/linux/GXAccelerometer.h"
+#include "engine/platform/GXAccelerometer.h"
 #include "engine/script_support/GXScriptSupport.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 

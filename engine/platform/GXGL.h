@@ -11,6 +11,11 @@ namespace gx {
 // Drawing carries on: a GL error is reported, never fatal.
 void gxCheckGLError(const char* pszFile, const char* pszFunction, int nLine);
 
+// The driver's entry point of that name, or null. Each platform finds it its
+// own way (here through EGL); the caller checks the extension list first,
+// since a lookup may answer with a stub for a name the driver lacks.
+void* gxGLGetProcAddress(const char* pszName);
+
 }  // namespace gx
 
 #define GX_CHECK_GL_ERROR_DEBUG() ::gx::gxCheckGLError(__FILE__, __func__, __LINE__)

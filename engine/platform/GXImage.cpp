@@ -1,7 +1,5 @@
 #include "engine/platform/GXImage.h"
 
-#include <webp/decode.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -9,7 +7,7 @@
 #include <string>
 
 #include "engine/platform/GXFileUtils.h"
-#include "engine/platform/linux/GXImageDecoder.h"
+#include "engine/platform/GXImageDecoder.h"
 
 namespace gx {
 
@@ -83,30 +81,11 @@ bool GXImage::initWithRawData(const unsigned char* pData, long nDataLen, int nWi
 
 bool GXImage::initWithWebpData(const unsigned char* pData, long nDataLen)
 {
-    WebPDecoderConfig config;
-    if (!WebPInitDecoderConfig(&config)) {
+    GXDecodedBitmap bitmap;
+    if (!gxDecodeWebP(pData, static_cast<size_t>(nDataLen), kMaxImageSide, bitmap)) {
         return false;
     }
-    if (WebPGetFeatures(pData, static_cast<size_t>(nDataLen), &config.input) != VP8_STATUS_OK) {
-        return false;
-    }
-    int width = config.input.width;
-    int height = config.input.height;
-    auto pixels = allocatePixels(width, height);
-    if (!pixels) {
-        return false;
-    }
-    config.output.colorspace = MODE_RGBA;
-    config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = pixels.get();
-    config.output.u.RGBA.stride = width * 4;
-    config.output.u.RGBA.size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    if (WebPDecode(pData, static_cast<size_t>(nDataLen), &config) != VP8_STATUS_OK) {
-        WebPFreeDecBuffer(&config.output);
-        return false;
-    }
-    WebPFreeDecBuffer(&config.output);
-    adoptPixels(pixels.release(), static_cast<unsigned int>(width), static_cast<unsigned int>(height), 8, false);
+    adoptPixels(bitmap.pixels.release(), bitmap.width, bitmap.height, 8, false);
     return true;
 }
 

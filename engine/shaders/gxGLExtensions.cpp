@@ -1,7 +1,5 @@
 #include "engine/shaders/gxGLExtensions.h"
 
-#include <EGL/egl.h>
-
 #include <cstring>
 
 namespace gx {
@@ -20,19 +18,19 @@ struct GXGLExtensionProcs {
 
 GXGLExtensionProcs s_procs;
 
-// EGL may hand out a dispatch stub for any name, so an entry point counts only
-// when the driver also lists its extension.
+// The lookup may hand out a dispatch stub for any name, so an entry point
+// counts only when the driver also lists its extension.
 template <typename Proc>
 Proc lookUp(const char* pszExtensions, const char* pszExtension, const char* pszName)
 {
     if (!std::strstr(pszExtensions, pszExtension)) {
         return nullptr;
     }
-    return reinterpret_cast<Proc>(eglGetProcAddress(pszName));
+    return reinterpret_cast<Proc>(gxGLGetProcAddress(pszName));
 }
 
 // Resolved on the first use with a current context (the extension list needs
-// one); the entry points EGL gives dispatch to whichever context is current.
+// one); the entry points found dispatch to whichever context is current.
 const GXGLExtensionProcs& procs()
 {
     if (s_procs.resolved) {

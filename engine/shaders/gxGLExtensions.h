@@ -5,7 +5,7 @@
 namespace gx {
 
 // The OES entry points the engine uses beyond core GL ES 2: vertex array
-// objects and buffer mapping. They are looked up through EGL on first use;
+// objects and buffer mapping. They are looked up on first use;
 // where the driver lacks one, its wrapper does nothing and answers
 // 0 / null / false, and the caller's plain GL ES 2 path serves.
 bool gxGLHasVertexArrayObjects();

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/platform/GXAccelerometer.h"
 #include "engine/platform/linux/AccelerometerDispatcher.h"
-#include "engine/platform/linux/GXAccelerometer.h"
 
 namespace gx {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/linux/GXAccelerometer.h"
+#include "engine/platform/GXAccelerometer.h"
 
 #include "engine/platform/linux/AccelerometerDispatcher.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/linux/gxLinuxOnly.h"
+
 #include "engine/platform/GXApplicationProtocol.h"
 
 namespace gx {

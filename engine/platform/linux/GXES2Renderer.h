@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/linux/gxLinuxOnly.h"
+
 #include <EGL/egl.h>
 
 #include "engine/platform/linux/GXESRenderer.h"

@@ -4,7 +4,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "engine/platform/linux/GXImageDecoder.h"
+#include "engine/platform/linux/GXImageFormats.h"
 
 namespace gx {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/platform/linux/GXImageDecoder.h"
+#include "engine/platform/linux/GXImageFormats.h"
 
 namespace gx {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/platform/linux/GXImageDecoder.h"
+#include "engine/platform/linux/GXImageFormats.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "RGBA words are read as bytes in memory order");
 

@@ -5,7 +5,10 @@
 
 namespace gx {
 
-// What the host's image decoders hand back: RGBA pixels, rows from the top.
+// Decoding is the platform's: each one provides gxDecodeImage and gxDecodeWebP
+// with whatever decoders it has (on Linux libpng, libjpeg, libtiff, libwebp).
+
+// What the decoders hand back: RGBA pixels, rows from the top.
 // A source with alpha comes premultiplied, as a bitmap drawn into a
 // premultiplied RGBA context would; a source without alpha has every alpha
 // byte at 255.
@@ -21,9 +24,9 @@ struct GXDecodedBitmap {
 // than maxSide.
 bool gxDecodeImage(const unsigned char* data, size_t length, unsigned int maxSide, GXDecodedBitmap& bitmap);
 
-bool gxDecodePNG(const unsigned char* data, size_t length, unsigned int maxSide, GXDecodedBitmap& bitmap);
-bool gxDecodeJPEG(const unsigned char* data, size_t length, unsigned int maxSide, GXDecodedBitmap& bitmap);
-bool gxDecodeTIFF(const unsigned char* data, size_t length, unsigned int maxSide, GXDecodedBitmap& bitmap);
+// WebP is asked for by name rather than recognised, and comes back straight
+// (not premultiplied) even when it has alpha.
+bool gxDecodeWebP(const unsigned char* data, size_t length, unsigned int maxSide, GXDecodedBitmap& bitmap);
 
 // Allocates width x height x 4 bytes, or null when that cannot be had.
 std::unique_ptr<unsigned char[]> gxAllocateRGBA(unsigned int width, unsigned int height);
