@@ -4,7 +4,7 @@
 #include "engine/actions/GXActionManager.h"
 #include "engine/base_nodes/GXNode.h"
 #include "tests/actions/ActionTestSupport.h"
-#include "tests/support/GXLogCapture.h"
+#include "tests/harness/GXLogCapture.h"
 
 using namespace gx;
 using gx::test::ProbeInstant;

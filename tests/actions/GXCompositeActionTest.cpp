@@ -8,7 +8,7 @@
 #include "engine/actions/GXSpawn.h"
 #include "engine/foundation/GXArray.h"
 #include "tests/actions/ActionTestSupport.h"
-#include "tests/support/GXLogCapture.h"
+#include "tests/harness/GXLogCapture.h"
 
 using namespace gx;
 using gx::test::ActionTest;

@@ -57,7 +57,7 @@ protected:
     }
 };
 
-TEST_F(EaseTest, ValuesAtSamplePoints)
+TEST_F(EaseTest, EachCurveMapsSampleTimesToItsProgress)
 {
     auto rate = [](auto create, float r) { return [=](GXActionInterval* p) -> GXActionEase* { return create(p, r); }; };
     auto kind = [](auto create) { return [=](GXActionInterval* p) -> GXActionEase* { return create(p); }; };

@@ -12,9 +12,9 @@
 #include "engine/shaders/gxGLStateCache.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/textures/GXTextureCache.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXTestGL.h"
-#include "tests/support/GXTestTextures.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTestGL.h"
+#include "tests/harness/GXTestTextures.h"
 
 using namespace gx;
 

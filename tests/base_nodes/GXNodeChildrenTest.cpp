@@ -6,8 +6,8 @@
 #include "engine/actions/GXDelayTime.h"
 #include "engine/base_nodes/GXNode.h"
 #include "engine/foundation/GXAutoreleasePool.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXTestNodes.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTestNodes.h"
 
 namespace gx {
 namespace {

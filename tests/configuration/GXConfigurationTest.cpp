@@ -4,8 +4,8 @@
 
 #include "engine/GXConfiguration.h"
 #include "engine/foundation/GXAutoreleasePool.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXTestGL.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTestGL.h"
 
 namespace gx {
 namespace {

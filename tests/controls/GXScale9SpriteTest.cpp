@@ -10,8 +10,8 @@
 #include "engine/textures/GXTextureCache.h"
 #include "extensions/controls/GXScale9Sprite.h"
 #include "tests/director/DirectorFixture.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXResources.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXResources.h"
 
 namespace gx::test {
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/GXDirector.h"
 #include "engine/platform/GXClock.h"
 #include "engine/platform/GXEGLViewProtocol.h"
-#include "tests/support/GXTestGL.h"
-#include "tests/support/GXTestNodes.h"
+#include "tests/harness/GXTestGL.h"
+#include "tests/harness/GXTestNodes.h"
 
 namespace gx::test {
 

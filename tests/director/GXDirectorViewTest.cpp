@@ -5,7 +5,7 @@
 #include "engine/gxmath/src/GL/matrix.h"
 #include "engine/gxmath/src/mat4.h"
 #include "engine/textures/GXTexture2D.h"
-#include "tests/support/GXLogCapture.h"
+#include "tests/harness/GXLogCapture.h"
 
 namespace gx::test {
 namespace {

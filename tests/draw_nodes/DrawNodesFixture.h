@@ -6,7 +6,7 @@
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
-#include "tests/support/GXTestGL.h"
+#include "tests/harness/GXTestGL.h"
 
 namespace gx::test {
 

@@ -9,8 +9,8 @@
 #include "engine/draw_nodes/GXDrawNode.h"
 #include "engine/draw_nodes/GXDrawingPrimitives.h"
 #include "tests/draw_nodes/DrawNodesFixture.h"
-#include "tests/support/GXGLCallCounter.h"
-#include "tests/support/GXLogCapture.h"
+#include "tests/harness/GXGLCallCounter.h"
+#include "tests/harness/GXLogCapture.h"
 
 namespace gx::test {
 namespace {

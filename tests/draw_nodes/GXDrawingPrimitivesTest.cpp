@@ -5,7 +5,7 @@
 #include "engine/shaders/GXGLProgram.h"
 #include "tests/director/DirectorFixture.h"
 #include "tests/draw_nodes/DrawNodesFixture.h"
-#include "tests/support/GXGLCallCounter.h"
+#include "tests/harness/GXGLCallCounter.h"
 
 namespace gx::test {
 namespace {

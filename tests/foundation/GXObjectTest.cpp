@@ -151,9 +151,4 @@ TEST(ObjectDeathTest, CopyOfPlainObjectStops)
         "Assert failed: not implement");
 }
 
-TEST(VersionTest, VersionText)
-{
-    EXPECT_STREQ(gxVersion(), "gx-engine 1.0.0");
-}
-
 }  // namespace

@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(PrettyPrinterTest, Scalars)
+TEST_F(PrettyPrinterTest, ScalarsPrintTheirValueAndDataItsAddress)
 {
     GXDouble half(0.5);
     extension::GXData data(reinterpret_cast<const unsigned char*>("ab"), 2);

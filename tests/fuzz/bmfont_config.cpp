@@ -12,7 +12,7 @@
 #include "engine/GXConfiguration.h"
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/label_nodes/GXBMFontConfiguration.h"
-#include "tests/support/GXTestGL.h"
+#include "tests/harness/GXTestGL.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

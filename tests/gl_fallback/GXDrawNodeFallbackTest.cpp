@@ -9,7 +9,7 @@
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLExtensions.h"
 #include "engine/shaders/gxGLStateCache.h"
-#include "tests/support/GXTestGL.h"
+#include "tests/harness/GXTestGL.h"
 
 namespace gx::test {
 namespace {

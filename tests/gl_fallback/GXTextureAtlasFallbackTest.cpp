@@ -11,10 +11,10 @@
 #include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "engine/textures/GXTextureAtlas.h"
 #include "engine/textures/GXTextureCache.h"
-#include "tests/support/GXGLCallCounter.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXTestGL.h"
-#include "tests/support/GXTestTextures.h"
+#include "tests/harness/GXGLCallCounter.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTestGL.h"
+#include "tests/harness/GXTestTextures.h"
 #include "tests/textures/AtlasTestSupport.h"
 
 namespace gx::test {

@@ -156,7 +156,7 @@ TEST(Mat4, OrthographicMapsTheBoxOntoClipSpace)
     EXPECT_EQ(ortho.mat[1], 0);
 }
 
-TEST(Mat4, PerspectiveProjection)
+TEST(Mat4, PerspectiveRefusesDegenerateVolumesAndScalesByTheFieldOfView)
 {
     mtMat4 out = identity();
     const mtMat4 before = out;
@@ -192,7 +192,7 @@ TEST(Mat4, LookAtMovesTheEyeToTheOriginLookingDownMinusZ)
     EXPECT_NEAR(seen.y, 10, 1e-4);
 }
 
-TEST(Mat4, VectorHelpers)
+TEST(Mat4, CrossProductAndNormalisationOfVectors)
 {
     mtVec3 x, y, z;
     mtVec3Fill(&x, 1, 0, 0);

@@ -8,8 +8,8 @@
 #include "engine/platform/linux/GXEGLView.h"
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDelegateProtocol.h"
+#include "tests/harness/GXLogCapture.h"
 #include "tests/host/HostFixture.h"
-#include "tests/support/GXLogCapture.h"
 
 namespace gx {
 namespace {

@@ -22,7 +22,7 @@
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDelegateProtocol.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
-#include "tests/support/GXTestImageFile.h"
+#include "tests/harness/GXTestImageFile.h"
 
 extern char** environ;
 

@@ -8,10 +8,10 @@
 #include "engine/label_nodes/GXBMFontConfiguration.h"
 #include "engine/label_nodes/GXLabelBMFont.h"
 #include "engine/platform/GXFileUtils.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXResources.h"
-#include "tests/support/GXTempDir.h"
-#include "tests/support/GXTestGL.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXResources.h"
+#include "tests/harness/GXTempDir.h"
+#include "tests/harness/GXTestGL.h"
 
 using namespace gx;
 using namespace gx::test;

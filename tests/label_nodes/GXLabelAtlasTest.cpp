@@ -10,10 +10,10 @@
 #include "engine/textures/GXTextureAtlas.h"
 #include "engine/textures/GXTextureCache.h"
 #include "tests/director/DirectorFixture.h"
-#include "tests/support/GXGLCallCounter.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXResources.h"
-#include "tests/support/GXTempDir.h"
+#include "tests/harness/GXGLCallCounter.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXResources.h"
+#include "tests/harness/GXTempDir.h"
 
 namespace gx::test {
 namespace {

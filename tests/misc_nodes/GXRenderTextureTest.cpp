@@ -14,9 +14,9 @@
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureCache.h"
 #include "tests/director/DirectorFixture.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXResources.h"
-#include "tests/support/GXTempDir.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXResources.h"
+#include "tests/harness/GXTempDir.h"
 
 namespace gx::test {
 namespace {

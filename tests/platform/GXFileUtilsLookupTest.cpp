@@ -9,8 +9,8 @@
 #include "engine/foundation/GXString.h"
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXTempDir.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTempDir.h"
 
 using namespace gx;
 

@@ -8,8 +8,8 @@
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/GXTypeInfo.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXTempDir.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTempDir.h"
 
 using namespace gx;
 
@@ -224,7 +224,7 @@ TEST_F(FileUtilsTest, GetFileDataReadsWholeFiles)
     }
 }
 
-TEST_F(FileUtilsTest, ExistenceTests)
+TEST_F(FileUtilsTest, ExistenceAndAbsolutePathsFollowTheResourceFolder)
 {
     const std::string absolute = resources.write("sub/f.txt", "x");
     EXPECT_TRUE(files.isFileExist(absolute));

@@ -8,8 +8,8 @@
 #include <minizip/zip.h>
 
 #include "engine/platform/GXFileUtils.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXTempDir.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTempDir.h"
 
 using namespace gx;
 

@@ -13,8 +13,8 @@
 #include "engine/foundation/GXString.h"
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXTempDir.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTempDir.h"
 
 using namespace gx;
 
@@ -120,7 +120,7 @@ TEST_F(PlistTest, ReadsEveryKindAsTheEngineHoldsIt)
     dict->release();
 }
 
-TEST_F(PlistTest, ArrayReader)
+TEST_F(PlistTest, ArrayFileGivesOneOwnedArrayWithBooleansAsTextAndNestedArrays)
 {
     resources.write("list.plist", "<plist version=\"1.0\"><array><string>x</string><true/><array/></array></plist>");
     GXArray* array = files()->createGXArrayWithContentsOfFile("list.plist");

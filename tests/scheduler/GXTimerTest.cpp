@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "tests/harness/GXLogCapture.h"
 #include "tests/scheduler/SchedulerProbe.h"
-#include "tests/support/GXLogCapture.h"
 
 using namespace gx;
 using namespace gx::test;

@@ -8,9 +8,9 @@
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
 #include "engine/support/GXRandom.h"
-#include "tests/support/GXGLCallCounter.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXTestGL.h"
+#include "tests/harness/GXGLCallCounter.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTestGL.h"
 
 namespace gx {
 namespace {

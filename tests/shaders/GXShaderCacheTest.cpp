@@ -7,7 +7,7 @@
 #include "engine/shaders/GXGLProgram.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
-#include "tests/support/GXTestGL.h"
+#include "tests/harness/GXTestGL.h"
 
 namespace gx {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/GXTestGL.h"
+#include "tests/harness/GXTestGL.h"
 
 namespace gx {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "engine/shaders/gxGLExtensions.h"
 #include "engine/shaders/gxGLStateCache.h"
-#include "tests/support/GXGLCallCounter.h"
-#include "tests/support/GXTestGL.h"
+#include "tests/harness/GXGLCallCounter.h"
+#include "tests/harness/GXTestGL.h"
 
 namespace gx {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "engine/textures/GXTextureAtlas.h"
-#include "tests/support/GXResources.h"
+#include "tests/harness/GXResources.h"
 
 namespace gx::test {
 

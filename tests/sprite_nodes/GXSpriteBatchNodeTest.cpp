@@ -6,9 +6,9 @@
 #include "engine/foundation/GXString.h"
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureCache.h"
+#include "tests/harness/GXLogCapture.h"
 #include "tests/sprite_nodes/BatchTestSupport.h"
 #include "tests/sprite_nodes/SpriteTestSupport.h"
-#include "tests/support/GXLogCapture.h"
 
 namespace gx::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "engine/textures/GXTextureCache.h"
 #include "tests/director/DirectorFixture.h"
-#include "tests/support/GXResources.h"
+#include "tests/harness/GXResources.h"
 
 namespace gx::test {
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureCache.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTempDir.h"
 #include "tests/sprite_nodes/SpriteTestSupport.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXTempDir.h"
 
 namespace gx {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureCache.h"
+#include "tests/harness/GXTestTextures.h"
 #include "tests/sprite_nodes/SpriteTestSupport.h"
-#include "tests/support/GXTestTextures.h"
 
 namespace gx {
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/shaders/gxGLStateCache.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "engine/textures/GXTextureCache.h"
-#include "tests/support/GXResources.h"
-#include "tests/support/GXTestGL.h"
+#include "tests/harness/GXResources.h"
+#include "tests/harness/GXTestGL.h"
 
 namespace gx::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/platform/GXImage.h"
-#include "tests/support/GXResources.h"
+#include "tests/harness/GXResources.h"
 #include "tests/textures/TextureTestSupport.h"
 
 using namespace gx;

@@ -8,8 +8,8 @@
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
 #include "engine/textures/GXTexture2D.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXResources.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXResources.h"
 #include "tests/textures/GLUploadRecorder.h"
 #include "tests/textures/TextureTestSupport.h"
 

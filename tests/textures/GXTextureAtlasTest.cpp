@@ -8,9 +8,9 @@
 #include "engine/shaders/gxGLExtensions.h"
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureAtlas.h"
-#include "tests/support/GXGLCallCounter.h"
-#include "tests/support/GXTestGL.h"
-#include "tests/support/GXTestTextures.h"
+#include "tests/harness/GXGLCallCounter.h"
+#include "tests/harness/GXTestGL.h"
+#include "tests/harness/GXTestTextures.h"
 #include "tests/textures/AtlasTestSupport.h"
 #include "tests/textures/TextureTestSupport.h"
 

@@ -7,9 +7,9 @@
 #include "engine/platform/GXImage.h"
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureCache.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXResources.h"
-#include "tests/support/GXTempDir.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXResources.h"
+#include "tests/harness/GXTempDir.h"
 #include "tests/textures/TextureTestSupport.h"
 
 namespace gx {

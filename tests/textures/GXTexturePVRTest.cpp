@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/textures/GXTexturePVR.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXResources.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXResources.h"
 #include "tests/textures/TextureTestSupport.h"
 
 namespace gx {
@@ -48,7 +48,7 @@ TEST_F(TexturePVRTest, Version2LevelsShrinkToOnePixelCutToTheDataLeft)
     EXPECT_EQ(pvr.levelAddress(3), file.data() + 52 + 336);
 }
 
-TEST_F(TexturePVRTest, Version3HeaderParses)
+TEST_F(TexturePVRTest, Version3HeaderGivesSizeLevelsAndAlphaFlags)
 {
     Bytes file = test::readResource("textures/quadrants_v3.pvr");
     PVRProbe pvr;

@@ -1,21 +1,12 @@
 #include "tests/textures/TextureTestSupport.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/GXConfiguration.h"
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/shaders/gxGLStateCache.h"
 #include "engine/textures/GXTexture2D.h"
-#include "tests/support/GXResources.h"
+#include "tests/harness/GXResources.h"
 
 namespace gx::test {
-
-Bytes readResource(const std::string& name)
-{
-    std::ifstream file(resourcePath(name), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 void TextureGLTest::SetUp()
 {

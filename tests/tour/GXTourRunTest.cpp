@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/platform/GXImage.h"
-#include "tests/support/GXTestImageFile.h"
+#include "tests/harness/GXTestImageFile.h"
 
 namespace gx {
 namespace {

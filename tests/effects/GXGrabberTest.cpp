@@ -2,7 +2,7 @@
 
 #include "engine/effects/GXGrabber.h"
 #include "engine/textures/GXTexture2D.h"
-#include "tests/support/GXTestGL.h"
+#include "tests/harness/GXTestGL.h"
 
 namespace gx {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/support/GXTestTextures.h"
+#include "tests/harness/GXTestTextures.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "tests/support/GXGLCallCounter.h"
+#include "tests/harness/GXGLCallCounter.h"
 
 #include <EGL/egl.h>
 

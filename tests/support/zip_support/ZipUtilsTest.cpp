@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "engine/support/zip_support/ZipUtils.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXResources.h"
-#include "tests/support/GXTempDir.h"
-#include "tests/textures/TextureTestSupport.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXResources.h"
+#include "tests/harness/GXTempDir.h"
 
 using namespace gx;
 
 namespace {
 
-using test::Bytes;
+using Bytes = std::vector<unsigned char>;
 using test::readResource;
 
 Bytes pattern(size_t length)
@@ -155,7 +154,7 @@ TEST(ZipUtilsTest, InflatesAGeneratedGXZFile)
     EXPECT_EQ(std::memcmp(fromFile.data, pvr.data(), pvr.size()), 0);
 }
 
-TEST(ZipUtilsTest, GXZHeaderChecks)
+TEST(ZipUtilsTest, GXZHeadersOfAnotherKindOrVersionAreRefusedWithTheirMessage)
 {
     Bytes content = pattern(1000);
     Bytes stream = deflateWith(content, 15);

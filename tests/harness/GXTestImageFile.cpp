@@ -1,4 +1,4 @@
-#include "tests/support/GXTestImageFile.h"
+#include "tests/harness/GXTestImageFile.h"
 
 #include <fstream>
 #include <iterator>

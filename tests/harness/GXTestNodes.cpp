@@ -1,4 +1,4 @@
-#include "tests/support/GXTestNodes.h"
+#include "tests/harness/GXTestNodes.h"
 
 #include "engine/GXDirector.h"
 #include "engine/shaders/GXGLProgram.h"

@@ -130,7 +130,7 @@ TEST(UTF8DeathTest, OtherWidthStops)
                  "WideCharWidth == 1 \\|\\| WideCharWidth == 2 \\|\\| WideCharWidth == 4");
 }
 
-TEST(UTF16, SpaceSetAndTrimming)
+TEST(UTF16, UnicodeSpacesAreRecognisedAndTrimmedFromTheEnd)
 {
     for (unsigned short space :
          {0x09, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000}) {

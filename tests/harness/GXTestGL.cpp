@@ -1,4 +1,4 @@
-#include "tests/support/GXTestGL.h"
+#include "tests/harness/GXTestGL.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

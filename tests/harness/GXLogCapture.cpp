@@ -1,4 +1,4 @@
-#include "tests/support/GXLogCapture.h"
+#include "tests/harness/GXLogCapture.h"
 
 #include "engine/platform/GXCommon.h"
 

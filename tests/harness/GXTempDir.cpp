@@ -1,4 +1,4 @@
-#include "tests/support/GXTempDir.h"
+#include "tests/harness/GXTempDir.h"
 
 #include <cstdlib>
 #include <filesystem>

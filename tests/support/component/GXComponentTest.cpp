@@ -7,7 +7,7 @@
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/support/component/GXComponent.h"
 #include "engine/support/component/GXComponentContainer.h"
-#include "tests/support/GXTestNodes.h"
+#include "tests/harness/GXTestNodes.h"
 
 namespace gx {
 namespace {
