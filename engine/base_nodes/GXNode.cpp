@@ -693,6 +693,11 @@ void GXNode::draw() {}
 
 void GXNode::drawSubtree()
 {
+    drawSubtreeFrame(false);
+}
+
+void GXNode::drawSubtreeFrame(bool bGridTransformsAncestors)
+{
     if (!m_bVisible) {
         return;
     }
@@ -700,30 +705,38 @@ void GXNode::drawSubtree()
     const bool gridActive = m_pGrid && m_pGrid->isActive();
     if (gridActive) {
         m_pGrid->beforeDraw();
+        if (bGridTransformsAncestors) {
+            transformAncestors();
+        }
     }
     transform();
-    if (getChildrenCount() > 0) {
-        sortAllChildren();
-        unsigned int i = 0;
-        for (; i < m_pChildren->count(); ++i) {
-            GXNode* child = static_cast<GXNode*>(m_pChildren->objectAtIndex(i));
-            if (child->m_nZOrder >= 0) {
-                break;
-            }
-            child->drawSubtree();
-        }
-        draw();
-        for (; i < m_pChildren->count(); ++i) {
-            static_cast<GXNode*>(m_pChildren->objectAtIndex(i))->drawSubtree();
-        }
-    } else {
-        draw();
-    }
+    drawSubtreeContent();
     m_uOrderOfArrival = 0;
     if (gridActive) {
         m_pGrid->afterDraw(this);
     }
     mtGLPopMatrix();
+}
+
+void GXNode::drawSubtreeContent()
+{
+    if (getChildrenCount() == 0) {
+        draw();
+        return;
+    }
+    sortAllChildren();
+    unsigned int i = 0;
+    for (; i < m_pChildren->count(); ++i) {
+        GXNode* child = static_cast<GXNode*>(m_pChildren->objectAtIndex(i));
+        if (child->m_nZOrder >= 0) {
+            break;
+        }
+        child->drawSubtree();
+    }
+    draw();
+    for (; i < m_pChildren->count(); ++i) {
+        static_cast<GXNode*>(m_pChildren->objectAtIndex(i))->drawSubtree();
+    }
 }
 
 void GXNode::transform()

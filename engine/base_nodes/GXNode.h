@@ -183,6 +183,17 @@ public:
 protected:
     void detachChild(GXNode* child, bool doCleanup);
 
+    // The frame every subtree draw shares: nothing when invisible; otherwise
+    // the matrix pushed, the grid (when active) grabbing what is drawn, this
+    // node's transform, drawSubtreeContent(), and the matrix popped. A node
+    // that draws its content in one piece rather than through the children
+    // walk (a batch, a render texture) needs its ancestors' transforms again
+    // under the grid's own projection.
+    void drawSubtreeFrame(bool bGridTransformsAncestors);
+    // What the frame holds: the children behind this node, the node, then the
+    // children in front, in z order.
+    virtual void drawSubtreeContent();
+
     float m_fRotationX;
     float m_fRotationY;
     float m_fScaleX;

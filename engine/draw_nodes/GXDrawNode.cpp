@@ -1,7 +1,6 @@
 #include "engine/draw_nodes/GXDrawNode.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLExtensions.h"
 #include "engine/shaders/gxGLStateCache.h"
+#include "engine/shaders/gxVertexAttribs.h"
 
 namespace gx {
 
@@ -103,13 +103,7 @@ bool GXDrawNode::init()
 
 void GXDrawNode::bindVertexLayout()
 {
-    const GLsizei stride = sizeof(_gxV2F_C4B_T2F);
-    glVertexAttribPointer(kGXVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const GLvoid*>(offsetof(_gxV2F_C4B_T2F, vertices)));
-    glVertexAttribPointer(kGXVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const GLvoid*>(offsetof(_gxV2F_C4B_T2F, colors)));
-    glVertexAttribPointer(kGXVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const GLvoid*>(offsetof(_gxV2F_C4B_T2F, texCoords)));
+    gxGLVertexAttribPointersPosColorTex<_gxV2F_C4B_T2F>(nullptr);
 }
 
 bool GXDrawNode::ensureCapacity(unsigned int count)

@@ -1,7 +1,6 @@
 #include "engine/misc_nodes/GXProgressTimer.h"
 
 #include <cfloat>
-#include <cstddef>
 #include <cstdlib>
 
 #include "engine/GXDirector.h"
@@ -10,6 +9,7 @@
 #include "engine/shaders/GXGLProgram.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
+#include "engine/shaders/gxVertexAttribs.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXPointMath.h"
 #include "engine/textures/GXTexture2D.h"
@@ -346,14 +346,7 @@ void GXProgressTimer::draw()
     GXTexture2D* pTexture = m_pSprite->getTexture();
     gxGLBindTexture2D(pTexture ? pTexture->getName() : 0);
 
-    const GLsizei stride = sizeof(_gxV2F_C4B_T2F);
-    const auto* first = reinterpret_cast<const unsigned char*>(m_pVertexData);
-    glVertexAttribPointer(kGXVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, stride,
-                          first + offsetof(_gxV2F_C4B_T2F, vertices));
-    glVertexAttribPointer(kGXVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          first + offsetof(_gxV2F_C4B_T2F, texCoords));
-    glVertexAttribPointer(kGXVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          first + offsetof(_gxV2F_C4B_T2F, colors));
+    gxGLVertexAttribPointersPosColorTex<_gxV2F_C4B_T2F>(m_pVertexData);
 
     if (m_eType == kGXProgressTimerTypeRadial) {
         glDrawArrays(GL_TRIANGLE_FAN, 0, m_nVertexDataCount);

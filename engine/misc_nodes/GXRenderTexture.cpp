@@ -239,25 +239,15 @@ void GXRenderTexture::draw()
 
 void GXRenderTexture::drawSubtree()
 {
-    if (!m_bVisible) {
-        return;
-    }
-    mtGLPushMatrix();
-    const bool gridActive = m_pGrid && m_pGrid->isActive();
-    if (gridActive) {
-        m_pGrid->beforeDraw();
-        transformAncestors();
-    }
-    transform();
+    drawSubtreeFrame(true);
+}
+
+void GXRenderTexture::drawSubtreeContent()
+{
     if (m_pSprite) {
         m_pSprite->drawSubtree();
     }
     draw();
-    if (gridActive) {
-        m_pGrid->afterDraw(this);
-    }
-    mtGLPopMatrix();
-    m_uOrderOfArrival = 0;
 }
 
 GXSprite* GXRenderTexture::getSprite()

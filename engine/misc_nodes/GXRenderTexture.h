@@ -46,6 +46,9 @@ public:
     virtual void setSprite(GXSprite* pSprite);
 
 protected:
+    // The sprite that shows the texture; the children are drawn only into it.
+    void drawSubtreeContent() override;
+
     GXSprite* m_pSprite;
     GLuint m_uFBO;
     GLuint m_uDepthRenderBuffer;

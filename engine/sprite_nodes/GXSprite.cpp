@@ -1,7 +1,6 @@
 #include "engine/sprite_nodes/GXSprite.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 
 #include "engine/GXDirector.h"
@@ -12,6 +11,7 @@
 #include "engine/shaders/GXGLProgram.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
+#include "engine/shaders/gxVertexAttribs.h"
 #include "engine/sprite_nodes/GXAnimation.h"
 #include "engine/sprite_nodes/GXAnimationCache.h"
 #include "engine/sprite_nodes/GXSpriteBatchNode.h"
@@ -739,14 +739,7 @@ void GXSprite::draw()
     gxGLBindTexture2D(m_pobTexture ? m_pobTexture->getName() : 0);
     gxGLEnableVertexAttribs(kGXVertexAttribFlag_PosColorTex);
 
-    const GLsizei stride = sizeof(_gxV3F_C4B_T2F);
-    const auto* first = reinterpret_cast<const unsigned char*>(&m_sQuad.tl);
-    glVertexAttribPointer(kGXVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                          first + offsetof(_gxV3F_C4B_T2F, vertices));
-    glVertexAttribPointer(kGXVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          first + offsetof(_gxV3F_C4B_T2F, texCoords));
-    glVertexAttribPointer(kGXVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          first + offsetof(_gxV3F_C4B_T2F, colors));
+    gxGLVertexAttribPointersPosColorTex<_gxV3F_C4B_T2F>(&m_sQuad.tl);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
     GX_CHECK_GL_ERROR_DEBUG();

@@ -254,23 +254,13 @@ void GXSpriteBatchNode::draw()
 
 void GXSpriteBatchNode::drawSubtree()
 {
-    if (!m_bVisible) {
-        return;
-    }
-    mtGLPushMatrix();
-    const bool gridActive = m_pGrid && m_pGrid->isActive();
-    if (gridActive) {
-        m_pGrid->beforeDraw();
-        transformAncestors();
-    }
+    drawSubtreeFrame(true);
+}
+
+void GXSpriteBatchNode::drawSubtreeContent()
+{
     sortAllChildren();
-    transform();
     draw();
-    if (gridActive) {
-        m_pGrid->afterDraw(this);
-    }
-    mtGLPopMatrix();
-    setOrderOfArrival(0);
 }
 
 void GXSpriteBatchNode::increaseAtlasCapacity()

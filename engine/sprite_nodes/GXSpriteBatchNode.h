@@ -43,7 +43,6 @@ public:
     // a reorder.
     void sortAllChildren() override;
     void draw() override;
-    // Draws the atlas alone: the sprites are never walked, only their quads.
     void drawSubtree() override;
 
     // Called by batched sprites for sprites added or removed below them.
@@ -61,6 +60,8 @@ public:
     virtual _gxBlendFunc getBlendFunc() override;
 
 protected:
+    // The atlas in one draw call: sorted, but the sprites are never walked.
+    void drawSubtreeContent() override;
     void increaseAtlasCapacity();
     // Gives the sprite's subtree consecutive atlas indices from *curIndex in
     // drawing order, moving quads by swaps.

@@ -8,6 +8,7 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/shaders/gxGLExtensions.h"
 #include "engine/shaders/gxGLStateCache.h"
+#include "engine/shaders/gxVertexAttribs.h"
 #include "engine/textures/GXTexture2D.h"
 
 namespace gx {
@@ -161,13 +162,7 @@ void GXTextureAtlas::setupIndices()
 void GXTextureAtlas::bindVertexLayout()
 {
     glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    const GLsizei stride = sizeof(_gxV3F_C4B_T2F);
-    glVertexAttribPointer(kGXVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const GLvoid*>(offsetof(_gxV3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(kGXVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const GLvoid*>(offsetof(_gxV3F_C4B_T2F, colors)));
-    glVertexAttribPointer(kGXVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const GLvoid*>(offsetof(_gxV3F_C4B_T2F, texCoords)));
+    gxGLVertexAttribPointersPosColorTex<_gxV3F_C4B_T2F>(nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
 }
 
