@@ -6,6 +6,7 @@
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourProgressScene.h"
 #include "tour/scenes/TourSpriteScene.h"
+#include "tour/scenes/TourTextScene.h"
 
 namespace tour {
 
@@ -14,10 +15,9 @@ using namespace gx;
 const std::vector<TourSceneEntry>& tourScenes()
 {
     static const std::vector<TourSceneEntry> scenes = {
-        {"Nodes", TourNodeScene::createScene},
-        {"Sprites", TourSpriteScene::createScene},
-        {"Crowd", TourCrowdScene::createScene},
-        {"Progress", TourProgressScene::createScene},
+        {"Nodes", TourNodeScene::createScene},  {"Sprites", TourSpriteScene::createScene},
+        {"Crowd", TourCrowdScene::createScene}, {"Progress", TourProgressScene::createScene},
+        {"Text", TourTextScene::createScene},
     };
     return scenes;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/GXImageDecoder.h"
+#include "engine/platform/GXTextRenderer.h"
 
 namespace gx {
 
@@ -96,6 +97,41 @@ bool GXImage::initWithPlatformData(const unsigned char* pData, long nDataLen)
         return false;
     }
     adoptPixels(bitmap.pixels.release(), bitmap.width, bitmap.height, 8, bitmap.sourceHasAlpha);
+    return true;
+}
+
+bool GXImage::initWithString(const char* pText, int nWidth, int nHeight, ETextAlign eAlignMask, const char* pFontName,
+                             int nSize, float textTintR, float textTintG, float textTintB, bool shadow,
+                             float shadowOffsetX, float shadowOffsetY, float /*shadowOpacity*/, float shadowBlur,
+                             bool stroke, float strokeR, float strokeG, float strokeB, float strokeSize)
+{
+    if (!pText) {
+        return false;
+    }
+    GXTextRequest request;
+    request.text = pText;
+    request.fontName = pFontName;
+    request.fontSize = nSize;
+    request.width = nWidth;
+    request.height = nHeight;
+    request.alignment = static_cast<unsigned char>(eAlignMask);
+    request.fillR = textTintR;
+    request.fillG = textTintG;
+    request.fillB = textTintB;
+    request.shadowEnabled = shadow;
+    request.shadowOffsetX = shadowOffsetX;
+    request.shadowOffsetY = shadowOffsetY;
+    request.shadowBlur = shadowBlur;
+    request.strokeEnabled = stroke;
+    request.strokeR = strokeR;
+    request.strokeG = strokeG;
+    request.strokeB = strokeB;
+    request.strokeSize = strokeSize;
+    GXDecodedBitmap bitmap;
+    if (!gxRenderText(request, kMaxImageSide, bitmap)) {
+        return false;
+    }
+    adoptPixels(bitmap.pixels.release(), bitmap.width, bitmap.height, 8, true);
     return true;
 }
 

@@ -18,6 +18,19 @@ public:
         kFmtUnKnown = 5,
     };
 
+    // Text alignment: high nibble vertical, low nibble horizontal.
+    enum ETextAlign {
+        kAlignCenter = 0x33,
+        kAlignTop = 0x13,
+        kAlignTopRight = 0x12,
+        kAlignRight = 0x32,
+        kAlignBottomRight = 0x22,
+        kAlignBottom = 0x23,
+        kAlignBottomLeft = 0x21,
+        kAlignLeft = 0x31,
+        kAlignTopLeft = 0x11,
+    };
+
     GXImage();
     ~GXImage() override;
 
@@ -26,6 +39,16 @@ public:
     // Width, height and bits per component are used only for raw pixels.
     bool initWithImageData(const void* pData, long nDataLen, EImageFormat eFmt = kFmtUnKnown, int nWidth = 0,
                            int nHeight = 0, int nBitsPerComponent = 8);
+
+    // Draws the text with the host's fonts into premultiplied pixels. Colours
+    // are 0 to 1; a width or height of 0 leaves that side to the text. The
+    // shadow's opacity is not used: shadows are a third black.
+    bool initWithString(const char* pText, int nWidth = 0, int nHeight = 0, ETextAlign eAlignMask = kAlignCenter,
+                        const char* pFontName = nullptr, int nSize = 0, float textTintR = 1, float textTintG = 1,
+                        float textTintB = 1, bool shadow = false, float shadowOffsetX = 0.0f,
+                        float shadowOffsetY = 0.0f, float shadowOpacity = 0.0f, float shadowBlur = 0.0f,
+                        bool stroke = false, float strokeR = 1, float strokeG = 1, float strokeB = 1,
+                        float strokeSize = 1);
 
     virtual unsigned short getWidth() const { return m_nWidth; }
     virtual unsigned short getHeight() const { return m_nHeight; }

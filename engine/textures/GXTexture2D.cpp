@@ -4,8 +4,10 @@
 
 #include "engine/GXConfiguration.h"
 #include "engine/GXDirector.h"
+#include "engine/label_nodes/GXFontDefinition.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXImage.h"
+#include "engine/platform/GXPlatformMacros.h"
 #include "engine/shaders/GXGLProgram.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
@@ -195,6 +197,49 @@ bool GXTexture2D::initWithImage(GXImage* uiImage)
         return false;
     }
     return initPremultipliedATextureWithImage(uiImage, width, height);
+}
+
+bool GXTexture2D::initWithString(const char* text, const _gxFontDefinition& textDefinition)
+{
+    unsigned int alignment = 0;
+    switch (textDefinition.m_vertAlignment) {
+    case kGXVerticalTextAlignmentTop:
+        alignment = 0x10;
+        break;
+    case kGXVerticalTextAlignmentCenter:
+        alignment = 0x30;
+        break;
+    case kGXVerticalTextAlignmentBottom:
+        alignment = 0x20;
+        break;
+    default:
+        GXAssert(false, "Not supported alignment format!");
+    }
+    if (textDefinition.m_alignment == kGXTextAlignmentLeft) {
+        alignment |= 0x1;
+    } else if (textDefinition.m_alignment == kGXTextAlignmentCenter) {
+        alignment |= 0x3;
+    } else {
+        alignment |= 0x2;
+    }
+
+    const _gxColor3B& fill = textDefinition.m_fontFillColor;
+    const _gxFontShadow& shadow = textDefinition.m_shadow;
+    const _gxFontStroke& stroke = textDefinition.m_stroke;
+    const bool shadowOn = shadow.m_shadowEnabled;
+    const bool strokeOn = stroke.m_strokeEnabled;
+    auto* image = new GXImage();
+    const bool rendered = image->initWithString(
+        text, static_cast<int>(textDefinition.m_dimensions.width), static_cast<int>(textDefinition.m_dimensions.height),
+        static_cast<GXImage::ETextAlign>(alignment), textDefinition.m_fontName.c_str(), textDefinition.m_fontSize,
+        fill.r / 255.0f, fill.g / 255.0f, fill.b / 255.0f, shadowOn, shadowOn ? shadow.m_shadowOffset.width : 0.0f,
+        shadowOn ? shadow.m_shadowOffset.height : 0.0f, shadowOn ? shadow.m_shadowOpacity : 0.0f,
+        shadowOn ? shadow.m_shadowBlur : 0.0f, strokeOn, strokeOn ? stroke.m_strokeColor.r / 255.0f : 0.0f,
+        strokeOn ? stroke.m_strokeColor.g / 255.0f : 0.0f, strokeOn ? stroke.m_strokeColor.b / 255.0f : 0.0f,
+        strokeOn ? stroke.m_strokeSize : 0.0f);
+    const bool uploaded = rendered && initWithImage(image);
+    image->release();
+    return uploaded;
 }
 
 bool GXTexture2D::initPremultipliedATextureWithImage(GXImage* image, unsigned int pixelsWide, unsigned int pixelsHigh)

@@ -8,6 +8,7 @@ namespace gx {
 
 class GXGLProgram;
 class GXImage;
+struct _gxFontDefinition;
 
 // Pixel formats of textures; the numbering is shared with the PVR loader.
 typedef enum {
@@ -57,6 +58,9 @@ public:
     // an opaque image) and uploads them at the image's size.
     bool initWithImage(GXImage* uiImage);
     bool initPremultipliedATextureWithImage(GXImage* image, unsigned int pixelsWide, unsigned int pixelsHigh);
+    // Draws the text as the definition says (sizes in pixels) and uploads it.
+    // A vertical alignment other than top, centre or bottom stops the program.
+    bool initWithString(const char* text, const _gxFontDefinition& textDefinition);
     bool initWithPVRFile(const char* file);
     // ETC files never load here.
     bool initWithETCFile(const char* file);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "engine/GXDirector.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
@@ -9,12 +11,15 @@
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GXEGLView.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
+#include "engine/platform/linux/gxPNGWriter.h"
 #include "tour/TourApplication.h"
 #include "tour/TourNextLayer.h"
+#include "tour/TourScenes.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourProgressScene.h"
 #include "tour/scenes/TourSpriteScene.h"
+#include "tour/scenes/TourTextScene.h"
 
 namespace gx {
 namespace {
@@ -103,6 +108,7 @@ constexpr GXRGB kNodeBackground = {20, 30, 70};
 constexpr GXRGB kSpriteBackground = {30, 30, 40};
 constexpr GXRGB kCrowdBackground = {110, 170, 90};
 constexpr GXRGB kProgressBackground = {30, 40, 30};
+constexpr GXRGB kTextBackground = {40, 30, 60};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
@@ -119,6 +125,7 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
         {"crowd", [](GXTourFadeTest* test) { return test->running<tour::TourCrowdScene>(); }, kCrowdBackground},
         {"progress", [](GXTourFadeTest* test) { return test->running<tour::TourProgressScene>(); },
          kProgressBackground},
+        {"text", [](GXTourFadeTest* test) { return test->running<tour::TourTextScene>(); }, kTextBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
     for (const auto& stop : stops) {
@@ -146,6 +153,46 @@ TEST_F(GXTourFadeTest, ATouchTheNodeSceneFollowsStillMovesItsMarker)
     GXEGLView::sharedOpenGLView()->handleTouchesBegin(1, ids, xs, ys);
     refresh(1);
     EXPECT_TRUE(pixelNear(100, 100, {255, 255, 255})) << "the scene's own touch handling sees the touch too";
+}
+
+TEST_F(GXTourFadeTest, TheTextSceneShowsItsLabelsInTheirPlaces)
+{
+    const auto& scenes = tour::tourScenes();
+    const auto text = std::find_if(scenes.begin(), scenes.end(),
+                                   [](const tour::TourSceneEntry& entry) { return std::string(entry.name) == "Text"; });
+    ASSERT_NE(text, scenes.end());
+    refresh(1);
+    m_pDirector->replaceScene(tour::tourScene(static_cast<size_t>(text - scenes.begin())));
+    refresh(2);
+    ASSERT_TRUE(running<tour::TourTextScene>());
+    const char* output = std::getenv("GX_TEST_OUTPUT");
+    gxWriteRGBAToPNG(std::string(output && *output ? output : "/tmp") + "/gx-tour-text.png", s_pSurface->lastFrame(),
+                     s_pSurface->lastFrameWidth(), s_pSurface->lastFrameHeight());
+
+    // The columns of a row band, in design coordinates, where the colour is
+    // close to the one asked for.
+    const auto columnsOf = [&](int bottom, int top, GXRGB colour) {
+        std::pair<int, int> span{960, -1};
+        for (int y = bottom; y < top; ++y) {
+            for (int x = 0; x < 960; ++x) {
+                if (pixelNear(x, y, colour, 40)) {
+                    span = {std::min(span.first, x), std::max(span.second, x)};
+                }
+            }
+        }
+        return span;
+    };
+    EXPECT_TRUE(pixelNear(30, 30, kTextBackground));
+    // The strip is 600 wide from x 180: lines sit at its left edge, its
+    // middle and its right edge.
+    const auto left = columnsOf(375, 405, {255, 255, 255});
+    const auto centre = columnsOf(305, 335, {120, 230, 255});
+    const auto right = columnsOf(235, 265, {255, 140, 160});
+    EXPECT_NEAR(left.first, 180, 6);
+    EXPECT_NEAR((centre.first + centre.second) / 2, 480, 6);
+    EXPECT_NEAR(right.second, 780, 6);
+    EXPECT_GT(columnsOf(500, 560, {255, 210, 60}).second, 0) << "the title in the game's font";
+    EXPECT_GT(columnsOf(95, 145, {255, 255, 255}).second, 0) << "the shadowed label";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "AnimationList.h"
 #include "BitmapFonts.h"
 #include "CharacterMaps.h"
+#include "Fonts.h"
 #include "Output.h"
 #include "PanelImages.h"
 #include "SpriteSheets.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         resources::writePanelImages(out);
         resources::writeBitmapFonts(out);
         resources::writeCharacterMaps(out);
+        resources::writeFonts(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
