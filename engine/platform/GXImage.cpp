@@ -5,14 +5,31 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "engine/platform/GXCommon.h"
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/GXImageDecoder.h"
 #include "engine/platform/GXTextRenderer.h"
+#include "engine/support/gxUTF8.h"
 
 namespace gx {
 
 namespace {
+
+// The text as code points, or false when it is not UTF-8.
+bool gxDecodeUTF8(const char* text, std::u32string& codes)
+{
+    const std::string source(text);
+    std::vector<char32_t> wide(source.size() + 1);
+    char* out = reinterpret_cast<char*>(wide.data());
+    const unsigned char* error = nullptr;
+    if (!ConvertUTF8toWide(4, source, out, error)) {
+        return false;
+    }
+    codes.assign(wide.data(), reinterpret_cast<char32_t*>(out));
+    return true;
+}
 
 // The RGBA buffer for an image of that size, or null when the size is empty,
 // too large for the image's 16-bit fields, or cannot be allocated.
@@ -109,7 +126,10 @@ bool GXImage::initWithString(const char* pText, int nWidth, int nHeight, ETextAl
         return false;
     }
     GXTextRequest request;
-    request.text = pText;
+    if (!gxDecodeUTF8(pText, request.text)) {
+        gxLog("gx: the text to draw is not UTF-8");
+        return false;
+    }
     request.fontName = pFontName;
     request.fontSize = nSize;
     request.width = nWidth;

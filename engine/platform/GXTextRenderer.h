@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/platform/GXImageDecoder.h"
 
 namespace gx {
@@ -11,7 +13,7 @@ namespace gx {
 // platform's fonts. Colours are 0 to 1; a width or height of 0 leaves that side
 // unconstrained.
 struct GXTextRequest {
-    const char* text = nullptr;
+    std::u32string text;
     const char* fontName = nullptr;
     int fontSize = 0;
     int width = 0;
@@ -30,9 +32,8 @@ struct GXTextRequest {
 
 // Measures, wraps, aligns and draws the text with its margins for stroke and
 // shadow. False for a text that measures nothing (an empty text without a
-// box); false with a log line for text that is not UTF-8, a font that cannot
-// be had, and a bitmap wider or taller than maxSide, which is refused before
-// anything of its size is allocated. The pixels come premultiplied.
+// box); false with a log line for a font that cannot be had, and a bitmap wider or taller than maxSide, which is
+// refused before anything of its size is allocated. The pixels come premultiplied.
 bool gxRenderText(const GXTextRequest& request, unsigned int maxSide, GXDecodedBitmap& bitmap);
 
 }  // namespace gx

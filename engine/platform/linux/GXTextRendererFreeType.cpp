@@ -15,7 +15,6 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXTextRenderer.h"
 #include "engine/platform/linux/GXFontLibrary.h"
-#include "engine/support/gxUTF8.h"
 
 namespace gx {
 
@@ -44,20 +43,6 @@ struct GXTextLine {
 bool isBreakingSpace(char32_t code)
 {
     return code == ' ' || code == '\t';
-}
-
-// The text as code points, or false when it is not UTF-8.
-bool decodeUTF8(const char* text, std::u32string& codes)
-{
-    const std::string source(text);
-    std::vector<char32_t> wide(source.size() + 1);
-    char* out = reinterpret_cast<char*>(wide.data());
-    const unsigned char* error = nullptr;
-    if (!ConvertUTF8toWide(4, source, out, error)) {
-        return false;
-    }
-    codes.assign(wide.data(), reinterpret_cast<char32_t*>(out));
-    return true;
 }
 
 // The sizes of the chosen face for this drawing, all in whole pixels. The
@@ -397,14 +382,6 @@ void composite(const GXTextRequest& request, const GXTextPainter& painter, GXDec
 
 bool gxRenderText(const GXTextRequest& request, unsigned int maxSide, GXDecodedBitmap& bitmap)
 {
-    if (!request.text) {
-        return false;
-    }
-    std::u32string codes;
-    if (!decodeUTF8(request.text, codes)) {
-        gxLog("gx: the text to draw is not UTF-8");
-        return false;
-    }
     if (request.fontSize < 1) {
         gxLog("gx: cannot draw text at font size %d", request.fontSize);
         return false;
@@ -414,7 +391,7 @@ bool gxRenderText(const GXTextRequest& request, unsigned int maxSide, GXDecodedB
         return false;
     }
     GXTextPainter painter(request, face);
-    if (!painter.shape(codes)) {
+    if (!painter.shape(request.text)) {
         return false;
     }
     const int width = std::max(request.width, 0);
