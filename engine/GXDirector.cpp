@@ -1,5 +1,6 @@
 #include "engine/GXDirector.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -38,6 +39,12 @@ namespace {
 GXDisplayLinkDirector* s_SharedDirector = nullptr;
 GXWallClock s_WallClock;
 
+float secondsBetween(const GXTimeVal& earlier, const GXTimeVal& later)
+{
+    return static_cast<float>(later.tv_sec - earlier.tv_sec) +
+           static_cast<float>(later.tv_usec - earlier.tv_usec) / 1000000.0f;
+}
+
 }  // namespace
 
 GXDirector* GXDirector::sharedDirector()
@@ -56,7 +63,6 @@ GXDirector::GXDirector()
       m_pKeypadDispatcher(nullptr),
       m_pAccelerometer(nullptr),
       m_fDeltaTime(0.0f),
-      m_bPurgeDirectorInNextLoop(false),
       m_pobOpenGLView(nullptr),
       m_dAnimationInterval(0.0),
       m_dOldAnimationInterval(0.0),
@@ -71,7 +77,7 @@ GXDirector::GXDirector()
       m_pNextScene(nullptr),
       m_bSendCleanupToScene(false),
       m_pobScenesStack(nullptr),
-      m_pLastUpdate(nullptr),
+      m_lastUpdate{0, 0},
       m_eProjection(kGXDirectorProjection3D),
       m_fContentScaleFactor(1.0f),
       m_pClock(&s_WallClock)
@@ -91,9 +97,8 @@ bool GXDirector::init()
     m_fFrameRate = 0.0f;
     m_uTotalFrames = m_uFrames = 0;
     m_fSecondsPerFrame = 0.0f;
-    m_pLastUpdate = new GXTimeVal{0, 0};
+    m_lastUpdate = GXTimeVal{0, 0};
     m_bPaused = false;
-    m_bPurgeDirectorInNextLoop = false;
     m_obWinSizeInPoints = GXSizeZero;
     m_pobOpenGLView = nullptr;
     m_fContentScaleFactor = 1.0f;
@@ -122,7 +127,6 @@ GXDirector::~GXDirector()
     GX_SAFE_RELEASE(m_pKeypadDispatcher);
     delete m_pAccelerometer;
     GXAutoreleasePoolManager::purgeSharedManager();
-    delete m_pLastUpdate;
     if (s_SharedDirector == this) {
         s_SharedDirector = nullptr;
     }
@@ -245,21 +249,16 @@ float GXDirector::secondsSince(const GXTimeVal& earlier)
 {
     GXTimeVal now;
     m_pClock->getTimeOfDay(&now);
-    return static_cast<float>(now.tv_sec - earlier.tv_sec) +
-           static_cast<float>(now.tv_usec - earlier.tv_usec) / 1000000.0f;
+    return secondsBetween(earlier, now);
 }
 
 void GXDirector::calculateDeltaTime()
 {
     GXTimeVal now;
     m_pClock->getTimeOfDay(&now);
-    m_fDeltaTime = static_cast<float>(now.tv_sec - m_pLastUpdate->tv_sec) +
-                   static_cast<float>(now.tv_usec - m_pLastUpdate->tv_usec) / 1000000.0f;
     // A clock set backwards gives no step rather than a negative one.
-    if (m_fDeltaTime <= 0.0f) {
-        m_fDeltaTime = 0.0f;
-    }
-    *m_pLastUpdate = now;
+    m_fDeltaTime = std::max(secondsBetween(m_lastUpdate, now), 0.0f);
+    m_lastUpdate = now;
 }
 
 void GXDirector::setOpenGLView(GXEGLViewProtocol* pobOpenGLView)
@@ -348,7 +347,7 @@ void GXDirector::resume()
         return;
     }
     setAnimationInterval(m_dOldAnimationInterval);
-    m_pClock->getTimeOfDay(m_pLastUpdate);
+    m_pClock->getTimeOfDay(&m_lastUpdate);
     m_bPaused = false;
     m_fDeltaTime = 0.0f;
 }
@@ -381,7 +380,7 @@ void GXDirector::drawScene()
         m_pobOpenGLView->swapBuffers();
     }
     if (m_bDisplayStats) {
-        m_fSecondsPerFrame = secondsSince(*m_pLastUpdate);
+        m_fSecondsPerFrame = secondsSince(m_lastUpdate);
     }
 }
 
@@ -554,7 +553,7 @@ void GXDirector::purgeDirector()
 
 void GXDisplayLinkDirector::startAnimation()
 {
-    m_pClock->getTimeOfDay(m_pLastUpdate);
+    m_pClock->getTimeOfDay(&m_lastUpdate);
     m_bInvalid = false;
     // The application (re)starts the display link at the interval. A director
     // without one (a test, a tool) is ticked by hand.
@@ -579,10 +578,7 @@ void GXDisplayLinkDirector::setAnimationInterval(double dValue)
 
 void GXDisplayLinkDirector::mainLoop()
 {
-    if (m_bPurgeDirectorInNextLoop) {
-        m_bPurgeDirectorInNextLoop = false;
-        purgeDirector();
-    } else if (!m_bInvalid) {
+    if (!m_bInvalid) {
         drawScene();
         GXAutoreleasePoolManager::sharedManager()->popPool();
     }

@@ -117,7 +117,6 @@ protected:
     GXKeypadDispatcher* m_pKeypadDispatcher;
     GXAccelerometer* m_pAccelerometer;
     float m_fDeltaTime;
-    bool m_bPurgeDirectorInNextLoop;
     GXEGLViewProtocol* m_pobOpenGLView;
     double m_dAnimationInterval;
     double m_dOldAnimationInterval;
@@ -132,7 +131,7 @@ protected:
     GXScene* m_pNextScene;
     bool m_bSendCleanupToScene;
     GXArray* m_pobScenesStack;
-    GXTimeVal* m_pLastUpdate;
+    GXTimeVal m_lastUpdate;
     int m_eProjection;
     GXSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;

@@ -1,22 +1,13 @@
 #pragma once
 
 #include "engine/GXTypes.h"
-#include "engine/base_nodes/GXNode.h"
+#include "engine/layers_scenes_transitions_nodes/GXLayerColor.h"
 
 namespace tour {
 
-// A flat, opaque rectangle covering its content size: the tour's simplest
-// visible node, so a scene shows where its nodes are.
-class TourPanel : public gx::GXNode {
-public:
-    static TourPanel* create(const gx::gxColor3B& color, const gx::GXSize& size);
-
-    void draw() override;
-
-private:
-    explicit TourPanel(const gx::gxColor3B& color) : m_color(color) {}
-
-    gx::gxColor3B m_color;
-};
+// A flat, opaque rectangle of the given size: the tour's simplest visible
+// node, so a scene shows where its nodes are. Placed and turned about its
+// lower-left corner, as a plain node is, rather than centred as a layer.
+gx::GXLayerColor* tourPanel(const gx::gxColor3B& color, const gx::GXSize& size);
 
 }  // namespace tour

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/foundation/gxCreate.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXPlatformMacros.h"
 #include "engine/shaders/GXGLProgram.h"
@@ -28,13 +29,8 @@ GXAtlasNode::~GXAtlasNode()
 GXAtlasNode* GXAtlasNode::create(GXTexture2D* texture, unsigned int itemWidth, unsigned int itemHeight,
                                  unsigned int quadCapacity)
 {
-    auto* node = new GXAtlasNode();
-    if (!node->initWithTexture(texture, itemWidth, itemHeight, quadCapacity)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return gxCreate<GXAtlasNode>(
+        [&](GXAtlasNode* p) { return p->initWithTexture(texture, itemWidth, itemHeight, quadCapacity); });
 }
 
 bool GXAtlasNode::initWithTexture(GXTexture2D* texture, unsigned int itemWidth, unsigned int itemHeight,

@@ -7,6 +7,7 @@
 #include "engine/actions/GXActionManager.h"
 #include "engine/base_nodes/GXCamera.h"
 #include "engine/effects/GXGrid.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/gxmath/src/GL/matrix.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/script_support/GXScriptSupport.h"
@@ -98,13 +99,7 @@ GXNode::~GXNode()
 
 GXNode* GXNode::create()
 {
-    GXNode* node = new GXNode();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return gxCreate<GXNode>([&](GXNode* p) { return p->init(); });
 }
 
 bool GXNode::init()
@@ -526,8 +521,8 @@ void GXNode::sortAllChildren()
     if (!m_pChildren) {
         return;
     }
-    GXObject** items = m_pChildren->data->items;
-    const unsigned int count = m_pChildren->data->num;
+    GXObject** items = m_pChildren->begin();
+    const unsigned int count = m_pChildren->count();
     // Stable insertion sort: linear on an array that is already in order.
     for (unsigned int i = 1; i < count; ++i) {
         GXNode* taken = static_cast<GXNode*>(items[i]);

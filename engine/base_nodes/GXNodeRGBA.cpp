@@ -1,4 +1,5 @@
 #include "engine/base_nodes/GXNodeRGBA.h"
+#include "engine/foundation/gxCreate.h"
 
 namespace gx {
 
@@ -9,13 +10,7 @@ std::uint8_t gxCombineColorChannel(std::uint8_t value, std::uint8_t parent)
 
 GXNodeRGBA* GXNodeRGBA::create()
 {
-    GXNodeRGBA* node = new GXNodeRGBA();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return gxCreate<GXNodeRGBA>([&](GXNodeRGBA* p) { return p->init(); });
 }
 
 bool GXNodeRGBA::init()

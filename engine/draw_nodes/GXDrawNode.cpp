@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXPlatformMacros.h"
 #include "engine/shaders/GXGLProgram.h"
@@ -63,13 +64,7 @@ GXDrawNode::~GXDrawNode()
 
 GXDrawNode* GXDrawNode::create()
 {
-    GXDrawNode* pRet = new GXDrawNode();
-    if (pRet->init()) {
-        pRet->autorelease();
-        return pRet;
-    }
-    delete pRet;
-    return nullptr;
+    return gxCreate<GXDrawNode>([&](GXDrawNode* p) { return p->init(); });
 }
 
 bool GXDrawNode::init()

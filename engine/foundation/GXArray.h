@@ -35,6 +35,13 @@ public:
     void removeAllObjects();
     void replaceObjectAtIndex(unsigned int index, GXObject* pObject, bool bReleaseObject = true);
 
+    // The slots in order, for range-for and the standard algorithms. Valid
+    // until the array next grows; writing through them moves no reference.
+    GXObject** begin() { return data->items; }
+    GXObject** end() { return data->items + data->num; }
+    GXObject* const* begin() const { return data->items; }
+    GXObject* const* end() const { return data->items + data->num; }
+
     GXObject* copyWithZone(GXZone* pZone) override;
     void acceptVisitor(GXDataVisitor& visitor) override;
 
@@ -42,16 +49,13 @@ public:
 };
 
 // Walks an array from the first slot to the last, stopping at a null slot.
-#define GXARRAY_FOREACH(__array__, __object__)                                                  \
-    if ((__array__) && (__array__)->data->num > 0)                                              \
-        for (gx::GXObject** __arr__ = (__array__)->data->items,                                 \
-                            ** __end__ = (__array__)->data->items + (__array__)->data->num - 1; \
-             __arr__ <= __end__ && (((__object__) = *__arr__) != nullptr); __arr__++)
+#define GXARRAY_FOREACH(pArray, pObject)                                               \
+    for (unsigned int gxEachIndex = 0, gxEachCount = (pArray) ? (pArray)->count() : 0; \
+         gxEachIndex < gxEachCount && (((pObject) = (pArray)->data->items[gxEachIndex]) != nullptr); ++gxEachIndex)
 
-#define GXARRAY_FOREACH_REVERSE(__array__, __object__)                                       \
-    if ((__array__) && (__array__)->data->num > 0)                                           \
-        for (gx::GXObject** __arr__ = (__array__)->data->items + (__array__)->data->num - 1, \
-                            ** __end__ = (__array__)->data->items;                           \
-             __arr__ >= __end__ && (((__object__) = *__arr__) != nullptr); __arr__--)
+// The same from the last slot to the first.
+#define GXARRAY_FOREACH_REVERSE(pArray, pObject)                     \
+    for (unsigned int gxEachLeft = (pArray) ? (pArray)->count() : 0; \
+         gxEachLeft > 0 && (((pObject) = (pArray)->data->items[gxEachLeft - 1]) != nullptr); --gxEachLeft)
 
 }  // namespace gx

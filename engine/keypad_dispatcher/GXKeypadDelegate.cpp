@@ -1,4 +1,5 @@
 #include "engine/keypad_dispatcher/GXKeypadDelegate.h"
+#include "engine/foundation/gxCreate.h"
 
 namespace gx {
 
@@ -13,13 +14,7 @@ GXKeypadHandler::~GXKeypadHandler()
 
 GXKeypadHandler* GXKeypadHandler::create(GXKeypadDelegate* pDelegate)
 {
-    GXKeypadHandler* pHandler = new GXKeypadHandler();
-    if (!pHandler->initWithDelegate(pDelegate)) {
-        delete pHandler;
-        return nullptr;
-    }
-    pHandler->autorelease();
-    return pHandler;
+    return gxCreate<GXKeypadHandler>([&](GXKeypadHandler* p) { return p->initWithDelegate(pDelegate); });
 }
 
 bool GXKeypadHandler::initWithDelegate(GXKeypadDelegate* pDelegate)

@@ -9,6 +9,7 @@
 
 #include "engine/GXConfiguration.h"
 #include "engine/foundation/GXString.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXFileUtils.h"
 
@@ -119,13 +120,7 @@ GXBMFontConfiguration::~GXBMFontConfiguration()
 
 GXBMFontConfiguration* GXBMFontConfiguration::create(const char* FNTfile)
 {
-    auto* configuration = new GXBMFontConfiguration();
-    if (configuration->initWithFNTfile(FNTfile)) {
-        configuration->autorelease();
-        return configuration;
-    }
-    configuration->release();
-    return nullptr;
+    return gxCreate<GXBMFontConfiguration>([&](GXBMFontConfiguration* p) { return p->initWithFNTfile(FNTfile); });
 }
 
 bool GXBMFontConfiguration::initWithFNTfile(const char* FNTfile)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXPlatformMacros.h"
 #include "engine/textures/GXTexture2D.h"
@@ -21,13 +22,8 @@ GXLabelAtlas::~GXLabelAtlas()
 GXLabelAtlas* GXLabelAtlas::create(const char* string, const char* charMapFile, unsigned int itemWidth,
                                    unsigned int itemHeight, unsigned int startCharMap)
 {
-    auto* label = new GXLabelAtlas();
-    if (!label->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return gxCreate<GXLabelAtlas>(
+        [&](GXLabelAtlas* p) { return p->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap); });
 }
 
 bool GXLabelAtlas::initWithString(const char* string, const char* charMapFile, unsigned int itemWidth,

@@ -1,6 +1,7 @@
 #include "engine/layers_scenes_transitions_nodes/GXLayerColor.h"
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/shaders/GXGLProgram.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
@@ -11,25 +12,14 @@ GXLayerColor::GXLayerColor() : m_pSquareVertices{}, m_pSquareColors{}, m_tBlendF
 
 GXLayerColor* GXLayerColor::create()
 {
-    GXLayerColor* pLayer = new GXLayerColor();
-    if (pLayer->init()) {
-        pLayer->autorelease();
-        return pLayer;
-    }
-    delete pLayer;
-    return nullptr;
+    return gxCreate<GXLayerColor>([&](GXLayerColor* p) { return p->init(); });
 }
 
 GXLayerColor* GXLayerColor::create(const _gxColor4B& color)
 {
-    GXLayerColor* pLayer = new GXLayerColor();
     const GXSize winSize = GXDirector::sharedDirector()->getWinSize();
-    if (pLayer->initWithColor(color, winSize.width, winSize.height)) {
-        pLayer->autorelease();
-        return pLayer;
-    }
-    delete pLayer;
-    return nullptr;
+    return gxCreate<GXLayerColor>(
+        [&](GXLayerColor* p) { return p->initWithColor(color, winSize.width, winSize.height); });
 }
 
 bool GXLayerColor::init()

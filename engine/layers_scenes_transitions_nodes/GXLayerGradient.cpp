@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/gxCreate.h"
 
 namespace gx {
 
@@ -13,13 +14,7 @@ GXLayerGradient::GXLayerGradient()
 
 GXLayerGradient* GXLayerGradient::create()
 {
-    GXLayerGradient* pLayer = new GXLayerGradient();
-    if (pLayer->init()) {
-        pLayer->autorelease();
-        return pLayer;
-    }
-    delete pLayer;
-    return nullptr;
+    return gxCreate<GXLayerGradient>([&](GXLayerGradient* p) { return p->init(); });
 }
 
 bool GXLayerGradient::init()

@@ -1,16 +1,12 @@
 #include "engine/layers_scenes_transitions_nodes/GXLayerRGBA.h"
 
+#include "engine/foundation/gxCreate.h"
+
 namespace gx {
 
 GXLayerRGBA* GXLayerRGBA::create()
 {
-    GXLayerRGBA* pLayer = new GXLayerRGBA();
-    if (pLayer->init()) {
-        pLayer->autorelease();
-        return pLayer;
-    }
-    delete pLayer;
-    return nullptr;
+    return gxCreate<GXLayerRGBA>([&](GXLayerRGBA* p) { return p->init(); });
 }
 
 bool GXLayerRGBA::init()

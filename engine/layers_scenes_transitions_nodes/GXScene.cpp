@@ -1,6 +1,7 @@
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/gxCreate.h"
 
 namespace gx {
 
@@ -12,13 +13,7 @@ GXScene::GXScene()
 
 GXScene* GXScene::create()
 {
-    GXScene* scene = new GXScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return gxCreate<GXScene>([&](GXScene* p) { return p->init(); });
 }
 
 bool GXScene::init()

@@ -3,6 +3,7 @@
 #include "engine/actions/GXActionInstant.h"
 #include "engine/actions/GXFadeActions.h"
 #include "engine/actions/GXSequence.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayerColor.h"
 
 namespace gx {
@@ -11,13 +12,7 @@ GXTransitionFade::GXTransitionFade() : m_tColor{0, 0, 0, 0} {}
 
 GXTransitionFade* GXTransitionFade::create(float duration, GXScene* scene, const _gxColor3B& color)
 {
-    GXTransitionFade* pTransition = new GXTransitionFade();
-    if (!pTransition->initWithDuration(duration, scene, color)) {
-        delete pTransition;
-        return nullptr;
-    }
-    pTransition->autorelease();
-    return pTransition;
+    return gxCreate<GXTransitionFade>([&](GXTransitionFade* p) { return p->initWithDuration(duration, scene, color); });
 }
 
 bool GXTransitionFade::initWithDuration(float t, GXScene* scene, const _gxColor3B& color)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXPlatformMacros.h"
 #include "engine/shaders/GXGLProgram.h"
@@ -45,13 +46,7 @@ GXProgressTimer::~GXProgressTimer()
 
 GXProgressTimer* GXProgressTimer::create(GXSprite* sp)
 {
-    auto* pTimer = new GXProgressTimer();
-    if (!pTimer->initWithSprite(sp)) {
-        pTimer->release();
-        return nullptr;
-    }
-    pTimer->autorelease();
-    return pTimer;
+    return gxCreate<GXProgressTimer>([&](GXProgressTimer* p) { return p->initWithSprite(sp); });
 }
 
 bool GXProgressTimer::initWithSprite(GXSprite* sp)

@@ -7,6 +7,7 @@
 #include "engine/GXConfiguration.h"
 #include "engine/GXDirector.h"
 #include "engine/effects/GXGrid.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/gxmath/gxmath.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXImage.h"
@@ -61,13 +62,8 @@ GXRenderTexture::~GXRenderTexture()
 
 GXRenderTexture* GXRenderTexture::create(int w, int h)
 {
-    GXRenderTexture* pRet = new GXRenderTexture();
-    if (pRet->initWithWidthAndHeight(w, h, kGXTexture2DPixelFormat_RGBA8888, 0)) {
-        pRet->autorelease();
-        return pRet;
-    }
-    delete pRet;
-    return nullptr;
+    return gxCreate<GXRenderTexture>(
+        [&](GXRenderTexture* p) { return p->initWithWidthAndHeight(w, h, kGXTexture2DPixelFormat_RGBA8888, 0); });
 }
 
 bool GXRenderTexture::initWithWidthAndHeight(int w, int h, int eFormat, GLuint uDepthStencilFormat)

@@ -6,6 +6,7 @@
 #include "engine/GXDirector.h"
 #include "engine/foundation/GXArray.h"
 #include "engine/foundation/GXString.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXImage.h"
 #include "engine/shaders/GXGLProgram.h"
@@ -31,18 +32,6 @@ const char* const kWhiteTextureKey = "gx_2x2_white_image";
 // Both blend pairs of the engine: premultiplied and straight alpha.
 constexpr _gxBlendFunc kBlendPremultiplied = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 constexpr _gxBlendFunc kBlendStraight = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
-
-template <typename Init>
-GXSprite* createWith(Init init)
-{
-    auto* pobSprite = new GXSprite();
-    if (init(pobSprite)) {
-        pobSprite->autorelease();
-        return pobSprite;
-    }
-    delete pobSprite;
-    return nullptr;
-}
 
 // The blank texture of sprites without one: four opaque white pixels, built
 // once and then found in the texture cache.
@@ -94,17 +83,17 @@ GXSprite::~GXSprite()
 
 GXSprite* GXSprite::create()
 {
-    return createWith([](GXSprite* s) { return s->init(); });
+    return gxCreate<GXSprite>([](GXSprite* s) { return s->init(); });
 }
 
 GXSprite* GXSprite::create(const char* pszFileName)
 {
-    return createWith([pszFileName](GXSprite* s) { return s->initWithFile(pszFileName); });
+    return gxCreate<GXSprite>([pszFileName](GXSprite* s) { return s->initWithFile(pszFileName); });
 }
 
 GXSprite* GXSprite::createWithTexture(GXTexture2D* pTexture)
 {
-    return createWith([pTexture](GXSprite* s) { return s->initWithTexture(pTexture); });
+    return gxCreate<GXSprite>([pTexture](GXSprite* s) { return s->initWithTexture(pTexture); });
 }
 
 GXSprite* GXSprite::createWithSpriteFrame(GXSpriteFrame* pSpriteFrame)
@@ -112,7 +101,7 @@ GXSprite* GXSprite::createWithSpriteFrame(GXSpriteFrame* pSpriteFrame)
     if (!pSpriteFrame) {
         return nullptr;
     }
-    return createWith([pSpriteFrame](GXSprite* s) { return s->initWithSpriteFrame(pSpriteFrame); });
+    return gxCreate<GXSprite>([pSpriteFrame](GXSprite* s) { return s->initWithSpriteFrame(pSpriteFrame); });
 }
 
 GXSprite* GXSprite::createWithSpriteFrameName(const char* pszSpriteFrameName)

@@ -2,6 +2,7 @@
 
 #include "engine/effects/GXGrid.h"
 #include "engine/foundation/GXArray.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/gxmath/src/GL/matrix.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXPlatformMacros.h"
@@ -34,13 +35,7 @@ GXSpriteBatchNode::~GXSpriteBatchNode()
 
 GXSpriteBatchNode* GXSpriteBatchNode::createWithTexture(GXTexture2D* tex, unsigned int capacity)
 {
-    auto* batchNode = new GXSpriteBatchNode();
-    if (!batchNode->initWithTexture(tex, capacity)) {
-        delete batchNode;
-        return nullptr;
-    }
-    batchNode->autorelease();
-    return batchNode;
+    return gxCreate<GXSpriteBatchNode>([&](GXSpriteBatchNode* p) { return p->initWithTexture(tex, capacity); });
 }
 
 GXSpriteBatchNode* GXSpriteBatchNode::create(const char* fileImage, unsigned int capacity)
@@ -214,7 +209,7 @@ void GXSpriteBatchNode::updateAtlasIndex(GXSprite* sprite, unsigned int* curInde
 
 void GXSpriteBatchNode::swap(unsigned int oldIndex, unsigned int newIndex)
 {
-    GXObject** descendants = m_pobDescendants->data->items;
+    GXObject** descendants = m_pobDescendants->begin();
     _gxV3F_C4B_T2F_Quad* quads = m_pobTextureAtlas->getQuads();
 
     GXObject* movedSprite = descendants[oldIndex];

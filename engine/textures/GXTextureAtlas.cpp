@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/shaders/gxGLExtensions.h"
 #include "engine/shaders/gxGLStateCache.h"
@@ -65,13 +66,7 @@ GXTextureAtlas::~GXTextureAtlas()
 
 GXTextureAtlas* GXTextureAtlas::create(GXTexture2D* texture, unsigned int capacity)
 {
-    GXTextureAtlas* pAtlas = new GXTextureAtlas();
-    if (pAtlas->initWithTexture(texture, capacity)) {
-        pAtlas->autorelease();
-        return pAtlas;
-    }
-    delete pAtlas;
-    return nullptr;
+    return gxCreate<GXTextureAtlas>([&](GXTextureAtlas* p) { return p->initWithTexture(texture, capacity); });
 }
 
 GLenum GXTextureAtlas::indexTypeForCapacity(unsigned int capacity)

@@ -1,6 +1,7 @@
 #include "extensions/controls/GXScale9Sprite.h"
 
 #include "engine/foundation/GXAffineTransform.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXPlatformMacros.h"
 #include "engine/sprite_nodes/GXSprite.h"
@@ -60,27 +61,13 @@ GXScale9Sprite::GXScale9Sprite()
 
 GXScale9Sprite::~GXScale9Sprite()
 {
-    GX_SAFE_RELEASE(m_pTopLeft);
-    GX_SAFE_RELEASE(m_pTop);
-    GX_SAFE_RELEASE(m_pTopRight);
-    GX_SAFE_RELEASE(m_pLeft);
-    GX_SAFE_RELEASE(m_pCentre);
-    GX_SAFE_RELEASE(m_pRight);
-    GX_SAFE_RELEASE(m_pBottomLeft);
-    GX_SAFE_RELEASE(m_pBottom);
-    GX_SAFE_RELEASE(m_pBottomRight);
+    releasePieces();
     GX_SAFE_RELEASE(m_pScale9Image);
 }
 
 GXScale9Sprite* GXScale9Sprite::create()
 {
-    GXScale9Sprite* sprite = new GXScale9Sprite();
-    if (sprite->init()) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return gxCreate<GXScale9Sprite>([&](GXScale9Sprite* p) { return p->init(); });
 }
 
 bool GXScale9Sprite::init()
@@ -169,15 +156,7 @@ bool GXScale9Sprite::updateWithBatchNode(GXSpriteBatchNode* batchnode, GXRect re
     const _gxColor3B color = getColor();
 
     removeAllChildrenWithCleanup(true);
-    GX_SAFE_RELEASE_NULL(m_pTopLeft);
-    GX_SAFE_RELEASE_NULL(m_pTop);
-    GX_SAFE_RELEASE_NULL(m_pTopRight);
-    GX_SAFE_RELEASE_NULL(m_pLeft);
-    GX_SAFE_RELEASE_NULL(m_pCentre);
-    GX_SAFE_RELEASE_NULL(m_pRight);
-    GX_SAFE_RELEASE_NULL(m_pBottomLeft);
-    GX_SAFE_RELEASE_NULL(m_pBottom);
-    GX_SAFE_RELEASE_NULL(m_pBottomRight);
+    releasePieces();
 
     if (m_pScale9Image != batchnode) {
         GX_SAFE_RETAIN(batchnode);
@@ -247,24 +226,28 @@ bool GXScale9Sprite::updateWithBatchNode(GXSpriteBatchNode* batchnode, GXRect re
         return piece;
     };
 
-    m_pCentre = makePiece(centerbounds);
-    m_pScale9Image->addChild(m_pCentre, 0, 0);
-    m_pTop = makePiece(centertopbounds);
-    m_pScale9Image->addChild(m_pTop, 1, 1);
-    m_pBottom = makePiece(centerbottombounds);
-    m_pScale9Image->addChild(m_pBottom, 1, 4);
-    m_pLeft = makePiece(leftcenterbounds);
-    m_pScale9Image->addChild(m_pLeft, 1, 2);
-    m_pRight = makePiece(rightcenterbounds);
-    m_pScale9Image->addChild(m_pRight, 1, 3);
-    m_pTopLeft = makePiece(lefttopbounds);
-    m_pScale9Image->addChild(m_pTopLeft, 2, 6);
-    m_pTopRight = makePiece(righttopbounds);
-    m_pScale9Image->addChild(m_pTopRight, 2, 5);
-    m_pBottomLeft = makePiece(leftbottombounds);
-    m_pScale9Image->addChild(m_pBottomLeft, 2, 8);
-    m_pBottomRight = makePiece(rightbottombounds);
-    m_pScale9Image->addChild(m_pBottomRight, 2, 7);
+    // Added centre first and corners last: with equal z that order would
+    // already hold, and the z orders keep it after any re-sort.
+    const struct {
+        GXSprite** piece;
+        GXRect bounds;
+        int z;
+        int tag;
+    } pieces[] = {
+        {&m_pCentre, centerbounds, kZCentre, kTagCentre},
+        {&m_pTop, centertopbounds, kZEdge, kTagTop},
+        {&m_pBottom, centerbottombounds, kZEdge, kTagBottom},
+        {&m_pLeft, leftcenterbounds, kZEdge, kTagLeft},
+        {&m_pRight, rightcenterbounds, kZEdge, kTagRight},
+        {&m_pTopLeft, lefttopbounds, kZCorner, kTagTopLeft},
+        {&m_pTopRight, righttopbounds, kZCorner, kTagTopRight},
+        {&m_pBottomLeft, leftbottombounds, kZCorner, kTagBottomLeft},
+        {&m_pBottomRight, rightbottombounds, kZCorner, kTagBottomRight},
+    };
+    for (const auto& p : pieces) {
+        *p.piece = makePiece(p.bounds);
+        m_pScale9Image->addChild(*p.piece, p.z, p.tag);
+    }
 
     setContentSize(rect.size);
     addChild(m_pScale9Image);
@@ -275,6 +258,14 @@ bool GXScale9Sprite::updateWithBatchNode(GXSpriteBatchNode* batchnode, GXRect re
     }
     m_bSpritesGenerated = true;
     return true;
+}
+
+void GXScale9Sprite::releasePieces()
+{
+    for (GXSprite** piece : {&m_pTopLeft, &m_pTop, &m_pTopRight, &m_pLeft, &m_pCentre, &m_pRight, &m_pBottomLeft,
+                             &m_pBottom, &m_pBottomRight}) {
+        GX_SAFE_RELEASE_NULL(*piece);
+    }
 }
 
 void GXScale9Sprite::setSpriteFrame(GXSpriteFrame* spriteFrame)

@@ -97,6 +97,26 @@ protected:
     _gxColor3B m_tColor;
 
 private:
+    // The pieces' tags in the batch node, and their z orders: the corners
+    // overlap the edges and the edges the centre where rounding makes them meet.
+    enum PieceTag {
+        kTagCentre = 0,
+        kTagTop = 1,
+        kTagLeft = 2,
+        kTagRight = 3,
+        kTagBottom = 4,
+        kTagTopRight = 5,
+        kTagTopLeft = 6,
+        kTagBottomRight = 7,
+        kTagBottomLeft = 8,
+    };
+    enum PieceZOrder {
+        kZCentre = 0,
+        kZEdge = 1,
+        kZCorner = 2,
+    };
+
+    void releasePieces();
     // Calls fn on every RGBA child of the batch node.
     template <class Fn>
     void forEachRGBAPiece(Fn fn);

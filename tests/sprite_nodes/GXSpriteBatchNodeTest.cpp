@@ -45,7 +45,7 @@ protected:
 
     static std::vector<GXObject*> objects(GXArray* array)
     {
-        return std::vector<GXObject*>(array->data->items, array->data->items + array->count());
+        return std::vector<GXObject*>(array->begin(), array->end());
     }
 
     GXTexture2D* m_pTexture = nullptr;

@@ -69,7 +69,7 @@ bool TourCrowdScene::init()
     if (!GXScene::init()) {
         return false;
     }
-    addChild(TourPanel::create(kBackground, GXSize(960, 640)));
+    addChild(tourPanel(kBackground, GXSize(960, 640)));
 
     GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("CrowdSheet.plist");
     GXSpriteBatchNode* crowd = GXSpriteBatchNode::create("CrowdSheet.png", 0);

@@ -35,26 +35,26 @@ bool TourNodeScene::init()
     if (!GXScene::init()) {
         return false;
     }
-    addChild(TourPanel::create(kBackground, GXSize(960, 640)));
+    addChild(tourPanel(kBackground, GXSize(960, 640)));
 
     // The parent fills (360, 200) to (600, 440); its children sit in its top
     // half, so the lower half shows the parent's own colour.
-    TourPanel* parent = TourPanel::create(kParent, GXSize(240, 240));
+    GXLayerColor* parent = tourPanel(kParent, GXSize(240, 240));
     parent->setPosition(360, 200);
     addChild(parent);
 
     // Drawn at half its size: 40 by 40 at (20, 180) in the parent.
-    TourPanel* child = TourPanel::create(kChild, GXSize(80, 80));
+    GXLayerColor* child = tourPanel(kChild, GXSize(80, 80));
     child->setPosition(20, 180);
     child->setScale(0.5f);
     parent->addChild(child);
 
-    m_pSpinner = TourPanel::create(kSpinner, GXSize(60, 60));
+    m_pSpinner = tourPanel(kSpinner, GXSize(60, 60));
     m_pSpinner->setAnchorPoint(GXPoint(0.5f, 0.5f));
     m_pSpinner->setPosition(170, 190);
     parent->addChild(m_pSpinner);
 
-    m_pMarker = TourPanel::create(kMarker, GXSize(20, 20));
+    m_pMarker = tourPanel(kMarker, GXSize(20, 20));
     m_pMarker->setAnchorPoint(GXPoint(0.5f, 0.5f));
     m_pMarker->setVisible(false);
     addChild(m_pMarker, 1);

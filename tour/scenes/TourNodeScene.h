@@ -1,11 +1,10 @@
 #pragma once
 
+#include "engine/layers_scenes_transitions_nodes/GXLayerColor.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/touch_dispatcher/GXTouchDelegateProtocol.h"
 
 namespace tour {
-
-class TourPanel;
 
 // Nodes: a parent carrying children that are moved, scaled and turned with
 // it, one of them spinning every frame; a touch puts a white marker under
@@ -25,8 +24,8 @@ public:
 private:
     void moveMarker(gx::GXTouch* pTouch);
 
-    TourPanel* m_pSpinner = nullptr;
-    TourPanel* m_pMarker = nullptr;
+    gx::GXLayerColor* m_pSpinner = nullptr;
+    gx::GXLayerColor* m_pMarker = nullptr;
 };
 
 }  // namespace tour

@@ -44,7 +44,7 @@ bool TourProgressScene::init()
     if (!GXScene::init()) {
         return false;
     }
-    addChild(TourPanel::create(kBackground, GXSize(960, 640)));
+    addChild(tourPanel(kBackground, GXSize(960, 640)));
 
     // A cool-down: it fills clockwise from twelve o'clock, then starts over.
     if (GXProgressTimer* radial = quadrantsTimer(kGXProgressTimerTypeRadial, 240, 400, 24)) {

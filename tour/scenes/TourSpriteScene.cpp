@@ -40,7 +40,7 @@ bool TourSpriteScene::init()
     if (!GXScene::init()) {
         return false;
     }
-    addChild(TourPanel::create(kBackground, GXSize(960, 640)));
+    addChild(tourPanel(kBackground, GXSize(960, 640)));
 
     GXSpriteFrameCache* frames = GXSpriteFrameCache::sharedSpriteFrameCache();
     frames->addSpriteFramesWithFile("sheets/format2.plist");
