@@ -8,8 +8,8 @@
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/GXImage.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXTempDir.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTempDir.h"
 
 namespace gx {
 namespace {
