@@ -40,8 +40,8 @@ bool TourTextScene::init()
     if (!GXScene::init()) {
         return false;
     }
-    addChild(TourPanel::create(kBackground, GXSize(960, 640)));
-    auto* strip = TourPanel::create(kStrip, GXSize(kBoxWidth, 210));
+    addChild(tourPanel(kBackground, GXSize(960, 640)));
+    auto* strip = tourPanel(kStrip, GXSize(kBoxWidth, 210));
     strip->setPosition(GXPoint(kBoxLeft, 215));
     addChild(strip);
 
