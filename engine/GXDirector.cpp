@@ -514,6 +514,17 @@ GXPoint GXDirector::convertToGL(const GXPoint& obPoint)
     return GXPoint(glCoord.x, glCoord.y);
 }
 
+// What outlives a scene is process-wide, and this is where it ends; whoever
+// adds such state frees it here or says why not:
+// - freed here: the scheduler's timers, the touch delegates, the scene and
+//   its stack, the bitmap-font configurations, the drawing primitives'
+//   program, the animation, sprite-frame, texture and shader caches, the file
+//   utilities, the configuration, the GL state cache and the GL view;
+// - kept: the touch slots (GXEGLViewProtocol.cpp: fingers still down stay
+//   known), the GL extension entry points (the driver's, valid while it is
+//   loaded), the random source and its seed, the texture class's default
+//   pixel format and PVR alpha flag, the script engine manager, the log sink,
+//   the autorelease pools and the draw-call counter g_uDrawCalls.
 void GXDirector::purgeDirector()
 {
     m_pScheduler->unscheduleAll();

@@ -23,7 +23,7 @@ GXActionEase* GXActionEase::create(GXActionInterval* pAction)
 
 bool GXActionEase::initWithAction(GXActionInterval* pAction)
 {
-    GXAssert(pAction != nullptr, "");
+    GXAssert(pAction != nullptr, "An ease needs the action it eases");
     // The inner duration is read once: later changes to it do not reach the ease.
     initWithDuration(pAction->getDuration());
     pAction->retain();

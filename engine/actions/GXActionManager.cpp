@@ -55,8 +55,8 @@ void GXActionManager::deleteHashElement(_hashElement* pElement)
 
 void GXActionManager::addAction(GXAction* pAction, GXNode* pTarget, bool paused)
 {
-    GXAssert(pAction != nullptr, "");
-    GXAssert(pTarget != nullptr, "");
+    GXAssert(pAction != nullptr, "Only an action can be run, not null");
+    GXAssert(pTarget != nullptr, "An action needs a target to run on");
 
     GXObject* pObject = pTarget;
     _hashElement* pElement = findElement(pObject);
@@ -74,7 +74,7 @@ void GXActionManager::addAction(GXAction* pAction, GXNode* pTarget, bool paused)
         gxArrayDoubleCapacity(pElement->actions);
     }
 
-    GXAssert(!gxArrayContainsObject(pElement->actions, pAction), "");
+    GXAssert(!gxArrayContainsObject(pElement->actions, pAction), "The action already runs on this target");
     gxArrayAppendObject(pElement->actions, pAction);
 
     pAction->startWithTarget(pTarget);

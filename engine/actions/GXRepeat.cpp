@@ -124,7 +124,7 @@ GXRepeatForever* GXRepeatForever::create(GXActionInterval* pAction)
 
 bool GXRepeatForever::initWithAction(GXActionInterval* pAction)
 {
-    GXAssert(pAction != nullptr, "");
+    GXAssert(pAction != nullptr, "A repeat needs the action it repeats");
     pAction->retain();
     GX_SAFE_RELEASE(m_pInnerAction);
     m_pInnerAction = pAction;

@@ -42,8 +42,8 @@ GXSequence* GXSequence::create(GXArray* arrayOfActions)
 
 bool GXSequence::initWithTwoActions(GXFiniteTimeAction* pActionOne, GXFiniteTimeAction* pActionTwo)
 {
-    GXAssert(pActionOne != nullptr, "");
-    GXAssert(pActionTwo != nullptr, "");
+    GXAssert(pActionOne != nullptr, "A sequence needs its first action");
+    GXAssert(pActionTwo != nullptr, "A sequence needs its second action");
     initWithDuration(pActionOne->getDuration() + pActionTwo->getDuration());
     pActionOne->retain();
     pActionTwo->retain();

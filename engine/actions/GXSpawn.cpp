@@ -45,8 +45,8 @@ GXSpawn* GXSpawn::create(GXArray* arrayOfActions)
 
 bool GXSpawn::initWithTwoActions(GXFiniteTimeAction* pAction1, GXFiniteTimeAction* pAction2)
 {
-    GXAssert(pAction1 != nullptr, "");
-    GXAssert(pAction2 != nullptr, "");
+    GXAssert(pAction1 != nullptr, "A spawn needs its first action");
+    GXAssert(pAction2 != nullptr, "A spawn needs its second action");
     float d1 = pAction1->getDuration();
     float d2 = pAction2->getDuration();
     initWithDuration(std::max(d1, d2));

@@ -40,7 +40,7 @@ bool GXLabelAtlas::initWithString(const char* string, const char* charMapFile, u
 bool GXLabelAtlas::initWithString(const char* string, GXTexture2D* texture, unsigned int itemWidth,
                                   unsigned int itemHeight, unsigned int startCharMap)
 {
-    GXAssert(string != nullptr, "");
+    GXAssert(string != nullptr, "A label needs text, even empty text");
     if (!initWithTexture(texture, itemWidth, itemHeight, static_cast<unsigned int>(std::strlen(string)))) {
         return false;
     }

@@ -1,7 +1,6 @@
 #include "engine/misc_nodes/GXProgressTimer.h"
 
 #include <cfloat>
-#include <cstdlib>
 
 #include "engine/GXDirector.h"
 #include "engine/foundation/gxCreate.h"
@@ -30,8 +29,6 @@ GXProgressTimer::GXProgressTimer()
     : m_eType(kGXProgressTimerTypeRadial),
       m_fPercentage(0.0f),
       m_pSprite(nullptr),
-      m_nVertexDataCount(0),
-      m_pVertexData(nullptr),
       m_tMidpoint(0.0f, 0.0f),
       m_tBarChangeRate(0.0f, 0.0f),
       m_bReverseDirection(false)
@@ -176,12 +173,12 @@ GXPoint GXProgressTimer::boundaryTexCoord(char index)
 
 void GXProgressTimer::updateColor()
 {
-    if (!m_pSprite || !m_pVertexData) {
+    if (!m_pSprite || m_vertexData.empty()) {
         return;
     }
     const _gxColor4B color = m_pSprite->getQuad().tl.colors;
-    for (int i = 0; i < m_nVertexDataCount; ++i) {
-        m_pVertexData[i].colors = color;
+    for (_gxV2F_C4B_T2F& vertex : m_vertexData) {
+        vertex.colors = color;
     }
 }
 
@@ -201,26 +198,21 @@ void GXProgressTimer::updateProgress()
 
 void GXProgressTimer::freeVertexData()
 {
-    std::free(m_pVertexData);
-    m_pVertexData = nullptr;
-    m_nVertexDataCount = 0;
+    m_vertexData.clear();
 }
 
 void GXProgressTimer::resizeVertexData(int count)
 {
-    if (m_pVertexData && m_nVertexDataCount == count) {
+    if (!m_vertexData.empty() && static_cast<int>(m_vertexData.size()) == count) {
         return;
     }
-    freeVertexData();
-    m_pVertexData = static_cast<_gxV2F_C4B_T2F*>(std::malloc(sizeof(_gxV2F_C4B_T2F) * count));
-    GXAssert(m_pVertexData != nullptr, "GXProgressTimer. Not enough memory");
-    m_nVertexDataCount = count;
+    m_vertexData.assign(static_cast<size_t>(count), _gxV2F_C4B_T2F{});
 }
 
 void GXProgressTimer::setVertex(int index, const GXPoint& alpha)
 {
-    m_pVertexData[index].texCoords = textureCoordFromAlphaPoint(alpha);
-    m_pVertexData[index].vertices = vertexFromAlphaPoint(alpha);
+    m_vertexData[index].texCoords = textureCoordFromAlphaPoint(alpha);
+    m_vertexData[index].vertices = vertexFromAlphaPoint(alpha);
 }
 
 void GXProgressTimer::updateRadial()
@@ -328,7 +320,7 @@ void GXProgressTimer::updateBar()
 
 void GXProgressTimer::draw()
 {
-    if (!m_pVertexData || !m_pSprite) {
+    if (m_vertexData.empty() || !m_pSprite) {
         return;
     }
     GXAssert(getShaderProgram() != nullptr, "No shader program set for this node");
@@ -341,12 +333,12 @@ void GXProgressTimer::draw()
     GXTexture2D* pTexture = m_pSprite->getTexture();
     gxGLBindTexture2D(pTexture ? pTexture->getName() : 0);
 
-    gxGLVertexAttribPointersPosColorTex<_gxV2F_C4B_T2F>(m_pVertexData);
+    gxGLVertexAttribPointersPosColorTex<_gxV2F_C4B_T2F>(m_vertexData.data());
 
     if (m_eType == kGXProgressTimerTypeRadial) {
-        glDrawArrays(GL_TRIANGLE_FAN, 0, m_nVertexDataCount);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(m_vertexData.size()));
     } else if (m_eType == kGXProgressTimerTypeBar) {
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, m_nVertexDataCount);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(m_vertexData.size()));
     }
     ++g_uDrawCalls;
 }

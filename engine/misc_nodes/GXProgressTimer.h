@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/GXTypes.h"
 #include "engine/base_nodes/GXNodeRGBA.h"
 
@@ -34,8 +36,9 @@ public:
     GXSprite* getSprite() const { return m_pSprite; }
     void setSprite(GXSprite* pSprite);
     bool isReverseDirection() const { return m_bReverseDirection; }
-    int getVertexCount() const { return m_nVertexDataCount; }
-    const _gxV2F_C4B_T2F* getVertexData() const { return m_pVertexData; }
+    int getVertexCount() const { return static_cast<int>(m_vertexData.size()); }
+    // Null until the first rebuild after a change of sprite or type.
+    const _gxV2F_C4B_T2F* getVertexData() const { return m_vertexData.empty() ? nullptr : m_vertexData.data(); }
 
     void draw() override;
     void setColor(const _gxColor3B& color) override;
@@ -68,8 +71,7 @@ private:
     int m_eType;
     float m_fPercentage;
     GXSprite* m_pSprite;
-    int m_nVertexDataCount;
-    _gxV2F_C4B_T2F* m_pVertexData;
+    std::vector<_gxV2F_C4B_T2F> m_vertexData;
     GXPoint m_tMidpoint;
     GXPoint m_tBarChangeRate;
     bool m_bReverseDirection;

@@ -166,7 +166,7 @@ bool GXSprite::initWithTexture(GXTexture2D* pTexture, const GXRect& rect, bool r
 
 bool GXSprite::initWithSpriteFrame(GXSpriteFrame* pSpriteFrame)
 {
-    GXAssert(pSpriteFrame != nullptr, "");
+    GXAssert(pSpriteFrame != nullptr, "A sprite cannot be made from a null sprite frame");
     const bool bRet = initWithTexture(pSpriteFrame->getTexture(), pSpriteFrame->getRect());
     setDisplayFrame(pSpriteFrame);
     return bRet;
@@ -174,7 +174,7 @@ bool GXSprite::initWithSpriteFrame(GXSpriteFrame* pSpriteFrame)
 
 bool GXSprite::initWithSpriteFrameName(const char* pszSpriteFrameName)
 {
-    GXAssert(pszSpriteFrameName != nullptr, "");
+    GXAssert(pszSpriteFrameName != nullptr, "A sprite frame name is needed");
     return initWithSpriteFrame(GXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(pszSpriteFrameName));
 }
 
@@ -192,7 +192,7 @@ bool GXSprite::initWithFile(const char* pszFilename)
 
 bool GXSprite::initWithFile(const char* pszFilename, const GXRect& rect)
 {
-    GXAssert(pszFilename != nullptr, "");
+    GXAssert(pszFilename != nullptr, "An image file name is needed");
     GXTexture2D* pTexture = GXTextureCache::sharedTextureCache()->addImage(pszFilename);
     if (!pTexture) {
         return false;
@@ -646,8 +646,8 @@ void GXSprite::removeAllChildrenWithCleanup(bool bCleanup)
 
 void GXSprite::reorderChild(GXNode* pChild, int zOrder)
 {
-    GXAssert(pChild != nullptr, "");
-    GXAssert(m_pChildren && m_pChildren->containsObject(pChild), "");
+    GXAssert(pChild != nullptr, "Only a child can be reordered, not null");
+    GXAssert(m_pChildren && m_pChildren->containsObject(pChild), "The node to reorder is not a child of this sprite");
     if (zOrder == pChild->getZOrder()) {
         return;
     }

@@ -84,7 +84,7 @@ GLenum GXTextureAtlas::indexTypeForCapacity(unsigned int capacity)
 
 bool GXTextureAtlas::initWithTexture(GXTexture2D* texture, unsigned int capacity)
 {
-    GXAssert(m_pQuads == nullptr && m_pIndices == nullptr, "");
+    GXAssert(m_pQuads == nullptr && m_pIndices == nullptr, "A texture atlas is initialised only once");
     const GLenum indexType = indexTypeForCapacity(capacity);
     if (indexType == 0) {
         return false;

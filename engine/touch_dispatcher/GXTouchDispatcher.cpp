@@ -74,7 +74,7 @@ void GXTouchDispatcher::forceAddHandler(GXTouchHandler* pHandler, GXArray* pArra
         if (pExisting->getPriority() < pHandler->getPriority()) {
             ++uIndex;
         }
-        GXAssert(pExisting->getDelegate() != pHandler->getDelegate(), "");
+        GXAssert(pExisting->getDelegate() != pHandler->getDelegate(), "The delegate is already registered");
     }
     pArray->insertObject(pHandler, uIndex);
 }
@@ -151,7 +151,7 @@ void GXTouchDispatcher::removeAllDelegates()
 
 GXTouchHandler* GXTouchDispatcher::findHandler(GXArray* pArray, GXTouchDelegate* pDelegate)
 {
-    GXAssert(pArray != nullptr && pDelegate != nullptr, "");
+    GXAssert(pArray != nullptr && pDelegate != nullptr, "A handler list and a delegate are needed");
     GXObject* pObject = nullptr;
     GXARRAY_FOREACH(pArray, pObject)
     {
@@ -231,7 +231,7 @@ void GXTouchDispatcher::dispatchStandard(GXSet* pTouches, GXEvent* pEvent, unsig
 
 void GXTouchDispatcher::touches(GXSet* pTouches, GXEvent* pEvent, unsigned int uIndex)
 {
-    GXAssert(uIndex < kGXTouchPhaseCount, "");
+    GXAssert(uIndex < kGXTouchPhaseCount, "Not a touch phase");
     m_bLocked = true;
 
     const unsigned int uTargeted = m_pTargetedHandlers->count();

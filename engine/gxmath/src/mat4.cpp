@@ -41,7 +41,7 @@ mtMat4* mtMat4Identity(mtMat4* pOut)
 
 mtMat4* mtMat4Assign(mtMat4* pOut, const mtMat4* pIn)
 {
-    GXAssert(pOut != pIn && "You have tried to self-assign!!", "");
+    GXAssert(pOut != pIn, "You have tried to self-assign!!");
     *pOut = *pIn;
     return pOut;
 }

@@ -144,7 +144,7 @@ int ZipUtils::gxInflateMemoryWithHint(const unsigned char* in, unsigned int inLe
 
 int ZipUtils::gxInflateGZipFile(const char* pszPath, unsigned char** out)
 {
-    GXAssert(out, "");
+    GXAssert(out, "A place for the inflated buffer is needed");
     gzFile file = gzopen(pszPath, "rb");
     if (!file) {
         gxLog("gx: ZipUtils: error open gzip file: %s", pszPath);
@@ -206,7 +206,7 @@ int ZipUtils::gxInflateGZipFile(const char* pszPath, unsigned char** out)
 
 int ZipUtils::gxInflateGXZFile(const char* pszPath, unsigned char** out)
 {
-    GXAssert(out, "");
+    GXAssert(out, "A place for the inflated buffer is needed");
     unsigned long length = 0;
     unsigned char* data = GXFileUtils::sharedFileUtils()->getFileData(pszPath, "rb", &length);
     int result = -1;
@@ -221,7 +221,7 @@ int ZipUtils::gxInflateGXZFile(const char* pszPath, unsigned char** out)
 
 int ZipUtils::gxInflateGXZData(const unsigned char* data, unsigned long length, unsigned char** out)
 {
-    GXAssert(out, "");
+    GXAssert(out, "A place for the inflated buffer is needed");
     *out = nullptr;
     if (!data || length < kGXZHeaderLength) {
         gxLog("gx: Invalid GXZ file");

@@ -38,7 +38,7 @@ void mt_mat4_stack_push(mt_mat4_stack* stack, const mtMat4* item)
 
 void mt_mat4_stack_pop(mt_mat4_stack* stack)
 {
-    GXAssert(stack->item_count && "Cannot pop an empty stack", "");
+    GXAssert(stack->item_count, "Cannot pop an empty stack");
     --stack->item_count;
     stack->top = stack->item_count > 0 ? &stack->storage[stack->item_count - 1] : nullptr;
 }

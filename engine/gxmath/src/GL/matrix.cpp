@@ -48,7 +48,7 @@ void mtGLMatrixMode(unsigned int mode)
 {
     mtGLLazyInitialize();
     mt_mat4_stack* stack = stackForMode(mode);
-    GXAssert(stack != nullptr && "Invalid matrix mode specified", "");
+    GXAssert(stack != nullptr, "Invalid matrix mode specified");
     current_stack = stack;
 }
 
@@ -60,7 +60,7 @@ void mtGLPushMatrix()
 
 void mtGLPopMatrix()
 {
-    GXAssert(initialized && "Cannot Pop empty matrix stack", "");
+    GXAssert(initialized, "Cannot Pop empty matrix stack");
     mt_mat4_stack_pop(current_stack);
 }
 
