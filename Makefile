@@ -1,4 +1,5 @@
 # The README's commands. `make run` plays, `make test` builds and runs every test.
+# JOBS caps the parallel compile and test jobs (default: every core).
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 DEBUG_DIR := build/debug
@@ -7,15 +8,24 @@ export CCACHE_BASEDIR := $(CURDIR)
 
 .PHONY: run test deps bench release debug clean
 
+# Checked once, and again only when the list of packages changes; `make deps`
+# checks every time.
+DEPS_CHECKED := build/.deps-checked
+
 deps:
 	@scripts/install-deps
+	@mkdir -p build && touch $(DEPS_CHECKED)
 
-release: deps
+$(DEPS_CHECKED): scripts/install-deps
+	@scripts/install-deps
+	@mkdir -p build && touch $@
+
+release: $(DEPS_CHECKED)
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 # Tests build with clang so that the sanitizers and the fuzz targets share one build.
-debug: deps
+debug: $(DEPS_CHECKED)
 	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGX_SANITIZE=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build $(DEBUG_DIR) -j $(JOBS)
@@ -26,7 +36,7 @@ run: release
 test: debug
 	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+bench: $(DEPS_CHECKED)
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target bench
 	build/bench/bench/run-benchmarks

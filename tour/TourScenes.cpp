@@ -22,6 +22,18 @@ const std::vector<TourSceneEntry>& tourScenes()
     return scenes;
 }
 
+const std::vector<std::string>& tourBundleFiles()
+{
+    static const std::vector<std::string> files = {
+        "images/quadrants_opaque.png",
+        "sheets/format2.plist",
+        "sheets/format3.plist",
+        "CrowdSheet.plist",
+        "brimvale.ttf",
+    };
+    return files;
+}
+
 GXScene* tourScene(std::size_t index)
 {
     GXScene* scene = tourScenes().at(index).create();

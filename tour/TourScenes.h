@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace gx {
@@ -17,6 +18,10 @@ struct TourSceneEntry {
 
 // The tour's scenes in the order it shows them; each lives in scenes/.
 const std::vector<TourSceneEntry>& tourScenes();
+
+// The files of the resource bundle that the scenes load, below the bundle
+// folder; the program checks them before it starts.
+const std::vector<std::string>& tourBundleFiles();
 
 // The tour's scene at that index, ready to run: a tap on it moves on to the next.
 gx::GXScene* tourScene(std::size_t index);

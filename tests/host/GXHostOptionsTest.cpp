@@ -52,6 +52,7 @@ TEST(GXHostOptions, MalformedValuesAreRefusedWithAReason)
         {"--screenshot"},
         {"--screenshot", ""},
         {"--frames", "99999999999"},
+        {"--frames", "0"},
     };
     for (const auto& arguments : cases) {
         GXHostOptions options;
@@ -59,6 +60,32 @@ TEST(GXHostOptions, MalformedValuesAreRefusedWithAReason)
         std::string error;
         EXPECT_FALSE(parse(arguments, &options, &rest, &error)) << arguments[0];
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(GXHostOptions, HelpAndQuietAreFlagsAndReasonsNameTheLimit)
+{
+    GXHostOptions options;
+    std::vector<std::string> rest;
+    std::string error;
+    ASSERT_TRUE(parse({"-h", "--quiet"}, &options, &rest, &error)) << error;
+    EXPECT_TRUE(options.help);
+    EXPECT_TRUE(options.quiet);
+    EXPECT_TRUE(rest.empty());
+
+    const struct {
+        std::vector<const char*> arguments;
+        const char* reason;
+    } cases[] = {
+        {{"--frames", "0"}, "--frames takes 1 or more, not 0"},
+        {{"--frames", "2147483648"}, "--frames 2147483648 is past the largest, 2147483647"},
+        {{"--seed", "4294967296"}, "--seed 4294967296 is past the largest, 4294967295"},
+        {{"--frames", "ten"}, "--frames takes a whole number, not \"ten\""},
+    };
+    for (const auto& c : cases) {
+        GXHostOptions refused;
+        EXPECT_FALSE(parse(c.arguments, &refused, &rest, &error));
+        EXPECT_EQ(error, c.reason);
     }
 }
 

@@ -220,5 +220,79 @@ TEST(GXWindowHost, AMouseClickInTheWindowArrivesAsATouchAtItsDesignCoordinates)
     image->release();
 }
 
+// Counts the frames it draws.
+class GXFrameCountingScene : public GXScene {
+public:
+    static GXFrameCountingScene* create()
+    {
+        auto* scene = new GXFrameCountingScene();
+        scene->init();
+        scene->autorelease();
+        return scene;
+    }
+    void draw() override { ++s_frames; }
+
+    static int s_frames;
+};
+
+int GXFrameCountingScene::s_frames = 0;
+
+// Presses one key in the window as soon as the scene runs.
+class GXKeyPressingApplication : public GXApplication {
+public:
+    GXKeyPressingApplication(SDL_Keycode key, Uint16 modifiers) : m_key(key), m_modifiers(modifiers) {}
+    bool applicationDidFinishLaunching() override
+    {
+        GXDirector* director = GXDirector::sharedDirector();
+        director->setOpenGLView(GXEGLView::sharedOpenGLView());
+        director->runWithScene(GXFrameCountingScene::create());
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = m_key;
+        event.key.keysym.mod = m_modifiers;
+        SDL_PushEvent(&event);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+private:
+    SDL_Keycode m_key;
+    Uint16 m_modifiers;
+};
+
+TEST(GXWindowHost, EscapeOrControlQQuitsAsClosingTheWindowDoes)
+{
+    GXVirtualDisplay display;
+    if (!display.ready()) {
+        GTEST_SKIP() << "no display, and no Xvfb to make one";
+    }
+    const struct {
+        const char* what;
+        SDL_Keycode key;
+        Uint16 modifiers;
+        bool quits;
+    } cases[] = {
+        {"Escape", SDLK_ESCAPE, KMOD_NONE, true},
+        {"Ctrl+Q", SDLK_q, KMOD_LCTRL, true},
+        {"Q alone", SDLK_q, KMOD_NONE, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GXFrameCountingScene::s_frames = 0;
+        GXHostOptions options;
+        options.frames = 20;
+        GXKeyPressingApplication application(c.key, c.modifiers);
+        GXHost host("window-test", options);
+        ASSERT_EQ(host.run(&application), 0);
+        if (c.quits) {
+            EXPECT_EQ(GXFrameCountingScene::s_frames, 0);
+        } else {
+            EXPECT_GT(GXFrameCountingScene::s_frames, 10);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gx

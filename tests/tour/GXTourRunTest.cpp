@@ -18,11 +18,9 @@ struct GXRunResult {
     std::string output;
 };
 
-// Runs the demo as `make run` does on a machine without a display.
-GXRunResult runTourWithoutDisplay(const std::string& arguments, const std::string& tmpdir)
+// Runs a shell command line and gathers what it prints.
+GXRunResult runCommand(const std::string& command)
 {
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmpdir + "' '" GX_TOUR_PROGRAM "' " + arguments + " 2>&1";
     GXRunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -35,6 +33,13 @@ GXRunResult runTourWithoutDisplay(const std::string& arguments, const std::strin
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// Runs the demo as `make run` does on a machine without a display.
+GXRunResult runTourWithoutDisplay(const std::string& arguments, const std::string& tmpdir)
+{
+    return runCommand("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmpdir + "' '" GX_TOUR_PROGRAM "' " + arguments +
+                      " 2>&1");
 }
 
 class GXTourRunTest : public ::testing::Test {
@@ -108,13 +113,92 @@ TEST_F(GXTourRunTest, AHeadlessRunWithoutOptionsWritesItsScreenshotToTheTemporar
     EXPECT_NE(run.output.find(screenshot), std::string::npos) << run.output;
 }
 
-TEST_F(GXTourRunTest, BadOptionsStopItWithTheUsage)
+TEST_F(GXTourRunTest, HelpPrintsTheUsageAndBadOptionsStopItWithAOneLineReason)
 {
-    for (const char* arguments : {"--frames many", "--colour red"}) {
-        const GXRunResult run = runTourWithoutDisplay(arguments, m_folder.string());
-        EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
-        EXPECT_NE(run.output.find("usage: gx-tour"), std::string::npos) << run.output;
+    const GXRunResult help = runTourWithoutDisplay("--help", m_folder.string());
+    EXPECT_EQ(help.status, 0) << help.output;
+    EXPECT_NE(help.output.find("usage: gx-tour"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("Escape"), std::string::npos) << "says how to quit:\n" << help.output;
+
+    const struct {
+        const char* arguments;
+        const char* reason;
+    } cases[] = {
+        {"--frames many", "--frames takes a whole number"},
+        {"--frames 0", "--frames takes 1 or more"},
+        {"--frames 99999999999", "past the largest"},
+        {"--colour red", "unknown argument --colour"},
+    };
+    for (const auto& c : cases) {
+        const GXRunResult run = runTourWithoutDisplay(c.arguments, m_folder.string());
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(run.output.find("gx-tour: "), 0u) << run.output;
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line:\n" << run.output;
     }
+}
+
+// The program in a folder of its own, with or without the bundle beside it.
+std::filesystem::path copyOfTheProgram(const std::filesystem::path& folder, bool withBundle)
+{
+    const std::filesystem::path program(GX_TOUR_PROGRAM);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(program, folder / program.filename());
+    if (withBundle) {
+        std::filesystem::copy(program.parent_path() / "resources", folder / "resources",
+                              std::filesystem::copy_options::recursive);
+    }
+    return folder / program.filename();
+}
+
+// What the environment can get wrong ends in one clear line and the right
+// status, never in an abort or a run that goes on for ever.
+TEST_F(GXTourRunTest, ABadEnvironmentGivesOneClearLineAndTheRightStatus)
+{
+    const std::filesystem::path plainFile = m_folder / "plain.txt";
+    std::FILE* file = std::fopen(plainFile.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    const std::string program = copyOfTheProgram(m_folder / "alone", false).string();
+    const std::string shot = (m_folder / "shot.png").string();
+
+    const struct {
+        const char* what;
+        std::string command;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"no bundle beside the program", "env -u DISPLAY '" + program + "' --frames 2", 1,
+         "gx-tour: the resource bundle in "},
+        {"TMPDIR names a missing folder",
+         "env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=/nonexistent/gx-tmp '" GX_TOUR_PROGRAM "' --frames 2", 0,
+         "last frame written to /tmp/gx-tour-last-frame.png"},
+        {"a screenshot where no file can be made",
+         "env -u DISPLAY '" GX_TOUR_PROGRAM "' --frames 2 --screenshot '" + plainFile.string() + "/shot.png'", 1,
+         "cannot write the screenshot to " + plainFile.string() + "/shot.png: Not a directory"},
+        {"a display that no server answers",
+         "env -u WAYLAND_DISPLAY DISPLAY=:87 '" GX_TOUR_PROGRAM "' --frames 2 --screenshot '" + shot + "'", 0,
+         "running headless"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GXRunResult run = runCommand(c.command + " 2>&1");
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("AddressSanitizer"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("terminate"), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(GXTourRunTest, TheEnginesLogReachesStderrUnderTheProgramsNameUnlessQuiet)
+{
+    // A display that does not answer: the engine logs why it has no window.
+    const std::string command = "env -u WAYLAND_DISPLAY DISPLAY=:87 '" GX_TOUR_PROGRAM "' --frames 2 --screenshot '" +
+                                (m_folder / "shot.png").string() + "'";
+    const GXRunResult loud = runCommand(command + " 2>&1 >/dev/null");
+    EXPECT_NE(loud.output.find("gx-tour: gx: "), std::string::npos) << loud.output;
+    const GXRunResult quiet = runCommand(command + " --quiet 2>&1 >/dev/null");
+    EXPECT_EQ(quiet.output.find("gx-tour: gx: "), std::string::npos) << quiet.output;
 }
 
 }  // namespace

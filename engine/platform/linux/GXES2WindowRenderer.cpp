@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/platform/GXCommon.h"
 
 namespace gx {
@@ -11,6 +13,15 @@ GXES2WindowRenderer* GXES2WindowRenderer::create(const std::string& title, int w
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         gxLog("gx: cannot start SDL video: %s", SDL_GetError());
+        return nullptr;
+    }
+    // With a display set but no server answering it, SDL falls back to a
+    // driver that shows nothing; a window nobody can see is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        gxLog("gx: no display server answers (SDL fell back to its %s video driver)", driver ? driver : "no");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("no display server answers");
         return nullptr;
     }
     // The engine calls GL ES directly, so the context must be an ES one, and

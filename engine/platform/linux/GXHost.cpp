@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
 #include "engine/GXDirector.h"
+#include "engine/platform/GXCommon.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GXApplication.h"
 #include "engine/platform/linux/GXDisplayLink.h"
@@ -21,6 +24,53 @@
 namespace gx {
 
 namespace {
+
+std::string s_logPrefix;
+
+// The engine's log as a user reads it: one line each on stderr, under the
+// program's name.
+void logToStderr(const std::string& line)
+{
+    std::string text = line;
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    std::fprintf(stderr, "%s: %s\n", s_logPrefix.c_str(), text.c_str());
+}
+
+// TMPDIR may name a folder that is gone; the standard fallbacks follow.
+std::filesystem::path temporaryFolder()
+{
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (!error) {
+        return folder;
+    }
+    return std::filesystem::is_directory("/tmp", error) ? std::filesystem::path("/tmp")
+                                                        : std::filesystem::current_path(error);
+}
+
+// Whether the file can be made or replaced, so that a long run does not end
+// in a screenshot that cannot be written; the reason when it cannot.
+bool canWriteFile(const std::string& path, std::string* pReason)
+{
+    const bool existed = std::filesystem::exists(path);
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (!file) {
+        *pReason = std::strerror(errno);
+        return false;
+    }
+    std::fclose(file);
+    if (!existed) {
+        std::remove(path.c_str());
+    }
+    return true;
+}
+
+bool isQuitKey(const SDL_KeyboardEvent& key)
+{
+    return key.keysym.sym == SDLK_ESCAPE || (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0);
+}
 
 bool hasDisplay()
 {
@@ -37,11 +87,23 @@ bool hasDisplay()
 GXHost::GXHost(const std::string& programName, const GXHostOptions& options)
     : m_strProgramName(programName), m_options(options), m_bHeadless(options.headless)
 {
+    // A sink already in place (a test capturing the log) keeps the log.
+    if (!m_options.quiet) {
+        s_logPrefix = programName;
+        if (GXLogSink previous = gxSetLogSink(logToStderr)) {
+            gxSetLogSink(previous);
+        } else {
+            m_bOwnsLogSink = true;
+        }
+    }
 }
 
 GXHost::~GXHost()
 {
     GX_SAFE_RELEASE(m_pView);
+    if (m_bOwnsLogSink) {
+        gxSetLogSink(nullptr);
+    }
 }
 
 bool GXHost::openSurface()
@@ -78,6 +140,14 @@ bool GXHost::openSurface()
 
 int GXHost::run(GXApplication* pApplication)
 {
+    // Checked before anything runs: a file that cannot be written is
+    // better said at once than after the last frame.
+    std::string reason;
+    if (!m_options.screenshot.empty() && !canWriteFile(m_options.screenshot, &reason)) {
+        std::fprintf(stderr, "%s: cannot write the screenshot to %s: %s\n", m_strProgramName.c_str(),
+                     m_options.screenshot.c_str(), reason.c_str());
+        return 1;
+    }
     if (!openSurface()) {
         return 1;
     }
@@ -86,8 +156,7 @@ int GXHost::run(GXApplication* pApplication)
             m_options.frames = kDefaultHeadlessFrames;
         }
         if (m_options.screenshot.empty()) {
-            m_options.screenshot =
-                (std::filesystem::temp_directory_path() / (m_strProgramName + "-last-frame.png")).string();
+            m_options.screenshot = (temporaryFolder() / (m_strProgramName + "-last-frame.png")).string();
         }
         // Headless time is virtual: one frame interval per refresh, the same on every machine.
         GXDirector::sharedDirector()->setClock(&m_virtualClock);
@@ -146,7 +215,7 @@ bool GXHost::pumpEvents()
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
+        if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && isQuitKey(event.key))) {
             return false;
         }
         m_pView->handleEvent(event);

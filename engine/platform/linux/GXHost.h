@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/platform/GXClock.h"
+#include "engine/platform/GXCommon.h"
 #include "engine/platform/linux/GXHostOptions.h"
 
 namespace gx {
@@ -23,7 +24,8 @@ public:
     // command line named none, so that a run without a display still shows something.
     static constexpr int kDefaultHeadlessFrames = 120;
 
-    // The program name titles the window and names the default screenshot.
+    // The program name titles the window, names the default screenshot and
+    // heads every engine log line sent to stderr (unless options.quiet).
     GXHost(const std::string& programName, const GXHostOptions& options);
     ~GXHost();
     GXHost(const GXHost&) = delete;
@@ -49,6 +51,8 @@ private:
     bool m_bHeadless = false;
     EAGLView* m_pView = nullptr;
     GXVirtualClock m_virtualClock;
+    // Whether the stderr sink is this host's, to take away when it goes.
+    bool m_bOwnsLogSink = false;
 };
 
 }  // namespace gx

@@ -3,20 +3,29 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 namespace gx {
 
 namespace {
 
-bool parseCount(const std::string& text, long lMax, long* pValue)
+// A whole number from lMin to lMax, or the reason it is not one.
+bool parseCount(const char* pszOption, const std::string& text, long lMin, long lMax, long* pValue, std::string* pError)
 {
-    if (text.empty() || text[0] == '-' || text[0] == '+') {
-        return false;
-    }
     errno = 0;
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value > lMax) {
+    const bool digitsOnly = !text.empty() && text[0] != '-' && text[0] != '+' && *end == '\0';
+    if (!digitsOnly) {
+        *pError = std::string(pszOption) + " takes a whole number, not \"" + text + "\"";
+        return false;
+    }
+    if (errno == ERANGE || value > lMax) {
+        *pError = std::string(pszOption) + " " + text + " is past the largest, " + std::to_string(lMax);
+        return false;
+    }
+    if (value < lMin) {
+        *pError = std::string(pszOption) + " takes " + std::to_string(lMin) + " or more, not " + text;
         return false;
     }
     *pValue = value;
@@ -38,9 +47,13 @@ bool gxParseHostOptions(int argc, const char* const* argv, GXHostOptions* pOptio
         long value = 0;
         if (argument == "--headless") {
             pOptions->headless = true;
+        } else if (argument == "--quiet") {
+            pOptions->quiet = true;
+        } else if (argument == "--help" || argument == "-h") {
+            pOptions->help = true;
         } else if (argument == "--frames") {
-            if (!parseCount(argv[++i], INT_MAX, &value)) {
-                *pError = "--frames takes a whole number of frames, not \"" + std::string(argv[i]) + "\"";
+            // A run of no frames would draw nothing and write no screenshot.
+            if (!parseCount("--frames", argv[++i], 1, INT_MAX, &value, pError)) {
                 return false;
             }
             pOptions->frames = static_cast<int>(value);
@@ -51,8 +64,7 @@ bool gxParseHostOptions(int argc, const char* const* argv, GXHostOptions* pOptio
                 return false;
             }
         } else if (argument == "--seed") {
-            if (!parseCount(argv[++i], UINT_MAX, &value)) {
-                *pError = "--seed takes a whole number, not \"" + std::string(argv[i]) + "\"";
+            if (!parseCount("--seed", argv[++i], 0, UINT_MAX, &value, pError)) {
                 return false;
             }
             pOptions->seeded = true;

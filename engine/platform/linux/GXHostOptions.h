@@ -17,6 +17,10 @@ struct GXHostOptions {
     std::string screenshot;
     bool seeded = false;
     unsigned seed = 0;
+    // --help or -h: the program prints its usage and does nothing else.
+    bool help = false;
+    // Keep the engine's log off stderr.
+    bool quiet = false;
     // Set by the program rather than the command line: where the file
     // utilities find the resource bundle and keep writable files. Empty
     // leaves their defaults.
@@ -24,9 +28,10 @@ struct GXHostOptions {
     std::string writableFolder;
 };
 
-// Reads --headless, --frames N, --screenshot FILE and --seed N; whatever else
-// is on the line is left in pRest, in order, for the program to read. False,
-// with the reason in pError, when one of ours is malformed.
+// Reads --headless, --frames N, --screenshot FILE, --seed N, --quiet and
+// --help (-h); whatever else is on the line is left in pRest, in order, for
+// the program to read. False, with a one-line reason in pError, when one of
+// ours is malformed or out of range.
 bool gxParseHostOptions(int argc, const char* const* argv, GXHostOptions* pOptions, std::vector<std::string>* pRest,
                         std::string* pError);
 
