@@ -10,6 +10,7 @@
 #include "Output.h"
 #include "PanelImages.h"
 #include "SpriteSheets.h"
+#include "TextTables.h"
 #include "TextureFiles.h"
 
 int main(int argc, char** argv)
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
         resources::writeBitmapFonts(out);
         resources::writeCharacterMaps(out);
         resources::writeFonts(out);
+        resources::writeTextTables(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
