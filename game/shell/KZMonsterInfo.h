@@ -70,6 +70,6 @@ public:
 private:
     void setStats(const MON_STD_STAT& stat);
     void setName(const char* name);
-    bool setEquipList(gx::GXArray*& list, int16_t& count, gx::GXArray* entries, bool takeCount,
-                      const char* countLog, const char* errorLog);
+    bool setEquipList(gx::GXArray*& list, int16_t& count, gx::GXArray* entries, bool takeCount, const char* countLog,
+                      const char* errorLog);
 };

@@ -37,8 +37,7 @@ bool isDigit(char c)
 // Adds (sign 1) or subtracts (sign -1) the key character at each position,
 // wrapping at 8 bits. With keepName the text up to its first ";" passes as it
 // is, so a record's name stays readable.
-gx::GXString* scramble(gx::GXString* text, const char* key, int sign, bool keepName, Check check,
-                       const char* errorLog)
+gx::GXString* scramble(gx::GXString* text, const char* key, int sign, bool keepName, Check check, const char* errorLog)
 {
     if (!text) {
         return nullptr;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/foundation/GXDictionary.h"
-#include "engine/platform/GXCommon.h"
 #include "engine/platform/GXApplicationProtocol.h"
+#include "engine/platform/GXCommon.h"
 #include "game/shell/KZClock.h"
 
 int g_language = 0;

@@ -20,15 +20,14 @@ protected:
 std::string fields(KZMonsterInfo& info)
 {
     return std::string(info.m_szName) + "|" + std::to_string(info.m_nCharIndex) + "|" + info.m_cCharLetter + "|" +
-           std::to_string(info.m_nSpeed) + "|" + std::to_string(info.m_nJump) + "|" +
-           std::to_string(info.m_nControl) + "|" + std::to_string(info.m_nHealth) + "|" +
-           std::to_string(info.m_nPower) + "|" + std::to_string(info.m_nMagic) + "|" +
-           std::to_string(info.m_nInfoCheckSum) + "|" + std::to_string(info.m_bUnlocked) + "|" +
-           std::to_string(info.m_nSetLevel) + "|" + std::to_string(info.m_nParts[0]) + "|" +
-           std::to_string(info.m_nParts[1]) + "|" + std::to_string(info.m_nParts[2]) + "|" +
-           std::to_string(info.m_nParts[3]) + "|" + std::to_string(info.m_nParts[4]) + "|" +
-           std::to_string(info.m_nSetCount) + "|" + std::to_string(info.m_nPartsCount) + "|" +
-           std::to_string(info.m_nEquipCheckSum);
+           std::to_string(info.m_nSpeed) + "|" + std::to_string(info.m_nJump) + "|" + std::to_string(info.m_nControl) +
+           "|" + std::to_string(info.m_nHealth) + "|" + std::to_string(info.m_nPower) + "|" +
+           std::to_string(info.m_nMagic) + "|" + std::to_string(info.m_nInfoCheckSum) + "|" +
+           std::to_string(info.m_bUnlocked) + "|" + std::to_string(info.m_nSetLevel) + "|" +
+           std::to_string(info.m_nParts[0]) + "|" + std::to_string(info.m_nParts[1]) + "|" +
+           std::to_string(info.m_nParts[2]) + "|" + std::to_string(info.m_nParts[3]) + "|" +
+           std::to_string(info.m_nParts[4]) + "|" + std::to_string(info.m_nSetCount) + "|" +
+           std::to_string(info.m_nPartsCount) + "|" + std::to_string(info.m_nEquipCheckSum);
 }
 
 TEST_F(KZMonsterInfoTest, EveryCharacterSurvivesItsRecordText)
@@ -127,7 +126,8 @@ TEST_F(KZMonsterInfoTest, RefusedTextsLeaveTheRecordAlone)
 TEST_F(KZMonsterInfoTest, NamesAreCutAndReplacedWhole)
 {
     KZMonsterInfo info;
-    ASSERT_TRUE(info.SetMonsterInfo(0, GXString::create(std::string(35, 'n') + ";0;1;1;1;1;1;1;1;1;0;78;78;78;78;78;1;0;1;"), false));
+    ASSERT_TRUE(info.SetMonsterInfo(
+        0, GXString::create(std::string(35, 'n') + ";0;1;1;1;1;1;1;1;1;0;78;78;78;78;78;1;0;1;"), false));
     EXPECT_EQ(std::string(29, 'n'), info.m_szName);
     ASSERT_TRUE(info.SetMonsterInfo(0, GXString::create("Al;0;1;1;1;1;1;1;1;1;0;78;78;78;78;78;1;0;1;"), false));
     EXPECT_STREQ("Al", info.m_szName);
@@ -162,8 +162,8 @@ TEST_F(KZMonsterInfoTest, OwnedSetsAndParts)
     EXPECT_EQ(1, info.GetSetIsUsable(2, 2));
 
     info.m_nParts[0] = 3;
-    ASSERT_TRUE(info.SetPartsEquip(2, gx::GXArray::create(GXString::create("03"), GXString::create("15"), nullptr),
-                                   true));
+    ASSERT_TRUE(
+        info.SetPartsEquip(2, gx::GXArray::create(GXString::create("03"), GXString::create("15"), nullptr), true));
     EXPECT_EQ(2, info.GetPartsIsUsable(2, 0, 3));
     EXPECT_EQ(1, info.GetPartsIsUsable(2, 1, 5));
     EXPECT_EQ(0, info.GetPartsIsUsable(2, 4, 0));

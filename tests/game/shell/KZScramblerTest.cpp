@@ -121,9 +121,8 @@ TEST_F(KZScramblerTest, CoinText)
     EXPECT_FALSE(ReadCoinString(GXString::create("not scrambled"), &coins));
     // Too many digits for a count: damage, not an overflow.
     const std::string big = "99999999999";
-    EXPECT_FALSE(
-        ReadCoinString(EncodeCoinString(GXString::create(big + "4830384" + std::string(big.rbegin(), big.rend()))),
-                       &coins));
+    EXPECT_FALSE(ReadCoinString(
+        EncodeCoinString(GXString::create(big + "4830384" + std::string(big.rbegin(), big.rend()))), &coins));
 }
 
 }  // namespace

@@ -57,9 +57,10 @@ TEST_F(KZUtilsTest, SplitDropsEmptyPieces)
 
 TEST_F(KZUtilsTest, JoinPutsASemicolonAfterEach)
 {
-    EXPECT_EQ("1;2;", std::string(JoinStrings(gx::GXArray::create(GXString::create("1"), GXString::create("2"),
-                                                                   nullptr))
-                                      ->getCString()));
+    EXPECT_EQ(
+        "1;2;",
+        std::string(
+            JoinStrings(gx::GXArray::create(GXString::create("1"), GXString::create("2"), nullptr))->getCString()));
     EXPECT_EQ("", std::string(JoinStrings(gx::GXArray::create())->getCString()));
 }
 
@@ -68,8 +69,8 @@ TEST_F(KZUtilsTest, ThousandsSeparators)
     const struct {
         int value;
         const char* text;
-    } cases[] = {{999, "999"}, {1000, "1,000"}, {1234, "1,234"}, {100000, "100,000"}, {1234567, "1,234,567"},
-                 {-1234, "-1,234"}, {-123456, "-123,456"}, {0, "0"}};
+    } cases[] = {{999, "999"},           {1000, "1,000"},   {1234, "1,234"},       {100000, "100,000"},
+                 {1234567, "1,234,567"}, {-1234, "-1,234"}, {-123456, "-123,456"}, {0, "0"}};
     for (const auto& c : cases) {
         EXPECT_STREQ(c.text, FormatThousands(c.value)->getCString()) << c.value;
     }
