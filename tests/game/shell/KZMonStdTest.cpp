@@ -6,7 +6,7 @@
 
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "game/shell/AchievementStd.h"
-#include "tests/support/GXLogCapture.h"
+#include "tests/harness/GXLogCapture.h"
 
 namespace {
 

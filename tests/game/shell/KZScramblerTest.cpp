@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/foundation/GXAutoreleasePool.h"
-#include "tests/support/GXLogCapture.h"
+#include "tests/harness/GXLogCapture.h"
 
 namespace {
 

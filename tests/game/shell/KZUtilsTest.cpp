@@ -9,7 +9,7 @@
 #include "engine/foundation/GXDictionary.h"
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
-#include "tests/support/GXTempDir.h"
+#include "tests/harness/GXTempDir.h"
 
 namespace {
 
