@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/foundation/gxCreate.h"
 #include "engine/platform/GXCommon.h"
 #include "game/shell/KZUtils.h"
 
@@ -57,13 +58,7 @@ KZMonsterInfo::~KZMonsterInfo()
 
 KZMonsterInfo* KZMonsterInfo::create()
 {
-    auto* info = new KZMonsterInfo();
-    if (!info->init()) {
-        info->release();
-        return nullptr;
-    }
-    info->autorelease();
-    return info;
+    return gx::gxCreate<KZMonsterInfo>([](KZMonsterInfo* info) { return info->init(); });
 }
 
 bool KZMonsterInfo::init()
