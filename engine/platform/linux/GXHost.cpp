@@ -27,15 +27,21 @@ namespace {
 
 std::string s_logPrefix;
 
-// The engine's log as a user reads it: one line each on stderr, under the
-// program's name.
+// The engine's log as a user reads it on stderr: every line under the
+// program's name, a message of several lines (the configuration) included.
 void logToStderr(const std::string& line)
 {
-    std::string text = line;
-    while (!text.empty() && text.back() == '\n') {
-        text.pop_back();
+    size_t start = 0;
+    while (start < line.size()) {
+        size_t end = line.find('\n', start);
+        if (end == std::string::npos) {
+            end = line.size();
+        }
+        if (end > start) {
+            std::fprintf(stderr, "%s: %.*s\n", s_logPrefix.c_str(), static_cast<int>(end - start), line.data() + start);
+        }
+        start = end + 1;
     }
-    std::fprintf(stderr, "%s: %s\n", s_logPrefix.c_str(), text.c_str());
 }
 
 // TMPDIR may name a folder that is gone; the standard fallbacks follow.
