@@ -9,6 +9,7 @@
 #include "Fonts.h"
 #include "Output.h"
 #include "PanelImages.h"
+#include "SaveTemplate.h"
 #include "SpriteSheets.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
         resources::writeCharacterMaps(out);
         resources::writeFonts(out);
         resources::writeTextTables(out);
+        resources::writeSaveTemplate(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;

@@ -1,0 +1,3 @@
+#include "game/match/KZMatchStats.h"
+
+int g_matchStats[6] = {};

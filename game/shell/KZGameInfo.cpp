@@ -1,0 +1,226 @@
+#include "game/shell/KZGameInfo.h"
+
+#include "engine/GXDirector.h"
+#include "engine/platform/GXApplicationProtocol.h"
+#include "engine/platform/GXCommon.h"
+#include "engine/support/GXRandom.h"
+#include "game/match/KZMatchStats.h"
+#include "game/screens/MagicStone.h"
+#include "game/screens/TopMessage.h"
+#include "game/shell/KZUserInfo.h"
+#include "game/shell/KZUtils.h"
+
+namespace {
+
+KZGameInfo* s_pSharedGameInfo = nullptr;
+
+const float kDesignWidth = 960.0f;
+const float kDesignHeight = 640.0f;
+const int kModePractice = 3;
+
+uint32_t draw()
+{
+    return static_cast<uint32_t>(gx::gxRandomInt());
+}
+
+// Takes a kept node out of the screen that showed it, so that the next
+// screen can add it. The session's own reference keeps it alive, and its
+// actions and timers stay for the next screen.
+void detach(gx::GXNode* node)
+{
+    if (node && node->getParent()) {
+        node->removeFromParentAndCleanup(false);
+    }
+}
+
+}  // namespace
+
+MagicStone* g_magicStone = nullptr;
+TopMessage* g_topMessage = nullptr;
+
+KZGameInfo* KZGameInfo::sharedInstance()
+{
+    if (!s_pSharedGameInfo) {
+        s_pSharedGameInfo = create();
+    }
+    return s_pSharedGameInfo;
+}
+
+KZGameInfo* KZGameInfo::create()
+{
+    auto* info = new KZGameInfo();
+    if (!info->init()) {
+        info->release();
+        return nullptr;
+    }
+    info->m_aMonsterInfo[0].ResetMonsterInfo(0);
+    info->m_aMonsterInfo[1].ResetMonsterInfo(0);
+    return info;
+}
+
+KZGameInfo::KZGameInfo() = default;
+
+KZGameInfo::~KZGameInfo()
+{
+    gx::gxLog("Terminate");
+    GX_SAFE_RELEASE(m_pMatchShot);
+    GX_SAFE_RELEASE(m_pRecordingThumbnail);
+    if (g_magicStone == m_pMagicStone) {
+        g_magicStone = nullptr;
+    }
+    GX_SAFE_RELEASE(m_pMagicStone);
+    GX_SAFE_RELEASE(g_topMessage);
+}
+
+bool KZGameInfo::init()
+{
+    const gx::GXSize window = gx::GXDirector::sharedDirector()->getWinSize();
+    m_fScaleX = window.width / kDesignWidth;
+    m_fScaleY = window.height / kDesignHeight;
+    m_obWinSize = gx::GXSize(kDesignWidth, kDesignHeight);
+    m_obWinCenter = gx::GXPoint(kDesignWidth / 2, kDesignHeight / 2);
+    m_nMatchCount = 0;
+    m_pMatchShot = nullptr;
+    m_bRandomCharacter = false;
+    m_nMission = 0;
+    m_fPeerVersion = 0.0f;
+    m_bTryOut = false;
+    m_nTryOutChar = 0;
+    gx::gxLog("WinSize : %f:%f WinCenter : %f:%f", m_obWinSize.width, m_obWinSize.height, m_obWinCenter.x,
+              m_obWinCenter.y);
+    m_pMagicStone = MagicStone::create();
+    GX_SAFE_RETAIN(m_pMagicStone);
+    g_magicStone = m_pMagicStone;
+    g_topMessage = TopMessage::create();
+    GX_SAFE_RETAIN(g_topMessage);
+    m_nBackground = 0;
+    m_nBallIndex = 0;
+    if (gx::GXApplicationProtocol* application = gx::gxSharedApplication()) {
+        g_language = application->getCurrentLanguage();
+    }
+    m_bInfoExchanged[0] = m_bInfoExchanged[1] = false;
+    m_bReady[0] = m_bReady[1] = false;
+    return true;
+}
+
+void KZGameInfo::ResetGameInformation(bool full)
+{
+    m_fRemainTime = 90.0f;
+    m_bPlaying = false;
+    m_pPlayLayer = nullptr;
+    m_nHandshakeNumber = static_cast<int>(draw() % 100000 + draw() % 100000 + draw() % 100000);
+    m_bRallyOver = true;
+    m_bGoShown = false;
+    m_bSkillTime = false;
+    m_nVersionError = 0;
+    GX_SAFE_RELEASE(m_pMatchShot);
+    ResetScore();
+    if (full) {
+        m_bRandomCharacter = false;
+        m_nMatchCount = 0;
+        m_bStageBonus = false;
+        m_nGameMode = -1;
+        m_nSubMode = -1;
+        m_nNetworkGame = 0;
+        m_bTryOut = false;
+        m_nTryOutChar = 0;
+        m_bNetJoined = false;
+        initArcadeInformation();
+        m_nTourState = -1;
+    }
+    for (int& counter : g_matchStats) {
+        counter = 0;
+    }
+}
+
+void KZGameInfo::ResetScore()
+{
+    m_nScore[0] = m_nScore[1] = 0;
+}
+
+void KZGameInfo::ResetSetScore()
+{
+    m_nSetScore[0] = m_nSetScore[1] = 0;
+}
+
+void KZGameInfo::ResetMatchState()
+{
+    for (bool& used : m_bCharUsed) {
+        used = false;
+    }
+}
+
+void KZGameInfo::initArcadeInformation()
+{
+    m_nMatchCount = 0;
+    m_bStageBonus = false;
+    m_nBestScore = 0;
+    m_nContinueCount = 0;
+    m_fTotalScore = 0.0f;
+    m_fTotalLost = 0.0f;
+    m_bInfoExchanged[0] = m_bInfoExchanged[1] = false;
+    m_bReady[0] = m_bReady[1] = false;
+    ResetSetScore();
+}
+
+void KZGameInfo::UpdateRemainTime(float dt)
+{
+    if (!m_bPlaying || m_bSkillTime || IsSoloPractice()) {
+        return;
+    }
+    const double remaining = static_cast<double>(m_fRemainTime) - static_cast<double>(dt) * 1.27;
+    m_fRemainTime = remaining < 0.0 ? 0.0f : static_cast<float>(remaining);
+}
+
+bool KZGameInfo::IsMultiReady() const
+{
+    return m_bReady[0] && m_bReady[1];
+}
+
+bool KZGameInfo::IsSoloPractice() const
+{
+    return m_nGameMode == kModePractice && (m_nSubMode == 1 || m_nSubMode == 2);
+}
+
+bool KZGameInfo::isSingleOrMultiUser(int side) const
+{
+    return m_nNetworkGame == 0 || side == 0;
+}
+
+bool KZGameInfo::isMultiGuest(int flag) const
+{
+    return m_nNetworkGame != 0 && flag != 0;
+}
+
+bool KZGameInfo::IsTryOutChar(int index) const
+{
+    return m_bTryOut && index == m_nTryOutChar;
+}
+
+MagicStone* KZGameInfo::GetMagicStone()
+{
+    FreeMagicStone();
+    return m_pMagicStone;
+}
+
+void KZGameInfo::FreeMagicStone()
+{
+    detach(m_pMagicStone);
+}
+
+TopMessage* KZGameInfo::GetTopMessage()
+{
+    FreeTopMessage();
+    return g_topMessage;
+}
+
+void KZGameInfo::FreeTopMessage()
+{
+    detach(g_topMessage);
+}
+
+bool IsTutorialPlay()
+{
+    KZUserInfo* user = KZUserInfo::sharedInstance();
+    return user && user->GetTutorialState() >= 0 && user->m_nCoin == 100;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/GXGeometry.h"
+#include "engine/foundation/GXObject.h"
+#include "engine/sprite_nodes/GXSprite.h"
+#include "game/shell/KZMonsterInfo.h"
+
+class KZPlayLayer;
+class MagicStone;
+class TopMessage;
+
+// The next opponent: character (-1 when the run is complete), set level and
+// worn part (78 for none).
+struct KZMatchChoice {
+    int16_t character;
+    int16_t setLevel;
+    int16_t parts;
+};
+
+// Everything that outlives a screen but is not saved: the design size and
+// scale, the game mode, both fighters' records, score and clock, the run and
+// tournament state, the network game, and the two nodes kept for the whole
+// process (the coin counter and the top message banner).
+class KZGameInfo : public gx::GXObject {
+public:
+    static KZGameInfo* sharedInstance();
+    static KZGameInfo* create();
+
+    KZGameInfo();
+    ~KZGameInfo() override;
+    bool init();
+
+    void ResetGameInformation(bool full);
+    void ResetScore();
+    void ResetSetScore();
+    void ResetMatchState();
+    void initArcadeInformation();
+    // The match clock runs 1.27 times faster than the frame time while play
+    // goes on, and never below 0.
+    void UpdateRemainTime(float dt);
+    bool IsMultiReady() const;
+    bool IsSoloPractice() const;
+    bool isSingleOrMultiUser(int side) const;
+    bool isMultiGuest(int flag) const;
+    bool IsTryOutChar(int index) const;
+    MagicStone* GetMagicStone();
+    void FreeMagicStone();
+    TopMessage* GetTopMessage();
+    void FreeTopMessage();
+
+    KZMatchChoice NextMatchCharacter();
+    short GetNextSet(short character);
+    short GetNextParts(short character, short setLevel);
+    void DecideNextStageBackgroundIndex();
+    void DecideNextStageBallIndex();
+    void InitTourInformation();
+
+    static const int kTourSlots = 32;
+
+    KZPlayLayer* m_pPlayLayer = nullptr;
+    MagicStone* m_pMagicStone = nullptr;
+    gx::GXSize m_obWinSize;
+    gx::GXPoint m_obWinCenter;
+    gx::GXSprite* m_pMatchShot = nullptr;
+    int m_nTutorialCount = 0;
+    int m_nScore[2] = {};
+    int m_nSetScore[2] = {};
+    bool m_bInfoExchanged[2] = {};
+    bool m_bReady[2] = {};
+    bool m_bRandomCharacter = false;
+    KZMonsterInfo m_aMonsterInfo[2];
+    KZMonsterInfo m_aTourInfo[kTourSlots];
+    int m_nTourValue[kTourSlots] = {};
+    bool m_bTourAlive[kTourSlots] = {};
+    int m_nTourFirst[8] = {};
+    int m_nTourSecond[8] = {};
+    int m_nTourMySlot = 0;
+    int m_nTourState = 0;
+    int m_nMatchCount = 0;
+    bool m_bCharUsed[KZMonStd::kCharacterCount] = {};
+    bool m_bNetJoined = false;
+    int m_nGameMode = 0;
+    int m_nSubMode = -1;
+    int m_nControlType = 1;
+    int m_nSlideType = 0;
+    int m_nBackground = 0;
+    int m_nBallIndex = 0;
+    int m_nHandshakeNumber = 0;
+    float m_fRemainTime = 90.0f;
+    bool m_bSkillTime = false;
+    bool m_bMenuEntered = false;
+    bool m_bPlaying = false;
+    bool m_bGoShown = false;
+    bool m_bRallyOver = false;
+    bool m_bStageBonus = false;
+    int m_nMission = 0;
+    bool m_bTryOut = false;
+    int m_nTryOutChar = 0;
+    float m_fScaleX = 1.0f;
+    float m_fScaleY = 1.0f;
+    int m_nBestScore = 0;
+    float m_fTotalScore = 0.0f;
+    float m_fTotalLost = 0.0f;
+    int m_nContinueCount = 0;
+    int m_nPosition = 0;
+    int m_nNetworkGame = 0;
+    int m_nVersionError = 0;
+    float m_fPeerVersion = 0.0f;
+    int m_nConnectionState = 4;
+    // The thumbnail of the last gameplay recording.
+    gx::GXNode* m_pRecordingThumbnail = nullptr;
+    // The peer swiped on its side of a network match.
+    bool m_bRemoteSwipe = false;
+    // An offer is waiting to be shown by the main menu.
+    bool m_bOfferPending = false;
+
+private:
+    int16_t weightedCharacter(bool excludeEight);
+    KZMatchChoice arenaLevels(int16_t character);
+};
+
+// The coin counter and the top message banner kept for the whole process.
+extern MagicStone* g_magicStone;
+extern TopMessage* g_topMessage;
+
+// True while the player is a newcomer meeting the tutorial: the tutorial
+// state is set and the balance is still the new save's 100 stones.
+bool IsTutorialPlay();

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base_nodes/GXNode.h"
+#include "engine/foundation/GXDictionary.h"
+#include "engine/platform/GXFileUtils.h"
+#include "game/shell/KZMonsterInfo.h"
+
+// The player's progress, mirrored in the save file "GameData.plist" in the
+// writable area. Loading is also a tamper test: scrambled values that do not
+// agree replace the whole save with a new one made from the template
+// "UserGame.plist". Every change is written at once, and everything one
+// operation changes reaches the file in a single atomic write.
+class KZUserInfo : public gx::GXNode {
+public:
+    static KZUserInfo* sharedInstance();
+    // Owned by the caller. Null, with a log line, when neither the save nor
+    // the template can give a save dictionary.
+    static KZUserInfo* create();
+
+    KZUserInfo();
+    ~KZUserInfo() override;
+    bool init() override;
+
+    bool WriteUserData();
+    KZMonsterInfo* GetMonsterInfo(short character);
+    int GetUnlockCharCount();
+    void CheckUserDataFile();
+    void MakeNewUserData();
+    void LoadCoin();
+    void LoadArsenal();
+    void LoadUserStat();
+    void LoadEnv();
+    void LoadEnr();
+    void LoadDailyInfo();
+    void SaveEnv();
+    void SaveEnr();
+    void ResetCharacterData(int character);
+
+    void UpdateCoin(int delta);
+    void UpdateUserStat(int index, int value);
+    void UpdateAchievement(int index);
+    void AddMatchResult(bool won);
+    void UpdateMaxRecord2(int value);
+    void UpdateMaxRecord(int value);
+    void SetTutorialState(int state);
+    void SetAppRated();
+    void UpdateArenaLevel(int level);
+    void AddTourWinCount(int n);
+    void AddFinishCount(int n);
+    void AddPurchaseCount(int n);
+    void SetSocialReward1();
+    void SetSocialReward2();
+    void SetRecording(int on);
+    void SaveLastTime(int64_t seconds);
+    void UpdateDailyInfo();
+    void UpdateUserOption(int n, int value);
+    void SaveMonsterEquip(int character, int field, int value);
+    void MakeEquipUsable(int character, int kind, int a, int b);
+
+    int GetTutorialState() const { return m_nTutorialState; }
+    int IsAppRated() const { return m_nRateAppState; }
+    int getUserOption(int n) const;
+    bool IsHoursPassed(int hours) const;
+    bool IsDailyBonusTime();
+
+    const std::string& getSavePath() const { return m_sSavePath; }
+    gx::GXDictionary* getSaveDictionary() const { return m_pSaveDict; }
+
+    static const int kStatCount = 10;
+    static const int kEnrCount = 21;
+
+    gx::GXDictionary* m_pSaveDict = nullptr;
+    gx::GXFileUtils* m_pFileUtils = nullptr;
+    KZMonsterInfo m_aMonsterInfo[KZMonStd::kCharacterCount];
+    std::string m_sSavePath;
+    gx::GXDictionary* m_pArsenal = nullptr;
+    bool m_bNewSave = true;
+    bool m_bRecordsRepaired = false;
+    int m_nEnr5 = 0;
+    int m_nCoin = 0;
+    int m_nSelectedChar = 0;
+    int m_nLose = 0;
+    int m_nWin = 0;
+    int m_nMaxRecord2 = 0;
+    int m_nMaxRecord = 0;
+    int m_nFinishCount = 0;
+    int m_nRecording = 0;
+    int m_nRecordingSet = 0;
+    int m_nEnr7 = 0;
+    int m_nSocialReward2 = 0;
+    int m_nArenaLevel = 0;
+    int m_nTourWinCount = 0;
+    char m_szOption[10] = {};
+    int m_nUserStat[kStatCount] = {};
+    int m_nAchievement[kStatCount] = {};
+    int m_nEnr[kEnrCount] = {};
+    int m_nPurchaseCount = 0;
+    int64_t m_nLastTime = 0;
+    int m_nTutorialState = 0;
+    int m_nRateAppState = 0;
+    int m_nSocialReward1 = 0;
+    int64_t m_nDailyTime = 0;
+    int m_nDailyDay = 0;
+    bool m_bDailyPending = false;
+
+private:
+    // Holds back the file writes of nested saves until the outermost
+    // operation returns, so the file never holds half of one change.
+    class WriteBatch {
+    public:
+        explicit WriteBatch(KZUserInfo* owner);
+        ~WriteBatch();
+
+    private:
+        KZUserInfo* m_pOwner;
+    };
+
+    void resetFields();
+    void setText(const char* key, gx::GXString* value);
+    void setArsenalText(const std::string& key, gx::GXString* value);
+    gx::GXString* textForKey(const char* key) const;
+    gx::GXString* arsenalText(const std::string& key) const;
+    void storeArsenal();
+    bool takeSaveDictionary(gx::GXDictionary* dictionary);
+    bool readArsenalRecords(bool& repaired);
+    bool readArsenalLists(const char* suffix, bool sets);
+    bool readEnr();
+    gx::GXString* envText();
+    int enrSum() const;
+    int achievementSum() const;
+    int userStatSum() const;
+
+    int m_nWriteHold = 0;
+    bool m_bWritePending = false;
+    bool m_bNoTemplate = false;
+    bool m_bMakingNew = false;
+};
