@@ -7,4 +7,9 @@ bool gxBenchNodes();
 bool gxBenchSprites();
 bool gxBenchContainers();
 
+// The sprite comparison's interleaved rounds (3 by default) and timed frames
+// per case (0, the default, picks them by the number of sprites).
+void gxBenchSetSpriteRounds(int rounds);
+void gxBenchSetSpriteFrames(int frames);
+
 }  // namespace gx::bench

@@ -1,92 +1,83 @@
 #include "bench/GXBenchGroups.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/GXPlainGLSprites.h"
+#include "bench/support/GXCrowd.h"
 #include "bench/support/GXFrameBench.h"
+#include "engine/GXDirector.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/shaders/gxGLStateCache.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "engine/sprite_nodes/GXSpriteFrame.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
+#include "engine/textures/GXTexture2D.h"
 
 namespace gx::bench {
 
 namespace {
 
-constexpr int kCrowdFrames = 8;
+int s_rounds = 3;
+int s_frames = 0;
 
-// One batch node for the whole crowd, sized for it up front.
-GXNode* batchNodeFor(GXNode* scene, int count)
+std::string frameName(int frame)
 {
-    GXTexture2D* sheet = GXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("crowd_0.png")->getTexture();
-    GXSpriteBatchNode* batch = GXSpriteBatchNode::createWithTexture(sheet, unsigned(count));
-    scene->addChild(batch);
-    return batch;
+    return "crowd_" + std::to_string(frame) + ".png";
 }
 
-// Sprites that drift across the screen, bouncing off its edges, and spin:
-// every sprite's transform changes every frame, the worst case for drawing.
-class GXSpriteField : public GXScene {
+GXTexture2D* crowdSheet()
+{
+    return GXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("crowd_0.png")->getTexture();
+}
+
+// The crowd as the engine draws it: sprites in the scene itself, or in one
+// batch node sized for them up front, moved by the program each frame.
+class GXCrowdScene : public GXScene {
 public:
-    // The sprites go into the scene itself, or into one batch node in it.
-    static GXSpriteField* create(int count, bool batched)
+    static GXCrowdScene* create(int count, bool batched)
     {
-        auto* field = new GXSpriteField();
-        field->init();
-        field->autorelease();
-        field->fill(count, batched ? batchNodeFor(field, count) : field);
-        field->scheduleUpdate();
-        return field;
+        auto* scene = new GXCrowdScene();
+        scene->init();
+        scene->autorelease();
+        GXNode* parent = scene;
+        if (batched) {
+            parent = GXSpriteBatchNode::createWithTexture(crowdSheet(), unsigned(count));
+            scene->addChild(parent);
+        }
+        scene->m_crowd = gxCrowdMake(count);
+        scene->m_sprites.reserve(size_t(count));
+        for (const GXCrowdMember& member : scene->m_crowd) {
+            GXSprite* sprite = GXSprite::createWithSpriteFrameName(frameName(member.frame).c_str());
+            sprite->setPosition(GXPoint(member.x, member.y));
+            parent->addChild(sprite);
+            scene->m_sprites.push_back(sprite);
+        }
+        scene->scheduleUpdate();
+        return scene;
     }
 
     void update(float dt) override
     {
-        for (Mover& mover : m_movers) {
-            GXPoint position = mover.sprite->getPosition();
-            position.x += mover.vx * dt;
-            position.y += mover.vy * dt;
-            if (position.x < 0.0f || position.x > 960.0f) {
-                mover.vx = -mover.vx;
-            }
-            if (position.y < 0.0f || position.y > 640.0f) {
-                mover.vy = -mover.vy;
-            }
-            mover.sprite->setPosition(position);
-            mover.sprite->setRotation(mover.sprite->getRotation() + mover.spin * dt);
+        for (size_t i = 0; i < m_crowd.size(); ++i) {
+            GXCrowdMember& member = m_crowd[i];
+            gxCrowdStep(member, dt);
+            m_sprites[i]->setPosition(GXPoint(member.x, member.y));
+            m_sprites[i]->setRotation(member.rotation);
         }
     }
 
 private:
-    struct Mover {
-        GXSprite* sprite;
-        float vx;
-        float vy;
-        float spin;
-    };
-
-    void fill(int count, GXNode* parent)
-    {
-        // Seeded, so that every run draws the same frames.
-        std::minstd_rand random(7);
-        std::uniform_real_distribution<float> x(0.0f, 960.0f);
-        std::uniform_real_distribution<float> y(0.0f, 640.0f);
-        std::uniform_real_distribution<float> speed(-120.0f, 120.0f);
-        std::uniform_real_distribution<float> spin(-180.0f, 180.0f);
-        m_movers.reserve(size_t(count));
-        for (int i = 0; i < count; ++i) {
-            const std::string frame = "crowd_" + std::to_string(i % kCrowdFrames) + ".png";
-            GXSprite* sprite = GXSprite::createWithSpriteFrameName(frame.c_str());
-            sprite->setPosition(x(random), y(random));
-            parent->addChild(sprite);
-            m_movers.push_back({sprite, speed(random), speed(random), spin(random)});
-        }
-    }
-
-    std::vector<Mover> m_movers;
+    std::vector<GXCrowdMember> m_crowd;
+    std::vector<GXSprite*> m_sprites;
 };
+
+enum class Case { kPlainGL, kBatched, kUnbatched };
+constexpr Case kCases[] = {Case::kPlainGL, Case::kBatched, Case::kUnbatched};
+constexpr const char* kCaseNames[] = {"plain GL", "batched", "unbatched"};
 
 std::string withThousands(int count)
 {
@@ -97,7 +88,88 @@ std::string withThousands(int count)
     return text;
 }
 
+// Enough frames to smooth a frame's jitter, few enough that 50,000 sprites
+// on a software rasteriser finish in a minute or two.
+int framesFor(int count)
+{
+    return s_frames > 0 ? s_frames : std::clamp(2000000 / count, 20, 200);
+}
+
+bool timePlainGL(int count, int frames, GXFrameTimes* times)
+{
+    GXTexture2D* sheet = crowdSheet();
+    std::vector<GXPlainGLSprites::TexRect> rects;
+    for (int frame = 0; frame < kCrowdFrames; ++frame) {
+        GXSpriteFrame* spriteFrame =
+            GXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName(frame).c_str());
+        const GXRect& r = spriteFrame->getRectInPixels();
+        const float w = float(sheet->getPixelsWide());
+        const float h = float(sheet->getPixelsHigh());
+        rects.push_back(
+            {r.origin.x / w, r.origin.y / h, (r.origin.x + r.size.width) / w, (r.origin.y + r.size.height) / h});
+    }
+    // Plain GL works in the default vertex array, not in whichever the
+    // engine's last draw left bound.
+    gxGLBindVAO(0);
+    bool ok = false;
+    {
+        GXPlainGLSprites plain;
+        const GXSize size = GXDirector::sharedDirector()->getWinSizeInPixels();
+        ok = plain.init(sheet->getName(), sheet->hasPremultipliedAlpha(), rects, count, size.width, size.height);
+        if (ok) {
+            const float dt = 1.0f / 60.0f;
+            for (int i = 0; i < kBenchWarmUpFrames; ++i) {
+                plain.drawFrame(dt);
+            }
+            *times = gxBenchTimeFrames(frames, [&plain, dt] { plain.drawFrame(dt); });
+        }
+    }
+    // The engine's state cache knows nothing of what plain GL bound.
+    gxGLInvalidateStateCache();
+    GXDirector::sharedDirector()->setProjection(kGXDirectorProjection2D);
+    return ok;
+}
+
+GXFrameTimes timeEngine(int count, bool batched, int frames)
+{
+    GXDirector* director = GXDirector::sharedDirector();
+    GXScene* scene = GXCrowdScene::create(count, batched);
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+    for (int i = 0; i < kBenchWarmUpFrames; ++i) {
+        gxBenchDirectorFrame();
+    }
+    return gxBenchTimeFrames(frames, gxBenchDirectorFrame);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string milliseconds(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
+    return text;
+}
+
 }  // namespace
+
+void gxBenchSetSpriteRounds(int rounds)
+{
+    s_rounds = rounds;
+}
+
+void gxBenchSetSpriteFrames(int frames)
+{
+    s_frames = frames;
+}
 
 bool gxBenchSprites()
 {
@@ -110,13 +182,70 @@ bool gxBenchSprites()
         std::fprintf(stderr, "sprites: the crowd sheet is missing from %s\n", GX_RESOURCES_DIR);
         return false;
     }
+    std::printf(
+        "\nsprites against plain GL: %d interleaved rounds, %d warm-up frames, medians of the rounds;\n"
+        "ratio = plain GL's time per frame / the case's (above 1: faster than plain GL)\n\n",
+        s_rounds, kBenchWarmUpFrames);
+    std::printf("%-34s %6s %12s %12s %6s %14s\n", "case", "frames", "time/frame", "main thread", "ratio",
+                "ratio spread");
+    std::printf("%-34s %6s %12s %12s %6s %14s\n", "----", "------", "----------", "-----------", "-----",
+                "------------");
     for (int count : {1000, 10000, 50000}) {
-        const std::string label = "sprites: " + withThousands(count);
-        for (bool batched : {true, false}) {
-            const std::string name = label + (batched ? " batched" : " unbatched");
-            if (!gxBenchRunScene(name, [count, batched] { return GXSpriteField::create(count, batched); })) {
-                return false;
+        const int frames = framesFor(count);
+        std::vector<std::string> names;
+        for (const char* caseName : kCaseNames) {
+            names.push_back("sprites: " + withThousands(count) + " " + caseName);
+        }
+        std::vector<GXFrameTimes> times[3];
+        for (int round = 0; round < s_rounds; ++round) {
+            for (Case which : kCases) {
+                const size_t c = size_t(which);
+                if (!gxBenchSelected(names[c])) {
+                    continue;
+                }
+                GXFrameTimes measured{};
+                if (which == Case::kPlainGL) {
+                    if (!timePlainGL(count, frames, &measured)) {
+                        return false;
+                    }
+                } else {
+                    measured = timeEngine(count, which == Case::kBatched, frames);
+                }
+                times[c].push_back(measured);
             }
+        }
+        for (Case which : kCases) {
+            const size_t c = size_t(which);
+            if (times[c].empty()) {
+                continue;
+            }
+            std::vector<double> seconds;
+            std::vector<double> cpu;
+            for (const GXFrameTimes& t : times[c]) {
+                seconds.push_back(t.seconds);
+                cpu.push_back(t.mainThreadSeconds);
+            }
+            std::string ratio;
+            std::string spread;
+            const std::vector<GXFrameTimes>& plain = times[size_t(Case::kPlainGL)];
+            if (which != Case::kPlainGL && plain.size() == times[c].size()) {
+                // Each round's case against the baseline of the same round,
+                // so that the machine's load changes both alike.
+                std::vector<double> ratios;
+                for (size_t r = 0; r < plain.size(); ++r) {
+                    ratios.push_back(plain[r].seconds / times[c][r].seconds);
+                }
+                char text[48];
+                std::snprintf(text, sizeof text, "%.2f", median(ratios));
+                ratio = text;
+                const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+                std::snprintf(text, sizeof text, "%.2f to %.2f", *low, *high);
+                spread = text;
+            }
+            std::printf("%-34s %6d %12s %12s %6s %14s\n", names[c].c_str(), frames,
+                        milliseconds(median(seconds)).c_str(), milliseconds(median(cpu)).c_str(), ratio.c_str(),
+                        spread.c_str());
+            std::fflush(stdout);
         }
     }
     return true;

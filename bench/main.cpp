@@ -18,15 +18,18 @@ struct Group {
 
 const Group kGroups[] = {
     {"nodes", gx::bench::gxBenchNodes},
-    {"sprites", gx::bench::gxBenchSprites},
     {"containers", gx::bench::gxBenchContainers},
+    // Last: it prints a table of its own below the shared one.
+    {"sprites", gx::bench::gxBenchSprites},
 };
 
 }  // namespace
 
-// run-benchmarks [--only=TEXT] [GROUP...]: every group by default, else the
-// ones named; --only keeps the frame benchmarks whose names contain TEXT.
-// Google Benchmark's own --benchmark_* options reach the containers.
+// run-benchmarks [--only=TEXT] [--rounds=N] [--frames=N] [GROUP...]: every
+// group by default, else the ones named; --only keeps the frame benchmarks
+// whose names contain TEXT; --rounds and --frames set the sprite
+// comparison's rounds and timed frames per case. Google Benchmark's own
+// --benchmark_* options reach the containers.
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -37,6 +40,15 @@ int main(int argc, char** argv)
             gx::bench::gxBenchSetSceneFilter(argv[i] + only.size());
             continue;
         }
+        int number = 0;
+        if (std::sscanf(argv[i], "--rounds=%d", &number) == 1 && number > 0) {
+            gx::bench::gxBenchSetSpriteRounds(number);
+            continue;
+        }
+        if (std::sscanf(argv[i], "--frames=%d", &number) == 1 && number > 0) {
+            gx::bench::gxBenchSetSpriteFrames(number);
+            continue;
+        }
         const Group* found = nullptr;
         for (const Group& group : kGroups) {
             if (std::strcmp(argv[i], group.name) == 0) {
@@ -44,7 +56,7 @@ int main(int argc, char** argv)
             }
         }
         if (!found) {
-            std::fprintf(stderr, "run-benchmarks: unknown group %s (nodes, sprites, containers)\n", argv[i]);
+            std::fprintf(stderr, "run-benchmarks: unknown group or option %s (nodes, containers, sprites)\n", argv[i]);
             return 2;
         }
         chosen.push_back(found);

@@ -7,6 +7,7 @@
 #include "bench/support/GXBenchTable.h"
 #include "engine/GXDirector.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/platform/GXGL.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GXEGLView.h"
 
@@ -14,7 +15,6 @@ namespace gx::bench {
 
 namespace {
 
-constexpr int kWarmUpFrames = 20;
 constexpr int kMinFrames = 20;
 constexpr int kMaxFrames = 600;
 constexpr double kMinSeconds = 1.5;
@@ -50,14 +50,40 @@ GXDirector* gxBenchDirector()
     return s_director;
 }
 
+__attribute__((noinline)) GXFrameTimes gxBenchTimeFrames(int frames, const std::function<void()>& drawFrame)
+{
+    using Clock = std::chrono::steady_clock;
+    glFinish();
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = threadCPUSeconds();
+    for (int i = 0; i < frames; ++i) {
+        drawFrame();
+    }
+    glFinish();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu = threadCPUSeconds() - cpuStart;
+    return {seconds / frames, cpu / frames};
+}
+
+void gxBenchDirectorFrame()
+{
+    s_clock.tick();
+    GXDirector::sharedDirector()->mainLoop();
+}
+
 void gxBenchSetSceneFilter(const std::string& text)
 {
     s_filter = text;
 }
 
+bool gxBenchSelected(const std::string& name)
+{
+    return name.find(s_filter) != std::string::npos;
+}
+
 bool gxBenchRunScene(const std::string& name, const std::function<GXScene*()>& makeScene)
 {
-    if (name.find(s_filter) == std::string::npos) {
+    if (!gxBenchSelected(name)) {
         return true;
     }
     GXDirector* director = gxBenchDirector();
@@ -70,27 +96,26 @@ bool gxBenchRunScene(const std::string& name, const std::function<GXScene*()>& m
         director->runWithScene(makeScene());
     }
 
-    auto frame = [director] {
-        s_clock.tick();
-        director->mainLoop();
-    };
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        frame();
+    for (int i = 0; i < kBenchWarmUpFrames; ++i) {
+        gxBenchDirectorFrame();
     }
 
     using Clock = std::chrono::steady_clock;
     unsigned long drawCalls = 0;
     int frames = 0;
+    glFinish();
     const Clock::time_point start = Clock::now();
     const double cpuStart = threadCPUSeconds();
     double elapsed = 0.0;
     while (frames < kMinFrames || (frames < kMaxFrames && elapsed < kMinSeconds)) {
         g_uDrawCalls = 0;
-        frame();
+        gxBenchDirectorFrame();
         drawCalls += g_uDrawCalls;
         ++frames;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     }
+    glFinish();
+    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = threadCPUSeconds() - cpuStart;
     gxBenchPrintRow(name, "frame", elapsed / frames, cpu / frames, double(drawCalls) / frames);
     return true;

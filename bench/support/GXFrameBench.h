@@ -10,13 +10,17 @@ class GXScene;
 
 namespace gx::bench {
 
+// Frames drawn before any timing: textures, shaders and buffers are made and
+// the driver's caches are warm.
+constexpr int kBenchWarmUpFrames = 20;
+
 // Runs a scene on the shared director over the engine's headless surface
-// (the game's 960 by 640 surface format, presented by finishing GL, so that a
-// frame's time includes the rasteriser's work), on the virtual clock: every
+// (the game's 960 by 640 surface format), on the virtual clock: every
 // frame advances the scene by exactly 1/60 s however long it takes to draw,
 // so every machine animates the same frames. After a warm-up, in which the
 // scene replaces the previous one, it times whole frames until enough time
-// has passed and prints the row. makeScene is called once the director
+// has passed and finishes GL, so that the time includes the rasteriser's
+// work on every frame, and prints the row. makeScene is called once the director
 // exists, so that its nodes find the director's scheduler and action
 // manager. False when there is no GL.
 bool gxBenchRunScene(const std::string& name, const std::function<GXScene*()>& makeScene);
@@ -27,8 +31,23 @@ bool gxBenchRunScene(const std::string& name, const std::function<GXScene*()>& m
 // is no GL.
 GXDirector* gxBenchDirector();
 
+// The time of one frame, and the CPU time of the calling thread in it, over
+// frames calls of drawFrame. GL finishes once before the clock starts and
+// once before it stops, never in between, so the driver pipelines frames as
+// it does for a window. A profiler can collect inside this function alone
+// (it is never inlined) to count the instructions of the timed frames.
+struct GXFrameTimes {
+    double seconds;
+    double mainThreadSeconds;
+};
+GXFrameTimes gxBenchTimeFrames(int frames, const std::function<void()>& drawFrame);
+
+// One frame of the shared director: the virtual clock's tick and the main loop.
+void gxBenchDirectorFrame();
+
 // Only the frame benchmarks whose names contain the text run (for profiling
 // one of them); the empty text runs them all.
 void gxBenchSetSceneFilter(const std::string& text);
+bool gxBenchSelected(const std::string& name);
 
 }  // namespace gx::bench

@@ -216,8 +216,12 @@ void GXES2Renderer::resolve()
 
 void GXES2Renderer::present()
 {
-    // Headless, presenting is finishing: the frame stays in the colour buffer for whoever reads it.
-    glFinish();
+    // Headless, presenting hands the frame to the driver, as a window's swap
+    // does, and lets it draw while the next frame is being built: waiting for
+    // it here would leave the rasteriser idle during every frame's update.
+    // The frame stays in the colour buffer, and whoever reads it back
+    // (glReadPixels) waits for it there.
+    glFlush();
     logGLError("present", __LINE__);
     if (multiSampling_) {
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
