@@ -810,7 +810,12 @@ GXScheduler* GXNode::getScheduler()
 
 void GXNode::updateTransform()
 {
-    for (unsigned int i = 0; i < getChildrenCount(); ++i) {
+    // Runs for every batched sprite every frame, most of them without
+    // children: the array is read directly rather than through the virtual count.
+    if (!m_pChildren) {
+        return;
+    }
+    for (unsigned int i = 0; i < m_pChildren->count(); ++i) {
         static_cast<GXNode*>(m_pChildren->objectAtIndex(i))->updateTransform();
     }
 }
@@ -831,10 +836,20 @@ GXAffineTransform GXNode::getNodeToParentTransform()
 
     float cx = 1.0f, sx = 0.0f, cy = 1.0f, sy = 0.0f;
     if (m_fRotationX != 0.0f || m_fRotationY != 0.0f) {
-        cx = cosf(m_fRotationX * kDegreesToRadians);
-        sx = sinf(-m_fRotationX * kDegreesToRadians);
-        cy = cosf(m_fRotationY * kDegreesToRadians);
-        sy = sinf(-m_fRotationY * kDegreesToRadians);
+        // sin(-a) is -sin(a) exactly, so one sine and one cosine serve an
+        // axis; and a plain rotation (both axes equal, the common case of a
+        // spinning node) needs only one pair.
+        const float radiansX = m_fRotationX * kDegreesToRadians;
+        cx = std::cos(radiansX);
+        sx = -std::sin(radiansX);
+        if (m_fRotationY == m_fRotationX) {
+            cy = cx;
+            sy = sx;
+        } else {
+            const float radiansY = m_fRotationY * kDegreesToRadians;
+            cy = std::cos(radiansY);
+            sy = -std::sin(radiansY);
+        }
     }
 
     const bool needsSkewMatrix = m_fSkewX != 0.0f || m_fSkewY != 0.0f;

@@ -6,11 +6,6 @@
 
 namespace gx {
 
-GXAffineTransform GXAffineTransformMake(float a, float b, float c, float d, float tx, float ty)
-{
-    return GXAffineTransform{a, b, c, d, tx, ty};
-}
-
 GXAffineTransform GXAffineTransformMakeIdentity()
 {
     return GXAffineTransformIdentity;

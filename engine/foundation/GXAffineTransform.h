@@ -12,7 +12,11 @@ struct GXAffineTransform {
 
 inline constexpr GXAffineTransform GXAffineTransformIdentity = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
 
-GXAffineTransform GXAffineTransformMake(float a, float b, float c, float d, float tx, float ty);
+// Inline: every node's transform is built through it, every frame that it moves.
+inline GXAffineTransform GXAffineTransformMake(float a, float b, float c, float d, float tx, float ty)
+{
+    return GXAffineTransform{a, b, c, d, tx, ty};
+}
 GXAffineTransform GXAffineTransformMakeIdentity();
 
 GXPoint GXPointApplyAffineTransform(const GXPoint& point, const GXAffineTransform& t);

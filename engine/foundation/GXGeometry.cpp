@@ -48,11 +48,6 @@ GXPoint GXPoint::operator/(float fDivisor) const
     return GXPoint(x / fDivisor, y / fDivisor);
 }
 
-bool GXPoint::equals(const GXPoint& target) const
-{
-    return nearlyEqual(x, target.x) && nearlyEqual(y, target.y);
-}
-
 float GXPoint::getLength() const
 {
     return std::sqrt(x * x + y * y);

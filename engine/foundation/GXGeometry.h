@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cfloat>
+#include <cmath>
+
 namespace gx {
 
 // Plain single-precision values, copied by value through every frame's
@@ -22,7 +25,11 @@ public:
     // Stops the program when the divisor is exactly 0.
     GXPoint operator/(float fDivisor) const;
 
-    bool equals(const GXPoint& target) const;
+    // Inline: a node compares its anchor with it on every transform rebuild.
+    bool equals(const GXPoint& target) const
+    {
+        return std::fabs(x - target.x) < FLT_EPSILON && std::fabs(y - target.y) < FLT_EPSILON;
+    }
     float getLength() const;
     float getDistance(const GXPoint& other) const;
     // A zero-length point normalises to (1, 0).

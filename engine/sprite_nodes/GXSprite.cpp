@@ -678,14 +678,16 @@ void GXSprite::updateTransform()
     GXAssert(m_pobBatchNode,
              "updateTransform is only valid when GXSprite is being rendered using an GXSpriteBatchNode");
     if (isDirty()) {
-        auto* pParentSprite = dynamic_cast<GXSprite*>(m_pParent);
-        if (!m_bVisible ||
-            (m_pParent && !isBatchNode(m_pParent) && pParentSprite && pParentSprite->m_bShouldBeHidden)) {
+        // Most batched sprites are the batch node's own children: the type
+        // of the parent is asked only for sprites deeper down.
+        const bool parentIsBatch = !m_pParent || isBatchNode(m_pParent);
+        auto* pParentSprite = parentIsBatch ? nullptr : dynamic_cast<GXSprite*>(m_pParent);
+        if (!m_bVisible || (pParentSprite && pParentSprite->m_bShouldBeHidden)) {
             m_sQuad.br.vertices = m_sQuad.tl.vertices = m_sQuad.tr.vertices = m_sQuad.bl.vertices = {0, 0, 0};
             m_bShouldBeHidden = true;
         } else {
             m_bShouldBeHidden = false;
-            if (!m_pParent || isBatchNode(m_pParent)) {
+            if (parentIsBatch) {
                 m_transformToBatch = getNodeToParentTransform();
             } else {
                 GXAssert(pParentSprite, "Logic error in GXSprite. Parent must be a GXSprite");
