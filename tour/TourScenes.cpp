@@ -6,6 +6,7 @@
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourProgressScene.h"
 #include "tour/scenes/TourSpriteScene.h"
+#include "tour/scenes/TourTextEntryScene.h"
 #include "tour/scenes/TourTextScene.h"
 
 namespace tour {
@@ -17,7 +18,7 @@ const std::vector<TourSceneEntry>& tourScenes()
     static const std::vector<TourSceneEntry> scenes = {
         {"Nodes", TourNodeScene::createScene},  {"Sprites", TourSpriteScene::createScene},
         {"Crowd", TourCrowdScene::createScene}, {"Progress", TourProgressScene::createScene},
-        {"Text", TourTextScene::createScene},
+        {"Text", TourTextScene::createScene},   {"Text entry", TourTextEntryScene::createScene},
     };
     return scenes;
 }

@@ -1,6 +1,7 @@
 #include "engine/label_nodes/GXLabelTTF.h"
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/platform/GXPlatformMacros.h"
 #include "engine/shaders/GXGLProgram.h"
 #include "engine/shaders/GXShaderCache.h"
@@ -31,13 +32,7 @@ GXLabelTTF::~GXLabelTTF()
 
 GXLabelTTF* GXLabelTTF::create()
 {
-    auto* label = new GXLabelTTF();
-    if (!label->init()) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return gxCreate<GXLabelTTF>([](GXLabelTTF* label) { return label->init(); });
 }
 
 GXLabelTTF* GXLabelTTF::create(const char* string, const char* fontName, float fontSize)
@@ -48,13 +43,9 @@ GXLabelTTF* GXLabelTTF::create(const char* string, const char* fontName, float f
 GXLabelTTF* GXLabelTTF::create(const char* string, const char* fontName, float fontSize, const GXSize& dimensions,
                                int hAlignment, int vAlignment)
 {
-    auto* label = new GXLabelTTF();
-    if (!label->initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return gxCreate<GXLabelTTF>([&](GXLabelTTF* label) {
+        return label->initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment);
+    });
 }
 
 bool GXLabelTTF::init()

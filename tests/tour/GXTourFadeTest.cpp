@@ -1,7 +1,9 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/GXDirector.h"
@@ -19,6 +21,7 @@
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourProgressScene.h"
 #include "tour/scenes/TourSpriteScene.h"
+#include "tour/scenes/TourTextEntryScene.h"
 #include "tour/scenes/TourTextScene.h"
 
 namespace gx {
@@ -95,6 +98,41 @@ protected:
                << int(pixel[2]) << "), expected (" << expected.r << ", " << expected.g << ", " << expected.b << ")";
     }
 
+    // Jumps to the tour's scene of that name, draws it, and writes the frame
+    // into the test output folder for a person to look at.
+    void showScene(const char* name, const char* file)
+    {
+        const auto& scenes = tour::tourScenes();
+        const auto found = std::find_if(scenes.begin(), scenes.end(), [&](const tour::TourSceneEntry& entry) {
+            return std::string(entry.name) == name;
+        });
+        ASSERT_NE(found, scenes.end()) << name;
+        refresh(1);
+        m_pDirector->replaceScene(tour::tourScene(static_cast<size_t>(found - scenes.begin())));
+        refresh(2);
+        writeFrame(file);
+    }
+    void writeFrame(const char* file)
+    {
+        const char* output = std::getenv("GX_TEST_OUTPUT");
+        gxWriteRGBAToPNG(std::string(output && *output ? output : "/tmp") + "/" + file, s_pSurface->lastFrame(),
+                         s_pSurface->lastFrameWidth(), s_pSurface->lastFrameHeight());
+    }
+    // The first and last columns, in design coordinates, where a band of rows
+    // shows a colour close to the one asked for; (960, -1) when none does.
+    std::pair<int, int> columnsOf(int bottom, int top, GXRGB colour)
+    {
+        std::pair<int, int> span{960, -1};
+        for (int y = bottom; y < top; ++y) {
+            for (int x = 0; x < 960; ++x) {
+                if (pixelNear(x, y, colour, 40)) {
+                    span = {std::min(span.first, x), std::max(span.second, x)};
+                }
+            }
+        }
+        return span;
+    }
+
     static EAGLView* s_pSurface;
     GXVirtualClock m_clock;
     GXDirector* m_pDirector = nullptr;
@@ -109,6 +147,7 @@ constexpr GXRGB kSpriteBackground = {30, 30, 40};
 constexpr GXRGB kCrowdBackground = {110, 170, 90};
 constexpr GXRGB kProgressBackground = {30, 40, 30};
 constexpr GXRGB kTextBackground = {40, 30, 60};
+constexpr GXRGB kTextEntryBackground = {30, 50, 60};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
@@ -126,6 +165,8 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
         {"progress", [](GXTourFadeTest* test) { return test->running<tour::TourProgressScene>(); },
          kProgressBackground},
         {"text", [](GXTourFadeTest* test) { return test->running<tour::TourTextScene>(); }, kTextBackground},
+        {"text entry", [](GXTourFadeTest* test) { return test->running<tour::TourTextEntryScene>(); },
+         kTextEntryBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
     for (const auto& stop : stops) {
@@ -155,33 +196,12 @@ TEST_F(GXTourFadeTest, ATouchTheNodeSceneFollowsStillMovesItsMarker)
     EXPECT_TRUE(pixelNear(100, 100, {255, 255, 255})) << "the scene's own touch handling sees the touch too";
 }
 
+// Jumps to the tour's scene of that name, draws it and writes the frame
+// into the test output folder as NAME.png.
 TEST_F(GXTourFadeTest, TheTextSceneShowsItsLabelsInTheirPlaces)
 {
-    const auto& scenes = tour::tourScenes();
-    const auto text = std::find_if(scenes.begin(), scenes.end(),
-                                   [](const tour::TourSceneEntry& entry) { return std::string(entry.name) == "Text"; });
-    ASSERT_NE(text, scenes.end());
-    refresh(1);
-    m_pDirector->replaceScene(tour::tourScene(static_cast<size_t>(text - scenes.begin())));
-    refresh(2);
+    showScene("Text", "gx-tour-text.png");
     ASSERT_TRUE(running<tour::TourTextScene>());
-    const char* output = std::getenv("GX_TEST_OUTPUT");
-    gxWriteRGBAToPNG(std::string(output && *output ? output : "/tmp") + "/gx-tour-text.png", s_pSurface->lastFrame(),
-                     s_pSurface->lastFrameWidth(), s_pSurface->lastFrameHeight());
-
-    // The columns of a row band, in design coordinates, where the colour is
-    // close to the one asked for.
-    const auto columnsOf = [&](int bottom, int top, GXRGB colour) {
-        std::pair<int, int> span{960, -1};
-        for (int y = bottom; y < top; ++y) {
-            for (int x = 0; x < 960; ++x) {
-                if (pixelNear(x, y, colour, 40)) {
-                    span = {std::min(span.first, x), std::max(span.second, x)};
-                }
-            }
-        }
-        return span;
-    };
     EXPECT_TRUE(pixelNear(30, 30, kTextBackground));
     // The strip is 600 wide from x 180: lines sit at its left edge, its
     // middle and its right edge.
@@ -193,6 +213,33 @@ TEST_F(GXTourFadeTest, TheTextSceneShowsItsLabelsInTheirPlaces)
     EXPECT_NEAR(right.second, 780, 6);
     EXPECT_GT(columnsOf(500, 560, {255, 210, 60}).second, 0) << "the title in the game's font";
     EXPECT_GT(columnsOf(95, 145, {255, 255, 255}).second, 0) << "the shadowed label";
+}
+
+TEST_F(GXTourFadeTest, TheTextEntrySceneTakesANameTypedIntoItsBox)
+{
+    showScene("Text entry", "gx-tour-text-entry-before.png");
+    ASSERT_TRUE(running<tour::TourTextEntryScene>());
+    EXPECT_EQ(columnsOf(350, 410, {255, 255, 255}).second, -1) << "only the grey placeholder in the box";
+    EXPECT_GT(columnsOf(350, 410, {127, 127, 127}).second, 0);
+
+    // A press on the box, as the window's mouse sends it, opens the keyboard.
+    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 480, 640 - 380}});
+    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 480, 640 - 380}});
+    ASSERT_TRUE(s_pSurface->isKeyboardShown());
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::strcpy(typed.text.text, "Brimmy");
+    EXPECT_TRUE(s_pSurface->handleEvent(typed));
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.keysym.sym = SDLK_RETURN;
+    EXPECT_TRUE(s_pSurface->handleEvent(enter));
+    EXPECT_FALSE(s_pSurface->isKeyboardShown()) << "Return closes the keyboard";
+    refresh(1);
+    writeFrame("gx-tour-text-entry.png");
+
+    const auto name = columnsOf(350, 410, {255, 255, 255});
+    EXPECT_GT(name.second - name.first, 100) << "the name in white across the box";
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ bool EAGLView::initWithFrame(const GXRect& frame, GXSurfaceKind eKind, const cha
     kind_ = eKind;
     bounds_ = GXRect(0, 0, frame.size.width, frame.size.height);
     isUseUITextField_ = true;
+    markedText_.reset();
     pixelformat_ = pszPixelFormat ? pszPixelFormat : kEAGLColorFormatRGB565;
     depthFormat_ = depthFormat;
     multiSampling_ = bMultiSampling;
@@ -72,6 +73,8 @@ bool EAGLView::initWithFrame(const GXRect& frame, GXSurfaceKind eKind, const cha
         return false;
     }
     s_pSharedView = this;
+    originalRect_ = frame_ = bounds_;
+    keyboardShowNotification_.reset();
     return true;
 }
 
@@ -136,6 +139,9 @@ void EAGLView::makeCurrent()
 
 void EAGLView::swapBuffers()
 {
+    for (EAGLSubview* subview : subviews_) {
+        subview->drawOverFrame();
+    }
     renderer_->resolve();
     if (keepLastFrame_) {
         keepFrame();
@@ -208,18 +214,6 @@ GXRect EAGLView::convertRectFromViewToSurface(const GXRect& rect) const
                   rect.size.height * size_.height / bounds_.size.height);
 }
 
-bool EAGLView::becomeFirstResponder()
-{
-    isUseUITextField_ = false;
-    return true;
-}
-
-bool EAGLView::resignFirstResponder()
-{
-    isUseUITextField_ = true;
-    return true;
-}
-
 namespace {
 
 // The GL view's touch arrays: identifiers cut to 32 bits, points scaled to pixels.
@@ -252,13 +246,23 @@ void EAGLView::sendTouches(void (GXEGLViewProtocol::*handler)(int, int[], float[
     (GXEGLView::sharedOpenGLView()->*handler)(arrays.count, arrays.ids.data(), arrays.xs.data(), arrays.ys.data());
 }
 
+// While the keyboard is up a press only takes the focus from an edit-box
+// field, and drags go nowhere; releases still arrive, so that a touch that
+// began before keeps no slot for ever.
 void EAGLView::touchesBegan(const std::vector<GXPlatformTouch>& touches)
 {
+    if (isKeyboardShown_) {
+        handleTouchesAfterKeyboardShow();
+        return;
+    }
     sendTouches(&GXEGLViewProtocol::handleTouchesBegin, touches);
 }
 
 void EAGLView::touchesMoved(const std::vector<GXPlatformTouch>& touches)
 {
+    if (isKeyboardShown_) {
+        return;
+    }
     sendTouches(&GXEGLViewProtocol::handleTouchesMove, touches);
 }
 
@@ -312,7 +316,7 @@ bool EAGLView::handleEvent(const SDL_Event& event)
         return true;
     }
     default:
-        return false;
+        return handleKeyboardEvent(event);
     }
 }
 

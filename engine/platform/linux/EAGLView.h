@@ -3,6 +3,7 @@
 #include "engine/platform/linux/gxLinuxOnly.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,39 @@ extern const char* const kEAGLColorFormatRGBA8;
 enum class GXSurfaceKind {
     kWindow,
     kHeadless,
+};
+
+// A control of the host's own drawn over the GL frame: the edit box's text
+// field. While it is the first responder the keyboard's text goes to it
+// rather than to the engine.
+class EAGLSubview {
+public:
+    virtual ~EAGLSubview() = default;
+    // Drawn after the scene, before the frame is presented.
+    virtual void drawOverFrame() = 0;
+    virtual bool isFirstResponder() const = 0;
+    virtual bool resignFirstResponder() = 0;
+    virtual void insertText(const std::string& text) = 0;
+    virtual void deleteBackward() = 0;
+    // An edit box's text field: a touch on the view while the keyboard is
+    // up makes the focused one resign.
+    virtual bool isCustomUITextField() const { return false; }
+};
+
+// The keyboard's four notices, and what each carries: its frame before and
+// after, in the view's points from the top left, and the change's length.
+enum class GXKeyboardNotificationName {
+    kWillShow,
+    kDidShow,
+    kWillHide,
+    kDidHide,
+};
+
+struct GXKeyboardNotification {
+    GXKeyboardNotificationName name = GXKeyboardNotificationName::kWillShow;
+    GXRect begin;
+    GXRect end;
+    double duration = 0.0;
 };
 
 // A touch as the desktop reports it: an identifier that stays the same from
@@ -88,10 +122,47 @@ public:
     void setMultiSampling(bool bMultiSampling) { multiSampling_ = bMultiSampling; }
     GXSurfaceKind kind() const { return kind_; }
 
-    // The keyboard: the view takes text input between these two calls.
+    // The keyboard: the view takes text input between these two calls. A
+    // desktop keyboard covers nothing, so it shows as a rectangle of no
+    // height at the bottom of the view.
     bool becomeFirstResponder();
     bool resignFirstResponder();
     bool isUseUITextField() const { return isUseUITextField_; }
+
+    // Typed text: to the focused subview if there is one, else to the text
+    // input dispatcher while the view is the first responder.
+    void insertText(const std::string& text);
+    void deleteBackward();
+    // Provisional text of an input method, kept until it is committed.
+    void setMarkedText(const std::string& text);
+    void unmarkText();
+    const std::optional<std::string>& markedText() const { return markedText_; }
+    bool hasText() const { return false; }
+
+    // Turns a keyboard notice into design coordinates for the input delegates.
+    void onUIKeyboardNotification(const GXKeyboardNotification& notification);
+    bool isKeyboardShown() const { return isKeyboardShown_; }
+    const std::optional<GXKeyboardNotification>& keyboardShowNotification() const { return keyboardShowNotification_; }
+    const GXRect& caretRect() const { return caretRect_; }
+    // Moves the view up by a distance in design units to uncover a field,
+    // at once; a distance of 0 or less puts it back.
+    void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance);
+    // Another field took the focus while the keyboard was up: its show
+    // notice goes out again, so everything lays out for the new field.
+    void doAnimationWhenAnotherEditBeClicked();
+    // A touch with the keyboard up makes the focused edit-box field resign.
+    void handleTouchesAfterKeyboardShow();
+    // Where the view sits in its window, in points; its resting frame until
+    // it moves for the keyboard.
+    const GXRect& getFrame() const { return frame_; }
+
+    // Subviews are not owned; each removes itself before it goes.
+    void addSubview(EAGLSubview* subview);
+    void removeSubview(EAGLSubview* subview);
+    const std::vector<EAGLSubview*>& subviews() const { return subviews_; }
+    // A subview tells the view when it takes or gives up the keyboard.
+    void subviewDidBecomeFirstResponder(EAGLSubview* subview);
+    void subviewDidResignFirstResponder(EAGLSubview* subview);
 
     // The desktop's touches, at most 10 to an event; the GL view maps them onto its slots.
     void touchesBegan(const std::vector<GXPlatformTouch>& touches);
@@ -124,6 +195,10 @@ private:
                      const std::vector<GXPlatformTouch>& touches);
     void resizeSurface();
     void keepFrame();
+    bool handleKeyboardEvent(const SDL_Event& event);
+    bool takesText() const { return !isUseUITextField_ || textResponder_ != nullptr; }
+    // Raises the show or hide notices when the keyboard's state changes.
+    void updateKeyboard();
 
     GXESRenderer* renderer_ = nullptr;
     GXSurfaceKind kind_ = GXSurfaceKind::kHeadless;
@@ -136,6 +211,15 @@ private:
     bool multiSampling_ = false;
     unsigned requestedSamples_ = 0;
     bool isUseUITextField_ = true;
+    std::optional<std::string> markedText_;
+    GXRect caretRect_;
+    GXRect originalRect_;
+    GXRect frame_;
+    std::optional<GXKeyboardNotification> keyboardShowNotification_;
+    bool isKeyboardShown_ = false;
+    bool keyboardUp_ = false;
+    std::vector<EAGLSubview*> subviews_;
+    EAGLSubview* textResponder_ = nullptr;
     bool inSuperview_ = true;
     bool mouseDown_ = false;
     bool keepLastFrame_ = false;
