@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "engine/GXDirector.h"
@@ -193,6 +194,29 @@ TEST_F(GXTourFadeTest, TheTextSceneShowsItsLabelsInTheirPlaces)
     EXPECT_NEAR(right.second, 780, 6);
     EXPECT_GT(columnsOf(500, 560, {255, 210, 60}).second, 0) << "the title in the game's font";
     EXPECT_GT(columnsOf(95, 145, {255, 255, 255}).second, 0) << "the shadowed label";
+}
+
+// Taps as an impatient child gives them: bursts within one frame and taps at
+// random moments. Scenes dropped before they ran must go with the director;
+// the leak check at the program's exit sees any that stay.
+TEST_F(GXTourFadeTest, BurstsOfTapsLeaveNoSceneBehind)
+{
+    refresh(2);
+    tap(480, 320);
+    tap(480, 320);
+    tap(480, 320);
+    refreshThroughAFade();
+    EXPECT_TRUE(running<tour::TourSpriteScene>()) << "the last tap of a burst wins";
+
+    std::mt19937 random(7);
+    for (int frame = 0; frame < 90; ++frame) {
+        for (int taps = static_cast<int>(random() % 4); taps > 0; --taps) {
+            tap(static_cast<float>(random() % 960), static_cast<float>(random() % 640));
+        }
+        refresh(1);
+    }
+    refreshThroughAFade();
+    EXPECT_NE(m_pDirector->getRunningScene(), nullptr);
 }
 
 }  // namespace
