@@ -19,7 +19,8 @@ std::vector<unsigned char> deflateWith(const std::vector<unsigned char>& content
     return out;
 }
 
-std::vector<unsigned char> gxz(const char* signature, unsigned int type, unsigned int version, unsigned int length, const std::vector<unsigned char>& stream)
+std::vector<unsigned char> gxz(const char* signature, unsigned int type, unsigned int version, unsigned int length,
+                               const std::vector<unsigned char>& stream)
 {
     std::vector<unsigned char> file(signature, signature + 4);
     file.insert(file.end(), {static_cast<unsigned char>(type >> 8), static_cast<unsigned char>(type),
