@@ -241,6 +241,8 @@ TEST_F(GXTourFadeTest, TheTextEntrySceneTakesANameTypedIntoItsBox)
 
     const auto name = columnsOf(350, 410, {255, 255, 255});
     EXPECT_GT(name.second - name.first, 100) << "the name in white across the box";
+}
+
 // Taps as an impatient child gives them: bursts within one frame and taps at
 // random moments. Scenes dropped before they ran must go with the director;
 // the leak check at the program's exit sees any that stay.
