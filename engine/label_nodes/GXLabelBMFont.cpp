@@ -6,6 +6,7 @@
 
 #include "engine/GXDirector.h"
 #include "engine/foundation/GXDictionary.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/label_nodes/GXBMFontConfiguration.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXPlatformMacros.h"
@@ -87,13 +88,7 @@ GXLabelBMFont::~GXLabelBMFont()
 
 GXLabelBMFont* GXLabelBMFont::create()
 {
-    auto* label = new GXLabelBMFont();
-    if (!label->init()) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return gxCreate<GXLabelBMFont>([](GXLabelBMFont* label) { return label->init(); });
 }
 
 bool GXLabelBMFont::init()
