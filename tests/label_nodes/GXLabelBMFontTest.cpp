@@ -9,9 +9,9 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/textures/GXTextureCache.h"
 #include "tests/director/DirectorFixture.h"
-#include "tests/support/GXGLCallCounter.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXResources.h"
+#include "tests/harness/GXGLCallCounter.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXResources.h"
 
 namespace gx::test {
 namespace {
