@@ -30,7 +30,7 @@ bool TourBitmapFontScene::init()
     if (!GXScene::init()) {
         return false;
     }
-    addChild(TourPanel::create(kBackground, GXSize(960, 640)));
+    addChild(tourPanel(kBackground, GXSize(960, 640)));
 
     GXLabelBMFont* label = GXLabelBMFont::create();
     if (label && label->initWithString("Bitmap fonts wrap long lines between words and centre each line",
