@@ -602,7 +602,7 @@ GXPoint GXDirector::convertToGL(const GXPoint& obPoint)
 // What outlives a scene is process-wide, and this is where it ends; whoever
 // adds such state frees it here or says why not:
 // - freed here: the scheduler's timers, the touch delegates, the scene and
-//   its stack, the bitmap-font configurations, the drawing primitives'
+//   its stack, the statistics labels, the bitmap-font configurations, the drawing primitives'
 //   program, the animation, sprite-frame, texture and shader caches, the file
 //   utilities, the configuration, the GL state cache and the GL view;
 // - kept: the touch slots (GXEGLViewProtocol.cpp: fingers still down stay

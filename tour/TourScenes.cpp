@@ -31,6 +31,7 @@ const std::vector<std::string>& tourBundleFiles()
         "sheets/format3.plist",
         "CrowdSheet.plist",
         "brimvale.ttf",
+        "fonts/blocks.fnt",
     };
     return files;
 }
