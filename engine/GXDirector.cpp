@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/GXConfiguration.h"
+#include "engine/GXFPSImages.h"
 #include "engine/GXScheduler.h"
 #include "engine/actions/GXActionManager.h"
 #include "engine/draw_nodes/GXDrawingPrimitives.h"
@@ -14,6 +16,7 @@
 #include "engine/gxmath/src/mat4.h"
 #include "engine/gxmath/src/vec3.h"
 #include "engine/keypad_dispatcher/GXKeypadDispatcher.h"
+#include "engine/label_nodes/GXLabelAtlas.h"
 #include "engine/label_nodes/GXLabelBMFont.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionScene.h"
 #include "engine/platform/GXAccelerometer.h"
@@ -22,6 +25,7 @@
 #include "engine/platform/GXEGLViewProtocol.h"
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/GXGL.h"
+#include "engine/platform/GXImage.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
 #include "engine/sprite_nodes/GXAnimationCache.h"
@@ -69,6 +73,9 @@ GXDirector::GXDirector()
       m_bDisplayStats(false),
       m_fAccumDt(0.0f),
       m_fFrameRate(0.0f),
+      m_pFPSLabel(nullptr),
+      m_pSPFLabel(nullptr),
+      m_pDrawsLabel(nullptr),
       m_bPaused(false),
       m_uTotalFrames(0),
       m_uFrames(0),
@@ -80,7 +87,8 @@ GXDirector::GXDirector()
       m_lastUpdate{0, 0},
       m_eProjection(kGXDirectorProjection3D),
       m_fContentScaleFactor(1.0f),
-      m_pClock(&s_WallClock)
+      m_pClock(&s_WallClock),
+      m_pszFPS()
 {
 }
 
@@ -119,6 +127,9 @@ bool GXDirector::init()
 GXDirector::~GXDirector()
 {
     gxLog("gx: deallocing GXDirector %p", static_cast<void*>(this));
+    GX_SAFE_RELEASE(m_pFPSLabel);
+    GX_SAFE_RELEASE(m_pSPFLabel);
+    GX_SAFE_RELEASE(m_pDrawsLabel);
     GX_SAFE_RELEASE(m_pRunningScene);
     GX_SAFE_RELEASE(m_pobScenesStack);
     GX_SAFE_RELEASE(m_pScheduler);
@@ -273,6 +284,7 @@ void GXDirector::setOpenGLView(GXEGLViewProtocol* pobOpenGLView)
 
     m_pobOpenGLView = pobOpenGLView;
     m_obWinSizeInPoints = m_pobOpenGLView->getDesignResolutionSize();
+    createStatsLabel();
     setGLDefaultValues();
     GX_CHECK_GL_ERROR_DEBUG();
 
@@ -420,10 +432,83 @@ void GXDirector::drawScene()
     }
 }
 
+void GXDirector::createStatsLabel()
+{
+    if (m_pFPSLabel && m_pSPFLabel) {
+        GX_SAFE_RELEASE_NULL(m_pFPSLabel);
+        GX_SAFE_RELEASE_NULL(m_pSPFLabel);
+        GX_SAFE_RELEASE_NULL(m_pDrawsLabel);
+        GXTextureCache::sharedTextureCache()->removeTextureForKey("gx_fps_images");
+        GXFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+
+    // The statistics need few colours; the caller's default comes back after.
+    const GXTexture2DPixelFormat currentFormat = GXTexture2D::defaultAlphaPixelFormat();
+    GXTexture2D::setDefaultAlphaPixelFormat(kGXTexture2DPixelFormat_RGBA4444);
+
+    auto* image = new GXImage();
+    if (!image->initWithImageData(gxFPSImageData(), static_cast<long>(gxFPSImageLength()), GXImage::kFmtRawData,
+                                  kGXFPSImageWidth, kGXFPSImageHeight, 8)) {
+        gxLog("%s", "Fails: init fps_images");
+        image->release();
+        GXTexture2D::setDefaultAlphaPixelFormat(currentFormat);
+        return;
+    }
+    GXTexture2D* texture = GXTextureCache::sharedTextureCache()->addUIImage(image, "gx_fps_images");
+    image->release();
+
+    const float factor = m_obWinSizeInPoints.height / 320.0f;
+    GXLabelAtlas** labels[] = {&m_pFPSLabel, &m_pSPFLabel, &m_pDrawsLabel};
+    const char* texts[] = {"00.0", "0.000", "000"};
+    bool made = texture != nullptr;
+    for (int i = 0; i < 3 && made; ++i) {
+        auto* label = new GXLabelAtlas();
+        label->setIgnoreContentScaleFactor(true);
+        made = label->initWithString(texts[i], texture, 12, 32, '.');
+        label->setScale(factor);
+        *labels[i] = label;
+    }
+    GXTexture2D::setDefaultAlphaPixelFormat(currentFormat);
+    // Half a set of labels is no statistics display.
+    if (!made) {
+        gxLog("%s", "Fails: init fps_images");
+        GX_SAFE_RELEASE_NULL(m_pFPSLabel);
+        GX_SAFE_RELEASE_NULL(m_pSPFLabel);
+        GX_SAFE_RELEASE_NULL(m_pDrawsLabel);
+        return;
+    }
+
+    const GXPoint origin = m_pobOpenGLView ? m_pobOpenGLView->getVisibleOrigin() : GXPointZero;
+    m_pDrawsLabel->setPosition(GXPoint(0, 34 * factor) + origin);
+    m_pSPFLabel->setPosition(GXPoint(0, 17 * factor) + origin);
+    m_pFPSLabel->setPosition(origin);
+}
+
 void GXDirector::showStats()
 {
     m_uFrames++;
     m_fAccumDt += m_fDeltaTime;
+
+    if (m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
+        // Rewritten twice a second at most, so that the figures can be read.
+        if (m_fAccumDt > 0.5f) {
+            std::snprintf(m_pszFPS, sizeof m_pszFPS, "%.3f", m_fSecondsPerFrame);
+            m_pSPFLabel->setString(m_pszFPS);
+
+            m_fFrameRate = m_uFrames / m_fAccumDt;
+            m_uFrames = 0;
+            m_fAccumDt = 0.0f;
+            std::snprintf(m_pszFPS, sizeof m_pszFPS, "%.1f", m_fFrameRate);
+            m_pFPSLabel->setString(m_pszFPS);
+
+            std::snprintf(m_pszFPS, sizeof m_pszFPS, "%4lu", static_cast<unsigned long>(g_uDrawCalls));
+            m_pDrawsLabel->setString(m_pszFPS);
+        }
+        m_pDrawsLabel->drawSubtree();
+        m_pFPSLabel->drawSubtree();
+        m_pSPFLabel->drawSubtree();
+    }
+    // The labels' own draw calls are not counted.
     g_uDrawCalls = 0;
 }
 
@@ -553,7 +638,7 @@ GXPoint GXDirector::convertToGL(const GXPoint& obPoint)
 // What outlives a scene is process-wide, and this is where it ends; whoever
 // adds such state frees it here or says why not:
 // - freed here: the scheduler's timers, the touch delegates, the scene and
-//   its stack, the bitmap-font configurations, the drawing primitives'
+//   its stack, the statistics labels, the bitmap-font configurations, the drawing primitives'
 //   program, the animation, sprite-frame, texture and shader caches, the file
 //   utilities, the configuration, the GL state cache and the GL view;
 // - kept: the touch slots (GXEGLViewProtocol.cpp: fingers still down stay
@@ -578,6 +663,9 @@ void GXDirector::purgeDirector()
 
     stopAnimation();
 
+    GX_SAFE_RELEASE_NULL(m_pFPSLabel);
+    GX_SAFE_RELEASE_NULL(m_pSPFLabel);
+    GX_SAFE_RELEASE_NULL(m_pDrawsLabel);
     GXLabelBMFont::purgeCachedData();
     gxDrawFree();
     GXAnimationCache::purgeSharedAnimationCache();

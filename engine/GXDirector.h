@@ -13,6 +13,7 @@ class GXActionManager;
 class GXArray;
 class GXEGLViewProtocol;
 class GXKeypadDispatcher;
+class GXLabelAtlas;
 class GXScene;
 class GXScheduler;
 class GXTouchDispatcher;
@@ -78,6 +79,10 @@ public:
     double getAnimationInterval() { return m_dAnimationInterval; }
     bool isDisplayStats() { return m_bDisplayStats; }
     void setDisplayStats(bool bDisplayStats) { m_bDisplayStats = bDisplayStats; }
+    // The statistics labels: frames per second, seconds per frame, draw calls.
+    GXLabelAtlas* getFPSLabel() { return m_pFPSLabel; }
+    GXLabelAtlas* getSPFLabel() { return m_pSPFLabel; }
+    GXLabelAtlas* getDrawsLabel() { return m_pDrawsLabel; }
     unsigned int getTotalFrames() { return m_uTotalFrames; }
 
     void drawScene();
@@ -106,6 +111,8 @@ protected:
     friend class GXEGLViewProtocol;
 
     void setDefaultValues();
+    // (Re)builds the three statistics labels for the current design size.
+    void createStatsLabel();
     void setNextScene();
     bool isSceneStillWanted(GXScene* pScene);
     void cleanupDroppedScene(GXScene* pScene);
@@ -125,6 +132,9 @@ protected:
     bool m_bDisplayStats;
     float m_fAccumDt;
     float m_fFrameRate;
+    GXLabelAtlas* m_pFPSLabel;
+    GXLabelAtlas* m_pSPFLabel;
+    GXLabelAtlas* m_pDrawsLabel;
     bool m_bPaused;
     unsigned int m_uTotalFrames;
     unsigned int m_uFrames;
@@ -138,6 +148,7 @@ protected:
     GXSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;
     GXClock* m_pClock;
+    char m_pszFPS[10];
 };
 
 // The only concrete director: the display-link caller drives mainLoop once per tick.

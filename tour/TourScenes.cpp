@@ -2,6 +2,7 @@
 
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "tour/TourNextLayer.h"
+#include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourProgressScene.h"
@@ -15,11 +16,18 @@ using namespace gx;
 
 const std::vector<TourSceneEntry>& tourScenes()
 {
+    // One scene a line, so that each area adds its own line.
+    // clang-format off
     static const std::vector<TourSceneEntry> scenes = {
-        {"Nodes", TourNodeScene::createScene},  {"Sprites", TourSpriteScene::createScene},
-        {"Crowd", TourCrowdScene::createScene}, {"Progress", TourProgressScene::createScene},
-        {"Text", TourTextScene::createScene},   {"Text entry", TourTextEntryScene::createScene},
+        {"Nodes", TourNodeScene::createScene},
+        {"Sprites", TourSpriteScene::createScene},
+        {"Crowd", TourCrowdScene::createScene},
+        {"Progress", TourProgressScene::createScene},
+        {"Text", TourTextScene::createScene},
+        {"Text entry", TourTextEntryScene::createScene},
+        {"Bitmap font", TourBitmapFontScene::createScene},
     };
+    // clang-format on
     return scenes;
 }
 
@@ -31,6 +39,7 @@ const std::vector<std::string>& tourBundleFiles()
         "sheets/format3.plist",
         "CrowdSheet.plist",
         "brimvale.ttf",
+        "fonts/blocks.fnt",
     };
     return files;
 }

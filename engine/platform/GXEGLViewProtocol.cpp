@@ -133,6 +133,7 @@ void GXEGLViewProtocol::setDesignResolutionSize(float width, float height, Resol
 
     GXDirector* director = GXDirector::sharedDirector();
     director->m_obWinSizeInPoints = m_obDesignResolutionSize;
+    director->createStatsLabel();
     director->setGLDefaultValues();
 }
 

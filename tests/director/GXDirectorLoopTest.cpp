@@ -271,9 +271,11 @@ TEST_F(DirectorLoopTest, PurgeStopsTheRunningSceneAndEndsTheView)
 
 TEST_F(DirectorLoopTest, ServicesAreHeldOnceAndTypeInfoIsStable)
 {
+    // The statistics labels are nodes and hold the scheduler too.
     GXScheduler* scheduler = m_pDirector->getScheduler();
+    const unsigned int held = scheduler->retainCount();
     m_pDirector->setScheduler(scheduler);
-    EXPECT_EQ(scheduler->retainCount(), 1u);
+    EXPECT_EQ(scheduler->retainCount(), held);
     EXPECT_EQ(m_pDirector->getClassTypeInfo(), static_cast<long>(gxHashTypeName("N2gx10GXDirectorE")));
     EXPECT_EQ(m_pDirector->getClassTypeInfo(), static_cast<TypeInfo*>(m_pDirector)->getClassTypeInfo());
 }

@@ -18,6 +18,7 @@
 #include "tour/TourApplication.h"
 #include "tour/TourNextLayer.h"
 #include "tour/TourScenes.h"
+#include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourProgressScene.h"
@@ -134,6 +135,32 @@ protected:
         return span;
     }
 
+    // Pixels of the last frame inside [x0, x1) x [y0, y1), design coordinates.
+    int countPixels(int x0, int y0, int x1, int y1, GXRGB colour, bool equal)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                count += static_cast<bool>(pixelNear(x, y, colour)) == equal ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    int pixelsOf(int x0, int y0, int x1, int y1, GXRGB colour) { return countPixels(x0, y0, x1, y1, colour, true); }
+    int pixelsOtherThan(int x0, int y0, int x1, int y1, GXRGB colour)
+    {
+        return countPixels(x0, y0, x1, y1, colour, false);
+    }
+
+    // The tour's index of the scene of that name.
+    static std::size_t tourStop(const std::string& name)
+    {
+        const auto& scenes = tour::tourScenes();
+        const auto found = std::find_if(scenes.begin(), scenes.end(),
+                                        [&name](const tour::TourSceneEntry& entry) { return entry.name == name; });
+        return static_cast<std::size_t>(found - scenes.begin());
+    }
+
     static EAGLView* s_pSurface;
     GXVirtualClock m_clock;
     GXDirector* m_pDirector = nullptr;
@@ -149,6 +176,7 @@ constexpr GXRGB kCrowdBackground = {110, 170, 90};
 constexpr GXRGB kProgressBackground = {30, 40, 30};
 constexpr GXRGB kTextBackground = {40, 30, 60};
 constexpr GXRGB kTextEntryBackground = {30, 50, 60};
+constexpr GXRGB kBitmapFontBackground = {30, 50, 70};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
@@ -168,6 +196,8 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
         {"text", [](GXTourFadeTest* test) { return test->running<tour::TourTextScene>(); }, kTextBackground},
         {"text entry", [](GXTourFadeTest* test) { return test->running<tour::TourTextEntryScene>(); },
          kTextEntryBackground},
+        {"bitmap font", [](GXTourFadeTest* test) { return test->running<tour::TourBitmapFontScene>(); },
+         kBitmapFontBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
     for (const auto& stop : stops) {
@@ -178,12 +208,30 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
         // Halfway the curtain is drawn, black over the whole screen; a frame
         // either side of the middle lets through a twentieth of a scene.
         refresh(static_cast<int>(tour::kTourFadeTime * 30) - 1);
-        EXPECT_TRUE(pixelNear(30, 30, {0, 0, 0}, 12));
+        EXPECT_TRUE(pixelNear(930, 610, {0, 0, 0}, 12));
 
         refreshThroughAFade();
         ASSERT_TRUE(stop.isRunning(this));
-        EXPECT_TRUE(pixelNear(30, 30, stop.background));
+        EXPECT_TRUE(pixelNear(930, 610, stop.background));
     }
+}
+
+TEST_F(GXTourFadeTest, TheBitmapFontSceneShowsItsTextAndTheStatistics)
+{
+    refresh(1);
+    m_pDirector->replaceScene(tour::tourScene(tourStop("Bitmap font")));
+    refresh(40);
+    ASSERT_TRUE(running<tour::TourBitmapFontScene>());
+    EXPECT_TRUE(pixelNear(930, 610, kBitmapFontBackground));
+    // The paragraph: coloured glyph boxes, on lines centred on the middle.
+    EXPECT_GT(pixelsOtherThan(180, 300, 780, 460, kBitmapFontBackground), 5000);
+    EXPECT_EQ(pixelsOtherThan(0, 300, 120, 460, kBitmapFontBackground), 0);
+    EXPECT_EQ(pixelsOtherThan(840, 300, 960, 460, kBitmapFontBackground), 0);
+    // The statistics at the bottom left, in white; none once the scene has gone.
+    EXPECT_GT(pixelsOf(0, 0, 100, 100, {255, 255, 255}), 100);
+    m_pDirector->replaceScene(tour::tourScene(0));
+    refresh(2);
+    EXPECT_EQ(pixelsOf(0, 0, 100, 100, {255, 255, 255}), 0);
 }
 
 TEST_F(GXTourFadeTest, ATouchTheNodeSceneFollowsStillMovesItsMarker)
@@ -197,8 +245,6 @@ TEST_F(GXTourFadeTest, ATouchTheNodeSceneFollowsStillMovesItsMarker)
     EXPECT_TRUE(pixelNear(100, 100, {255, 255, 255})) << "the scene's own touch handling sees the touch too";
 }
 
-// Jumps to the tour's scene of that name, draws it and writes the frame
-// into the test output folder as NAME.png.
 TEST_F(GXTourFadeTest, TheTextSceneShowsItsLabelsInTheirPlaces)
 {
     showScene("Text", "gx-tour-text.png");
