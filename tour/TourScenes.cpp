@@ -4,6 +4,7 @@
 #include "tour/TourNextLayer.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
+#include "tour/scenes/TourParticleScene.h"
 #include "tour/scenes/TourProgressScene.h"
 #include "tour/scenes/TourSpriteScene.h"
 #include "tour/scenes/TourTextScene.h"
@@ -14,11 +15,18 @@ using namespace gx;
 
 const std::vector<TourSceneEntry>& tourScenes()
 {
+    // One scene a line, in the order a tap walks through them, so that
+    // scenes added side by side merge cleanly.
+    // clang-format off
     static const std::vector<TourSceneEntry> scenes = {
-        {"Nodes", TourNodeScene::createScene},  {"Sprites", TourSpriteScene::createScene},
-        {"Crowd", TourCrowdScene::createScene}, {"Progress", TourProgressScene::createScene},
+        {"Nodes", TourNodeScene::createScene},
+        {"Sprites", TourSpriteScene::createScene},
+        {"Crowd", TourCrowdScene::createScene},
+        {"Progress", TourProgressScene::createScene},
         {"Text", TourTextScene::createScene},
+        {"Particles", TourParticleScene::createScene},
     };
+    // clang-format on
     return scenes;
 }
 
