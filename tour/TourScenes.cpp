@@ -5,6 +5,7 @@
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
+#include "tour/scenes/TourParticleScene.h"
 #include "tour/scenes/TourProgressScene.h"
 #include "tour/scenes/TourSpriteScene.h"
 #include "tour/scenes/TourTextEntryScene.h"
@@ -16,7 +17,8 @@ using namespace gx;
 
 const std::vector<TourSceneEntry>& tourScenes()
 {
-    // One scene a line, so that each area adds its own line.
+    // One scene a line, in the order a tap walks through them, so that
+    // scenes added side by side merge cleanly.
     // clang-format off
     static const std::vector<TourSceneEntry> scenes = {
         {"Nodes", TourNodeScene::createScene},
@@ -26,6 +28,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Text", TourTextScene::createScene},
         {"Text entry", TourTextEntryScene::createScene},
         {"Bitmap font", TourBitmapFontScene::createScene},
+        {"Particles", TourParticleScene::createScene},
     };
     // clang-format on
     return scenes;

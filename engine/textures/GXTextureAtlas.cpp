@@ -11,6 +11,7 @@
 #include "engine/shaders/gxGLStateCache.h"
 #include "engine/shaders/gxVertexAttribs.h"
 #include "engine/textures/GXTexture2D.h"
+#include "engine/textures/gxQuadIndices.h"
 
 namespace gx {
 
@@ -20,23 +21,7 @@ constexpr GLsizeiptr kQuadBytes = sizeof(_gxV3F_C4B_T2F_Quad);
 
 GLsizeiptr indexBytes(GLenum indexType)
 {
-    return indexType == GL_UNSIGNED_INT ? sizeof(GLuint) : sizeof(GLushort);
-}
-
-// Quad k: (tl, bl, tr) and (br, tr, bl) with the corners stored tl, bl, tr, br.
-template <typename Index>
-void fillIndices(Index* indices, unsigned int capacity)
-{
-    for (unsigned int k = 0; k < capacity; ++k) {
-        const Index first = static_cast<Index>(k * 4);
-        Index* six = indices + k * 6;
-        six[0] = first;
-        six[1] = first + 1;
-        six[2] = first + 2;
-        six[3] = first + 3;
-        six[4] = first + 2;
-        six[5] = first + 1;
-    }
+    return static_cast<GLsizeiptr>(gxQuadIndexBytes(indexType));
 }
 
 }  // namespace
@@ -71,11 +56,9 @@ GXTextureAtlas* GXTextureAtlas::create(GXTexture2D* texture, unsigned int capaci
 
 GLenum GXTextureAtlas::indexTypeForCapacity(unsigned int capacity)
 {
-    if (capacity <= kMaxQuadsWithShortIndices) {
-        return GL_UNSIGNED_SHORT;
-    }
-    if (gxGLHasElementIndexUint()) {
-        return GL_UNSIGNED_INT;
+    const GLenum indexType = gxQuadIndexType(capacity);
+    if (indexType != 0) {
+        return indexType;
     }
     gxLog("gx: GXTextureAtlas: capacity %u needs 32-bit indices, which this GL lacks; at most %u quads", capacity,
           kMaxQuadsWithShortIndices);
@@ -147,11 +130,7 @@ void GXTextureAtlas::setQuads(_gxV3F_C4B_T2F_Quad* quads)
 
 void GXTextureAtlas::setupIndices()
 {
-    if (m_eIndexType == GL_UNSIGNED_INT) {
-        fillIndices(static_cast<GLuint*>(m_pIndices), m_uCapacity);
-    } else {
-        fillIndices(static_cast<GLushort*>(m_pIndices), m_uCapacity);
-    }
+    gxFillQuadIndices(m_pIndices, m_eIndexType, m_uCapacity);
 }
 
 void GXTextureAtlas::bindVertexLayout()

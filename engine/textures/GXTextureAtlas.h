@@ -3,6 +3,7 @@
 #include "engine/GXTypes.h"
 #include "engine/foundation/GXObject.h"
 #include "engine/platform/GXGL.h"
+#include "engine/textures/gxQuadIndices.h"
 
 namespace gx {
 
@@ -58,7 +59,7 @@ public:
     bool isDirty() const { return m_bDirty; }
 
     // The most quads 16-bit indices can address.
-    static constexpr unsigned int kMaxQuadsWithShortIndices = 16384;
+    static constexpr unsigned int kMaxQuadsWithShortIndices = kGXMaxQuadsWithShortIndices;
 
 private:
     void setupIndices();

@@ -11,6 +11,7 @@
 #include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "engine/textures/GXTextureAtlas.h"
 #include "engine/textures/GXTextureCache.h"
+#include "tests/gl_fallback/FallbackTestSupport.h"
 #include "tests/harness/GXGLCallCounter.h"
 #include "tests/harness/GXLogCapture.h"
 #include "tests/harness/GXTestGL.h"
@@ -20,32 +21,7 @@
 namespace gx::test {
 namespace {
 
-// This program's GL context lists none of the OES extensions the atlas can
-// use (Mesa reads the override when the context is made, before any test),
-// so the plain GL ES 2 paths run: no vertex array objects, no buffer mapping,
-// 16-bit indices only.
-const bool s_plainGLES2 = setenv("MESA_EXTENSION_OVERRIDE",
-                                 "-GL_OES_mapbuffer -GL_OES_vertex_array_object -GL_OES_element_index_uint", 1) == 0;
-
-class AtlasFallbackTest : public GXGLTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_plainGLES2);
-        GXGLTest::SetUp();
-        gxGLInvalidateStateCache();
-        GXConfiguration::sharedConfiguration()->gatherGPUInfo();
-        ASSERT_FALSE(gxGLHasMapBuffer());
-        ASSERT_FALSE(gxGLHasVertexArrayObjects());
-        ASSERT_FALSE(gxGLHasElementIndexUint());
-    }
-    void TearDown() override
-    {
-        GXAutoreleasePoolManager::sharedManager()->popPool();
-        GXTextureCache::purgeSharedTextureCache();
-        GXShaderCache::purgeSharedShaderCache();
-    }
-};
+using AtlasFallbackTest = PlainGLES2Test;
 
 TEST_F(AtlasFallbackTest, QuadsUploadAndDrawWithoutMappingOrVertexArrayObjects)
 {

@@ -15,12 +15,14 @@
 #include "engine/platform/linux/GXEGLView.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "engine/platform/linux/gxPNGWriter.h"
+#include "engine/support/GXRandom.h"
 #include "tour/TourApplication.h"
 #include "tour/TourNextLayer.h"
 #include "tour/TourScenes.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
+#include "tour/scenes/TourParticleScene.h"
 #include "tour/scenes/TourProgressScene.h"
 #include "tour/scenes/TourSpriteScene.h"
 #include "tour/scenes/TourTextEntryScene.h"
@@ -177,6 +179,7 @@ constexpr GXRGB kProgressBackground = {30, 40, 30};
 constexpr GXRGB kTextBackground = {40, 30, 60};
 constexpr GXRGB kTextEntryBackground = {30, 50, 60};
 constexpr GXRGB kBitmapFontBackground = {30, 50, 70};
+constexpr GXRGB kParticleBackground = {20, 20, 35};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
@@ -198,6 +201,8 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
          kTextEntryBackground},
         {"bitmap font", [](GXTourFadeTest* test) { return test->running<tour::TourBitmapFontScene>(); },
          kBitmapFontBackground},
+        {"particles", [](GXTourFadeTest* test) { return test->running<tour::TourParticleScene>(); },
+         kParticleBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
     for (const auto& stop : stops) {
@@ -232,6 +237,26 @@ TEST_F(GXTourFadeTest, TheBitmapFontSceneShowsItsTextAndTheStatistics)
     m_pDirector->replaceScene(tour::tourScene(0));
     refresh(2);
     EXPECT_EQ(pixelsOf(0, 0, 100, 100, {255, 255, 255}), 0);
+TEST_F(GXTourFadeTest, TheParticleSceneShowsItsFire)
+{
+    const auto& scenes = tour::tourScenes();
+    const auto particles = std::find_if(scenes.begin(), scenes.end(), [](const tour::TourSceneEntry& entry) {
+        return entry.name == std::string("Particles");
+    });
+    ASSERT_NE(particles, scenes.end());
+    refresh(2);
+    gxRandomSeed(1);
+    m_pDirector->replaceScene(tour::tourScene(static_cast<std::size_t>(particles - scenes.begin())));
+    refresh(60);
+    ASSERT_TRUE(running<tour::TourParticleScene>());
+    EXPECT_TRUE(pixelNear(30, 30, kParticleBackground));
+    int flames = 0;
+    for (int y = 160; y < 260; y += 4) {
+        for (int x = 200; x < 280; x += 4) {
+            flames += !pixelNear(x, y, kParticleBackground, 40);
+        }
+    }
+    EXPECT_GT(flames, 40) << "flames above the fire's emitter, of 500 spots";
 }
 
 TEST_F(GXTourFadeTest, ATouchTheNodeSceneFollowsStillMovesItsMarker)

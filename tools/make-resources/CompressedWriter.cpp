@@ -34,6 +34,27 @@ std::vector<uint8_t> makeGXZ(const std::vector<uint8_t>& content, uint16_t versi
     return file;
 }
 
+std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& content, bool gzipHeader)
+{
+    z_stream stream{};
+    // 15 bits of window, plus 16 for a gzip header instead of a zlib one.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzipHeader ? 31 : 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+        throw std::runtime_error("cannot start compressing");
+    }
+    std::vector<uint8_t> out(deflateBound(&stream, content.size()) + 32);
+    stream.next_in = const_cast<Bytef*>(content.data());
+    stream.avail_in = static_cast<uInt>(content.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) {
+        throw std::runtime_error("cannot compress");
+    }
+    out.resize(stream.total_out);
+    return out;
+}
+
 void writeGzip(const Output& out, const std::string& name, const std::vector<uint8_t>& content)
 {
     std::string path = out.prepare(name);

@@ -13,6 +13,9 @@ namespace resources {
 // big-endian 32-bit word, then the zlib stream.
 std::vector<uint8_t> makeGXZ(const std::vector<uint8_t>& content, uint16_t version);
 
+// The content as a zlib stream, or with a gzip header (no name, no time stamp).
+std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& content, bool gzipHeader);
+
 // A gzip file of the content, with no name and no time stamp in its header.
 void writeGzip(const Output& out, const std::string& name, const std::vector<uint8_t>& content);
 

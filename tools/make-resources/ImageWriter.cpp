@@ -12,9 +12,8 @@
 
 namespace resources {
 
-void writePNG(const Output& out, const std::string& name, const Bitmap& bitmap, bool withAlpha)
+std::vector<uint8_t> encodePNG(const Bitmap& bitmap, bool withAlpha)
 {
-    std::string path = out.prepare(name);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -22,9 +21,21 @@ void writePNG(const Output& out, const std::string& name, const Bitmap& bitmap, 
     image.height = bitmap.height;
     image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
     std::vector<uint8_t> pixels = withAlpha ? bitmap.rgba : bitmap.rgb();
-    if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) {
-        throw std::runtime_error("cannot write PNG " + path + ": " + image.message);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
+        throw std::runtime_error(std::string("cannot encode PNG: ") + image.message);
     }
+    std::vector<uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr)) {
+        throw std::runtime_error(std::string("cannot encode PNG: ") + image.message);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+void writePNG(const Output& out, const std::string& name, const Bitmap& bitmap, bool withAlpha)
+{
+    out.writeBytes(name, encodePNG(bitmap, withAlpha));
 }
 
 void writeJPEG(const Output& out, const std::string& name, const Bitmap& bitmap, int quality)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Bitmap.h"
 #include "Output.h"
@@ -8,6 +10,7 @@
 namespace resources {
 
 // Image files through the same libraries that decode them.
+std::vector<uint8_t> encodePNG(const Bitmap& bitmap, bool withAlpha);
 void writePNG(const Output& out, const std::string& name, const Bitmap& bitmap, bool withAlpha);
 // JPEG has no alpha: the bitmap's alpha bytes are dropped.
 void writeJPEG(const Output& out, const std::string& name, const Bitmap& bitmap, int quality);

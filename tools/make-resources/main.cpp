@@ -9,6 +9,8 @@
 #include "Fonts.h"
 #include "Output.h"
 #include "PanelImages.h"
+#include "ParticleFixtures.h"
+#include "ParticleLists.h"
 #include "SaveTemplate.h"
 #include "SpriteSheets.h"
 #include "TextTables.h"
@@ -31,6 +33,8 @@ int main(int argc, char** argv)
         resources::writeFonts(out);
         resources::writeTextTables(out);
         resources::writeSaveTemplate(out);
+        resources::writeParticleLists(out);
+        resources::writeParticleFixtures(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;

@@ -1,0 +1,83 @@
+// Reads arbitrary bytes as a particle list and makes a system of it, embedded
+// texture included, then runs it for two frames. The list lives
+// in a folder of its own, so that any texture it names is looked for there.
+// A headless GL context backs the textures and buffers.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/GXConfiguration.h"
+#include "engine/foundation/GXAutoreleasePool.h"
+#include "engine/foundation/GXDictionary.h"
+#include "engine/foundation/GXString.h"
+#include "engine/particle_nodes/GXParticleSystemQuad.h"
+#include "engine/textures/GXTextureCache.h"
+#include "tests/harness/GXTestGL.h"
+
+namespace {
+
+std::string s_folder;
+
+void removeFolder()
+{
+    unlink((s_folder + "/list.plist").c_str());
+    rmdir(s_folder.c_str());
+}
+
+std::string listPath()
+{
+    std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/gx-fuzz-XXXXXX" : "/tmp/gx-fuzz-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) {
+        std::abort();
+    }
+    s_folder = name.data();
+    std::atexit(removeFolder);
+    return s_folder + "/list.plist";
+}
+
+// Counts the allocator would refuse outright are the allocator's business,
+// not the reader's: lists asking for them are skipped.
+bool modestCount(const std::string& path)
+{
+    gx::GXDictionary* dictionary = gx::GXDictionary::newWithContentsOfFile(path.c_str());
+    if (!dictionary) {
+        return true;
+    }
+    const int count = dictionary->stringForKey("maxParticles")->intValue();
+    dictionary->release();
+    return count <= 2000;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool ready = [] {
+        if (!gx::test::gxTestMakeGLContextCurrent()) {
+            std::abort();
+        }
+        gx::GXConfiguration::sharedConfiguration()->gatherGPUInfo();
+        return true;
+    }();
+    static const std::string path = listPath();
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!ready || !file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
+        std::abort();
+    }
+    if (modestCount(path)) {
+        if (gx::GXParticleSystemQuad* system = gx::GXParticleSystemQuad::create(path.c_str())) {
+            system->update(0.25f);
+            system->update(0.25f);
+        }
+    }
+    gx::GXAutoreleasePoolManager::sharedManager()->popPool();
+    gx::GXTextureCache::purgeSharedTextureCache();
+    return 0;
+}
