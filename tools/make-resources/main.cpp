@@ -10,6 +10,7 @@
 #include "Output.h"
 #include "PanelImages.h"
 #include "SaveTemplate.h"
+#include "SoundFiles.h"
 #include "SpriteSheets.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
         resources::writeFonts(out);
         resources::writeTextTables(out);
         resources::writeSaveTemplate(out);
+        resources::writeSoundFiles(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
