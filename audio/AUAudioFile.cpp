@@ -3,12 +3,12 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 
 namespace gxaudio {
 

@@ -349,8 +349,7 @@ bool AUSoundEngine::loadBuffer(int soundId, const std::string& filePath)
                               static_cast<ALsizei>(decoded.data.size()), decoded.sampleRate);
 }
 
-bool AUSoundEngine::loadBufferFromData(int soundId, const void* soundData, ALenum format, ALsizei size,
-                                       ALsizei freq)
+bool AUSoundEngine::loadBufferFromData(int soundId, const void* soundData, ALenum format, ALsizei size, ALsizei freq)
 {
     std::lock_guard<std::mutex> lock(_mutexBufferLoad);
     if (!functioning_ || soundId < 0) {

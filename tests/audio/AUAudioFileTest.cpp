@@ -124,11 +124,8 @@ TEST_F(ResourcePathTest, RelativePathsResolveInsideTheResourceFolder)
     const struct {
         std::string in, out;
     } cases[] = {
-        {"/var/a.mp3", "/var/a.mp3"},
-        {"", ""},
-        {"sounds/a.mp3", bundle.file("sounds/a.mp3")},
-        {"sounds/b.mp3", "sounds/b.mp3"},
-        {"a.mp3", "a.mp3"},
+        {"/var/a.mp3", "/var/a.mp3"},     {"", ""},           {"sounds/a.mp3", bundle.file("sounds/a.mp3")},
+        {"sounds/b.mp3", "sounds/b.mp3"}, {"a.mp3", "a.mp3"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AUUtilities::fullPathFromRelativePath(c.in), c.out) << c.in;

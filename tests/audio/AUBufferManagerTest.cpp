@@ -76,13 +76,13 @@ class CompletionWaiter {
 public:
     CompletionWaiter()
     {
-        gx::GXNotificationCenter::sharedNotificationCenter()->addObserver(
-            this, kCDN_AsynchLoadComplete, [this](gx::GXObject*) {
-                std::lock_guard<std::mutex> lock(mutex);
-                poster = std::this_thread::get_id();
-                done = true;
-                changed.notify_all();
-            });
+        gx::GXNotificationCenter::sharedNotificationCenter()->addObserver(this, kCDN_AsynchLoadComplete,
+                                                                          [this](gx::GXObject*) {
+                                                                              std::lock_guard<std::mutex> lock(mutex);
+                                                                              poster = std::this_thread::get_id();
+                                                                              done = true;
+                                                                              changed.notify_all();
+                                                                          });
     }
     ~CompletionWaiter() { gx::GXNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
 
@@ -106,7 +106,8 @@ TEST(AsynchBufferLoading, ReportsProgressAndCompletesFromTheLoaderThread)
         std::vector<const char*> files;
         std::vector<float> progress;
     } cases[] = {
-        {{"tone_mono8.wav", "tone_3ch.wav", "tone_stereo.mp3", "tone_mono16.wav"}, {0, 0, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f}},
+        {{"tone_mono8.wav", "tone_3ch.wav", "tone_stereo.mp3", "tone_mono16.wav"},
+         {0, 0, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f}},
         {{}, {0, 0, 1.0f}},
     };
     for (const auto& c : cases) {
