@@ -8,7 +8,7 @@
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "tests/audio/AudioTestSupport.h"
-#include "tests/support/GXTempDir.h"
+#include "tests/harness/GXTempDir.h"
 
 using namespace gxaudio;
 using gxaudio::test::testSound;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "audio/AULoopback.h"
-#include "tests/support/GXResources.h"
+#include "tests/harness/GXResources.h"
 
 namespace gxaudio::test {
 
