@@ -237,6 +237,8 @@ TEST_F(GXTourFadeTest, TheBitmapFontSceneShowsItsTextAndTheStatistics)
     m_pDirector->replaceScene(tour::tourScene(0));
     refresh(2);
     EXPECT_EQ(pixelsOf(0, 0, 100, 100, {255, 255, 255}), 0);
+}
+
 TEST_F(GXTourFadeTest, TheParticleSceneShowsItsFire)
 {
     const auto& scenes = tour::tourScenes();

@@ -12,6 +12,7 @@
 #include "ParticleFixtures.h"
 #include "ParticleLists.h"
 #include "SaveTemplate.h"
+#include "SoundFiles.h"
 #include "SpriteSheets.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
         resources::writeSaveTemplate(out);
         resources::writeParticleLists(out);
         resources::writeParticleFixtures(out);
+        resources::writeSoundFiles(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
