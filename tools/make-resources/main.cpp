@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "AnimationList.h"
+#include "ArmatureFiles.h"
 #include "BitmapFonts.h"
 #include "CharacterMaps.h"
 #include "Fonts.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
         resources::writeFonts(out);
         resources::writeTextTables(out);
         resources::writeSaveTemplate(out);
+        resources::writeArmatureFiles(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
