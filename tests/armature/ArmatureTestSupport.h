@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/support/GXTempDir.h"
+#include "tests/harness/GXTempDir.h"
 
 namespace gx::test {
 

@@ -8,9 +8,9 @@
 #include "engine/textures/GXTextureCache.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 #include "tests/armature/ArmatureTestSupport.h"
-#include "tests/support/GXResources.h"
-#include "tests/support/GXTempDir.h"
-#include "tests/support/GXTestGL.h"
+#include "tests/harness/GXResources.h"
+#include "tests/harness/GXTempDir.h"
+#include "tests/harness/GXTestGL.h"
 
 namespace gx::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 #include "extensions/studio/Armature/utils/GXDataReaderHelper.h"
 #include "tests/armature/ArmatureTestSupport.h"
-#include "tests/support/GXLogCapture.h"
+#include "tests/harness/GXLogCapture.h"
 
 namespace gx::test {
 namespace {
