@@ -2,6 +2,7 @@
 
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "tour/TourNextLayer.h"
+#include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourProgressScene.h"
@@ -17,7 +18,7 @@ const std::vector<TourSceneEntry>& tourScenes()
     static const std::vector<TourSceneEntry> scenes = {
         {"Nodes", TourNodeScene::createScene},  {"Sprites", TourSpriteScene::createScene},
         {"Crowd", TourCrowdScene::createScene}, {"Progress", TourProgressScene::createScene},
-        {"Text", TourTextScene::createScene},
+        {"Text", TourTextScene::createScene},   {"Armature", TourArmatureScene::createScene},
     };
     return scenes;
 }

@@ -15,6 +15,7 @@
 #include "tour/TourApplication.h"
 #include "tour/TourNextLayer.h"
 #include "tour/TourScenes.h"
+#include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourProgressScene.h"
@@ -109,6 +110,7 @@ constexpr GXRGB kSpriteBackground = {30, 30, 40};
 constexpr GXRGB kCrowdBackground = {110, 170, 90};
 constexpr GXRGB kProgressBackground = {30, 40, 30};
 constexpr GXRGB kTextBackground = {40, 30, 60};
+constexpr GXRGB kArmatureBackground = {40, 30, 50};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
@@ -126,6 +128,8 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
         {"progress", [](GXTourFadeTest* test) { return test->running<tour::TourProgressScene>(); },
          kProgressBackground},
         {"text", [](GXTourFadeTest* test) { return test->running<tour::TourTextScene>(); }, kTextBackground},
+        {"armature", [](GXTourFadeTest* test) { return test->running<tour::TourArmatureScene>(); },
+         kArmatureBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
     for (const auto& stop : stops) {

@@ -140,7 +140,8 @@ Json contour(const std::vector<std::pair<double, double>>& points)
 }
 
 // The walker: a red body with a blue arm (listed before the body, its parent;
-// drawn additively), a green head that can show a star instead, and a badge
+// drawn additively), a green head that the key frames darken to half green
+// and that can show a star instead, and a badge
 // that shows the nested armature "walker_star". "walk" loops and raises the
 // event "step" halfway; "wave" turns the arm once.
 Json walkerFile()
@@ -161,6 +162,10 @@ Json walkerFile()
                       {"bone_data", Json::array({bone("spark", "", 0, 0, 0, {spriteDisplay("star.png")})})}});
 
     const Members additive = {{"bd_src", Json::number(1)}, {"bd_dst", Json::number(1)}};
+    const Members halfGreen = {{"color", Json::object({{"a", Json::number(255)},
+                                                       {"r", Json::number(255)},
+                                                       {"g", Json::number(128)},
+                                                       {"b", Json::number(255)}})}};
     const Json walkerAnimation = Json::object(
         {{"name", Json::string("walker")},
          {"mov_data",
@@ -170,7 +175,8 @@ Json walkerFile()
                    {boneMovement("body", {frame(0), frame(10, {{"x", Json::number(10)}, {"evt", Json::string("step")}}),
                                           frame(20)}),
                     boneMovement("arm", {frame(0, additive), frame(20, additive)}),
-                    boneMovement("head", {frame(0), frame(20)}), boneMovement("badge", {frame(0), frame(20)})}),
+                    boneMovement("head", {frame(0, halfGreen), frame(20, halfGreen)}),
+                    boneMovement("badge", {frame(0), frame(20)})}),
                movement("wave", 10, false,
                         {boneMovement("arm", {frame(0, additive), frame(10, {{"kX", Json::number(1)},
                                                                              {"kY", Json::number(-1)},

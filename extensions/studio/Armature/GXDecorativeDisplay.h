@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/base_nodes/GXNode.h"
+#include "extensions/studio/Armature/GXDatas.h"
+
+namespace gx::extension {
+
+// One display a bone can show: its node and the record it was made from.
+class GXDecorativeDisplay : public GXObject {
+public:
+    static GXDecorativeDisplay* create();
+    ~GXDecorativeDisplay() override;
+
+    virtual bool init() { return true; }
+    virtual GXNode* getDisplay() const { return m_pDisplay; }
+    virtual void setDisplay(GXNode* display);
+    virtual GXDisplayData* getDisplayData() const { return m_pDisplayData; }
+    virtual void setDisplayData(GXDisplayData* data);
+
+protected:
+    GXNode* m_pDisplay = nullptr;
+    GXDisplayData* m_pDisplayData = nullptr;
+};
+
+}  // namespace gx::extension
