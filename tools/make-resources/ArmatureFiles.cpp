@@ -189,13 +189,25 @@ Json walkerFile()
               "spin", 30, true,
               {boneMovement("spark", {frame(0), frame(30, {{"kX", Json::number(3)}, {"kY", Json::number(-3)}})})})})}});
 
+    // Collision contours around the pivots, as the file lists them (a reader
+    // stores them last point first): the body's square anticlockwise, the
+    // head's square clockwise, the arm's pentagon starting at its leftmost
+    // point, which a convex-hull builder would reorder, and a triangle on the star.
+    const std::vector<std::pair<std::string, std::vector<std::pair<double, double>>>> contours = {
+        {"body", {{-16, -16}, {16, -16}, {16, 16}, {-16, 16}}},
+        {"head", {{-8, -8}, {-8, 8}, {8, 8}, {8, -8}}},
+        {"arm", {{0, 12}, {4, 4}, {4, -4}, {0, -12}, {-4, 0}}},
+        {"star", {{-4, -4}, {4, -4}, {0, 4}}},
+    };
     std::vector<Json> textures;
     for (const Skin& skin : kSkins) {
-        std::vector<Json> contours;
-        if (std::string(skin.name) == "body") {
-            contours.push_back(contour({{-16, -16}, {16, -16}, {16, 16}, {-16, 16}}));
+        std::vector<Json> skinContours;
+        for (const auto& [name, points] : contours) {
+            if (name == skin.name) {
+                skinContours.push_back(contour(points));
+            }
         }
-        textures.push_back(texture(skin, contours));
+        textures.push_back(texture(skin, skinContours));
     }
 
     return Json::object({{"content_scale", Json::number(1)},

@@ -6,7 +6,7 @@ namespace resources {
 
 // A small armature under "armature/": "walker.ExportJson" with its sprite
 // sheet of flat-coloured skins, a bone listed before its parent, two
-// movements, an event frame, a contour and a nested armature.
+// movements, an event frame, collision contours and a nested armature.
 void writeArmatureFiles(const Output& out);
 
 }  // namespace resources

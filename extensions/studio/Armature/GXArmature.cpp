@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 
+#include <box2d/box2d.h>
+
 #include "engine/effects/GXGrid.h"
 #include "engine/gxmath/src/GL/matrix.h"
 #include "engine/platform/GXCommon.h"
@@ -274,6 +276,44 @@ GXTextureAtlas* GXArmature::getTextureAtlasWithTexture(GXTexture2D* texture)
         }
     }
     return atlas;
+}
+
+void GXArmature::setBody(b2Body* body)
+{
+    if (m_pBody == body) {
+        return;
+    }
+    m_pBody = body;
+    m_pBody->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+    GXObject* object = nullptr;
+    GXARRAY_FOREACH(m_pChildren, object)
+    {
+        auto* bone = dynamic_cast<GXBone*>(object);
+        if (!bone) {
+            continue;
+        }
+        GXObject* display = nullptr;
+        GXARRAY_FOREACH(bone->getDisplayManager()->getDecorativeDisplayList(), display)
+        {
+            if (GXColliderDetector* detector = static_cast<GXDecorativeDisplay*>(display)->getColliderDetector()) {
+                detector->setBody(m_pBody);
+            }
+        }
+    }
+}
+
+b2Fixture* GXArmature::getShapeList()
+{
+    return m_pBody ? m_pBody->GetFixtureList() : nullptr;
+}
+
+void GXArmature::setColliderFilter(const GXColliderFilter& filter)
+{
+    GXDictElement* element = nullptr;
+    GXDICT_FOREACH(m_pBoneDic, element)
+    {
+        static_cast<GXBone*>(element->getObject())->setColliderFilter(filter);
+    }
 }
 
 void GXArmature::update(float dt)

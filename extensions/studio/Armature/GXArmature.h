@@ -63,6 +63,14 @@ public:
     virtual void setVersion(float version) { m_fVersion = version; }
     virtual bool isArmatureTransformDirty() const { return m_bArmatureTransformDirty; }
 
+    // Binds every display's contours to the body as sensor fixtures that
+    // follow the bones; the body's user data becomes this armature.
+    virtual void setBody(b2Body* body);
+    virtual b2Body* getBody() const { return m_pBody; }
+    // The body's first fixture, or null without a body.
+    virtual b2Fixture* getShapeList();
+    virtual void setColliderFilter(const GXColliderFilter& filter);
+
     void update(float dt) override;
     void onStartRunning() override;
     void onStopRunning() override;
@@ -91,6 +99,7 @@ protected:
     GXPoint m_pOffsetPoint;
     GXArmatureAnimation* m_pAnimation = nullptr;
     GXDictionary* m_pTextureAtlasDic = nullptr;
+    b2Body* m_pBody = nullptr;
 };
 
 }  // namespace gx::extension

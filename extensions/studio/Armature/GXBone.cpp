@@ -291,6 +291,39 @@ void GXBone::changeDisplayByIndex(int index, bool force)
     m_pDisplayManager->changeDisplayWithIndex(index, force);
 }
 
+namespace {
+
+GXColliderDetector* currentDetector(GXDisplayManager* displays)
+{
+    GXDecorativeDisplay* current = displays->getCurrentDecorativeDisplay();
+    return current ? current->getColliderDetector() : nullptr;
+}
+
+}  // namespace
+
+GXArray* GXBone::getColliderBodyList()
+{
+    GXColliderDetector* detector = currentDetector(m_pDisplayManager);
+    return detector ? detector->getColliderBodyList() : nullptr;
+}
+
+const GXColliderFilter* GXBone::getColliderFilter()
+{
+    GXColliderDetector* detector = currentDetector(m_pDisplayManager);
+    return detector ? &detector->getColliderFilter() : nullptr;
+}
+
+void GXBone::setColliderFilter(const GXColliderFilter& filter)
+{
+    GXObject* object = nullptr;
+    GXARRAY_FOREACH(m_pDisplayManager->getDecorativeDisplayList(), object)
+    {
+        if (GXColliderDetector* detector = static_cast<GXDecorativeDisplay*>(object)->getColliderDetector()) {
+            detector->setColliderFilter(filter);
+        }
+    }
+}
+
 GXNode* GXBone::getDisplayRenderNode()
 {
     return m_pDisplayManager->getDisplayRenderNode();

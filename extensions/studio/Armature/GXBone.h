@@ -44,6 +44,12 @@ public:
     GXNode* getDisplayRenderNode();
     int getDisplayRenderNodeType();
 
+    // The fixtures of the current display, or null without a detector.
+    GXArray* getColliderBodyList();
+    // Reaches the detectors of every display of the bone.
+    void setColliderFilter(const GXColliderFilter& filter);
+    const GXColliderFilter* getColliderFilter();
+
     // The display's colour: the armature's displayed colour tinted by the key frames.
     void updateColor();
     void updateZOrder();

@@ -30,6 +30,7 @@ GXDecorativeDisplay::~GXDecorativeDisplay()
 {
     replaceHeld(m_pDisplay, static_cast<GXNode*>(nullptr));
     replaceHeld(m_pDisplayData, static_cast<GXDisplayData*>(nullptr));
+    replaceHeld(m_pColliderDetector, static_cast<GXColliderDetector*>(nullptr));
 }
 
 void GXDecorativeDisplay::setDisplay(GXNode* display)
@@ -40,6 +41,11 @@ void GXDecorativeDisplay::setDisplay(GXNode* display)
 void GXDecorativeDisplay::setDisplayData(GXDisplayData* data)
 {
     replaceHeld(m_pDisplayData, data);
+}
+
+void GXDecorativeDisplay::setColliderDetector(GXColliderDetector* detector)
+{
+    replaceHeld(m_pColliderDetector, detector);
 }
 
 }  // namespace gx::extension

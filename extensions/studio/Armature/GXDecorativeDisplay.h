@@ -2,6 +2,7 @@
 
 #include "engine/base_nodes/GXNode.h"
 #include "extensions/studio/Armature/GXDatas.h"
+#include "extensions/studio/Armature/utils/GXColliderDetector.h"
 
 namespace gx::extension {
 
@@ -16,10 +17,13 @@ public:
     virtual void setDisplay(GXNode* display);
     virtual GXDisplayData* getDisplayData() const { return m_pDisplayData; }
     virtual void setDisplayData(GXDisplayData* data);
+    virtual GXColliderDetector* getColliderDetector() const { return m_pColliderDetector; }
+    virtual void setColliderDetector(GXColliderDetector* detector);
 
 protected:
     GXNode* m_pDisplay = nullptr;
     GXDisplayData* m_pDisplayData = nullptr;
+    GXColliderDetector* m_pColliderDetector = nullptr;
 };
 
 }  // namespace gx::extension

@@ -58,12 +58,19 @@ void GXDisplayFactory::createSpriteDisplay(GXBone* bone, GXDecorativeDisplay* de
     }
 }
 
-void GXDisplayFactory::initSpriteDisplay(GXBone*, GXDecorativeDisplay*, const char* displayName, GXSkin* skin)
+void GXDisplayFactory::initSpriteDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay, const char* displayName,
+                                         GXSkin* skin)
 {
     const std::string key = withoutExtension(displayName ? displayName : "");
     GXTextureData* textureData = GXArmatureDataManager::sharedArmatureDataManager()->getTextureData(key.c_str());
-    if (textureData) {
-        skin->setAnchorPoint(GXPoint(textureData->pivotX, textureData->pivotY));
+    if (!textureData) {
+        return;
+    }
+    skin->setAnchorPoint(GXPoint(textureData->pivotX, textureData->pivotY));
+    if (textureData->contourDataList.count() > 0) {
+        GXColliderDetector* detector = GXColliderDetector::create(bone);
+        detector->addContourDataList(&textureData->contourDataList);
+        decoDisplay->setColliderDetector(detector);
     }
 }
 
@@ -91,6 +98,17 @@ void GXDisplayFactory::updateDisplay(GXBone* bone, float dt, bool dirty)
     default:
         display->setAdditionalTransform(bone->getNodeToArmatureTransform());
         break;
+    }
+
+    GXDecorativeDisplay* decoDisplay = bone->getDisplayManager()->getCurrentDecorativeDisplay();
+    GXColliderDetector* detector = decoDisplay ? decoDisplay->getColliderDetector() : nullptr;
+    if (dirty && detector && detector->getBody()) {
+        // Contours are drawn around the display's pivot.
+        GXAffineTransform t = display->getNodeToParentTransform();
+        const GXPoint pivot = GXPointApplyAffineTransform(display->getAnchorPointInPoints(), t);
+        t.tx = pivot.x;
+        t.ty = pivot.y;
+        detector->updateTransform(GXAffineTransformConcat(t, bone->getArmature()->getNodeToParentTransform()));
     }
 }
 

@@ -125,6 +125,13 @@ void GXDisplayManager::changeDisplayWithIndex(int index, bool force)
 
 void GXDisplayManager::setCurrentDecorativeDisplay(GXDecorativeDisplay* decoDisplay)
 {
+    // Only the shown display keeps fixtures on the armature's body.
+    if (m_pCurrentDecoDisplay && m_pCurrentDecoDisplay->getColliderDetector()) {
+        m_pCurrentDecoDisplay->getColliderDetector()->setActive(false);
+    }
+    if (decoDisplay && decoDisplay->getColliderDetector()) {
+        decoDisplay->getColliderDetector()->setActive(true);
+    }
     m_pCurrentDecoDisplay = decoDisplay;
 
     if (m_pDisplayRenderNode) {
