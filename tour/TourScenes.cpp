@@ -2,6 +2,7 @@
 
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "tour/TourNextLayer.h"
+#include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
@@ -29,6 +30,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Text entry", TourTextEntryScene::createScene},
         {"Bitmap font", TourBitmapFontScene::createScene},
         {"Particles", TourParticleScene::createScene},
+        {"Armature", TourArmatureScene::createScene},
     };
     // clang-format on
     return scenes;

@@ -12,7 +12,7 @@ public:
 
     // The ball's height curve: 0 at 0, touching 1 at 1/2.75, 2/2.75,
     // 2.5/2.75 and 1, with dips between.
-    float bounceTime(float t);
+    static float bounceTime(float t);
 
     GXObject* copyWithZone(GXZone* pZone) override;
     void update(float t) override;

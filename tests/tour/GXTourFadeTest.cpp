@@ -19,6 +19,7 @@
 #include "tour/TourApplication.h"
 #include "tour/TourNextLayer.h"
 #include "tour/TourScenes.h"
+#include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourNodeScene.h"
@@ -180,6 +181,7 @@ constexpr GXRGB kTextBackground = {40, 30, 60};
 constexpr GXRGB kTextEntryBackground = {30, 50, 60};
 constexpr GXRGB kBitmapFontBackground = {30, 50, 70};
 constexpr GXRGB kParticleBackground = {20, 20, 35};
+constexpr GXRGB kArmatureBackground = {40, 30, 50};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
@@ -203,6 +205,8 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
          kBitmapFontBackground},
         {"particles", [](GXTourFadeTest* test) { return test->running<tour::TourParticleScene>(); },
          kParticleBackground},
+        {"armature", [](GXTourFadeTest* test) { return test->running<tour::TourArmatureScene>(); },
+         kArmatureBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
     for (const auto& stop : stops) {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "AnimationList.h"
+#include "ArmatureFiles.h"
 #include "BitmapFonts.h"
 #include "CharacterMaps.h"
 #include "Fonts.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
         resources::writeParticleLists(out);
         resources::writeParticleFixtures(out);
         resources::writeSoundFiles(out);
+        resources::writeArmatureFiles(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;

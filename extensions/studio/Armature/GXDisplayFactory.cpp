@@ -1,0 +1,121 @@
+#include "extensions/studio/Armature/GXDisplayFactory.h"
+
+#include <string>
+
+#include "extensions/studio/Armature/GXArmature.h"
+#include "extensions/studio/Armature/GXBone.h"
+#include "extensions/studio/Armature/GXSkin.h"
+#include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+
+namespace gx::extension {
+
+namespace {
+
+constexpr float kVersionSkinData = 0.3f;
+
+// A display named "arm.png" and one named "arm" both mean the frame "arm.png"
+// and the texture record "arm".
+std::string withoutExtension(const std::string& name)
+{
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+void GXDisplayFactory::createDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay)
+{
+    switch (decoDisplay->getDisplayData()->displayType) {
+    case GX_DISPLAY_SPRITE:
+        createSpriteDisplay(bone, decoDisplay);
+        break;
+    case GX_DISPLAY_ARMATURE:
+        createArmatureDisplay(bone, decoDisplay);
+        break;
+    default:
+        break;
+    }
+}
+
+void GXDisplayFactory::createSpriteDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay)
+{
+    auto* displayData = static_cast<GXSpriteDisplayData*>(decoDisplay->getDisplayData());
+    const std::string name = withoutExtension(displayData->displayName);
+    GXSkin* skin = name.empty() ? GXSkin::create() : GXSkin::createWithSpriteFrameName((name + ".png").c_str());
+    decoDisplay->setDisplay(skin);
+    if (!skin) {
+        return;
+    }
+    skin->setBone(bone);
+    initSpriteDisplay(bone, decoDisplay, displayData->displayName.c_str(), skin);
+
+    if (GXArmature* armature = bone->getArmature()) {
+        if (armature->getArmatureData() && armature->getArmatureData()->dataVersion >= kVersionSkinData) {
+            skin->setSkinData(displayData->skinData);
+        } else {
+            skin->setSkinData(*bone->getBoneData());
+        }
+    }
+}
+
+void GXDisplayFactory::initSpriteDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay, const char* displayName,
+                                         GXSkin* skin)
+{
+    const std::string key = withoutExtension(displayName ? displayName : "");
+    GXTextureData* textureData = GXArmatureDataManager::sharedArmatureDataManager()->getTextureData(key.c_str());
+    if (!textureData) {
+        return;
+    }
+    skin->setAnchorPoint(GXPoint(textureData->pivotX, textureData->pivotY));
+    if (textureData->contourDataList.count() > 0) {
+        GXColliderDetector* detector = GXColliderDetector::create(bone);
+        detector->addContourDataList(&textureData->contourDataList);
+        decoDisplay->setColliderDetector(detector);
+    }
+}
+
+void GXDisplayFactory::createArmatureDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay)
+{
+    GXArmature* armature = GXArmature::create(decoDisplay->getDisplayData()->displayName.c_str(), bone);
+    decoDisplay->setDisplay(armature);
+}
+
+void GXDisplayFactory::updateDisplay(GXBone* bone, float dt, bool dirty)
+{
+    GXNode* display = bone->getDisplayRenderNode();
+    if (!display) {
+        return;
+    }
+    switch (bone->getDisplayRenderNodeType()) {
+    case GX_DISPLAY_SPRITE:
+        if (dirty) {
+            static_cast<GXSkin*>(display)->updateArmatureTransform();
+        }
+        break;
+    case GX_DISPLAY_ARMATURE:
+        updateArmatureDisplay(bone, static_cast<GXArmature*>(display), dt);
+        break;
+    default:
+        display->setAdditionalTransform(bone->getNodeToArmatureTransform());
+        break;
+    }
+
+    GXDecorativeDisplay* decoDisplay = bone->getDisplayManager()->getCurrentDecorativeDisplay();
+    GXColliderDetector* detector = decoDisplay ? decoDisplay->getColliderDetector() : nullptr;
+    if (dirty && detector && detector->getBody()) {
+        // Contours are drawn around the display's pivot.
+        GXAffineTransform t = display->getNodeToParentTransform();
+        const GXPoint pivot = GXPointApplyAffineTransform(display->getAnchorPointInPoints(), t);
+        t.tx = pivot.x;
+        t.ty = pivot.y;
+        detector->updateTransform(GXAffineTransformConcat(t, bone->getArmature()->getNodeToParentTransform()));
+    }
+}
+
+void GXDisplayFactory::updateArmatureDisplay(GXBone*, GXArmature* armature, float dt)
+{
+    armature->sortAllChildren();
+    armature->update(dt);
+}
+
+}  // namespace gx::extension

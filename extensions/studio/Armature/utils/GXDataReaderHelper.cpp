@@ -1,0 +1,414 @@
+#include "extensions/studio/Armature/utils/GXDataReaderHelper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <rapidjson/document.h>
+
+#include "engine/platform/GXCommon.h"
+#include "engine/platform/GXFileUtils.h"
+#include "extensions/studio/Armature/GXDatas.h"
+#include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+#include "extensions/studio/readers/JsonHelper.h"
+
+namespace gx::extension {
+
+namespace {
+
+using Json = rapidjson::Value;
+
+// Files older than these versions keep their data in an older layout.
+constexpr float kVersionFrameIndexes = 0.3f;
+constexpr float kVersionSkewRange = 1.0f;
+constexpr float kVersionColorObject = 1.1f;
+constexpr float kPi = 3.14159265358979f;
+
+// The custom easing curve reads parameters up to index 7, so a shorter list
+// from a file is padded with zeros.
+constexpr int kEasingParamSlots = 8;
+
+JsonHelper& json()
+{
+    return *JsonHelper::sharedHelper();
+}
+
+std::string stringOf(const Json& value, const char* key)
+{
+    const char* text = json().getStringValue(value, key);
+    return text ? text : "";
+}
+
+// Records are kept by name, so one without a name cannot be stored.
+bool named(const std::string& name, const char* what, const _DataInfo* dataInfo)
+{
+    if (name.empty()) {
+        gxLog("gx: armature file '%s': %s without a name skipped", dataInfo->filename.c_str(), what);
+        return false;
+    }
+    return true;
+}
+
+void decodeColor(GXBaseData* node, const Json& color)
+{
+    node->alpha = json().getIntValue(color, "a", 255);
+    node->red = json().getIntValue(color, "r", 255);
+    node->green = json().getIntValue(color, "g", 255);
+    node->blue = json().getIntValue(color, "b", 255);
+    node->useColor = true;
+}
+
+void decodeNode(GXBaseData* node, const Json& value, const _DataInfo* dataInfo)
+{
+    node->x = json().getFloatValue(value, "x") * dataInfo->contentScale;
+    node->y = json().getFloatValue(value, "y") * dataInfo->contentScale;
+    node->zOrder = json().getIntValue(value, "z");
+    node->skewX = json().getFloatValue(value, "kX");
+    node->skewY = json().getFloatValue(value, "kY");
+    node->scaleX = json().getFloatValue(value, "cX", 1.0f);
+    node->scaleY = json().getFloatValue(value, "cY", 1.0f);
+
+    if (dataInfo->dataVersion >= kVersionColorObject) {
+        if (json().isNotNull(json().getSubValue(value, "color"))) {
+            decodeColor(node, json().getSubValue(value, "color"));
+        }
+    } else if (json().hasIndex(value, 0)) {
+        decodeColor(node, json().getArrayElement(value, 0));
+    }
+}
+
+GXDisplayData* decodeBoneDisplay(const Json& value, const _DataInfo* dataInfo)
+{
+    const int displayType = json().getIntValue(value, "displayType", GX_DISPLAY_SPRITE);
+    GXDisplayData* displayData = nullptr;
+    switch (displayType) {
+    case GX_DISPLAY_SPRITE: {
+        auto* sprite = new GXSpriteDisplayData();
+        sprite->displayName = stringOf(value, "name");
+        const Json& skin = json().getSubValueFromArray(value, "skin_data", 0);
+        if (json().isNotNull(skin)) {
+            sprite->skinData.x = json().getFloatValue(skin, "x") * dataInfo->contentScale;
+            sprite->skinData.y = json().getFloatValue(skin, "y") * dataInfo->contentScale;
+            sprite->skinData.scaleX = json().getFloatValue(skin, "cX", 1.0f);
+            sprite->skinData.scaleY = json().getFloatValue(skin, "cY", 1.0f);
+            sprite->skinData.skewX = json().getFloatValue(skin, "kX");
+            sprite->skinData.skewY = json().getFloatValue(skin, "kY");
+        }
+        displayData = sprite;
+        break;
+    }
+    case GX_DISPLAY_ARMATURE:
+        displayData = new GXArmatureDisplayData();
+        displayData->displayName = stringOf(value, "name");
+        break;
+    case GX_DISPLAY_PARTICLE:
+        displayData = new GXParticleDisplayData();
+        if (const char* plist = json().getStringValue(value, "plist")) {
+            displayData->displayName = dataInfo->baseFilePath + plist;
+        }
+        break;
+    default:
+        displayData = new GXSpriteDisplayData();
+        displayData->displayType = displayType;
+        break;
+    }
+    return displayData;
+}
+
+GXBoneData* decodeBone(const Json& value, const _DataInfo* dataInfo)
+{
+    auto* boneData = new GXBoneData();
+    boneData->init();
+    decodeNode(boneData, value, dataInfo);
+    boneData->name = stringOf(value, "name");
+    boneData->parentName = stringOf(value, "parent");
+    const int count = json().getArrayCount(value, "display_data");
+    for (int i = 0; i < count; ++i) {
+        GXDisplayData* displayData = decodeBoneDisplay(json().getSubValueFromArray(value, "display_data", i), dataInfo);
+        boneData->addDisplayData(displayData);
+        displayData->release();
+    }
+    return boneData;
+}
+
+GXArmatureData* decodeArmature(const Json& value, _DataInfo* dataInfo)
+{
+    auto* armatureData = new GXArmatureData();
+    armatureData->init();
+    armatureData->name = stringOf(value, "name");
+    armatureData->dataVersion = json().getFloatValue(value, "version", 0.1f);
+    dataInfo->dataVersion = armatureData->dataVersion;
+
+    const int count = json().getArrayCount(value, "bone_data");
+    for (int i = 0; i < count; ++i) {
+        GXBoneData* boneData = decodeBone(json().getSubValueFromArray(value, "bone_data", i), dataInfo);
+        if (named(boneData->name, "bone", dataInfo)) {
+            armatureData->addBoneData(boneData);
+        }
+        boneData->release();
+    }
+    return armatureData;
+}
+
+GXFrameData* decodeFrame(const Json& value, const _DataInfo* dataInfo)
+{
+    auto* frameData = new GXFrameData();
+    decodeNode(frameData, value, dataInfo);
+    frameData->tweenEasing = json().getIntValue(value, "twE");
+    frameData->displayIndex = json().getIntValue(value, "dI");
+    frameData->blendFunc.src = static_cast<uint32_t>(json().getIntValue(value, "bd_src", 1));
+    frameData->blendFunc.dst = static_cast<uint32_t>(json().getIntValue(value, "bd_dst", 771));
+    frameData->isTween = json().getBoolValue(value, "tweenFrame", true);
+    if (const char* event = json().getStringValue(value, "evt")) {
+        frameData->eventName = event;
+    }
+    if (dataInfo->dataVersion < kVersionFrameIndexes) {
+        frameData->duration = json().getIntValue(value, "dr", 1);
+    } else {
+        frameData->frameIndex = json().getIntValue(value, "fi");
+    }
+
+    const int paramCount = json().getArrayCount(value, "twEP");
+    if (paramCount > 0) {
+        const int slots = std::max(paramCount, kEasingParamSlots);
+        frameData->easingParams = new float[static_cast<size_t>(slots)]();
+        for (int i = 0; i < paramCount; ++i) {
+            frameData->easingParams[i] = json().getFloatValueFromArray(value, "twEP", i);
+        }
+    }
+    return frameData;
+}
+
+// Old files keep skews within -pi..pi; shift earlier frames by whole turns so
+// that consecutive key frames never differ by more than pi.
+void unwrapSkews(GXMovementBoneData* movBoneData)
+{
+    for (int i = static_cast<int>(movBoneData->frameList.count()) - 1; i > 0; --i) {
+        GXFrameData* frame = movBoneData->getFrameData(i);
+        GXFrameData* previous = movBoneData->getFrameData(i - 1);
+        for (auto skew : {&GXBaseData::skewX, &GXBaseData::skewY}) {
+            const float difference = frame->*skew - previous->*skew;
+            if (difference < -kPi) {
+                previous->*skew -= 2 * kPi;
+            } else if (difference > kPi) {
+                previous->*skew += 2 * kPi;
+            }
+        }
+    }
+}
+
+GXMovementBoneData* decodeMovementBone(const Json& value, const _DataInfo* dataInfo)
+{
+    auto* movBoneData = new GXMovementBoneData();
+    movBoneData->init();
+    movBoneData->delay = json().getFloatValue(value, "dl");
+    movBoneData->name = stringOf(value, "name");
+
+    const bool oldTiming = dataInfo->dataVersion < kVersionFrameIndexes;
+    const int count = json().getArrayCount(value, "frame_data");
+    for (int i = 0; i < count; ++i) {
+        GXFrameData* frameData = decodeFrame(json().getSubValueFromArray(value, "frame_data", i), dataInfo);
+        movBoneData->addFrameData(frameData);
+        frameData->release();
+        if (oldTiming) {
+            frameData->frameIndex = static_cast<int>(movBoneData->duration);
+            movBoneData->duration += static_cast<float>(frameData->duration);
+        }
+    }
+
+    if (dataInfo->dataVersion < kVersionSkewRange) {
+        unwrapSkews(movBoneData);
+    }
+
+    // Old files give each frame a length only: a closing frame holds the last
+    // pose until the end of the movement.
+    if (oldTiming && count > 0) {
+        auto* closing = new GXFrameData();
+        closing->copy(movBoneData->getFrameData(count - 1));
+        closing->frameIndex = static_cast<int>(movBoneData->duration);
+        movBoneData->addFrameData(closing);
+        closing->release();
+    }
+    return movBoneData;
+}
+
+GXMovementData* decodeMovement(const Json& value, const _DataInfo* dataInfo)
+{
+    auto* movementData = new GXMovementData();
+    movementData->name = stringOf(value, "name");
+    movementData->duration = json().getIntValue(value, "dr");
+    movementData->durationTo = json().getIntValue(value, "to");
+    movementData->durationTween = json().getIntValue(value, "drTW");
+    movementData->loop = json().getBoolValue(value, "lp", true);
+    movementData->tweenEasing = json().getIntValue(value, "twE");
+    movementData->scale = json().getFloatValue(value, "sc", 1.0f);
+
+    const int count = json().getArrayCount(value, "mov_bone_data");
+    for (int i = 0; i < count; ++i) {
+        GXMovementBoneData* movBoneData =
+            decodeMovementBone(json().getSubValueFromArray(value, "mov_bone_data", i), dataInfo);
+        if (named(movBoneData->name, "bone movement", dataInfo)) {
+            movementData->addMovementBoneData(movBoneData);
+        }
+        movBoneData->release();
+    }
+    return movementData;
+}
+
+GXAnimationData* decodeAnimation(const Json& value, const _DataInfo* dataInfo)
+{
+    auto* animationData = new GXAnimationData();
+    animationData->name = stringOf(value, "name");
+    const int count = json().getArrayCount(value, "mov_data");
+    for (int i = 0; i < count; ++i) {
+        GXMovementData* movementData = decodeMovement(json().getSubValueFromArray(value, "mov_data", i), dataInfo);
+        if (named(movementData->name, "movement", dataInfo)) {
+            animationData->addMovement(movementData);
+        }
+        movementData->release();
+    }
+    return animationData;
+}
+
+GXContourData* decodeContour(const Json& value)
+{
+    auto* contourData = new GXContourData();
+    contourData->init();
+    // Contours are stored from the last vertex of the file to the first.
+    for (int i = json().getArrayCount(value, "vertex") - 1; i >= 0; --i) {
+        const Json& vertex = json().getSubValueFromArray(value, "vertex", i);
+        contourData->addVertex(GXPoint(json().getFloatValue(vertex, "x"), json().getFloatValue(vertex, "y")));
+    }
+    return contourData;
+}
+
+GXTextureData* decodeTexture(const Json& value)
+{
+    auto* textureData = new GXTextureData();
+    textureData->init();
+    textureData->name = stringOf(value, "name");
+    textureData->width = json().getFloatValue(value, "width");
+    textureData->height = json().getFloatValue(value, "height");
+    textureData->pivotX = json().getFloatValue(value, "pX");
+    textureData->pivotY = json().getFloatValue(value, "pY");
+    const int count = json().getArrayCount(value, "contour_data");
+    for (int i = 0; i < count; ++i) {
+        GXContourData* contourData = decodeContour(json().getSubValueFromArray(value, "contour_data", i));
+        textureData->addContourData(contourData);
+        contourData->release();
+    }
+    return textureData;
+}
+
+// Each kind of top-level record is read by its decoder, then filed with the
+// manager under its name by the matching registration.
+template <typename Record, typename Decode, typename Register>
+void readRecords(const Json& document, const char* key, const char* what, _DataInfo* dataInfo, Decode decode,
+                 Register registerRecord)
+{
+    const int count = json().getArrayCount(document, key);
+    for (int i = 0; i < count; ++i) {
+        Record* record = decode(json().getSubValueFromArray(document, key, i));
+        if (named(record->name, what, dataInfo)) {
+            registerRecord(record->name.c_str(), record, dataInfo->filename.c_str());
+        }
+        record->release();
+    }
+}
+
+}  // namespace
+
+GXDataReaderHelper* GXDataReaderHelper::sharedDataReaderHelper()
+{
+    static GXDataReaderHelper* s_sharedHelper = new GXDataReaderHelper();
+    return s_sharedHelper;
+}
+
+void GXDataReaderHelper::addDataFromFile(const char* filePath)
+{
+    const std::string path = filePath ? filePath : "";
+    if (std::find(configFileList.begin(), configFileList.end(), path) != configFileList.end()) {
+        return;
+    }
+    // Counted as read before reading, so a file that fails is not tried again.
+    configFileList.push_back(path);
+
+    _DataInfo dataInfo;
+    dataInfo.filename = path;
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) {
+        dataInfo.baseFilePath = path.substr(0, slash + 1);
+    }
+    const size_t dot = path.find_last_of('.');
+    const std::string extension = dot == std::string::npos ? "" : path.substr(dot);
+    if (extension != ".json" && extension != ".ExportJson") {
+        return;
+    }
+
+    const std::string fullPath = GXFileUtils::sharedFileUtils()->fullPathForFilename(path.c_str());
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> data(GXFileUtils::sharedFileUtils()->getFileData(fullPath.c_str(), "r", &size));
+    const std::string content = data ? std::string(reinterpret_cast<const char*>(data.get()), size) : std::string();
+    addDataFromJsonContent(content, &dataInfo);
+}
+
+void GXDataReaderHelper::removeConfigFile(const char* configFile)
+{
+    const std::string path = configFile ? configFile : "";
+    const auto found = std::find(configFileList.rbegin(), configFileList.rend(), path);
+    if (found != configFileList.rend()) {
+        configFileList.erase(std::next(found).base());
+    }
+}
+
+void GXDataReaderHelper::addDataFromJsonContent(const std::string& fileContent, _DataInfo* dataInfo)
+{
+    rapidjson::Document document;
+    // Iterative parsing: deep nesting in a file cannot exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(fileContent.c_str(), fileContent.size());
+    if (document.HasParseError()) {
+        return;
+    }
+
+    GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
+    dataInfo->contentScale = json().getFloatValue(document, "content_scale", 1.0f);
+
+    readRecords<GXArmatureData>(
+        document, "armature_data", "armature", dataInfo,
+        [dataInfo](const Json& value) { return decodeArmature(value, dataInfo); },
+        [manager](const char* name, GXArmatureData* record, const char* file) {
+            manager->addArmatureData(name, record, file);
+        });
+    readRecords<GXAnimationData>(
+        document, "animation_data", "animation", dataInfo,
+        [dataInfo](const Json& value) { return decodeAnimation(value, dataInfo); },
+        [manager](const char* name, GXAnimationData* record, const char* file) {
+            manager->addAnimationData(name, record, file);
+        });
+    readRecords<GXTextureData>(
+        document, "texture_data", "texture", dataInfo, [](const Json& value) { return decodeTexture(value); },
+        [manager](const char* name, GXTextureData* record, const char* file) {
+            manager->addTextureData(name, record, file);
+        });
+
+    if (!manager->isAutoLoadSpriteFile()) {
+        return;
+    }
+    const int sheetCount = json().getArrayCount(document, "config_file_path");
+    for (int i = 0; i < sheetCount; ++i) {
+        const char* sheet = json().getStringValueFromArray(document, "config_file_path", i);
+        if (!sheet) {
+            return;
+        }
+        std::string stem = sheet;
+        const size_t sheetDot = stem.find_last_of('.');
+        if (sheetDot != std::string::npos) {
+            stem.erase(sheetDot);
+        }
+        const std::string plistPath = dataInfo->baseFilePath + stem + ".plist";
+        const std::string imagePath = dataInfo->baseFilePath + stem + ".png";
+        manager->addSpriteFrameFromFile(plistPath.c_str(), imagePath.c_str(), dataInfo->filename.c_str());
+    }
+}
+
+}  // namespace gx::extension

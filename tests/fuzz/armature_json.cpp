@@ -1,0 +1,24 @@
+// Reads arbitrary bytes as the text of a JSON armature file, then removes
+// whatever the read registered, so that every input starts from an empty
+// manager. Sprite sheets are not loaded: the manager's automatic sheet
+// loading is off unless a file is registered by its path alone.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/foundation/GXAutoreleasePool.h"
+#include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+#include "extensions/studio/Armature/utils/GXDataReaderHelper.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace gx::extension;
+    _DataInfo dataInfo;
+    dataInfo.filename = "fuzz/input.ExportJson";
+    dataInfo.baseFilePath = "fuzz/";
+    GXDataReaderHelper::sharedDataReaderHelper()->addDataFromJsonContent(
+        std::string(reinterpret_cast<const char*>(data), size), &dataInfo);
+    GXArmatureDataManager::sharedArmatureDataManager()->removeArmatureFileInfo(dataInfo.filename.c_str());
+    gx::GXAutoreleasePoolManager::sharedManager()->popPool();
+    return 0;
+}

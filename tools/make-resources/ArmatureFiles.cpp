@@ -1,0 +1,229 @@
+#include "ArmatureFiles.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Bitmap.h"
+#include "ImageWriter.h"
+#include "PlistWriter.h"
+
+namespace resources {
+
+namespace {
+
+// A JSON value written in the order given, so the file is the same each build.
+struct Json {
+    std::string text;
+
+    static Json number(double value)
+    {
+        char buffer[32];
+        std::snprintf(buffer, sizeof(buffer), "%.6g", value);
+        return {buffer};
+    }
+    static Json string(const std::string& value) { return {"\"" + value + "\""}; }
+    static Json boolean(bool value) { return {value ? "true" : "false"}; }
+    static Json array(const std::vector<Json>& items)
+    {
+        std::string text = "[";
+        for (size_t i = 0; i < items.size(); ++i) {
+            text += (i ? "," : "") + items[i].text;
+        }
+        return {text + "]"};
+    }
+    static Json object(const std::vector<std::pair<std::string, Json>>& members)
+    {
+        std::string text = "{";
+        for (size_t i = 0; i < members.size(); ++i) {
+            text += (i ? "," : "") + std::string("\"") + members[i].first + "\":" + members[i].second.text;
+        }
+        return {text + "}"};
+    }
+};
+
+using Members = std::vector<std::pair<std::string, Json>>;
+
+// One skin of the sheet: its frame name, place in the sheet, size and colour.
+struct Skin {
+    const char* name;
+    unsigned int x, y, width, height;
+    uint8_t colour[4];
+};
+
+const Skin kSkins[] = {
+    {"body", 0, 0, 32, 32, {255, 0, 0, 255}},
+    {"head", 32, 0, 16, 16, {0, 255, 0, 255}},
+    {"arm", 48, 0, 8, 24, {0, 0, 255, 255}},
+    {"star", 56, 0, 8, 8, {255, 255, 0, 255}},
+};
+
+void writeSheet(const Output& out)
+{
+    Bitmap image(64, 32);
+    std::vector<std::pair<std::string, Plist>> frames;
+    for (const Skin& skin : kSkins) {
+        image.fillRect(skin.x, skin.y, skin.width, skin.height, skin.colour);
+        const std::string rect = "{{" + std::to_string(skin.x) + "," + std::to_string(skin.y) + "},{" +
+                                 std::to_string(skin.width) + "," + std::to_string(skin.height) + "}}";
+        const std::string size = "{" + std::to_string(skin.width) + "," + std::to_string(skin.height) + "}";
+        frames.push_back({std::string(skin.name) + ".png", Plist::dict({{"frame", Plist::string(rect)},
+                                                                        {"offset", Plist::string("{0,0}")},
+                                                                        {"rotated", Plist::boolean(false)},
+                                                                        {"sourceSize", Plist::string(size)}})});
+    }
+    writePNG(out, "armature/walker0.png", image, true);
+    writePlist(out, "armature/walker0.plist",
+               Plist::dict({{"frames", Plist::dict(std::move(frames))},
+                            {"metadata", Plist::dict({{"format", Plist::integer(2)},
+                                                      {"textureFileName", Plist::string("walker0.png")}})}}));
+}
+
+Json spriteDisplay(const char* name)
+{
+    return Json::object({{"displayType", Json::number(0)},
+                         {"name", Json::string(name)},
+                         {"skin_data", Json::array({Json::object({{"x", Json::number(0)}, {"y", Json::number(0)}})})}});
+}
+
+Json bone(const char* name, const char* parent, double x, double y, int z, std::vector<Json> displays)
+{
+    return Json::object({{"name", Json::string(name)},
+                         {"parent", Json::string(parent)},
+                         {"x", Json::number(x)},
+                         {"y", Json::number(y)},
+                         {"z", Json::number(z)},
+                         {"display_data", Json::array(displays)}});
+}
+
+Json frame(int index, Members extra = {})
+{
+    Members members = {{"fi", Json::number(index)}, {"dI", Json::number(0)}};
+    members.insert(members.end(), extra.begin(), extra.end());
+    return Json::object(members);
+}
+
+Json boneMovement(const char* name, std::vector<Json> frames)
+{
+    return Json::object({{"name", Json::string(name)}, {"dl", Json::number(0)}, {"frame_data", Json::array(frames)}});
+}
+
+Json movement(const char* name, int duration, bool loop, std::vector<Json> bones)
+{
+    return Json::object({{"name", Json::string(name)},
+                         {"dr", Json::number(duration)},
+                         {"lp", Json::boolean(loop)},
+                         {"to", Json::number(0)},
+                         {"drTW", Json::number(duration)},
+                         {"twE", Json::number(0)},
+                         {"mov_bone_data", Json::array(bones)}});
+}
+
+Json texture(const Skin& skin, std::vector<Json> contours)
+{
+    return Json::object({{"name", Json::string(skin.name)},
+                         {"width", Json::number(skin.width)},
+                         {"height", Json::number(skin.height)},
+                         {"pX", Json::number(0.5)},
+                         {"pY", Json::number(0.5)},
+                         {"contour_data", Json::array(contours)}});
+}
+
+Json contour(const std::vector<std::pair<double, double>>& points)
+{
+    std::vector<Json> vertices;
+    for (const auto& [x, y] : points) {
+        vertices.push_back(Json::object({{"x", Json::number(x)}, {"y", Json::number(y)}}));
+    }
+    return Json::object({{"vertex", Json::array(vertices)}});
+}
+
+// The walker: a red body with a blue arm (listed before the body, its parent;
+// drawn additively), a green head that the key frames darken to half green
+// and that can show a star instead, and a badge
+// that shows the nested armature "walker_star". "walk" loops and raises the
+// event "step" halfway; "wave" turns the arm once.
+Json walkerFile()
+{
+    const Json walker = Json::object(
+        {{"name", Json::string("walker")},
+         {"version", Json::number(1.2)},
+         {"bone_data",
+          Json::array(
+              {bone("arm", "body", 20, 0, 2, {spriteDisplay("arm.png")}),
+               bone("body", "", 0, 40, 0, {spriteDisplay("body.png")}),
+               bone("head", "body", 0, 28, 1, {spriteDisplay("head.png"), spriteDisplay("star.png")}),
+               bone("badge", "body", -24, 0, 3,
+                    {Json::object({{"displayType", Json::number(1)}, {"name", Json::string("walker_star")}})})})}});
+    const Json star =
+        Json::object({{"name", Json::string("walker_star")},
+                      {"version", Json::number(1.2)},
+                      {"bone_data", Json::array({bone("spark", "", 0, 0, 0, {spriteDisplay("star.png")})})}});
+
+    const Members additive = {{"bd_src", Json::number(1)}, {"bd_dst", Json::number(1)}};
+    const Members halfGreen = {{"color", Json::object({{"a", Json::number(255)},
+                                                       {"r", Json::number(255)},
+                                                       {"g", Json::number(128)},
+                                                       {"b", Json::number(255)}})}};
+    const Json walkerAnimation = Json::object(
+        {{"name", Json::string("walker")},
+         {"mov_data",
+          Json::array(
+              {movement(
+                   "walk", 20, true,
+                   {boneMovement("body", {frame(0), frame(10, {{"x", Json::number(10)}, {"evt", Json::string("step")}}),
+                                          frame(20)}),
+                    boneMovement("arm", {frame(0, additive), frame(20, additive)}),
+                    boneMovement("head", {frame(0, halfGreen), frame(20, halfGreen)}),
+                    boneMovement("badge", {frame(0), frame(20)})}),
+               movement("wave", 10, false,
+                        {boneMovement("arm", {frame(0, additive), frame(10, {{"kX", Json::number(1)},
+                                                                             {"kY", Json::number(-1)},
+                                                                             {"bd_src", Json::number(1)},
+                                                                             {"bd_dst", Json::number(1)}})})})})}});
+    const Json starAnimation = Json::object(
+        {{"name", Json::string("walker_star")},
+         {"mov_data",
+          Json::array({movement(
+              "spin", 30, true,
+              {boneMovement("spark", {frame(0), frame(30, {{"kX", Json::number(3)}, {"kY", Json::number(-3)}})})})})}});
+
+    // Collision contours around the pivots, as the file lists them (a reader
+    // stores them last point first): the body's square anticlockwise, the
+    // head's square clockwise, the arm's pentagon starting at its leftmost
+    // point, which a convex-hull builder would reorder, and a triangle on the star.
+    const std::vector<std::pair<std::string, std::vector<std::pair<double, double>>>> contours = {
+        {"body", {{-16, -16}, {16, -16}, {16, 16}, {-16, 16}}},
+        {"head", {{-8, -8}, {-8, 8}, {8, 8}, {8, -8}}},
+        {"arm", {{0, 12}, {4, 4}, {4, -4}, {0, -12}, {-4, 0}}},
+        {"star", {{-4, -4}, {4, -4}, {0, 4}}},
+    };
+    std::vector<Json> textures;
+    for (const Skin& skin : kSkins) {
+        std::vector<Json> skinContours;
+        for (const auto& [name, points] : contours) {
+            if (name == skin.name) {
+                skinContours.push_back(contour(points));
+            }
+        }
+        textures.push_back(texture(skin, skinContours));
+    }
+
+    return Json::object({{"content_scale", Json::number(1)},
+                         {"armature_data", Json::array({walker, star})},
+                         {"animation_data", Json::array({walkerAnimation, starAnimation})},
+                         {"texture_data", Json::array(textures)},
+                         {"config_file_path", Json::array({Json::string("walker0.png")})}});
+}
+
+}  // namespace
+
+void writeArmatureFiles(const Output& out)
+{
+    writeSheet(out);
+    const std::string text = walkerFile().text + "\n";
+    out.writeBytes("armature/walker.ExportJson", std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+}  // namespace resources

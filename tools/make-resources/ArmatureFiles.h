@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Output.h"
+
+namespace resources {
+
+// A small armature under "armature/": "walker.ExportJson" with its sprite
+// sheet of flat-coloured skins, a bone listed before its parent, two
+// movements, an event frame, collision contours and a nested armature.
+void writeArmatureFiles(const Output& out);
+
+}  // namespace resources
