@@ -8,6 +8,7 @@
 #include "tour/scenes/TourProgressScene.h"
 #include "tour/scenes/TourSpriteScene.h"
 #include "tour/scenes/TourTextScene.h"
+#include "tour/scenes/TourTileMapScene.h"
 
 namespace tour {
 
@@ -25,6 +26,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Progress", TourProgressScene::createScene},
         {"Text", TourTextScene::createScene},
         {"Particles", TourParticleScene::createScene},
+        {"Tile maps", TourTileMapScene::createScene},
     };
     // clang-format on
     return scenes;

@@ -15,6 +15,8 @@
 #include "SpriteSheets.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
+#include "TileMapFixtures.h"
+#include "TileMaps.h"
 
 int main(int argc, char** argv)
 {
@@ -35,6 +37,8 @@ int main(int argc, char** argv)
         resources::writeSaveTemplate(out);
         resources::writeParticleLists(out);
         resources::writeParticleFixtures(out);
+        resources::writeTileMaps(out);
+        resources::writeTileMapFixtures(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
