@@ -11,6 +11,7 @@
 #include "tour/scenes/TourSpriteScene.h"
 #include "tour/scenes/TourTextEntryScene.h"
 #include "tour/scenes/TourTextScene.h"
+#include "tour/scenes/TourTileMapScene.h"
 
 namespace tour {
 
@@ -31,6 +32,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Bitmap font", TourBitmapFontScene::createScene},
         {"Particles", TourParticleScene::createScene},
         {"Armature", TourArmatureScene::createScene},
+        {"Tile maps", TourTileMapScene::createScene},
     };
     // clang-format on
     return scenes;

@@ -28,6 +28,7 @@
 #include "tour/scenes/TourSpriteScene.h"
 #include "tour/scenes/TourTextEntryScene.h"
 #include "tour/scenes/TourTextScene.h"
+#include "tour/scenes/TourTileMapScene.h"
 
 namespace gx {
 namespace {
@@ -78,6 +79,21 @@ public:
     }
 
 protected:
+    // Replaces the running scene by the tour's scene of that name, seeded,
+    // and lets it run for some refreshes.
+    void showScene(const char* name, int frames)
+    {
+        const auto& scenes = tour::tourScenes();
+        const auto found = std::find_if(scenes.begin(), scenes.end(), [name](const tour::TourSceneEntry& entry) {
+            return entry.name == std::string(name);
+        });
+        ASSERT_NE(found, scenes.end()) << name;
+        refresh(2);
+        gxRandomSeed(1);
+        m_pDirector->replaceScene(tour::tourScene(static_cast<std::size_t>(found - scenes.begin())));
+        refresh(frames);
+    }
+
     void tap(float x, float y)
     {
         int ids[] = {0};
@@ -182,6 +198,7 @@ constexpr GXRGB kTextEntryBackground = {30, 50, 60};
 constexpr GXRGB kBitmapFontBackground = {30, 50, 70};
 constexpr GXRGB kParticleBackground = {20, 20, 35};
 constexpr GXRGB kArmatureBackground = {40, 30, 50};
+constexpr GXRGB kTileMapBackground = {25, 35, 45};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
@@ -207,6 +224,7 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
          kParticleBackground},
         {"armature", [](GXTourFadeTest* test) { return test->running<tour::TourArmatureScene>(); },
          kArmatureBackground},
+        {"tile maps", [](GXTourFadeTest* test) { return test->running<tour::TourTileMapScene>(); }, kTileMapBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
     for (const auto& stop : stops) {
@@ -245,15 +263,7 @@ TEST_F(GXTourFadeTest, TheBitmapFontSceneShowsItsTextAndTheStatistics)
 
 TEST_F(GXTourFadeTest, TheParticleSceneShowsItsFire)
 {
-    const auto& scenes = tour::tourScenes();
-    const auto particles = std::find_if(scenes.begin(), scenes.end(), [](const tour::TourSceneEntry& entry) {
-        return entry.name == std::string("Particles");
-    });
-    ASSERT_NE(particles, scenes.end());
-    refresh(2);
-    gxRandomSeed(1);
-    m_pDirector->replaceScene(tour::tourScene(static_cast<std::size_t>(particles - scenes.begin())));
-    refresh(60);
+    showScene("Particles", 60);
     ASSERT_TRUE(running<tour::TourParticleScene>());
     EXPECT_TRUE(pixelNear(30, 30, kParticleBackground));
     int flames = 0;
@@ -263,6 +273,15 @@ TEST_F(GXTourFadeTest, TheParticleSceneShowsItsFire)
         }
     }
     EXPECT_GT(flames, 40) << "flames above the fire's emitter, of 500 spots";
+}
+
+TEST_F(GXTourFadeTest, TheTileMapSceneShowsItsTiles)
+{
+    showScene("Tile maps", 2);
+    ASSERT_TRUE(running<tour::TourTileMapScene>());
+    EXPECT_TRUE(pixelNear(30, 30, kTileMapBackground));
+    EXPECT_TRUE(pixelNear(84, 424, {220, 40, 40}, 8)) << "the orthogonal map's top-left tile";
+    EXPECT_TRUE(pixelNear(124, 424, {40, 200, 60}, 8)) << "and the one beside it";
 }
 
 TEST_F(GXTourFadeTest, ATouchTheNodeSceneFollowsStillMovesItsMarker)

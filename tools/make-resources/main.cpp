@@ -17,6 +17,8 @@
 #include "SpriteSheets.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
+#include "TileMapFixtures.h"
+#include "TileMaps.h"
 
 int main(int argc, char** argv)
 {
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
         resources::writeParticleFixtures(out);
         resources::writeSoundFiles(out);
         resources::writeArmatureFiles(out);
+        resources::writeTileMaps(out);
+        resources::writeTileMapFixtures(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/foundation/GXArray.h"
+#include "engine/foundation/GXAutoreleasePool.h"
+#include "engine/foundation/GXDictionary.h"
+#include "engine/foundation/GXString.h"
+#include "engine/tilemap_parallax_nodes/GXTMXObjectGroup.h"
+#include "engine/tilemap_parallax_nodes/GXTMXXMLParser.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXResources.h"
+#include "tests/harness/GXTempDir.h"
+
+namespace gx::test {
+namespace {
+
+class TMXMapInfoTest : public ::testing::Test {
+protected:
+    void TearDown() override { GXAutoreleasePoolManager::sharedManager()->popPool(); }
+
+    static GXTMXMapInfo* load(const std::string& name)
+    {
+        return GXTMXMapInfo::formatWithTMXFile(resourcePath("maps/" + name).c_str());
+    }
+    // The bundle's zlib map with one text replaced, written to a folder of its own.
+    GXTMXMapInfo* loadChanged(const std::string& from, const std::string& to)
+    {
+        std::string map = readFile(resourcePath("maps/ortho_zlib.tmx"));
+        map.replace(map.find(from), from.size(), to);
+        return GXTMXMapInfo::formatWithTMXFile(m_dir.write("map.tmx", map).c_str());
+    }
+    static std::string text(GXDictionary* dictionary, const char* key)
+    {
+        auto* value = dynamic_cast<GXString*>(dictionary->objectForKey(key));
+        return value ? value->getCString() : "(none)";
+    }
+
+    GXTempDir m_dir;
+};
+
+TEST_F(TMXMapInfoTest, EveryEncodingGivesTheSameLittleEndianGIDs)
+{
+    for (const char* name : {"ortho_zlib.tmx", "ortho_gzip.tmx", "ortho_base64.tmx"}) {
+        SCOPED_TRACE(name);
+        GXTMXMapInfo* info = load(name);
+        ASSERT_NE(info, nullptr);
+        auto* layer = static_cast<GXTMXLayerInfo*>(info->getLayers()->objectAtIndex(0));
+        ASSERT_NE(layer->m_pTiles, nullptr);
+        EXPECT_EQ(layer->m_tLayerSize.width, 10.0f);
+        EXPECT_EQ(layer->m_tLayerSize.height, 8.0f);
+        EXPECT_EQ(
+            (std::vector<uint32_t>{layer->m_pTiles[0], layer->m_pTiles[1], layer->m_pTiles[10], layer->m_pTiles[79]}),
+            (std::vector<uint32_t>{1, 2, 2, 1}));
+    }
+    GXTMXMapInfo* twoByOne = load("external.tmx");
+    ASSERT_NE(twoByOne, nullptr);
+    auto* layer = static_cast<GXTMXLayerInfo*>(twoByOne->getLayers()->objectAtIndex(0));
+    EXPECT_EQ((std::vector<uint32_t>{layer->m_pTiles[0], layer->m_pTiles[1]}), (std::vector<uint32_t>{10, 11}));
+}
+
+TEST_F(TMXMapInfoTest, AnotherVersionLoadsWithALogLineAndAnUnknownOrientationIsKept)
+{
+    GXLogCapture log;
+    GXTMXMapInfo* info =
+        loadChanged("version=\"1.0\" orientation=\"orthogonal\"", "version=\"1.1\" orientation=\"staggered\"");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(log.contains("gx: TMXFormat: Unsupported TMX version: 1.1"));
+    EXPECT_TRUE(log.contains("gx: TMXFomat: Unsupported orientation: 0"));
+    EXPECT_EQ(info->getOrientation(), GXTMXOrientationOrtho);
+}
+
+TEST_F(TMXMapInfoTest, ObjectsArePlacedFromTheBottomAndPropertiesReachTheirOwners)
+{
+    GXTMXMapInfo* info = load("objects.tmx");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getObjectGroups()->count(), 2u);
+    auto* plain = static_cast<GXTMXObjectGroup*>(info->getObjectGroups()->objectAtIndex(0));
+    auto* lowered = static_cast<GXTMXObjectGroup*>(info->getObjectGroups()->objectAtIndex(1));
+    auto* door = static_cast<GXDictionary*>(plain->getObjects()->objectAtIndex(0));
+    EXPECT_EQ(text(door, "x"), "64");
+    EXPECT_EQ(text(door, "y"), "272");
+    EXPECT_EQ(text(door, "name"), "door");
+    EXPECT_EQ(text(door, "type"), "exit");
+    EXPECT_EQ(text(door, "to"), "cave") << "an object's property";
+    EXPECT_EQ(text(static_cast<GXDictionary*>(lowered->getObjects()->objectAtIndex(0)), "y"), "240");
+
+    auto* pond = static_cast<GXDictionary*>(plain->getObjects()->objectAtIndex(1));
+    auto* points = dynamic_cast<GXArray*>(pond->objectForKey("points"));
+    ASSERT_NE(points, nullptr);
+    ASSERT_EQ(points->count(), 3u);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"0", "0"}, {"32", "0"}, {"32", "32"}};
+    for (unsigned int i = 0; i < 3; ++i) {
+        auto* point = static_cast<GXDictionary*>(points->objectAtIndex(i));
+        EXPECT_EQ(text(point, "x"), expected[i].first);
+        EXPECT_EQ(text(point, "y"), expected[i].second);
+    }
+
+    EXPECT_EQ(text(info->getProperties(), "music"), "calm");
+    EXPECT_EQ(text(plain->getProperties(), "kind"), "spawns");
+    auto* tile = dynamic_cast<GXDictionary*>(info->getTileProperties()->objectForKey(68));
+    ASSERT_NE(tile, nullptr) << "tile 3 of the tileset starting at 65";
+    EXPECT_EQ(text(tile, "solid"), "yes");
+}
+
+TEST_F(TMXMapInfoTest, APropertyWithoutAnOwnerIsLoggedAndDropped)
+{
+    GXLogCapture log;
+    GXTMXMapInfo* info = loadChanged(" </layer>\n", " </layer>\n <property name=\"stray\" value=\"x\"/>\n");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(
+        log.contains("TMX tile map: Parent element is unsupported. Cannot add property named 'stray' with "
+                     "value 'x'"));
+    auto* layer = static_cast<GXTMXLayerInfo*>(info->getLayers()->objectAtIndex(0));
+    EXPECT_EQ(layer->getProperties()->objectForKey("stray"), nullptr);
+    EXPECT_EQ(text(layer->getProperties(), "kind"), "grass");
+}
+
+TEST_F(TMXMapInfoTest, AnExternalTilesetTakesItsFirstGIDFromTheMap)
+{
+    GXTMXMapInfo* info = load("external.tmx");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getTilesets()->count(), 1u);
+    auto* tileset = static_cast<GXTMXTilesetInfo*>(info->getTilesets()->objectAtIndex(0));
+    EXPECT_EQ(tileset->m_uFirstGid, 10u);
+    EXPECT_EQ(tileset->m_sSourceImage, resourcePath("maps/tiles.png"));
+}
+
+}  // namespace
+}  // namespace gx::test
