@@ -302,8 +302,44 @@ void GXDirector::replaceScene(GXScene* pScene)
     GXAssert(pScene != nullptr, "the scene should not be null");
     const unsigned int index = m_pobScenesStack->count();
     m_bSendCleanupToScene = true;
+    GXScene* dropped = m_pNextScene;
+    GX_SAFE_RETAIN(dropped);
     m_pobScenesStack->replaceObjectAtIndex(index - 1, pScene);
     m_pNextScene = pScene;
+    if (dropped) {
+        cleanupDroppedScene(dropped);
+        dropped->release();
+    }
+}
+
+bool GXDirector::isSceneStillWanted(GXScene* pScene)
+{
+    auto* nextTransition = dynamic_cast<GXTransitionScene*>(m_pNextScene);
+    return pScene == m_pNextScene || pScene == m_pRunningScene ||
+           (nextTransition && nextTransition->getInScene() == pScene) || m_pobScenesStack->containsObject(pScene);
+}
+
+// A scene replaced before it became the running one never gets the stop and
+// cleanup of a scene switch, yet the actions and schedules its nodes were
+// given hold them through the action manager and the scheduler: it would
+// never be freed. That is a scene replaced twice before a frame, or the
+// incoming scene of a transition that is handing over to it; a dropped
+// transition takes its incoming scene along.
+void GXDirector::cleanupDroppedScene(GXScene* pScene)
+{
+    if (isSceneStillWanted(pScene)) {
+        return;
+    }
+    if (pScene->isRunning()) {
+        pScene->onTransitionOutStarted();
+        pScene->onStopRunning();
+    }
+    pScene->cleanup();
+    if (auto* transition = dynamic_cast<GXTransitionScene*>(pScene)) {
+        if (GXScene* inScene = transition->getInScene()) {
+            cleanupDroppedScene(inScene);
+        }
+    }
 }
 
 void GXDirector::setNextScene()

@@ -107,6 +107,8 @@ protected:
 
     void setDefaultValues();
     void setNextScene();
+    bool isSceneStillWanted(GXScene* pScene);
+    void cleanupDroppedScene(GXScene* pScene);
     void calculateDeltaTime();
     void showStats();
     float secondsSince(const GXTimeVal& earlier);

@@ -1,5 +1,7 @@
 #include "tests/director/DirectorFixture.h"
 
+#include "engine/actions/GXDelayTime.h"
+#include "engine/actions/GXRepeat.h"
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionScene.h"
 
@@ -81,6 +83,70 @@ TEST_F(DirectorLoopTest, TwoReplacementsBeforeADrawKeepOnlyTheLast)
     EXPECT_THAT(log, Contains("b.destroyed"));
     EXPECT_THAT(log, Contains("c.draw"));
     EXPECT_EQ(m_pDirector->getRunningScene(), last);
+}
+
+// A child with an endless action: the action manager holds it until someone
+// stops its actions.
+GXRecordingNode* busyChild(GXScene* parent, const char* name, GXEventLog* pLog)
+{
+    GXRecordingNode* child = GXRecordingNode::create(name, pLog);
+    child->runAction(GXRepeatForever::create(GXDelayTime::create(1.0f)));
+    parent->addChild(child);
+    return child;
+}
+
+// Hands over to its incoming scene on demand instead of at the end of an effect.
+class GXHandOverTransition : public GXTransitionScene {
+public:
+    void handOver() { setNewScene(0.0f); }
+};
+
+TEST_F(DirectorLoopTest, ASceneReplacedBeforeItRanLetsItsBusyNodesGo)
+{
+    runFirst("a");
+    GXRecordingScene* dropped = scene("b");
+    busyChild(dropped, "n", &m_log);
+    m_pDirector->replaceScene(dropped);
+    m_pDirector->replaceScene(scene("c"));
+    tick();
+    const GXEventLog log = takeLog();
+    EXPECT_THAT(log, Contains("n.cleanup"));
+    EXPECT_THAT(log, Contains("n.destroyed"));
+    EXPECT_THAT(log, Not(Contains("n.start")));
+}
+
+TEST_F(DirectorLoopTest, ADroppedHandOverStopsTheSceneTheTransitionStarted)
+{
+    runFirst("a");
+    auto* transition = new GXHandOverTransition();
+    transition->autorelease();
+    GXRecordingScene* incoming = scene("in");
+    busyChild(incoming, "n", &m_log);
+    ASSERT_TRUE(transition->initWithDuration(1.0f, incoming));
+    m_pDirector->replaceScene(transition);
+    tick();
+    EXPECT_THAT(takeLog(), Contains("n.start"));
+
+    transition->handOver();
+    m_pDirector->replaceScene(scene("c"));
+    tick();
+    const GXEventLog log = takeLog();
+    EXPECT_THAT(log, Contains("n.stop"));
+    EXPECT_THAT(log, Contains("n.destroyed"));
+    EXPECT_THAT(log, Contains("in.destroyed"));
+    EXPECT_THAT(log, Contains("a.destroyed"));
+}
+
+TEST_F(DirectorLoopTest, ReplacingTheNextSceneWithItselfKeepsItsActions)
+{
+    runFirst("a");
+    GXRecordingScene* next = scene("b");
+    GXRecordingNode* child = busyChild(next, "n", &m_log);
+    m_pDirector->replaceScene(next);
+    m_pDirector->replaceScene(next);
+    tick();
+    EXPECT_THAT(takeLog(), Not(Contains("n.cleanup")));
+    EXPECT_EQ(child->numberOfRunningActions(), 1u);
 }
 
 TEST_F(DirectorLoopTest, PushedSceneLeavesTheOutgoingOneStoppedButNotCleanedUp)
