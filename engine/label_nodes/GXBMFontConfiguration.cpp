@@ -17,6 +17,11 @@ namespace gx {
 
 namespace {
 
+uint64_t kerningKey(unsigned int first, unsigned int second)
+{
+    return static_cast<uint64_t>(first) << 32 | second;
+}
+
 // The text after the first "key" on the line up to the next blank, or false
 // when the line lacks the key.
 bool fieldText(const std::string& line, const char* key, std::string* value)
@@ -138,9 +143,9 @@ const gxBMFontDef* GXBMFontConfiguration::fontDefForCharacter(unsigned int code)
 
 int GXBMFontConfiguration::kerningAmountForPair(unsigned int first, unsigned int second) const
 {
-    const unsigned int key = (first << 16) | (second & 0xFFFFu);
+    const uint64_t key = kerningKey(first, second);
     tGXKerningHashElement* element = nullptr;
-    HASH_FIND_INT(m_pKerningDictionary, &key, element);
+    HASH_FIND(hh, m_pKerningDictionary, &key, sizeof key, element);
     return element ? element->amount : 0;
 }
 
@@ -280,10 +285,10 @@ void GXBMFontConfiguration::parseKerningEntry(const std::string& line)
         return;
     }
     auto* element = static_cast<tGXKerningHashElement*>(std::calloc(1, sizeof(tGXKerningHashElement)));
-    element->key = (static_cast<unsigned int>(first) << 16) | (static_cast<unsigned int>(second) & 0xFFFFu);
+    element->key = kerningKey(static_cast<unsigned int>(first), static_cast<unsigned int>(second));
     element->amount = static_cast<int>(amount);
     tGXKerningHashElement* previous = nullptr;
-    HASH_REPLACE_INT(m_pKerningDictionary, key, element, previous);
+    HASH_REPLACE(hh, m_pKerningDictionary, key, sizeof element->key, element, previous);
     std::free(previous);
 }
 

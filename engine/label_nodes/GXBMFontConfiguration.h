@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -34,9 +35,9 @@ struct tGXFontDefHashElement {
     UT_hash_handle hh;
 };
 
-// Key: (first << 16) | (second & 0xFFFF).
+// Key: (first << 32) | second, so that every pair of 32-bit codes has its own.
 struct tGXKerningHashElement {
-    unsigned int key;
+    uint64_t key;
     int amount;
     UT_hash_handle hh;
 };

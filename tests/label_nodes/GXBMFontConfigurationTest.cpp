@@ -211,4 +211,18 @@ TEST_F(BMFontConfigurationTest, MalformedGlyphAndKerningLinesAreSkipped)
     EXPECT_EQ(skipped, badLines.size());
 }
 
+TEST_F(BMFontConfigurationTest, KerningPairsAboveTheBasicPlaneKeepTheirOwnKeys)
+{
+    GXTempDir dir;
+    const std::string fnt = dir.write("wide.fnt", std::string(kHeader) +
+                                                      "kerning first=65536 second=1 amount=-7\n"
+                                                      "kerning first=1 second=65537 amount=-3\n");
+    GXBMFontConfiguration* config = GXBMFontConfiguration::create(fnt.c_str());
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->kerningAmountForPair(65536, 1), -7);
+    EXPECT_EQ(config->kerningAmountForPair(1, 65537), -3);
+    EXPECT_EQ(config->kerningAmountForPair(0, 1), 0) << "65536 shifted into 16 bits would alias 0";
+    EXPECT_EQ(config->kerningAmountForPair(1, 1), 0) << "65537 cut to 16 bits would alias 1";
+}
+
 }  // namespace
