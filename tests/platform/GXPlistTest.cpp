@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -287,6 +289,36 @@ TEST_F(PlistTest, FailedWritesReportFalseAndKeepTheOldFile)
     for (const auto& entry : std::filesystem::directory_iterator(resources.path())) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
+}
+
+TEST_F(PlistTest, ASuccessfulWriteRemovesTheTemporariesOfKilledWrites)
+{
+    // What writes killed between creating their temporary file and renaming
+    // it leave beside the target, and files that only look alike.
+    const std::string save = resources.write("save.plist", "old contents");
+    for (const char* stale : {"save.plist.tmp-a1B2c3", "save.plist.tmp-ZZZZZZ"}) {
+        resources.write(stale, "<plist><dict><key>half");
+    }
+    const std::vector<std::string> unrelated = {"other.plist.tmp-a1B2c3", "save.plist.tmp-short",
+                                                "xsave.plist.tmp-a1B2c3", "save.plist.tmp-a1B2c3.keep"};
+    for (const std::string& name : unrelated) {
+        resources.write(name, "not mine");
+    }
+
+    GXDictionary* dict = GXDictionary::create();
+    dict->setObject(GXString::create("new"), "state");
+    ASSERT_TRUE(dict->writeToFile(save.c_str()));
+
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(resources.path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = unrelated;
+    expected.push_back("save.plist");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(GXDictionary::createWithContentsOfFile(save.c_str())->stringForKey("state")->m_sString, "new");
 }
 
 TEST_F(PlistTest, BaseClassReadsAndWritesNothing)

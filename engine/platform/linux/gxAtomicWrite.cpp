@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,9 @@
 namespace gx {
 
 namespace {
+
+// mkstemp's six replaced characters.
+constexpr size_t kTemporarySuffixLength = 6;
 
 bool writeAll(int fd, const char* data, size_t size)
 {
@@ -40,16 +44,39 @@ mode_t modeFor(const std::string& path)
     return 0644;
 }
 
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
 // Makes the rename itself durable; a failure here loses nothing already written.
 void syncFolderOf(const std::string& path)
 {
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// A write killed before its rename leaves its temporary file behind; the
+// next write that succeeds removes those of the same target.
+void removeStaleTemporaries(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+    DIR* dir = ::opendir(folderOf(path).c_str());
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + kTemporarySuffixLength && name.compare(0, prefix.size(), prefix) == 0) {
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -80,6 +107,7 @@ bool gxWriteFileAtomically(const std::string& path, const void* data, size_t siz
         gxLog("GXFileUtils: cannot write %s: %s", path.c_str(), std::strerror(error));
         return false;
     }
+    removeStaleTemporaries(path);
     syncFolderOf(path);
     return true;
 }
