@@ -1,6 +1,9 @@
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "engine/foundation/GXArray.h"
@@ -29,6 +32,20 @@ GXDictionary* dictionaryForKey(GXDictionary* pDictionary, const char* pszKey)
 float floatForKey(GXDictionary* pDictionary, const char* pszKey)
 {
     return pDictionary->stringForKey(pszKey)->floatValue();
+}
+
+// No texture is wider or taller than this many pixels, so no frame inside
+// one reaches further.
+constexpr float kMaxFrameCoordinate = 65536.0f;
+
+// Every number of a frame is finite and within the largest texture: a NaN,
+// infinite or huge one is a broken sheet, not a picture to draw.
+bool isSaneFrame(const GXRect& rect, const GXPoint& offset, const GXSize& originalSize)
+{
+    const float values[] = {rect.origin.x, rect.origin.y, rect.size.width,    rect.size.height,
+                            offset.x,      offset.y,      originalSize.width, originalSize.height};
+    return std::all_of(std::begin(values), std::end(values),
+                       [](float value) { return std::isfinite(value) && std::fabs(value) <= kMaxFrameCoordinate; });
 }
 
 const char* textForKey(GXDictionary* pDictionary, const char* pszKey)
@@ -117,6 +134,7 @@ bool GXSpriteFrameCache::addFramesFromSheet(GXDictionary* pobDictionary, GXTextu
         }
 
         GXRect rect;
+        GXArray* aliases = nullptr;
         bool rotated = false;
         GXPoint offset;
         GXSize originalSize;
@@ -145,8 +163,16 @@ bool GXSpriteFrameCache::addFramesFromSheet(GXDictionary* pobDictionary, GXTextu
             const GXRect textureRect = GXRectFromString(textForKey(frameDict, "textureRect"));
             rotated = frameDict->stringForKey("textureRotated")->boolValue();
             rect = GXRect(textureRect.origin.x, textureRect.origin.y, spriteSize.width, spriteSize.height);
-
-            auto* aliases = dynamic_cast<GXArray*>(frameDict->objectForKey("aliases"));
+            aliases = dynamic_cast<GXArray*>(frameDict->objectForKey("aliases"));
+        }
+        if (!isSaneFrame(rect, offset, originalSize)) {
+            gxLog(
+                "gx: GXSpriteFrameCache: frame '%s' has a rectangle, offset or size that is not a finite number of "
+                "pixels within %g; skipped",
+                spriteFrameName.c_str(), kMaxFrameCoordinate);
+            continue;
+        }
+        if (aliases) {
             auto* frameKey = new GXString(spriteFrameName);
             GXObject* pObject = nullptr;
             GXARRAY_FOREACH(aliases, pObject)

@@ -2,8 +2,12 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/foundation/GXArray.h"
 #include "engine/foundation/GXDictionary.h"
+#include "engine/foundation/GXString.h"
 #include "engine/sprite_nodes/GXSpriteFrame.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "engine/textures/GXTexture2D.h"
@@ -174,6 +178,56 @@ TEST_F(SpriteFrameCacheTest, BrokenSheetsAreLoggedAndAddNothing)
     frames()->removeSpriteFramesFromFile(sheet("missing.plist").c_str());
     EXPECT_TRUE(
         log.contains("gx: GXSpriteFrameCache: sheet " + sheet("missing.plist") + " is missing or not a dictionary"));
+}
+
+TEST_F(SpriteFrameCacheTest, FramesWithNonFiniteOrHugeNumbersAreRefusedAndLogged)
+{
+    struct Case {
+        int format;
+        const char* frame;
+        std::vector<std::pair<const char*, const char*>> fields;
+    };
+    const Case cases[] = {
+        {0, "nan_x", {{"x", "nan"}, {"y", "0"}, {"width", "8"}, {"height", "8"}}},
+        {0, "infinite_width", {{"x", "0"}, {"y", "0"}, {"width", "inf"}, {"height", "8"}}},
+        {0, "huge_offset", {{"x", "0"}, {"y", "0"}, {"width", "8"}, {"height", "8"}, {"offsetX", "1e30"}}},
+        {1, "huge_frame", {{"frame", "{{0,0},{100000,8}}"}}},
+        {2, "huge_source", {{"frame", "{{0,0},{8,8}}"}, {"sourceSize", "{8,1e20}"}}},
+        {3, "nan_sprite", {{"spriteSize", "{nan,8}"}, {"textureRect", "{{0,0},{8,8}}"}}},
+    };
+    for (const Case& c : cases) {
+        GXDictionary* frame = GXDictionary::create();
+        for (const auto& [key, value] : c.fields) {
+            frame->setObject(GXString::create(value), key);
+        }
+        GXArray* aliases = GXArray::create();
+        aliases->addObject(GXString::create(std::string(c.frame) + "_alias"));
+        frame->setObject(aliases, "aliases");
+        GXDictionary* good = GXDictionary::create();
+        good->setObject(GXString::create("{{0,0},{8,8}}"), "frame");
+        good->setObject(GXString::create("{{0,0},{8,8}}"), "textureRect");
+        good->setObject(GXString::create("{8,8}"), "spriteSize");
+        GXDictionary* framesDict = GXDictionary::create();
+        framesDict->setObject(frame, c.frame);
+        framesDict->setObject(good, std::string("good_") + c.frame);
+        GXDictionary* metadata = GXDictionary::create();
+        metadata->setObject(GXString::create(std::to_string(c.format)), "format");
+        GXDictionary* sheetDict = GXDictionary::create();
+        sheetDict->setObject(framesDict, "frames");
+        sheetDict->setObject(metadata, "metadata");
+
+        test::GXLogCapture log;
+        frames()->addSpriteFramesWithDictionary(sheetDict, nullptr);
+        EXPECT_EQ(frames()->spriteFrameByName(c.frame), nullptr) << c.frame;
+        EXPECT_EQ(frames()->spriteFrameByName((std::string(c.frame) + "_alias").c_str()), nullptr) << c.frame;
+        EXPECT_NE(frames()->spriteFrameByName((std::string("good_") + c.frame).c_str()), nullptr) << c.frame;
+        bool logged = false;
+        for (const std::string& line : log.lines()) {
+            logged = logged ||
+                     (line.find(c.frame) != std::string::npos && line.find("not a finite number") != std::string::npos);
+        }
+        EXPECT_TRUE(logged) << c.frame;
+    }
 }
 
 TEST_F(SpriteFrameCacheTest, RemovingAFrameByAnAliasRemovesTheAlias)
