@@ -31,21 +31,31 @@ bool gxDecodeUTF8(const char* text, std::u32string& codes)
     return true;
 }
 
-// The RGBA buffer for an image of that size, or null when the size is empty,
-// too large for the image's 16-bit fields, or cannot be allocated.
-std::unique_ptr<unsigned char[]> allocatePixels(int nWidth, int nHeight)
+// The RGBA buffer for an image of that size, or null with the reason when the
+// size is empty, too large for the image's 16-bit fields, or cannot be
+// allocated. The caller's own buffer already holds every pixel, so only the
+// fields bound it.
+std::unique_ptr<unsigned char[]> allocatePixels(int nWidth, int nHeight, std::string& failure)
 {
-    if (nWidth <= 0 || nHeight <= 0 || static_cast<unsigned int>(nWidth) > GXImage::kMaxImageSide ||
-        static_cast<unsigned int>(nHeight) > GXImage::kMaxImageSide) {
+    if (nWidth < 0 || nHeight < 0 ||
+        !gxCheckImageSize(static_cast<unsigned int>(nWidth), static_cast<unsigned int>(nHeight),
+                          {GXImage::kMaxImageSide, ~0ULL}, failure)) {
         return nullptr;
     }
-    return gxAllocateRGBA(static_cast<unsigned int>(nWidth), static_cast<unsigned int>(nHeight));
+    return gxAllocateRGBA(static_cast<unsigned int>(nWidth), static_cast<unsigned int>(nHeight), failure);
 }
 
 }  // namespace
 
 GXImage::GXImage()
-    : m_nWidth(0), m_nHeight(0), m_nBitsPerComponent(0), m_pData(nullptr), m_bHasAlpha(false), m_bPreMulti(false)
+    : m_nWidth(0),
+      m_nHeight(0),
+      m_nBitsPerComponent(0),
+      m_pData(nullptr),
+      m_bHasAlpha(false),
+      m_bPreMulti(false),
+      m_nMaxDecodeSide(kMaxImageSide),
+      m_nMaxDecodePixels(kDefaultMaxDecodePixels)
 {
 }
 
@@ -60,13 +70,31 @@ bool GXImage::initWithImageFile(const char* pszPath, EImageFormat eImgFmt)
     std::string fullPath = fileUtils->fullPathForFilename(pszPath);
     unsigned long length = 0;
     std::unique_ptr<unsigned char[]> data(fileUtils->getFileData(fullPath.c_str(), "rb", &length));
-    return data && length > 0 && initWithImageData(data.get(), static_cast<long>(length), eImgFmt);
+    // A file that cannot be read at all has been reported by the file utilities.
+    if (!data) {
+        return false;
+    }
+    if (length == 0) {
+        m_strFailure = "the file is empty";
+    } else if (initWithImageData(data.get(), static_cast<long>(length), eImgFmt)) {
+        return true;
+    }
+    gxLog("gx: GXImage: cannot decode %s: %s", fullPath.c_str(), m_strFailure.c_str());
+    return false;
+}
+
+void GXImage::setDecodeLimits(unsigned int nMaxSide, unsigned long long nMaxPixels)
+{
+    m_nMaxDecodeSide = std::min(nMaxSide, kMaxImageSide);
+    m_nMaxDecodePixels = nMaxPixels;
 }
 
 bool GXImage::initWithImageData(const void* pData, long nDataLen, EImageFormat eFmt, int nWidth, int nHeight,
                                 int nBitsPerComponent)
 {
+    m_strFailure.clear();
     if (!pData || nDataLen < 1) {
+        m_strFailure = "no data";
         return false;
     }
     const auto* bytes = static_cast<const unsigned char*>(pData);
@@ -85,9 +113,10 @@ bool GXImage::initWithRawData(const unsigned char* pData, long nDataLen, int nWi
     // The caller's buffer must hold every pixel it claims.
     size_t bytes = static_cast<size_t>(std::max(nWidth, 0)) * static_cast<size_t>(std::max(nHeight, 0)) * 4;
     if (static_cast<size_t>(nDataLen) < bytes) {
+        m_strFailure = "fewer bytes than the pixels need";
         return false;
     }
-    auto pixels = allocatePixels(nWidth, nHeight);
+    auto pixels = allocatePixels(nWidth, nHeight, m_strFailure);
     if (!pixels) {
         return false;
     }
@@ -100,7 +129,8 @@ bool GXImage::initWithRawData(const unsigned char* pData, long nDataLen, int nWi
 bool GXImage::initWithWebpData(const unsigned char* pData, long nDataLen)
 {
     GXDecodedBitmap bitmap;
-    if (!gxDecodeWebP(pData, static_cast<size_t>(nDataLen), kMaxImageSide, bitmap)) {
+    if (!gxDecodeWebP(pData, static_cast<size_t>(nDataLen), {m_nMaxDecodeSide, m_nMaxDecodePixels}, bitmap)) {
+        m_strFailure = bitmap.failure;
         return false;
     }
     adoptPixels(bitmap.pixels.release(), bitmap.width, bitmap.height, 8, false);
@@ -110,7 +140,8 @@ bool GXImage::initWithWebpData(const unsigned char* pData, long nDataLen)
 bool GXImage::initWithPlatformData(const unsigned char* pData, long nDataLen)
 {
     GXDecodedBitmap bitmap;
-    if (!gxDecodeImage(pData, static_cast<size_t>(nDataLen), kMaxImageSide, bitmap)) {
+    if (!gxDecodeImage(pData, static_cast<size_t>(nDataLen), {m_nMaxDecodeSide, m_nMaxDecodePixels}, bitmap)) {
+        m_strFailure = bitmap.failure;
         return false;
     }
     adoptPixels(bitmap.pixels.release(), bitmap.width, bitmap.height, 8, bitmap.sourceHasAlpha);

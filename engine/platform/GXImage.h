@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/foundation/GXObject.h"
 
 namespace gx {
@@ -34,7 +36,8 @@ public:
     GXImage();
     ~GXImage() override;
 
-    // Reads the whole file (resolved through the file utilities) and decodes it.
+    // Reads the whole file (resolved through the file utilities) and decodes
+    // it; a failure is logged once with the file's name and the reason.
     bool initWithImageFile(const char* pszPath, EImageFormat eImgFmt = kFmtPng);
     // Width, height and bits per component are used only for raw pixels.
     bool initWithImageData(const void* pData, long nDataLen, EImageFormat eFmt = kFmtUnKnown, int nWidth = 0,
@@ -54,6 +57,14 @@ public:
     virtual unsigned short getHeight() const { return m_nHeight; }
     virtual int getBitsPerComponent() const { return m_nBitsPerComponent; }
 
+    // Files are decoded only when their header declares no more than this:
+    // the check comes before any pixel is allocated. A caller that will
+    // refuse larger images anyway (a texture beyond the GPU's size) or that
+    // must keep memory low narrows it before the init.
+    void setDecodeLimits(unsigned int nMaxSide, unsigned long long nMaxPixels);
+    // Why the last init failed, or an empty text.
+    const std::string& getFailureReason() const { return m_strFailure; }
+
     unsigned char* getData() { return m_pData; }
     // The number of pixels, not of bytes.
     int getDataLen() const { return static_cast<int>(m_nWidth) * static_cast<int>(m_nHeight); }
@@ -62,6 +73,9 @@ public:
 
     // The largest width or height an image can hold.
     static constexpr unsigned int kMaxImageSide = 65535;
+    // The pixels a decode may produce unless the caller says otherwise:
+    // 64 MB of RGBA, more than any picture this system loads.
+    static constexpr unsigned long long kDefaultMaxDecodePixels = 4096ULL * 4096ULL;
 
 private:
     bool initWithWebpData(const unsigned char* pData, long nDataLen);
@@ -76,6 +90,9 @@ private:
     unsigned char* m_pData;
     bool m_bHasAlpha;
     bool m_bPreMulti;
+    unsigned int m_nMaxDecodeSide;
+    unsigned long long m_nMaxDecodePixels;
+    std::string m_strFailure;
 };
 
 }  // namespace gx

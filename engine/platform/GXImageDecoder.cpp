@@ -1,13 +1,38 @@
 #include "engine/platform/GXImageDecoder.h"
 
 #include <new>
+#include <string>
 
 namespace gx {
 
-std::unique_ptr<unsigned char[]> gxAllocateRGBA(unsigned int width, unsigned int height)
+bool gxCheckImageSize(unsigned long long width, unsigned long long height, const GXImageLimits& limits,
+                      std::string& failure)
+{
+    if (width == 0 || height == 0) {
+        failure = "the image is empty";
+        return false;
+    }
+    if (width > limits.maxSide || height > limits.maxSide) {
+        failure = "the image declares " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels, larger than " + std::to_string(limits.maxSide) + " a side";
+        return false;
+    }
+    if (width * height > limits.maxPixels) {
+        failure = "the image declares " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels, more than the budget of " + std::to_string(limits.maxPixels);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<unsigned char[]> gxAllocateRGBA(unsigned int width, unsigned int height, std::string& failure)
 {
     size_t bytes = static_cast<size_t>(width) * height * 4;
-    return std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[bytes]);
+    std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[bytes]);
+    if (!pixels) {
+        failure = "out of memory for " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    }
+    return pixels;
 }
 
 void gxPremultiplyRGBA(unsigned char* pixels, size_t pixelCount)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/GXConfiguration.h"
 #include "engine/foundation/GXDictionary.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXFileUtils.h"
@@ -89,6 +90,11 @@ GXTexture2D* GXTextureCache::addImage(const char* path)
     }
 
     auto* image = new GXImage();
+    // An image the texture would refuse for its size is not worth decoding.
+    const int maxTextureSize = GXConfiguration::sharedConfiguration()->getMaxTextureSize();
+    if (maxTextureSize > 0) {
+        image->setDecodeLimits(static_cast<unsigned int>(maxTextureSize), GXImage::kDefaultMaxDecodePixels);
+    }
     GXTexture2D* texture = nullptr;
     if (image->initWithImageFile(fullPath.c_str(), format)) {
         texture = new GXTexture2D();

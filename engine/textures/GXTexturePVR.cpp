@@ -182,6 +182,23 @@ unsigned long long levelUploadSize(const GXPVRTexturePixelFormatInfo* info, unsi
     return saturatingProduct(width, height, info->bpp) / 8;
 }
 
+// Real metadata says a few words about orientation and the like.
+constexpr unsigned long long kMaxUsefulMetadata = 1 << 20;
+
+// The bytes of the level chain a header describes, the most the parser reads.
+unsigned long long levelChainLength(const GXPVRTexturePixelFormatInfo* info, unsigned int width, unsigned int height,
+                                    unsigned int levels)
+{
+    unsigned long long total = 0;
+    for (unsigned int i = 0; i < levels && total != ~0ULL; ++i) {
+        unsigned long long size = levelFileSize(info, width, height);
+        total = size > ~0ULL - total ? ~0ULL : total + size;
+        width = std::max(width >> 1, 1u);
+        height = std::max(height >> 1, 1u);
+    }
+    return total;
+}
+
 using FileData = std::unique_ptr<unsigned char, void (*)(unsigned char*)>;
 
 void freeMalloced(unsigned char* data)
@@ -233,10 +250,10 @@ bool GXTexturePVR::initWithContentsOfFile(const char* path)
     long long length = -1;
     unsigned char* raw = nullptr;
     if (lowerCase.find(".gxz") != std::string::npos) {
-        length = ZipUtils::gxInflateGXZFile(path, &raw);
+        length = ZipUtils::gxInflateGXZFileWithLimit(path, &raw, usefulFileLength);
         data = FileData(raw, freeMalloced);
     } else if (lowerCase.find(".gz") != std::string::npos) {
-        length = ZipUtils::gxInflateGZipFile(path, &raw);
+        length = ZipUtils::gxInflateGZipFileWithLimit(path, &raw, usefulFileLength);
         data = FileData(raw, freeMalloced);
     } else {
         unsigned long size = 0;
@@ -251,11 +268,55 @@ bool GXTexturePVR::initWithContentsOfFile(const char* path)
 
     resetForLoad();
     unsigned int dataLength = static_cast<unsigned int>(length);
-    if ((!unpackPVRv2Data(data.get(), dataLength) && !unpackPVRv3Data(data.get(), dataLength)) || !createGLTexture()) {
+    if (!unpackPVRv2Data(data.get(), dataLength) && !unpackPVRv3Data(data.get(), dataLength)) {
+        release();
+        return false;
+    }
+    // A header alone would make a texture with nothing in it.
+    if (m_uNumberOfMipmaps == 0) {
+        gxLog("gx: TexturePVR: %s holds no image data", path);
+        release();
+        return false;
+    }
+    if (!createGLTexture()) {
         release();
         return false;
     }
     return true;
+}
+
+unsigned long long GXTexturePVR::usefulFileLength(const unsigned char* head, unsigned long headLength)
+{
+    const GXPVRTexturePixelFormatInfo* info = nullptr;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    unsigned int levels = GX_PVRMIPMAP_MAX - 1;
+    unsigned long long prefix = 0;
+    unsigned long long dataLength = ~0ULL;
+    if (headLength >= kPVRv2HeaderLength && std::memcmp(head + 44, "PVR!", 4) == 0) {
+        info = findFormat(readLittleEndian32(head + 16) & kPVRv2PixelFormatMask, kV2Formats, kV2CompressedFormats);
+        height = readLittleEndian32(head + 4);
+        width = readLittleEndian32(head + 8);
+        prefix = kPVRv2HeaderLength;
+        dataLength = readLittleEndian32(head + 20);
+    } else if (headLength >= kPVRv3HeaderLength && readLittleEndian32(head) == kPVRv3Version) {
+        info = findFormat(readLittleEndian64(head + 8), kV3Formats, kV3CompressedFormats);
+        height = readLittleEndian32(head + 24);
+        width = readLittleEndian32(head + 28);
+        levels = std::min<uint32_t>(readLittleEndian32(head + 44), levels);
+        prefix = kPVRv3HeaderLength + std::min<unsigned long long>(readLittleEndian32(head + 48), kMaxUsefulMetadata);
+    } else {
+        // Not a PVR file: the parsers refuse it on its first bytes alone.
+        return headLength;
+    }
+    // The upload refuses a format it does not know and an image larger than
+    // the GPU takes: the header is all such a file needs to fail with.
+    const unsigned int maxSide = static_cast<unsigned int>(GXConfiguration::sharedConfiguration()->getMaxTextureSize());
+    if (!info || (maxSide > 0 && (width > maxSide || height > maxSide))) {
+        return prefix;
+    }
+    const unsigned long long chain = std::min(dataLength, levelChainLength(info, width, height, levels));
+    return chain > ~0ULL - prefix ? ~0ULL : prefix + chain;
 }
 
 bool GXTexturePVR::addMipmap(const unsigned char* address, unsigned long long available, unsigned int width,

@@ -40,6 +40,11 @@ public:
     bool unpackPVRv3Data(const unsigned char* data, unsigned int len);
     bool createGLTexture();
 
+    // The most bytes a PVR file starting with head can put to use: its header,
+    // metadata and every level its image can have. Anything past that in a
+    // compressed file is refused before it is inflated.
+    static unsigned long long usefulFileLength(const unsigned char* head, unsigned long headLength);
+
     GLuint getName() const { return m_uName; }
     unsigned int getWidth() const { return m_uWidth; }
     unsigned int getHeight() const { return m_uHeight; }

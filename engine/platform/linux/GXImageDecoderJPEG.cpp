@@ -13,29 +13,34 @@ namespace {
 struct JPEGErrorManager {
     jpeg_error_mgr manager;
     jmp_buf escape;
+    char message[JMSG_LENGTH_MAX];
 };
 
 [[noreturn]] void escapeOnError(j_common_ptr info)
 {
-    longjmp(reinterpret_cast<JPEGErrorManager*>(info->err)->escape, 1);
+    auto* error = reinterpret_cast<JPEGErrorManager*>(info->err);
+    info->err->format_message(info, error->message);
+    longjmp(error->escape, 1);
 }
 
-// libjpeg carries on through a truncated stream, filling what is missing
-// with grey; a truncated file is a failed decode here instead.
+// libjpeg carries on through a scan that ends early, whether the data runs
+// out or a marker comes first, filling what is missing with grey; such a
+// file is a failed decode here instead.
 void escapeOnTruncation(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+    if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER)) {
         escapeOnError(info);
     }
 }
 
 // Kept apart from the C++ caller: nothing between setjmp and longjmp may own
-// a destructor.
-bool decode(const unsigned char* data, size_t length, unsigned int maxSide, unsigned char** pixelsOut,
-            unsigned int* widthOut, unsigned int* heightOut)
+// a destructor, so the failure is handed back as plain text.
+bool decode(const unsigned char* data, size_t length, const GXImageLimits& limits, unsigned char** pixelsOut,
+            unsigned int* widthOut, unsigned int* heightOut, std::string* failure)
 {
     jpeg_decompress_struct info;
     JPEGErrorManager error;
+    error.message[0] = '\0';
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = escapeOnError;
     error.manager.emit_message = escapeOnTruncation;
@@ -43,18 +48,21 @@ bool decode(const unsigned char* data, size_t length, unsigned int maxSide, unsi
     if (setjmp(error.escape)) {
         delete[] pixels;
         jpeg_destroy_decompress(&info);
+        *failure = error.message;
         return false;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(length));
     jpeg_read_header(&info, TRUE);
-    if (info.image_width > maxSide || info.image_height > maxSide) {
+    // Before the decompressor starts: a progressive file already buffers
+    // the whole image there.
+    if (!gxCheckImageSize(info.image_width, info.image_height, limits, *failure)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
-    pixels = gxAllocateRGBA(info.output_width, info.output_height).release();
+    pixels = gxAllocateRGBA(info.output_width, info.output_height, *failure).release();
     if (!pixels) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -74,12 +82,12 @@ bool decode(const unsigned char* data, size_t length, unsigned int maxSide, unsi
 
 }  // namespace
 
-bool gxDecodeJPEG(const unsigned char* data, size_t length, unsigned int maxSide, GXDecodedBitmap& bitmap)
+bool gxDecodeJPEG(const unsigned char* data, size_t length, const GXImageLimits& limits, GXDecodedBitmap& bitmap)
 {
     unsigned char* pixels = nullptr;
     unsigned int width = 0;
     unsigned int height = 0;
-    if (!decode(data, length, maxSide, &pixels, &width, &height)) {
+    if (!decode(data, length, limits, &pixels, &width, &height, &bitmap.failure)) {
         return false;
     }
     bitmap.width = width;

@@ -4,7 +4,7 @@
 
 namespace gx {
 
-bool gxDecodeImage(const unsigned char* data, size_t length, unsigned int maxSide, GXDecodedBitmap& bitmap)
+bool gxDecodeImage(const unsigned char* data, size_t length, const GXImageLimits& limits, GXDecodedBitmap& bitmap)
 {
     static const unsigned char kPNGSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static const unsigned char kJPEGSignature[] = {0xFF, 0xD8, 0xFF};
@@ -15,14 +15,15 @@ bool gxDecodeImage(const unsigned char* data, size_t length, unsigned int maxSid
         return length >= signatureLength && std::memcmp(data, signature, signatureLength) == 0;
     };
     if (startsWith(kPNGSignature, sizeof kPNGSignature)) {
-        return gxDecodePNG(data, length, maxSide, bitmap);
+        return gxDecodePNG(data, length, limits, bitmap);
     }
     if (startsWith(kJPEGSignature, sizeof kJPEGSignature)) {
-        return gxDecodeJPEG(data, length, maxSide, bitmap);
+        return gxDecodeJPEG(data, length, limits, bitmap);
     }
     if (startsWith(kTIFFLittleEndian, sizeof kTIFFLittleEndian) || startsWith(kTIFFBigEndian, sizeof kTIFFBigEndian)) {
-        return gxDecodeTIFF(data, length, maxSide, bitmap);
+        return gxDecodeTIFF(data, length, limits, bitmap);
     }
+    bitmap.failure = "not a PNG, JPEG, TIFF or WebP image";
     return false;
 }
 

@@ -6,29 +6,39 @@
 
 namespace gx {
 
-bool gxDecodePNG(const unsigned char* data, size_t length, unsigned int maxSide, GXDecodedBitmap& bitmap)
+namespace {
+
+bool fail(png_image& image, GXDecodedBitmap& bitmap)
+{
+    bitmap.failure = image.message[0] != '\0' ? image.message : "broken PNG data";
+    png_image_free(&image);
+    return false;
+}
+
+}  // namespace
+
+bool gxDecodePNG(const unsigned char* data, size_t length, const GXImageLimits& limits, GXDecodedBitmap& bitmap)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, length)) {
-        return false;
+        return fail(image, bitmap);
     }
-    if (image.width == 0 || image.height == 0 || image.width > maxSide || image.height > maxSide) {
+    if (!gxCheckImageSize(image.width, image.height, limits, bitmap.failure)) {
         png_image_free(&image);
         return false;
     }
     // Colour type with an alpha channel, or a transparency chunk.
     bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     image.format = PNG_FORMAT_RGBA;
-    auto pixels = gxAllocateRGBA(image.width, image.height);
+    auto pixels = gxAllocateRGBA(image.width, image.height, bitmap.failure);
     if (!pixels) {
         png_image_free(&image);
         return false;
     }
     if (!png_image_finish_read(&image, nullptr, pixels.get(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
+        return fail(image, bitmap);
     }
     if (hasAlpha) {
         gxPremultiplyRGBA(pixels.get(), static_cast<size_t>(image.width) * image.height);

@@ -1,7 +1,9 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/platform/linux/GXImageFormats.h"
 
@@ -60,7 +62,28 @@ int mapNothing(thandle_t, void**, toff_t*)
 
 void unmapNothing(thandle_t, void*, toff_t) {}
 
-void silence(const char*, const char*, va_list) {}
+// libtiff reports through process-wide handlers; decoding runs on the main
+// thread only, so the last complaint is kept here for the caller's message.
+std::string& lastComplaint()
+{
+    static std::string complaint;
+    return complaint;
+}
+
+void keepComplaint(const char*, const char* format, va_list arguments)
+{
+    char text[256];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    lastComplaint() = text;
+}
+
+void ignoreWarning(const char*, const char*, va_list) {}
+
+bool fail(GXDecodedBitmap& bitmap, const char* fallback)
+{
+    bitmap.failure = lastComplaint().empty() ? fallback : lastComplaint();
+    return false;
+}
 
 bool sourceHasAlpha(TIFF* tiff)
 {
@@ -75,36 +98,46 @@ bool sourceHasAlpha(TIFF* tiff)
 
 }  // namespace
 
-bool gxDecodeTIFF(const unsigned char* data, size_t length, unsigned int maxSide, GXDecodedBitmap& bitmap)
+bool gxDecodeTIFF(const unsigned char* data, size_t length, const GXImageLimits& limits, GXDecodedBitmap& bitmap)
 {
     // libtiff prints its complaints to stderr unless told otherwise.
-    TIFFSetErrorHandler(silence);
-    TIFFSetWarningHandler(silence);
+    TIFFSetErrorHandler(keepComplaint);
+    TIFFSetWarningHandler(ignoreWarning);
+    lastComplaint().clear();
     MemoryFile file{data, static_cast<toff_t>(length), 0};
     TIFF* tiff = TIFFClientOpen("memory", "rm", &file, readMemory, writeNothing, seekMemory, closeNothing, memorySize,
                                 mapNothing, unmapNothing);
     if (!tiff) {
-        return false;
+        return fail(bitmap, "broken TIFF data");
     }
     uint32_t width = 0;
     uint32_t height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    char message[1024];
-    if (width == 0 || height == 0 || width > maxSide || height > maxSide || !TIFFRGBAImageOK(tiff, message)) {
+    if (!gxCheckImageSize(width, height, limits, bitmap.failure)) {
         TIFFClose(tiff);
         return false;
     }
-    auto pixels = gxAllocateRGBA(width, height);
+    char message[1024];
+    if (!TIFFRGBAImageOK(tiff, message)) {
+        TIFFClose(tiff);
+        bitmap.failure = message;
+        return false;
+    }
+    auto pixels = gxAllocateRGBA(width, height, bitmap.failure);
+    if (!pixels) {
+        TIFFClose(tiff);
+        return false;
+    }
     // The RGBA reader hands back each pixel as a word with red in its lowest
     // byte, which on this little-endian host is R, G, B, A in memory, and
     // with colours multiplied by alpha whether the file stored them so or not.
-    bool decoded = pixels && TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(pixels.get()),
-                                                       ORIENTATION_TOPLEFT, 1);
+    bool decoded = TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(pixels.get()),
+                                             ORIENTATION_TOPLEFT, 1);
     bool hasAlpha = decoded && sourceHasAlpha(tiff);
     TIFFClose(tiff);
     if (!decoded) {
-        return false;
+        return fail(bitmap, "broken TIFF data");
     }
     bitmap.width = width;
     bitmap.height = height;

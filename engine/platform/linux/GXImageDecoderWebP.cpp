@@ -4,22 +4,25 @@
 
 namespace gx {
 
-bool gxDecodeWebP(const unsigned char* data, size_t length, unsigned int maxSide, GXDecodedBitmap& bitmap)
+bool gxDecodeWebP(const unsigned char* data, size_t length, const GXImageLimits& limits, GXDecodedBitmap& bitmap)
 {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) {
+        bitmap.failure = "the WebP decoder cannot start";
         return false;
     }
     if (WebPGetFeatures(data, length, &config.input) != VP8_STATUS_OK) {
+        bitmap.failure = "broken WebP header";
         return false;
     }
     int width = config.input.width;
     int height = config.input.height;
-    if (width <= 0 || height <= 0 || static_cast<unsigned int>(width) > maxSide ||
-        static_cast<unsigned int>(height) > maxSide) {
+    if (width < 0 || height < 0 ||
+        !gxCheckImageSize(static_cast<unsigned int>(width), static_cast<unsigned int>(height), limits,
+                          bitmap.failure)) {
         return false;
     }
-    auto pixels = gxAllocateRGBA(static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+    auto pixels = gxAllocateRGBA(static_cast<unsigned int>(width), static_cast<unsigned int>(height), bitmap.failure);
     if (!pixels) {
         return false;
     }
@@ -31,6 +34,7 @@ bool gxDecodeWebP(const unsigned char* data, size_t length, unsigned int maxSide
     VP8StatusCode status = WebPDecode(data, length, &config);
     WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK) {
+        bitmap.failure = "broken WebP data";
         return false;
     }
     bitmap.width = static_cast<unsigned int>(width);

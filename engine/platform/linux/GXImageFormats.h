@@ -8,8 +8,8 @@ namespace gx {
 
 // One decoder per format that gxDecodeImage recognises, each over its
 // library; the same contract as gxDecodeImage.
-bool gxDecodePNG(const unsigned char* data, size_t length, unsigned int maxSide, GXDecodedBitmap& bitmap);
-bool gxDecodeJPEG(const unsigned char* data, size_t length, unsigned int maxSide, GXDecodedBitmap& bitmap);
-bool gxDecodeTIFF(const unsigned char* data, size_t length, unsigned int maxSide, GXDecodedBitmap& bitmap);
+bool gxDecodePNG(const unsigned char* data, size_t length, const GXImageLimits& limits, GXDecodedBitmap& bitmap);
+bool gxDecodeJPEG(const unsigned char* data, size_t length, const GXImageLimits& limits, GXDecodedBitmap& bitmap);
+bool gxDecodeTIFF(const unsigned char* data, size_t length, const GXImageLimits& limits, GXDecodedBitmap& bitmap);
 
 }  // namespace gx

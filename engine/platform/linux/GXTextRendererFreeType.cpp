@@ -434,7 +434,7 @@ bool gxRenderText(const GXTextRequest& request, unsigned int maxSide, GXDecodedB
     bitmap.width = static_cast<unsigned int>(bitmapWidth);
     bitmap.height = static_cast<unsigned int>(bitmapHeight);
     bitmap.sourceHasAlpha = true;
-    bitmap.pixels = gxAllocateRGBA(bitmap.width, bitmap.height);
+    bitmap.pixels = gxAllocateRGBA(bitmap.width, bitmap.height, bitmap.failure);
     if (!bitmap.pixels) {
         gxLog("gx: no memory for a text bitmap of %lld x %lld pixels", bitmapWidth, bitmapHeight);
         bitmap.width = bitmap.height = 0;

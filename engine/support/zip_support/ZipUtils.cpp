@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -96,6 +97,24 @@ int inflateInto(const unsigned char* in, unsigned int inLength, MallocBuffer& bu
     return inflateEnd(&stream);
 }
 
+// Inflates no more than the first capacity bytes of a zlib stream; the count
+// inflated, which is less only when the stream holds less (or is broken).
+unsigned long inflateHead(const unsigned char* in, unsigned long inLength, unsigned char* head, unsigned long capacity)
+{
+    z_stream stream{};
+    stream.next_in = const_cast<Bytef*>(in);
+    stream.avail_in = static_cast<uInt>(std::min<unsigned long>(inLength, UINT_MAX));
+    stream.next_out = head;
+    stream.avail_out = static_cast<uInt>(capacity);
+    if (inflateInit(&stream) != Z_OK) {
+        return 0;
+    }
+    while (stream.avail_out > 0 && inflate(&stream, Z_NO_FLUSH) == Z_OK) {
+    }
+    inflateEnd(&stream);
+    return capacity - stream.avail_out;
+}
+
 unsigned int readBigEndian32(const unsigned char* p)
 {
     return (static_cast<unsigned int>(p[0]) << 24) | (static_cast<unsigned int>(p[1]) << 16) |
@@ -144,6 +163,11 @@ int ZipUtils::gxInflateMemoryWithHint(const unsigned char* in, unsigned int inLe
 
 int ZipUtils::gxInflateGZipFile(const char* pszPath, unsigned char** out)
 {
+    return gxInflateGZipFileWithLimit(pszPath, out, nullptr);
+}
+
+int ZipUtils::gxInflateGZipFileWithLimit(const char* pszPath, unsigned char** out, InflatedLengthLimit limit)
+{
     GXAssert(out, "A place for the inflated buffer is needed");
     gzFile file = gzopen(pszPath, "rb");
     if (!file) {
@@ -169,6 +193,12 @@ int ZipUtils::gxInflateGZipFile(const char* pszPath, unsigned char** out)
             return -1;
         }
         offset += static_cast<size_t>(read);
+        // The first read holds the head whenever the file has one.
+        if (limit && offset > limit(buffer.data, std::min<unsigned long>(offset, kInflatedHeadLength))) {
+            gxLog("gx: ZipUtils: %s inflates to more than its contents can need", pszPath);
+            gzclose(file);
+            return -1;
+        }
         if (read == 0 || static_cast<unsigned int>(read) < request) {
             break;
         }
@@ -206,6 +236,11 @@ int ZipUtils::gxInflateGZipFile(const char* pszPath, unsigned char** out)
 
 int ZipUtils::gxInflateGXZFile(const char* pszPath, unsigned char** out)
 {
+    return gxInflateGXZFileWithLimit(pszPath, out, nullptr);
+}
+
+int ZipUtils::gxInflateGXZFileWithLimit(const char* pszPath, unsigned char** out, InflatedLengthLimit limit)
+{
     GXAssert(out, "A place for the inflated buffer is needed");
     unsigned long length = 0;
     unsigned char* data = GXFileUtils::sharedFileUtils()->getFileData(pszPath, "rb", &length);
@@ -213,13 +248,14 @@ int ZipUtils::gxInflateGXZFile(const char* pszPath, unsigned char** out)
     if (!data || length == 0) {
         gxLog("gx: Error loading GXZ compressed file");
     } else {
-        result = gxInflateGXZData(data, length, out);
+        result = gxInflateGXZData(data, length, out, limit);
     }
     delete[] data;
     return result;
 }
 
-int ZipUtils::gxInflateGXZData(const unsigned char* data, unsigned long length, unsigned char** out)
+int ZipUtils::gxInflateGXZData(const unsigned char* data, unsigned long length, unsigned char** out,
+                               InflatedLengthLimit limit)
 {
     GXAssert(out, "A place for the inflated buffer is needed");
     *out = nullptr;
@@ -254,6 +290,15 @@ int ZipUtils::gxInflateGXZData(const unsigned char* data, unsigned long length, 
     if (expected == 0 || expected > static_cast<unsigned long>(INT_MAX) || expected > streamLength * kDeflateMaxRatio) {
         gxLog("gx: GXZ: Failed to uncompress data");
         return -1;
+    }
+    if (limit) {
+        unsigned char head[kInflatedHeadLength];
+        unsigned long headLength =
+            inflateHead(data + kGXZHeaderLength, streamLength, head, std::min(expected, kInflatedHeadLength));
+        if (expected > limit(head, headLength)) {
+            gxLog("gx: GXZ: the header's length %lu is more than the contents can need", expected);
+            return -1;
+        }
     }
     MallocBuffer buffer;
     buffer.data = static_cast<unsigned char*>(std::malloc(expected));

@@ -7,6 +7,12 @@ namespace gx {
 // the receiver frees it with free().
 class ZipUtils {
 public:
+    // How many inflated bytes a file can need, judged from its first inflated
+    // bytes (all of them when there are fewer than kInflatedHeadLength). A
+    // file that inflates past that is refused before it takes more memory.
+    using InflatedLengthLimit = unsigned long long (*)(const unsigned char* head, unsigned long headLength);
+    static constexpr unsigned long kInflatedHeadLength = 64;
+
     // Inflates a zlib or gzip stream (the header is detected). Returns the
     // inflated length, or 0 with *out null after a log line on failure.
     static int gxInflateMemory(const unsigned char* in, unsigned int inLength, unsigned char** out);
@@ -15,13 +21,16 @@ public:
 
     // Reads a whole gzip file. Returns its inflated length or -1.
     static int gxInflateGZipFile(const char* pszPath, unsigned char** out);
+    static int gxInflateGZipFileWithLimit(const char* pszPath, unsigned char** out, InflatedLengthLimit limit);
 
     // Reads a GXZ file: a 16-byte header then a zlib stream. Returns the
     // inflated length or -1.
     static int gxInflateGXZFile(const char* pszPath, unsigned char** out);
+    static int gxInflateGXZFileWithLimit(const char* pszPath, unsigned char** out, InflatedLengthLimit limit);
 
     // The same for a GXZ file already in memory.
-    static int gxInflateGXZData(const unsigned char* data, unsigned long length, unsigned char** out);
+    static int gxInflateGXZData(const unsigned char* data, unsigned long length, unsigned char** out,
+                                InflatedLengthLimit limit = nullptr);
 };
 
 }  // namespace gx
