@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <typeinfo>
 
 #include <minizip/unzip.h>
@@ -24,6 +25,27 @@ bool s_bPopupNotify = true;
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
+
+// Deflate never expands its input by more than this factor when inflated.
+constexpr unsigned long long kDeflateMaxRatio = 1032;
+
+// Reads the whole of the entry that is open; null, logged, for anything less.
+unsigned char* readOpenEntry(unzFile zip, uLong size, const char* pszFileName, const char* pszZipFilePath,
+                             unsigned long* pSize)
+{
+    auto* buffer = new (std::nothrow) unsigned char[size];
+    // A short read would hand back a partly unfilled block; anything but
+    // the whole entry is a failure.
+    const int read = buffer ? unzReadCurrentFile(zip, buffer, static_cast<unsigned>(size)) : -1;
+    const int closed = unzCloseCurrentFile(zip);
+    if (read >= 0 && static_cast<uLong>(read) == size && closed == UNZ_OK) {
+        *pSize = size;
+        return buffer;
+    }
+    gxLog("GXFileUtils: cannot read %s from %s", pszFileName, pszZipFilePath);
+    delete[] buffer;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -87,7 +109,8 @@ unsigned char* GXFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
     if (!pszZipFilePath || !*pszZipFilePath || !pszFileName) {
         return nullptr;
     }
-    unzFile zip = unzOpen(pszZipFilePath);
+    struct stat archive;
+    unzFile zip = ::stat(pszZipFilePath, &archive) == 0 ? unzOpen(pszZipFilePath) : nullptr;
     if (!zip) {
         return nullptr;
     }
@@ -95,19 +118,16 @@ unsigned char* GXFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
     char entryName[260];
     unz_file_info info;
     if (unzLocateFile(zip, pszFileName, 1) == UNZ_OK &&
-        unzGetCurrentFileInfo(zip, &info, entryName, sizeof(entryName), nullptr, 0, nullptr, 0) == UNZ_OK &&
-        unzOpenCurrentFile(zip) == UNZ_OK) {
-        buffer = new unsigned char[info.uncompressed_size];
-        // A short read would hand back a partly unfilled block; anything but
-        // the whole entry is a failure.
-        const int read = unzReadCurrentFile(zip, buffer, static_cast<unsigned>(info.uncompressed_size));
-        const int closed = unzCloseCurrentFile(zip);
-        if (read >= 0 && static_cast<uLong>(read) == info.uncompressed_size && closed == UNZ_OK) {
-            *pSize = info.uncompressed_size;
-        } else {
-            gxLog("GXFileUtils: cannot read %s from %s", pszFileName, pszZipFilePath);
-            delete[] buffer;
-            buffer = nullptr;
+        unzGetCurrentFileInfo(zip, &info, entryName, sizeof(entryName), nullptr, 0, nullptr, 0) == UNZ_OK) {
+        // The entry's header states its sizes. Its stored bytes lie inside the
+        // archive, and deflate never expands them by more than kDeflateMaxRatio:
+        // a header promising more is not worth the memory.
+        const unsigned long long stored = info.compressed_size;
+        if (stored > static_cast<unsigned long long>(archive.st_size) ||
+            info.uncompressed_size > (stored + 1) * kDeflateMaxRatio) {
+            gxLog("GXFileUtils: %s in %s declares more bytes than the archive can hold", pszFileName, pszZipFilePath);
+        } else if (unzOpenCurrentFile(zip) == UNZ_OK) {
+            buffer = readOpenEntry(zip, info.uncompressed_size, pszFileName, pszZipFilePath, pSize);
         }
     }
     unzClose(zip);

@@ -125,3 +125,26 @@ TEST_F(ZipTest, ShortOrEmptyReadsAreFailures)
         EXPECT_TRUE(log.contains("cannot read Stored.txt")) << c.what;
     }
 }
+
+// Sizes the archive cannot back are refused before anything is allocated.
+TEST_F(ZipTest, EntriesDeclaringMoreThanTheArchiveCanHoldAreRefused)
+{
+    const struct {
+        const char* what;
+        size_t local;
+        size_t central;
+        uint32_t value;
+    } corruptions[] = {
+        {"4 GB from 12 stored bytes", 22, 24, 0xFFFFFFF0u},
+        {"stored bytes past the end of the archive", 18, 20, 0x7FFFFFFFu},
+    };
+    for (const auto& c : corruptions) {
+        const std::string zip = makeArchive(dir);
+        patchFirstEntry(zip, c.local, c.central, c.value);
+        test::GXLogCapture log;
+        unsigned long size = 77;
+        EXPECT_EQ(readEntry(zip, "Stored.txt", &size), "<null>") << c.what;
+        EXPECT_EQ(size, 0u) << c.what;
+        EXPECT_TRUE(log.contains("Stored.txt in " + zip + " declares more bytes than the archive can hold")) << c.what;
+    }
+}
