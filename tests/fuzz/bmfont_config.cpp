@@ -9,23 +9,16 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "engine/GXConfiguration.h"
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/label_nodes/GXBMFontConfiguration.h"
-#include "tests/harness/GXTestGL.h"
+#include "tests/fuzz/FuzzGLContext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = [] {
-        if (!gx::test::gxTestMakeGLContextCurrent()) {
-            std::abort();
-        }
-        gx::GXConfiguration::sharedConfiguration()->gatherGPUInfo();
-        return true;
-    }();
+    gxFuzzMakeGLContextCurrent();
     static const int fd = memfd_create("font", 0);
     static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    if (!ready || fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) {
+    if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) {
         std::abort();
     }
     gx::GXBMFontConfiguration* config = gx::GXBMFontConfiguration::create(path.c_str());

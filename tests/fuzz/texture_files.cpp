@@ -13,12 +13,13 @@
 #include "engine/platform/GXImage.h"
 #include "engine/support/zip_support/ZipUtils.h"
 #include "engine/textures/GXTexturePVR.h"
+#include "tests/harness/GXPeakAllocation.h"
 
-// A header may announce an image of any size up to 65535 by 65535: such an
-// allocation fails here, as it may on any machine, and the decoder must cope.
+// Nothing these loaders do with 4 KB of input needs a quarter of a gigabyte:
+// an allocation that large is a finding, not a failure to cope with.
 extern "C" const char* __asan_default_options()
 {
-    return "allocator_may_return_null=1:max_allocation_size_mb=256";
+    return "max_allocation_size_mb=256";
 }
 
 namespace {
@@ -36,11 +37,27 @@ public:
     }
 };
 
+// Decodes are held to a small budget so that each input is quick; what a
+// decode takes at its peak must stay within a few times the pixels it hands
+// back, or, when it fails, within a few times the budget: a header's promise
+// is checked before its memory is taken.
+constexpr unsigned int kMaxSide = 1024;
+constexpr unsigned long long kMaxPixels = 256 * 1024;
+constexpr size_t kPeakMultiple = 4;
+constexpr size_t kPeakSlack = 2 * 1024 * 1024;
+
 void decodeImage(const uint8_t* data, size_t size, gx::GXImage::EImageFormat format)
 {
     gx::GXImage image;
-    if (image.initWithImageData(data, static_cast<long>(size), format) &&
-        (image.getWidth() == 0 || image.getHeight() == 0 || !image.getData())) {
+    image.setDecodeLimits(kMaxSide, kMaxPixels);
+    gx::test::GXPeakAllocation measure;
+    const bool decoded = image.initWithImageData(data, static_cast<long>(size), format);
+    const size_t peak = measure.peakBytes();
+    if (decoded && (image.getWidth() == 0 || image.getHeight() == 0 || !image.getData())) {
+        std::abort();
+    }
+    const size_t pixels = decoded ? static_cast<size_t>(image.getDataLen()) : kMaxPixels;
+    if (peak > kPeakMultiple * pixels * 4 + kPeakSlack) {
         std::abort();
     }
 }

@@ -103,7 +103,9 @@ TEST_F(ZipTest, FailuresGiveNullAndSizeZero)
     }
 }
 
-TEST_F(ZipTest, ShortOrEmptyReadsAreFailures)
+// Sizes the archive cannot back are refused before anything is allocated;
+// sizes it can, but that the entry does not hold, fail at the read.
+TEST_F(ZipTest, EntriesWithWrongSizesAreFailures)
 {
     // Local header: compressed size at 18, uncompressed at 22; central record: 20 and 24.
     const struct {
@@ -111,9 +113,13 @@ TEST_F(ZipTest, ShortOrEmptyReadsAreFailures)
         size_t local;
         size_t central;
         uint32_t value;
+        const char* message;
     } corruptions[] = {
-        {"entry claims more bytes than it has", 22, 24, 40},
-        {"entry holds no bytes at all", 18, 20, 0},
+        {"entry claims more bytes than it has", 22, 24, 40, "cannot read Stored.txt"},
+        {"entry holds no bytes at all", 18, 20, 0, "cannot read Stored.txt"},
+        {"4 GB from 12 stored bytes", 22, 24, 0xFFFFFFF0u, "declares more bytes than the archive can hold"},
+        {"stored bytes past the end of the archive", 18, 20, 0x7FFFFFFFu,
+         "declares more bytes than the archive can hold"},
     };
     for (const auto& c : corruptions) {
         const std::string zip = makeArchive(dir);
@@ -122,29 +128,6 @@ TEST_F(ZipTest, ShortOrEmptyReadsAreFailures)
         unsigned long size = 77;
         EXPECT_EQ(readEntry(zip, "Stored.txt", &size), "<null>") << c.what;
         EXPECT_EQ(size, 0u) << c.what;
-        EXPECT_TRUE(log.contains("cannot read Stored.txt")) << c.what;
-    }
-}
-
-// Sizes the archive cannot back are refused before anything is allocated.
-TEST_F(ZipTest, EntriesDeclaringMoreThanTheArchiveCanHoldAreRefused)
-{
-    const struct {
-        const char* what;
-        size_t local;
-        size_t central;
-        uint32_t value;
-    } corruptions[] = {
-        {"4 GB from 12 stored bytes", 22, 24, 0xFFFFFFF0u},
-        {"stored bytes past the end of the archive", 18, 20, 0x7FFFFFFFu},
-    };
-    for (const auto& c : corruptions) {
-        const std::string zip = makeArchive(dir);
-        patchFirstEntry(zip, c.local, c.central, c.value);
-        test::GXLogCapture log;
-        unsigned long size = 77;
-        EXPECT_EQ(readEntry(zip, "Stored.txt", &size), "<null>") << c.what;
-        EXPECT_EQ(size, 0u) << c.what;
-        EXPECT_TRUE(log.contains("Stored.txt in " + zip + " declares more bytes than the archive can hold")) << c.what;
+        EXPECT_TRUE(log.contains(c.message)) << c.what;
     }
 }

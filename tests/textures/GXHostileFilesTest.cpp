@@ -13,9 +13,10 @@
 #include "engine/platform/GXImage.h"
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureCache.h"
-#include "tests/support/GXLogCapture.h"
-#include "tests/support/GXPeakAllocation.h"
-#include "tests/support/GXTempDir.h"
+#include "tests/harness/GXCompressedFiles.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXPeakAllocation.h"
+#include "tests/harness/GXTempDir.h"
 #include "tests/textures/TextureTestSupport.h"
 
 namespace gx {
@@ -137,33 +138,10 @@ Bytes pvrHeaderOnly()
     return pvr;
 }
 
-Bytes gzipped(const Bytes& content)
-{
-    Bytes out(compressBound(content.size()) + 32);
-    z_stream stream{};
-    deflateInit2(&stream, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    stream.next_in = const_cast<Bytef*>(content.data());
-    stream.avail_in = static_cast<uInt>(content.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 // A GXZ file whose header says it holds all of the content.
-Bytes gxzWrapped(const Bytes& content)
+Bytes wrappedInGXZ(const Bytes& content)
 {
-    uLongf length = compressBound(content.size());
-    Bytes out(16 + length);
-    compress2(out.data() + 16, &length, content.data(), content.size(), 1);
-    out.resize(16 + length);
-    std::copy_n("GXZ!", 4, out.begin());
-    putBigEndian(out, 4, 0, 2);
-    putBigEndian(out, 6, 1, 2);
-    putBigEndian(out, 12, static_cast<uint32_t>(content.size()), 4);
-    return out;
+    return test::gxz("GXZ!", 0, 1, static_cast<unsigned int>(content.size()), test::deflateWith(content, 15, 1));
 }
 
 class HostileFilesTest : public test::TextureGLTest {
@@ -196,8 +174,10 @@ TEST_F(HostileFilesTest, RefusedWithTheReasonBeforeTakingMemory)
         {"empty.png", [] { return Bytes(); }, "the file is empty"},
         {"garbage.png", [] { return Bytes(100, 'x'); }, "not a PNG, JPEG, TIFF or WebP image"},
         {"header.pvr", pvrHeaderOnly, "holds no image data"},
-        {"bomb.pvr.gz", [] { return gzipped(pvrWithTrailing(16 * kMegabyte)); }, "more than its contents can need"},
-        {"bomb.pvr.gxz", [] { return gxzWrapped(pvrWithTrailing(8 * kMegabyte)); }, "more than the contents can need"},
+        {"bomb.pvr.gz", [] { return test::deflateWith(pvrWithTrailing(16 * kMegabyte), 31, 1); },
+         "more than its contents can need"},
+        {"bomb.pvr.gxz", [] { return wrappedInGXZ(pvrWithTrailing(8 * kMegabyte)); },
+         "more than the contents can need"},
     };
     for (const HostileCase& c : cases) {
         const Bytes bytes = c.make();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "engine/GXDirector.h"
@@ -240,6 +241,29 @@ TEST_F(GXTourFadeTest, TheTextEntrySceneTakesANameTypedIntoItsBox)
 
     const auto name = columnsOf(350, 410, {255, 255, 255});
     EXPECT_GT(name.second - name.first, 100) << "the name in white across the box";
+}
+
+// Taps as an impatient child gives them: bursts within one frame and taps at
+// random moments. Scenes dropped before they ran must go with the director;
+// the leak check at the program's exit sees any that stay.
+TEST_F(GXTourFadeTest, BurstsOfTapsLeaveNoSceneBehind)
+{
+    refresh(2);
+    tap(480, 320);
+    tap(480, 320);
+    tap(480, 320);
+    refreshThroughAFade();
+    EXPECT_TRUE(running<tour::TourSpriteScene>()) << "the last tap of a burst wins";
+
+    std::mt19937 random(7);
+    for (int frame = 0; frame < 90; ++frame) {
+        for (int taps = static_cast<int>(random() % 4); taps > 0; --taps) {
+            tap(static_cast<float>(random() % 960), static_cast<float>(random() % 640));
+        }
+        refresh(1);
+    }
+    refreshThroughAFade();
+    EXPECT_NE(m_pDirector->getRunningScene(), nullptr);
 }
 
 }  // namespace

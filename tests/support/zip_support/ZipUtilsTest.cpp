@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/support/zip_support/ZipUtils.h"
+#include "tests/harness/GXCompressedFiles.h"
 #include "tests/harness/GXLogCapture.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
@@ -17,6 +18,8 @@ using namespace gx;
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using test::deflateWith;
+using test::gxz;
 using test::readResource;
 
 Bytes pattern(size_t length)
@@ -26,33 +29,6 @@ Bytes pattern(size_t length)
         content[i] = static_cast<unsigned char>(i * 31 + i / 4096);
     }
     return content;
-}
-
-// windowBits 15 writes a zlib stream, 31 a gzip one.
-Bytes deflateWith(const Bytes& content, int windowBits)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    Bytes out(deflateBound(&stream, content.size()) + 32);
-    stream.next_in = const_cast<Bytef*>(content.data());
-    stream.avail_in = static_cast<uInt>(content.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
-Bytes gxz(const char* signature, unsigned int type, unsigned int version, unsigned int length, const Bytes& stream)
-{
-    Bytes file(signature, signature + 4);
-    file.insert(file.end(), {static_cast<unsigned char>(type >> 8), static_cast<unsigned char>(type),
-                             static_cast<unsigned char>(version >> 8), static_cast<unsigned char>(version), 0, 0, 0, 0,
-                             static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
-                             static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)});
-    file.insert(file.end(), stream.begin(), stream.end());
-    return file;
 }
 
 struct Freed {

@@ -1,4 +1,4 @@
-#include "tests/support/GXPeakAllocation.h"
+#include "tests/harness/GXPeakAllocation.h"
 
 #include <atomic>
 
