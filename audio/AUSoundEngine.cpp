@@ -558,6 +558,11 @@ void AUSoundEngine::resumeSound(ALuint sourceId)
     alGetError();
 }
 
+bool AUSoundEngine::isSourcePlaying(int sourceIndex)
+{
+    return sourceIndex >= 0 && sourceIndex < sourceTotal_ && sourceIsPlaying(_sources[sourceIndex].alName);
+}
+
 void AUSoundEngine::stopAllSounds()
 {
     for (int i = 0; i < sourceTotal_; ++i) {

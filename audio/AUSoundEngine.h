@@ -121,6 +121,8 @@ public:
     virtual void setAsynchLoadProgress(float fProgress);
     bool getGainWorks() const { return getGainWorks_; }
     int sourceTotal() const { return sourceTotal_; }
+    // Whether the source of that index plays; false for one never generated.
+    bool isSourcePlaying(int sourceIndex);
 
     // A source index of the group, or kCDNoFreeSource.
     int _getSourceIndexForSourceGroup(int sourceGroupId);

@@ -400,9 +400,35 @@ void GXDirector::resume()
     m_fDeltaTime = 0.0f;
 }
 
+void GXDirector::addUnpausableTarget(GXObject* pTarget)
+{
+    if (std::find(m_unpausableTargets.begin(), m_unpausableTargets.end(), pTarget) == m_unpausableTargets.end()) {
+        m_unpausableTargets.push_back(pTarget);
+    }
+}
+
+void GXDirector::removeUnpausableTarget(GXObject* pTarget)
+{
+    m_unpausableTargets.erase(std::remove(m_unpausableTargets.begin(), m_unpausableTargets.end(), pTarget),
+                              m_unpausableTargets.end());
+}
+
+void GXDirector::updateUnpausableTargets(float dt)
+{
+    // An update may take its own target or others out: each runs only while
+    // it is still in the list.
+    const std::vector<GXObject*> targets = m_unpausableTargets;
+    for (GXObject* pTarget : targets) {
+        if (std::find(m_unpausableTargets.begin(), m_unpausableTargets.end(), pTarget) != m_unpausableTargets.end()) {
+            pTarget->update(dt);
+        }
+    }
+}
+
 void GXDirector::drawScene()
 {
     calculateDeltaTime();
+    updateUnpausableTargets(m_fDeltaTime);
     if (!m_bPaused) {
         m_pScheduler->update(m_fDeltaTime);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/foundation/GXGeometry.h"
 #include "engine/foundation/GXObject.h"
 #include "engine/platform/GXClock.h"
@@ -76,6 +78,13 @@ public:
     void resume();
     bool isPaused() { return m_bPaused; }
 
+    // Targets whose update runs every frame, before the scheduler, even while
+    // the director is paused: streamed music must go on being fed. Not
+    // retained; a target takes itself out before it goes.
+    void addUnpausableTarget(GXObject* pTarget);
+    void removeUnpausableTarget(GXObject* pTarget);
+    void updateUnpausableTargets(float dt);
+
     double getAnimationInterval() { return m_dAnimationInterval; }
     bool isDisplayStats() { return m_bDisplayStats; }
     void setDisplayStats(bool bDisplayStats) { m_bDisplayStats = bDisplayStats; }
@@ -136,6 +145,7 @@ protected:
     GXLabelAtlas* m_pSPFLabel;
     GXLabelAtlas* m_pDrawsLabel;
     bool m_bPaused;
+    std::vector<GXObject*> m_unpausableTargets;
     unsigned int m_uTotalFrames;
     unsigned int m_uFrames;
     float m_fSecondsPerFrame;

@@ -8,6 +8,7 @@
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
 #include "tour/scenes/TourProgressScene.h"
+#include "tour/scenes/TourSoundScene.h"
 #include "tour/scenes/TourSpriteScene.h"
 #include "tour/scenes/TourTextEntryScene.h"
 #include "tour/scenes/TourTextScene.h"
@@ -33,6 +34,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Particles", TourParticleScene::createScene},
         {"Armature", TourArmatureScene::createScene},
         {"Tile maps", TourTileMapScene::createScene},
+        {"Sound", TourSoundScene::createScene},
     };
     // clang-format on
     return scenes;

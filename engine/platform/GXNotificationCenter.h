@@ -9,6 +9,11 @@ namespace gx {
 
 class GXObject;
 
+// Posted by the host: the window lost the focus, got it back, is closing.
+constexpr const char* kGXApplicationWillResignActive = "UIApplicationWillResignActiveNotification";
+constexpr const char* kGXApplicationDidBecomeActive = "UIApplicationDidBecomeActiveNotification";
+constexpr const char* kGXApplicationWillTerminate = "UIApplicationWillTerminateNotification";
+
 // The process's one notification centre: observers register a handler for a
 // name, and a post calls every handler of that name on the posting thread.
 // Posting, adding and removing are safe from any thread. Handlers run with the

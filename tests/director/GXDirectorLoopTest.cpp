@@ -213,6 +213,24 @@ TEST_F(DirectorLoopTest, PauseSlowsTheLoopAndSkipsTheScheduler)
     EXPECT_THAT(takeLog(), ElementsAre("a.update", "a.draw", "swap"));
 }
 
+TEST_F(DirectorLoopTest, UnpausableTargetsRunEveryFramePausedOrNot)
+{
+    runFirst("a");
+    GXRecordingNode* feeder = GXRecordingNode::create("f", &m_log);
+    feeder->retain();
+    m_pDirector->addUnpausableTarget(feeder);
+    m_pDirector->addUnpausableTarget(feeder);
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("f.update", "a.draw", "swap"));
+    m_pDirector->pause();
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("f.update", "a.draw", "swap"));
+    m_pDirector->removeUnpausableTarget(feeder);
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("a.draw", "swap"));
+    feeder->release();
+}
+
 TEST_F(DirectorLoopTest, StoppedAnimationNeitherDrawsNorDrains)
 {
     auto* displayLink = static_cast<GXDisplayLinkDirector*>(m_pDirector);

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to both audio file readers: the PCM reader, which
 // trusts nothing a WAV header says about its size, and the converting reader
-// (MP3 and everything else libsndfile knows). A result never claims more
+// (MP3 and everything else libsndfile knows), and to the music player's
+// streaming decoder. A result never claims more
 // bytes than a 32-bit count holds.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,8 +11,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "audio/AUAudioFile.h"
+#include "audio/AUMusicStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,6 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (gxaudio::AULoadConvertedAudioFile(path, converted) && converted.data.size() > INT_MAX) {
         std::abort();
+    }
+    // The music player's decoder, a piece at a time, to the end and once more from the start.
+    gxaudio::AUMusicStream stream;
+    if (stream.open(path)) {
+        std::vector<short> samples;
+        for (int piece = 0; piece < 64 && stream.read(samples, 1024) > 0; ++piece) {
+        }
+        if (stream.seek(0)) {
+            stream.read(samples, 1024);
+        }
     }
     return 0;
 }

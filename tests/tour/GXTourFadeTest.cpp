@@ -25,6 +25,7 @@
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
 #include "tour/scenes/TourProgressScene.h"
+#include "tour/scenes/TourSoundScene.h"
 #include "tour/scenes/TourSpriteScene.h"
 #include "tour/scenes/TourTextEntryScene.h"
 #include "tour/scenes/TourTextScene.h"
@@ -199,6 +200,7 @@ constexpr GXRGB kBitmapFontBackground = {30, 50, 70};
 constexpr GXRGB kParticleBackground = {20, 20, 35};
 constexpr GXRGB kArmatureBackground = {40, 30, 50};
 constexpr GXRGB kTileMapBackground = {25, 35, 45};
+constexpr GXRGB kSoundBackground = {20, 30, 50};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
@@ -225,6 +227,7 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
         {"armature", [](GXTourFadeTest* test) { return test->running<tour::TourArmatureScene>(); },
          kArmatureBackground},
         {"tile maps", [](GXTourFadeTest* test) { return test->running<tour::TourTileMapScene>(); }, kTileMapBackground},
+        {"sound", [](GXTourFadeTest* test) { return test->running<tour::TourSoundScene>(); }, kSoundBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
     for (const auto& stop : stops) {

@@ -10,9 +10,13 @@ namespace resources {
 
 namespace {
 
-// A sine at half of full scale, the same on every channel.
-void writeTone(const Output& out, const std::string& name, int format, int channels, int sampleRate, int frames,
-               double frequency)
+const int kWav8 = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+const int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+const int kMp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+
+// Writes one signal, the same on every channel.
+void writeSignal(const Output& out, const std::string& name, int format, int channels, int sampleRate,
+                 const std::vector<float>& signal)
 {
     std::string path = out.prepare(name);
     SF_INFO info{};
@@ -23,13 +27,13 @@ void writeTone(const Output& out, const std::string& name, int format, int chann
     if (!file) {
         throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
     }
-    std::vector<float> samples(static_cast<size_t>(frames) * channels);
-    for (int i = 0; i < frames; ++i) {
-        float value = static_cast<float>(0.5 * std::sin(2.0 * M_PI * frequency * i / sampleRate));
+    std::vector<float> samples(signal.size() * channels);
+    for (size_t i = 0; i < signal.size(); ++i) {
         for (int c = 0; c < channels; ++c) {
-            samples[static_cast<size_t>(i) * channels + c] = value;
+            samples[i * channels + c] = signal[i];
         }
     }
+    auto frames = static_cast<sf_count_t>(signal.size());
     sf_count_t written = sf_writef_float(file, samples.data(), frames);
     sf_close(file);
     if (written != frames) {
@@ -37,21 +41,87 @@ void writeTone(const Output& out, const std::string& name, int format, int chann
     }
 }
 
+// A sine at half of full scale.
+std::vector<float> tone(int sampleRate, int frames, double frequency)
+{
+    std::vector<float> signal(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        signal[i] = static_cast<float>(0.5 * std::sin(2.0 * M_PI * frequency * i / sampleRate));
+    }
+    return signal;
+}
+
+// Notes one after another without a gap in the sound: the phase runs on from
+// note to note. Each note is (frequency in Hz, seconds); a soft attack and
+// release shape every note when shaped is true.
+std::vector<float> melody(int sampleRate, const std::vector<std::pair<double, double>>& notes, bool shaped)
+{
+    std::vector<float> signal;
+    double phase = 0.0;
+    for (const auto& [frequency, seconds] : notes) {
+        int frames = static_cast<int>(seconds * sampleRate);
+        for (int i = 0; i < frames; ++i) {
+            double envelope = 1.0;
+            if (shaped) {
+                double t = static_cast<double>(i) / frames;
+                envelope = std::min(1.0, t * 20.0) * (1.0 - 0.6 * t);
+            }
+            // A little of the octave above makes it rounder than a bare sine.
+            signal.push_back(static_cast<float>(0.4 * envelope * (std::sin(phase) + 0.25 * std::sin(2.0 * phase))));
+            phase += 2.0 * M_PI * frequency / sampleRate;
+        }
+    }
+    return signal;
+}
+
+// A short sound whose pitch glides from one frequency to another and fades out.
+std::vector<float> glide(int sampleRate, double seconds, double from, double to)
+{
+    int frames = static_cast<int>(seconds * sampleRate);
+    std::vector<float> signal(static_cast<size_t>(frames));
+    double phase = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        double t = static_cast<double>(i) / frames;
+        signal[i] = static_cast<float>(0.5 * std::min(1.0, t * 40.0) * (1.0 - t) * std::sin(phase));
+        phase += 2.0 * M_PI * (from + (to - from) * t) / sampleRate;
+    }
+    return signal;
+}
+
+void writeTestSounds(const Output& out)
+{
+    writeSignal(out, "test-sounds/tone_mono8.wav", kWav8, 1, 22050, tone(22050, 1000, 441.0));
+    writeSignal(out, "test-sounds/tone_stereo8.wav", kWav8, 2, 22050, tone(22050, 1000, 441.0));
+    writeSignal(out, "test-sounds/tone_mono16.wav", kWav16, 1, 44100, tone(44100, 11025, 441.0));
+    writeSignal(out, "test-sounds/tone_stereo16.wav", kWav16, 2, 44100, tone(44100, 11025, 441.0));
+    writeSignal(out, "test-sounds/tone_24bit.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 44100,
+                tone(44100, 1000, 441.0));
+    writeSignal(out, "test-sounds/tone_bigendian.wav", kWav16 | SF_ENDIAN_BIG, 1, 44100, tone(44100, 1000, 441.0));
+    writeSignal(out, "test-sounds/tone_3ch.wav", kWav16, 3, 44100, tone(44100, 1000, 441.0));
+    writeSignal(out, "test-sounds/tone_stereo.mp3", kMp3, 2, 22050, tone(22050, 11025, 441.0));
+    // Two seconds of steady sound, far longer than a music player queues at once.
+    writeSignal(out, "test-sounds/tune.mp3", kMp3, 1, 22050,
+                melody(22050, {{392.0, 0.5}, {440.0, 0.5}, {494.0, 0.5}, {523.0, 0.5}}, false));
+}
+
 }  // namespace
 
 void writeSoundFiles(const Output& out)
 {
-    const int kWav8 = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
-    const int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    const int kMp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-    writeTone(out, "test-sounds/tone_mono8.wav", kWav8, 1, 22050, 1000, 441.0);
-    writeTone(out, "test-sounds/tone_stereo8.wav", kWav8, 2, 22050, 1000, 441.0);
-    writeTone(out, "test-sounds/tone_mono16.wav", kWav16, 1, 44100, 11025, 441.0);
-    writeTone(out, "test-sounds/tone_stereo16.wav", kWav16, 2, 44100, 11025, 441.0);
-    writeTone(out, "test-sounds/tone_24bit.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 44100, 1000, 441.0);
-    writeTone(out, "test-sounds/tone_bigendian.wav", kWav16 | SF_ENDIAN_BIG, 1, 44100, 1000, 441.0);
-    writeTone(out, "test-sounds/tone_3ch.wav", kWav16, 3, 44100, 1000, 441.0);
-    writeTone(out, "test-sounds/tone_stereo.mp3", kMp3, 2, 22050, 11025, 441.0);
+    writeTestSounds(out);
+
+    // The tour's tune: eight bars of a bright pentatonic melody that loops
+    // back to where it began.
+    const double C = 523.25, D = 587.33, E = 659.26, G = 783.99, A = 880.0, lowG = 392.0;
+    const double q = 0.25, h = 0.5;
+    writeSignal(out, "music/tour.mp3", kMp3, 2, 44100,
+                melody(44100, {{C, q}, {E, q}, {G, q}, {E, q}, {A, h}, {G, h}, {E, q},    {D, q},
+                               {C, q}, {D, q}, {E, h}, {D, h}, {C, q}, {E, q}, {G, q},    {A, q},
+                               {G, h}, {E, h}, {D, q}, {E, q}, {D, q}, {C, q}, {lowG, h}, {C, h}},
+                       true));
+    writeSignal(out, "sounds/tap.mp3", kMp3, 1, 44100, glide(44100, 0.15, 600.0, 1200.0));
+    writeSignal(out, "sounds/pop.mp3", kMp3, 1, 44100, glide(44100, 0.1, 900.0, 300.0));
+    writeSignal(out, "sounds/chime.mp3", kMp3, 1, 44100, melody(44100, {{E * 2, 0.6}}, true));
 }
 
 }  // namespace resources

@@ -12,6 +12,7 @@
 
 #include "engine/GXDirector.h"
 #include "engine/platform/GXCommon.h"
+#include "engine/platform/GXNotificationCenter.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GXApplication.h"
 #include "engine/platform/linux/GXDisplayLink.h"
@@ -222,7 +223,13 @@ bool GXHost::pumpEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && isQuitKey(event.key))) {
+            GXNotificationCenter::sharedNotificationCenter()->postNotification(kGXApplicationWillTerminate);
             return false;
+        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            GXNotificationCenter::sharedNotificationCenter()->postNotification(kGXApplicationWillResignActive);
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            GXNotificationCenter::sharedNotificationCenter()->postNotification(kGXApplicationDidBecomeActive);
         }
         m_pView->handleEvent(event);
     }
