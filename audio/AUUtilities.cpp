@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include "engine/platform/GXFileUtils.h"
-#include "engine/platform/linux/GXFileUtilsLinux.h"
 
 namespace gxaudio {
 
@@ -12,8 +11,7 @@ std::string AUUtilities::fullPathFromRelativePath(const std::string& path)
     if (path.empty() || path[0] == '/') {
         return path;
     }
-    auto* pFileUtils = static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
-    std::string full = pFileUtils->getResourceRootPath();
+    std::string full = gx::GXFileUtils::sharedFileUtils()->getResourceRootPath();
     if (full.empty()) {
         full = ".";
     }

@@ -47,6 +47,9 @@ public:
     virtual void removeSearchPath(const char* path);
     virtual const std::vector<std::string>& getSearchPaths();
 
+    // The folder that stands for the application's bundle; empty means the
+    // current folder.
+    virtual const std::string& getResourceRootPath() const = 0;
     // The writable area, ending with "/".
     virtual std::string getWritablePath() = 0;
     virtual bool isFileExist(const std::string& strFilePath) = 0;

@@ -324,8 +324,10 @@ TEST_F(PlistTest, ASuccessfulWriteRemovesTheTemporariesOfKilledWrites)
 TEST_F(PlistTest, BaseClassReadsAndWritesNothing)
 {
     struct BareFileUtils : GXFileUtils {
+        const std::string& getResourceRootPath() const override { return m_root; }
         std::string getWritablePath() override { return "/"; }
         bool isFileExist(const std::string&) override { return false; }
+        std::string m_root;
     } bare;
     resources.write("d.plist", "<plist><dict/></plist>");
     EXPECT_EQ(bare.createGXDictionaryWithContentsOfFile(resources.file("d.plist")), nullptr);

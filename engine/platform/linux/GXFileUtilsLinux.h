@@ -28,7 +28,7 @@ public:
     // The resource folder; by default the folder that holds the running
     // program. An empty path means the current folder.
     void setResourceRootPath(const std::string& path);
-    const std::string& getResourceRootPath() const;
+    const std::string& getResourceRootPath() const override;
     // The writable area; an empty path restores the default.
     void setWritablePath(const std::string& path);
 
