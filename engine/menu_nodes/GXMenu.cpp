@@ -105,7 +105,6 @@ void GXMenu::removeChild(GXNode* child, bool cleanup)
 
 void GXMenu::removeAllChildrenWithCleanup(bool cleanup)
 {
-    // The remembered item leaves with the others, whichever way it goes.
     m_pSelectedItem = nullptr;
     GXLayerRGBA::removeAllChildrenWithCleanup(cleanup);
 }
@@ -221,11 +220,6 @@ void GXMenu::alignItemsVerticallyWithPadding(float padding)
         child->setPosition(GXPoint(0, y - childHeight / 2.0f));
         y -= childHeight + padding;
     }
-}
-
-void GXMenu::alignItemsHorizontally()
-{
-    alignItemsHorizontallyWithPadding(kDefaultPadding);
 }
 
 void GXMenu::alignItemsHorizontallyWithPadding(float padding)

@@ -40,6 +40,8 @@ public:
     void addChild(GXNode* child, int zOrder) override;
     void addChild(GXNode* child, int zOrder, int tag) override;
     using GXNode::removeChild;
+    // Both forget the tracked item when it leaves, so that a finger still
+    // down never reaches a removed item.
     void removeChild(GXNode* child, bool cleanup) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
@@ -57,11 +59,7 @@ public:
     void alignItemsVertically();
     void alignItemsVerticallyWithPadding(float padding);
     // Lines the items up from left to right, centred on the menu's origin.
-    void alignItemsHorizontally();
     void alignItemsHorizontallyWithPadding(float padding);
-
-    int getState() const { return m_eState; }
-    GXMenuItem* getSelectedItem() const { return m_pSelectedItem; }
 
 protected:
     // The first visible, enabled item in the children array under the touch.
@@ -69,6 +67,8 @@ protected:
 
     bool m_bEnabled;
     int m_eState;
+    // The item under the tracked finger; not retained, the children array
+    // holds it.
     GXMenuItem* m_pSelectedItem;
 };
 

@@ -21,9 +21,7 @@ void show(GXNode* image, bool visible)
 
 }  // namespace
 
-GXMenuItemSprite::GXMenuItemSprite() : m_pNormalImage(nullptr), m_pSelectedImage(nullptr), m_pDisabledImage(nullptr)
-{
-}
+GXMenuItemSprite::GXMenuItemSprite() : m_pNormalImage(nullptr), m_pSelectedImage(nullptr), m_pDisabledImage(nullptr) {}
 
 GXMenuItemSprite* GXMenuItemSprite::create(GXNode* normalSprite, GXNode* selectedSprite, GXObject* target,
                                            GXMenuHandler selector)
@@ -94,8 +92,7 @@ GXNode* GXMenuItemSprite::getSelectedImage()
 
 void GXMenuItemSprite::setSelectedImage(GXNode* pImage)
 {
-    // The same image again would be added twice to the item.
-    if (pImage == m_pNormalImage || pImage == m_pSelectedImage) {
+    if (pImage == m_pNormalImage) {
         return;
     }
     replaceImage(m_pSelectedImage, pImage, kSelectedTag);
@@ -109,7 +106,7 @@ GXNode* GXMenuItemSprite::getDisabledImage()
 
 void GXMenuItemSprite::setDisabledImage(GXNode* pImage)
 {
-    if (pImage == m_pNormalImage || pImage == m_pDisabledImage) {
+    if (pImage == m_pNormalImage) {
         return;
     }
     replaceImage(m_pDisabledImage, pImage, kDisabledTag);

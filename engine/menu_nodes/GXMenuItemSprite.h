@@ -26,8 +26,12 @@ public:
     // The item takes the image's size. The image must not be null.
     virtual void setNormalImage(GXNode* pImage);
     virtual GXNode* getSelectedImage();
+    // Null takes the role's image away. The normal image given here changes
+    // nothing; any other image that is already a child is refused, as the
+    // node refuses every second parent.
     virtual void setSelectedImage(GXNode* pImage);
     virtual GXNode* getDisabledImage();
+    // As setSelectedImage.
     virtual void setDisabledImage(GXNode* pImage);
     virtual void updateImagesVisibility();
 

@@ -6,6 +6,7 @@
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
 #include "BitmapFonts.h"
+#include "ButtonImages.h"
 #include "CharacterMaps.h"
 #include "Fonts.h"
 #include "Output.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);
         resources::writeTileMapFixtures(out);
+        resources::writeButtonImages(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
