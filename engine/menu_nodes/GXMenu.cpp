@@ -14,6 +14,28 @@ namespace {
 
 const float kDefaultPadding = 5.0f;
 
+// Places the children one after another along an axis, padding apart, the
+// whole row centred on 0: place receives each child's centre, counted from
+// the first child's side.
+template <typename Extent, typename Place>
+void lineUp(GXArray* children, float padding, Extent extent, Place place)
+{
+    float total = -padding;
+    GXObject* object = nullptr;
+    GXARRAY_FOREACH(children, object)
+    {
+        total += extent(static_cast<GXNode*>(object)) + padding;
+    }
+    float offset = -total / 2.0f;
+    GXARRAY_FOREACH(children, object)
+    {
+        auto* child = static_cast<GXNode*>(object);
+        const float size = extent(child);
+        place(child, offset + size / 2.0f);
+        offset += size + padding;
+    }
+}
+
 }  // namespace
 
 GXMenu::GXMenu() : m_bEnabled(false), m_eState(kGXMenuStateWaiting), m_pSelectedItem(nullptr) {}
@@ -205,40 +227,15 @@ void GXMenu::alignItemsVertically()
 
 void GXMenu::alignItemsVerticallyWithPadding(float padding)
 {
-    float height = -padding;
-    GXObject* object = nullptr;
-    GXARRAY_FOREACH(m_pChildren, object)
-    {
-        auto* child = static_cast<GXNode*>(object);
-        height += child->getContentSize().height * child->getScaleY() + padding;
-    }
-    float y = height / 2.0f;
-    GXARRAY_FOREACH(m_pChildren, object)
-    {
-        auto* child = static_cast<GXNode*>(object);
-        const float childHeight = child->getContentSize().height * child->getScaleY();
-        child->setPosition(GXPoint(0, y - childHeight / 2.0f));
-        y -= childHeight + padding;
-    }
+    const auto height = [](GXNode* child) { return child->getContentSize().height * child->getScaleY(); };
+    // From the top down: the first item is the highest.
+    lineUp(m_pChildren, padding, height, [](GXNode* child, float centre) { child->setPosition(GXPoint(0, -centre)); });
 }
 
 void GXMenu::alignItemsHorizontallyWithPadding(float padding)
 {
-    float width = -padding;
-    GXObject* object = nullptr;
-    GXARRAY_FOREACH(m_pChildren, object)
-    {
-        auto* child = static_cast<GXNode*>(object);
-        width += child->getContentSize().width * child->getScaleX() + padding;
-    }
-    float x = -width / 2.0f;
-    GXARRAY_FOREACH(m_pChildren, object)
-    {
-        auto* child = static_cast<GXNode*>(object);
-        const float childWidth = child->getContentSize().width * child->getScaleX();
-        child->setPosition(GXPoint(x + childWidth / 2.0f, 0));
-        x += childWidth + padding;
-    }
+    const auto width = [](GXNode* child) { return child->getContentSize().width * child->getScaleX(); };
+    lineUp(m_pChildren, padding, width, [](GXNode* child, float centre) { child->setPosition(GXPoint(centre, 0)); });
 }
 
 }  // namespace gx

@@ -26,13 +26,16 @@ GXNode* childAt(GXNode* parent, unsigned int index)
 // Takes every menu off the scene, leaving the witness.
 void removeMenus(GXScene* scene)
 {
-    GXArray* children = GXArray::createWithArray(scene->getChildren());
+    std::vector<GXMenu*> menus;
     GXObject* child = nullptr;
-    GXARRAY_FOREACH(children, child)
+    GXARRAY_FOREACH(scene->getChildren(), child)
     {
         if (auto* menu = dynamic_cast<GXMenu*>(child)) {
-            scene->removeChild(menu, true);
+            menus.push_back(menu);
         }
+    }
+    for (GXMenu* menu : menus) {
+        scene->removeChild(menu, true);
     }
 }
 

@@ -350,7 +350,7 @@ TEST_F(GXTourFadeTest, TheTextEntrySceneTakesANameTypedIntoItsBox)
 // colour; the third, at y 240, is disabled.
 TEST_F(GXTourFadeTest, AClickOnAMenuButtonPressesItWithoutTurningThePage)
 {
-    showScene("Menus", 2);
+    showScene("Menus", "gx-tour-menus.png");
     ASSERT_TRUE(running<tour::TourMenuScene>());
     constexpr GXRGB kNormalFace = {60, 120, 220};
     constexpr GXRGB kPressedFace = {250, 170, 40};
@@ -368,8 +368,11 @@ TEST_F(GXTourFadeTest, AClickOnAMenuButtonPressesItWithoutTurningThePage)
     EXPECT_TRUE(pixelNear(700, 320, {230, 60, 60}, 4)) << "the lamp in its next colour";
 
     tap(800, 600);
+    refresh(2);
+    ASSERT_NE(dynamic_cast<GXTransitionFade*>(m_pDirector->getRunningScene()), nullptr)
+        << "a tap beside the buttons starts a fade";
     refreshThroughAFade();
-    EXPECT_TRUE(running<tour::TourNodeScene>()) << "a tap beside the buttons moves on";
+    EXPECT_TRUE(running<tour::TourNodeScene>()) << "and moves on";
 }
 
 // Taps as an impatient child gives them: bursts within one frame and taps at
