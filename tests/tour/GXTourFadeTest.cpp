@@ -367,7 +367,9 @@ TEST_F(GXTourFadeTest, AClickOnAMenuButtonPressesItWithoutTurningThePage)
     EXPECT_TRUE(pixelNear(260, 400, kNormalFace, 4));
     EXPECT_TRUE(pixelNear(700, 320, {230, 60, 60}, 4)) << "the lamp in its next colour";
 
-    tap(800, 600);
+    // The mouse again: finger 0 may still be down from an earlier test.
+    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 800, 600}});
+    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 800, 600}});
     refresh(2);
     ASSERT_NE(dynamic_cast<GXTransitionFade*>(m_pDirector->getRunningScene()), nullptr)
         << "a tap beside the buttons starts a fade";
