@@ -5,6 +5,7 @@
 
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
+#include "BinaryTreeFixtures.h"
 #include "BitmapFonts.h"
 #include "ButtonImages.h"
 #include "CharacterMaps.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
         resources::writeTileMaps(out);
         resources::writeTileMapFixtures(out);
         resources::writeButtonImages(out);
+        resources::writeBinaryTreeFixtures(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
