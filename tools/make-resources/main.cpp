@@ -19,6 +19,7 @@
 #include "TextureFiles.h"
 #include "TileMapFixtures.h"
 #include "TileMaps.h"
+#include "TourArt.h"
 
 int main(int argc, char** argv)
 {
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);
         resources::writeTileMapFixtures(out);
+        resources::writeTourArt(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
