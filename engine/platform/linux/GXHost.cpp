@@ -175,6 +175,9 @@ int GXHost::run(GXApplication* pApplication)
     if (!m_options.writableFolder.empty()) {
         fileUtils->setWritablePath(m_options.writableFolder);
     }
+    // Where saved files go when HOME did not say is told at the start, not
+    // at the first save, which may be long after or never.
+    fileUtils->writableFolder();
     if (m_options.seeded) {
         gxRandomSeed(m_options.seed);
     }
