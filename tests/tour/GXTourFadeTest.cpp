@@ -292,7 +292,7 @@ TEST_F(GXTourFadeTest, TheTileMapSceneShowsItsTiles)
 
 TEST_F(GXTourFadeTest, ATapOnAChipOfTheUISceneWorksTheChipAndStaysInTheScene)
 {
-    showScene("UI", 2);
+    showScene("UI", "gx-tour-ui.png");
     ASSERT_TRUE(running<tour::TourWidgetScene>());
     EXPECT_TRUE(pixelNear(930, 610, kWidgetBackground));
     // The first chip of the top-left panel spans (50, 450) to (110, 490).

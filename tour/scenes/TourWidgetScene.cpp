@@ -90,11 +90,13 @@ Layout* verticalPanel(TourWidgetScene* scene)
     return layout;
 }
 
-// A row over an image.
+// A row over an image, unstretched on a plain colour.
 Layout* horizontalPanel(TourWidgetScene* scene)
 {
     Layout* layout = linearPanel(scene, 490, ui::kLayoutLinearHorizontal,
                                  {ui::kLinearGravityTop, ui::kLinearGravityCenterVertical, ui::kLinearGravityBottom});
+    layout->setBackGroundColorType(ui::kLayoutColorSolid);
+    layout->setBackGroundColor(gxColor3B{70, 70, 95});
     layout->setBackGroundImage("controls/panel.png");
     return layout;
 }
