@@ -81,6 +81,7 @@ struct Gesture {
     const char* what;
     std::vector<GXPoint> path;  // pressed at the first point, moved through the rest, released at the last
     std::vector<std::string> calls;
+    bool cancelled = false;  // the system takes the touch back instead of a release
 };
 
 TEST_F(TouchGroupTest, ListenerHearsTheGestureAndTheWidgetShowsWhetherItIsPressed)
@@ -92,6 +93,7 @@ TEST_F(TouchGroupTest, ListenerHearsTheGestureAndTheWidgetShowsWhetherItIsPresse
         {"slide out and back, release inside",
          {{150, 150}, {300, 150}, {190, 110}},
          {"w:0/1", "w:1/0", "w:1/1", "w:2/0"}},
+        {"press, then the touch is cancelled", {{150, 150}}, {"w:0/1", "w:3/0"}, true},
     };
     Widget* widget = touchableWidget("w", 150, 150, 100, 100);
     m_recorder.listenTo(widget);
@@ -103,7 +105,11 @@ TEST_F(TouchGroupTest, ListenerHearsTheGestureAndTheWidgetShowsWhetherItIsPresse
         for (size_t i = 1; i < g.path.size(); ++i) {
             move(g.path[i].x, g.path[i].y);
         }
-        release(g.path.back().x, g.path.back().y);
+        if (g.cancelled) {
+            touch(&GXEGLViewProtocol::handleTouchesCancel, g.path.back().x, g.path.back().y);
+        } else {
+            release(g.path.back().x, g.path.back().y);
+        }
         EXPECT_EQ(m_recorder.calls, g.calls);
         EXPECT_EQ(m_pBelow->m_nTouches, 0) << "the group took the touch";
     }

@@ -1,7 +1,5 @@
 #include "extensions/studio/widgets/Widget.h"
 
-#include <cstring>
-
 #include "engine/base_nodes/GXNodeOrder.h"
 #include "engine/foundation/gxCreate.h"
 #include "engine/touch_dispatcher/GXTouch.h"
