@@ -190,12 +190,12 @@ TEST_F(LayoutDrawTest, ClippingKeepsChildrenInsideTheLayoutAndLeavesTheRestUntou
         m_pScene->addChild(solid(500, 200, 50, 50, kGreenBytes));
         tick();
         expectPixels({
-            {"inside, bottom-left", 202, 202, kRed},
-            {"inside, top-right", 297, 297, kRed},
-            {"left of the layout", 197, 250, kBlack},
-            {"right of the layout", 302, 250, kBlack},
-            {"below the layout", 250, 197, kBlack},
-            {"above the layout", 250, 302, kBlack},
+            {"inside, bottom-left pixel", 200, 200, kRed},
+            {"inside, top-right pixel", 299, 299, kRed},
+            {"the column left of the layout", 199, 250, kBlack},
+            {"the column right of the layout", 300, 250, kBlack},
+            {"the row below the layout", 250, 199, kBlack},
+            {"the row above the layout", 250, 300, kBlack},
             {"a later sibling", 525, 225, kGreen},
         });
         EXPECT_EQ(glIsEnabled(GL_STENCIL_TEST), GL_FALSE);

@@ -26,6 +26,8 @@ using extension::GXScale9Sprite;
 // Backgrounds stay behind every child widget: the colour layers behind the image.
 constexpr int kBackGroundColorZOrder = -2;
 constexpr int kBackGroundImageZOrder = -1;
+// How far the draw node's soft band reaches beyond a polygon's edges.
+constexpr float kStencilSoftEdge = 0.5f;
 
 // The stencil layer the innermost clipping layout being drawn writes (-1
 // while none is), the stencil bits of the surface (-1 until the first
@@ -512,8 +514,14 @@ void Layout::updateStencilShape()
         return;
     }
     m_pClippingStencil->clear();
-    const GXPoint corners[4] = {GXPoint(0.0f, 0.0f), GXPoint(m_obSize.width, 0.0f),
-                                GXPoint(m_obSize.width, m_obSize.height), GXPoint(0.0f, m_obSize.height)};
+    // The draw node softens a polygon's edges with a band half a unit either
+    // side of them, and every fragment of the band writes the stencil: drawn
+    // half a unit inside, the shape covers the layout's rectangle exactly.
+    const float left = kStencilSoftEdge;
+    const float bottom = kStencilSoftEdge;
+    const float right = m_obSize.width - kStencilSoftEdge;
+    const float top = m_obSize.height - kStencilSoftEdge;
+    const GXPoint corners[4] = {GXPoint(left, bottom), GXPoint(right, bottom), GXPoint(right, top), GXPoint(left, top)};
     const _gxColor4F green = {0.0f, 1.0f, 0.0f, 1.0f};
     m_pClippingStencil->drawPolygon(corners, 4, green, 0.0f, green);
 }
