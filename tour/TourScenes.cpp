@@ -15,6 +15,7 @@
 #include "tour/scenes/TourTextEntryScene.h"
 #include "tour/scenes/TourTextScene.h"
 #include "tour/scenes/TourTileMapScene.h"
+#include "tour/scenes/TourWidgetScene.h"
 
 namespace tour {
 
@@ -45,6 +46,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Tile maps", "Tile maps: an orthogonal map beside an isometric one, each layer one draw", TourTileMapScene::createScene},
         {"Sound", "Tap the field for a sound panned where you tap; the buttons pause and mute", TourSoundScene::createScene},
         {"Menus", "A column of buttons: press one to see it light up, release on it to change the lamp", TourMenuScene::createScene},
+        {"UI", "Panels of every background and placement in a touch group; one clips what overhangs it", TourWidgetScene::createScene},
     };
     // clang-format on
     return scenes;
@@ -66,6 +68,8 @@ const std::vector<std::string>& tourBundleFiles()
         "images/button_normal.png",
         "images/button_selected.png",
         "images/button_disabled.png",
+        "controls/panel.png",
+        "controls/panel.plist",
     };
     // clang-format on
     return files;
