@@ -10,38 +10,19 @@
 #include <string>
 
 #include "engine/platform/GXImage.h"
+#include "tests/harness/GXRunCommand.h"
 #include "tests/harness/GXTestImageFile.h"
 
 namespace gx {
 namespace {
 
-struct GXRunResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a shell command line and gathers what it prints.
-GXRunResult runCommand(const std::string& command)
-{
-    GXRunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return result;
-    }
-    char buffer[256];
-    while (std::fgets(buffer, sizeof(buffer), pipe)) {
-        result.output += buffer;
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using test::GXRunResult;
 
 // Runs the demo as `make run` does on a machine without a display.
 GXRunResult runTourWithoutDisplay(const std::string& arguments, const std::string& tmpdir)
 {
-    return runCommand("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmpdir + "' '" GX_TOUR_PROGRAM "' " + arguments +
-                      " 2>&1");
+    return test::gxRunCommand("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmpdir + "' '" GX_TOUR_PROGRAM "' " +
+                              arguments + " 2>&1");
 }
 
 class GXTourRunTest : public ::testing::Test {
@@ -203,7 +184,7 @@ TEST_F(GXTourRunTest, ABadEnvironmentGivesOneClearLineAndTheRightStatus)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const GXRunResult run = runCommand(c.command + " 2>&1");
+        const GXRunResult run = test::gxRunCommand(c.command + " 2>&1");
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("AddressSanitizer"), std::string::npos) << run.output;
@@ -235,10 +216,10 @@ TEST_F(GXTourRunTest, TheEnginesLogReachesStderrUnderTheProgramsNameUnlessQuiet)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const GXRunResult loud = runCommand(c.command + " 2>&1 >/dev/null");
+        const GXRunResult loud = test::gxRunCommand(c.command + " 2>&1 >/dev/null");
         EXPECT_NE(loud.output.find(c.line), std::string::npos) << loud.output;
         EXPECT_EQ(loud.status, 0) << loud.output;
-        const GXRunResult quiet = runCommand(c.command + " --quiet 2>&1 >/dev/null");
+        const GXRunResult quiet = test::gxRunCommand(c.command + " --quiet 2>&1 >/dev/null");
         EXPECT_EQ(quiet.output.find("gx-tour: gx: "), std::string::npos) << quiet.output;
     }
 }

@@ -15,6 +15,7 @@
 #include "ParticleFixtures.h"
 #include "ParticleLists.h"
 #include "SaveTemplate.h"
+#include "ShellImages.h"
 #include "SoundFiles.h"
 #include "SpriteSheets.h"
 #include "TextTables.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
         resources::writeFonts(out);
         resources::writeTextTables(out);
         resources::writeSaveTemplate(out);
+        resources::writeShellImages(out);
         resources::writeParticleLists(out);
         resources::writeParticleFixtures(out);
         resources::writeSoundFiles(out);
