@@ -444,7 +444,7 @@ TEST_F(GXTourFadeTest, AClickOnAMenuButtonPressesItWithoutTurningThePage)
     ASSERT_NE(dynamic_cast<GXTransitionFade*>(m_pDirector->getRunningScene()), nullptr)
         << "a tap beside the buttons starts a fade";
     refreshThroughAFade();
-    EXPECT_TRUE(running<tour::TourNodeScene>()) << "and moves on";
+    EXPECT_TRUE(running<tour::TourWidgetScene>()) << "and moves on";
 }
 
 // Taps as an impatient child gives them: bursts within one frame and taps at
