@@ -13,6 +13,7 @@
 #include "tour/scenes/TourTextEntryScene.h"
 #include "tour/scenes/TourTextScene.h"
 #include "tour/scenes/TourTileMapScene.h"
+#include "tour/scenes/TourWidgetScene.h"
 
 namespace tour {
 
@@ -35,6 +36,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Armature", TourArmatureScene::createScene},
         {"Tile maps", TourTileMapScene::createScene},
         {"Sound", TourSoundScene::createScene},
+        {"UI", TourWidgetScene::createScene},
     };
     // clang-format on
     return scenes;
@@ -49,6 +51,8 @@ const std::vector<std::string>& tourBundleFiles()
         "CrowdSheet.plist",
         "brimvale.ttf",
         "fonts/blocks.fnt",
+        "controls/panel.png",
+        "controls/panel.plist",
     };
     return files;
 }

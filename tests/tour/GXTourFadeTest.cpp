@@ -30,6 +30,7 @@
 #include "tour/scenes/TourTextEntryScene.h"
 #include "tour/scenes/TourTextScene.h"
 #include "tour/scenes/TourTileMapScene.h"
+#include "tour/scenes/TourWidgetScene.h"
 
 namespace gx {
 namespace {
@@ -201,6 +202,7 @@ constexpr GXRGB kParticleBackground = {20, 20, 35};
 constexpr GXRGB kArmatureBackground = {40, 30, 50};
 constexpr GXRGB kTileMapBackground = {25, 35, 45};
 constexpr GXRGB kSoundBackground = {20, 30, 50};
+constexpr GXRGB kWidgetBackground = {35, 45, 40};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
@@ -228,6 +230,7 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
          kArmatureBackground},
         {"tile maps", [](GXTourFadeTest* test) { return test->running<tour::TourTileMapScene>(); }, kTileMapBackground},
         {"sound", [](GXTourFadeTest* test) { return test->running<tour::TourSoundScene>(); }, kSoundBackground},
+        {"ui", [](GXTourFadeTest* test) { return test->running<tour::TourWidgetScene>(); }, kWidgetBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
     for (const auto& stop : stops) {
@@ -285,6 +288,19 @@ TEST_F(GXTourFadeTest, TheTileMapSceneShowsItsTiles)
     EXPECT_TRUE(pixelNear(30, 30, kTileMapBackground));
     EXPECT_TRUE(pixelNear(84, 424, {220, 40, 40}, 8)) << "the orthogonal map's top-left tile";
     EXPECT_TRUE(pixelNear(124, 424, {40, 200, 60}, 8)) << "and the one beside it";
+}
+
+TEST_F(GXTourFadeTest, ATapOnAChipOfTheUISceneWorksTheChipAndStaysInTheScene)
+{
+    showScene("UI", "gx-tour-ui.png");
+    ASSERT_TRUE(running<tour::TourWidgetScene>());
+    EXPECT_TRUE(pixelNear(930, 610, kWidgetBackground));
+    // The first chip of the top-left panel spans (50, 450) to (110, 490).
+    EXPECT_TRUE(pixelNear(80, 470, {250, 200, 60}));
+    tap(80, 640 - 470);
+    refresh(2);
+    EXPECT_TRUE(running<tour::TourWidgetScene>()) << "no fade began";
+    EXPECT_TRUE(pixelNear(80, 470, {90, 200, 250})) << "the chip took the next colour";
 }
 
 TEST_F(GXTourFadeTest, ATouchTheNodeSceneFollowsStillMovesItsMarker)
