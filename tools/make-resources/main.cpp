@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "AnimationFixtures.h"
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
 #include "BinaryTreeFixtures.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
         resources::writeTileMaps(out);
         resources::writeTileMapFixtures(out);
         resources::writeBinaryTreeFixtures(out);
+        resources::writeAnimationFixtures(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
