@@ -8,6 +8,7 @@
 #include "ArmatureFiles.h"
 #include "BinaryTreeFixtures.h"
 #include "BitmapFonts.h"
+#include "ButtonImages.h"
 #include "CharacterMaps.h"
 #include "Fonts.h"
 #include "Output.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);
         resources::writeTileMapFixtures(out);
+        resources::writeButtonImages(out);
         resources::writeBinaryTreeFixtures(out);
         resources::writeAnimationFixtures(out);
     } catch (const std::exception& error) {
