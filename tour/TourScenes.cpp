@@ -6,6 +6,7 @@
 #include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
+#include "tour/scenes/TourMenuScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
 #include "tour/scenes/TourProgressScene.h"
@@ -43,6 +44,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Armature", "A walker of bones and sensors walks in a loop; a touch swaps its head for a star", TourArmatureScene::createScene},
         {"Tile maps", "Tile maps: an orthogonal map beside an isometric one, each layer one draw", TourTileMapScene::createScene},
         {"Sound", "Tap the field for a sound panned where you tap; the buttons pause and mute", TourSoundScene::createScene},
+        {"Menus", "Menu buttons: the first paints the lamp, the second puts it back, the third is off", TourMenuScene::createScene},
     };
     // clang-format on
     return scenes;
@@ -50,10 +52,22 @@ const std::vector<TourSceneEntry>& tourScenes()
 
 const std::vector<std::string>& tourBundleFiles()
 {
+    // One file a line, as the scenes above.
+    // clang-format off
     static const std::vector<std::string> files = {
-        "tour/TourSheet.plist", "tour/pinwheel.png", "tour/sun.png", "tour/gauge.png",
-        "tour/flower.png",      "CrowdSheet.plist",  "brimvale.ttf", "fonts/blocks.fnt",
+        "tour/TourSheet.plist",
+        "tour/pinwheel.png",
+        "tour/sun.png",
+        "tour/gauge.png",
+        "tour/flower.png",
+        "CrowdSheet.plist",
+        "brimvale.ttf",
+        "fonts/blocks.fnt",
+        "images/button_normal.png",
+        "images/button_selected.png",
+        "images/button_disabled.png",
     };
+    // clang-format on
     return files;
 }
 
