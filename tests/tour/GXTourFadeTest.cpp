@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/GXArray.h"
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/platform/GXClock.h"
@@ -16,6 +19,8 @@
 #include "engine/platform/linux/GXEGLView.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "engine/platform/linux/gxPNGWriter.h"
+#include "engine/sprite_nodes/GXSprite.h"
+#include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "engine/support/GXRandom.h"
 #include "tour/TourApplication.h"
 #include "tour/TourCaption.h"
@@ -291,6 +296,40 @@ TEST_F(GXTourFadeTest, EverySceneIsCaptionedWithItsTitleAnExplanationAndTheHint)
         EXPECT_GT(titleColumns.second, 24 + 0.8 * titleSize.width);
         EXPECT_NEAR(explanationColumns.first, 26, 6);
         EXPECT_GT(explanationColumns.second, 24 + 0.9 * explanationSize.width);
+    }
+}
+
+// Walkers side by side keep their distance through a whole walk there and
+// back: nobody walks through a neighbour.
+TEST_F(GXTourFadeTest, TheCrowdsWalkersNeverWalkThroughEachOther)
+{
+    showScene("Crowd", 1);
+    ASSERT_TRUE(running<tour::TourCrowdScene>());
+    GXSpriteBatchNode* crowd = nullptr;
+    GXArray* children = m_pDirector->getRunningScene()->getChildren();
+    for (unsigned int i = 0; i < children->count() && !crowd; ++i) {
+        crowd = dynamic_cast<GXSpriteBatchNode*>(children->objectAtIndex(i));
+    }
+    ASSERT_NE(crowd, nullptr);
+    GXArray* figures = crowd->getChildren();
+    ASSERT_GT(figures->count(), 20u);
+    // Four seconds cover a walk there and back, looked at every tenth of a second.
+    for (int step = 0; step < 40; ++step) {
+        refresh(6);
+        std::map<int, std::vector<GXSprite*>> rows;
+        for (unsigned int i = 0; i < figures->count(); ++i) {
+            auto* figure = static_cast<GXSprite*>(figures->objectAtIndex(i));
+            rows[static_cast<int>(std::lround(figure->getPositionY()))].push_back(figure);
+        }
+        for (auto& [y, row] : rows) {
+            std::sort(row.begin(), row.end(),
+                      [](GXSprite* a, GXSprite* b) { return a->getPositionX() < b->getPositionX(); });
+            for (std::size_t i = 1; i < row.size(); ++i) {
+                const float width = row[i]->getBoundingBox().size.width;
+                ASSERT_GE(row[i]->getPositionX() - row[i - 1]->getPositionX(), width * 0.8f)
+                    << "row at " << y << ", walkers " << i - 1 << " and " << i << ", step " << step;
+            }
+        }
     }
 }
 
