@@ -15,6 +15,7 @@
 #include "tour/scenes/TourTextEntryScene.h"
 #include "tour/scenes/TourTextScene.h"
 #include "tour/scenes/TourTileMapScene.h"
+#include "tour/scenes/TourWidgetScene.h"
 
 namespace tour {
 
@@ -44,7 +45,8 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Armature", "A walker of bones and sensors walks in a loop; a touch swaps its head for a star", TourArmatureScene::createScene},
         {"Tile maps", "Tile maps: an orthogonal map beside an isometric one, each layer one draw", TourTileMapScene::createScene},
         {"Sound", "Tap the field for a sound panned where you tap; the buttons pause and mute", TourSoundScene::createScene},
-        {"Menus", "Menu buttons: the first paints the lamp, the second puts it back, the third is off", TourMenuScene::createScene},
+        {"Menus", "A column of buttons: press one to see it light up, release on it to change the lamp", TourMenuScene::createScene},
+        {"UI", "Panels of every background and placement; one clips what overhangs it", TourWidgetScene::createScene},
     };
     // clang-format on
     return scenes;
@@ -52,7 +54,7 @@ const std::vector<TourSceneEntry>& tourScenes()
 
 const std::vector<std::string>& tourBundleFiles()
 {
-    // One file a line, as the scenes above.
+    // One file a line, so that scenes added side by side merge cleanly.
     // clang-format off
     static const std::vector<std::string> files = {
         "tour/TourSheet.plist",
@@ -66,6 +68,8 @@ const std::vector<std::string>& tourBundleFiles()
         "images/button_normal.png",
         "images/button_selected.png",
         "images/button_disabled.png",
+        "controls/panel.png",
+        "controls/panel.plist",
     };
     // clang-format on
     return files;

@@ -38,6 +38,7 @@
 #include "tour/scenes/TourTextEntryScene.h"
 #include "tour/scenes/TourTextScene.h"
 #include "tour/scenes/TourTileMapScene.h"
+#include "tour/scenes/TourWidgetScene.h"
 
 namespace gx {
 namespace {
@@ -210,6 +211,7 @@ constexpr GXRGB kArmatureBackground = {40, 30, 50};
 constexpr GXRGB kTileMapBackground = {25, 35, 45};
 constexpr GXRGB kSoundBackground = {20, 30, 50};
 constexpr GXRGB kMenuBackground = {35, 45, 55};
+constexpr GXRGB kWidgetBackground = {35, 45, 40};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
@@ -238,6 +240,7 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
         {"tile maps", [](GXTourFadeTest* test) { return test->running<tour::TourTileMapScene>(); }, kTileMapBackground},
         {"sound", [](GXTourFadeTest* test) { return test->running<tour::TourSoundScene>(); }, kSoundBackground},
         {"menus", [](GXTourFadeTest* test) { return test->running<tour::TourMenuScene>(); }, kMenuBackground},
+        {"ui", [](GXTourFadeTest* test) { return test->running<tour::TourWidgetScene>(); }, kWidgetBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
     for (const auto& stop : stops) {
@@ -374,6 +377,28 @@ TEST_F(GXTourFadeTest, TheTileMapSceneShowsItsTiles)
     EXPECT_TRUE(pixelNear(124, 424, {40, 200, 60}, 8)) << "and the one beside it";
 }
 
+TEST_F(GXTourFadeTest, ATapOnAChipOfTheUISceneWorksTheChipAndStaysInTheScene)
+{
+    showScene("UI", "gx-tour-ui.png");
+    ASSERT_TRUE(running<tour::TourWidgetScene>());
+    EXPECT_TRUE(pixelNear(930, 610, kWidgetBackground));
+    // The first chip of the top-left panel spans (50, 450) to (110, 490).
+    EXPECT_TRUE(pixelNear(80, 470, {250, 200, 60}));
+    tap(80, 640 - 470);
+    refresh(2);
+    EXPECT_TRUE(running<tour::TourWidgetScene>()) << "no fade began";
+    EXPECT_TRUE(pixelNear(80, 470, {90, 200, 250})) << "the chip took the next colour";
+}
+
+TEST_F(GXTourFadeTest, TheArmatureSceneShowsTheXmlWalkerBesideTheJsonOne)
+{
+    showScene("Armature", "gx-tour-armature.png");
+    ASSERT_TRUE(running<tour::TourArmatureScene>());
+    EXPECT_TRUE(pixelNear(480, 320, {255, 0, 0})) << "the JSON walker's body, four times its size";
+    EXPECT_TRUE(pixelNear(180, 280, {255, 0, 0})) << "the XML walker's body, three times its size";
+    EXPECT_TRUE(pixelNear(180, 364, {0, 128, 0}, 4)) << "the XML walker's head, tinted half green";
+}
+
 TEST_F(GXTourFadeTest, ATouchTheNodeSceneFollowsStillMovesItsMarker)
 {
     refresh(1);
@@ -458,7 +483,7 @@ TEST_F(GXTourFadeTest, AClickOnAMenuButtonPressesItWithoutTurningThePage)
     ASSERT_NE(dynamic_cast<GXTransitionFade*>(m_pDirector->getRunningScene()), nullptr)
         << "a tap beside the buttons starts a fade";
     refreshThroughAFade();
-    EXPECT_TRUE(running<tour::TourNodeScene>()) << "and moves on";
+    EXPECT_TRUE(running<tour::TourWidgetScene>()) << "and moves on";
 }
 
 // Taps as an impatient child gives them: bursts within one frame and taps at

@@ -10,38 +10,19 @@
 #include <string>
 
 #include "engine/platform/GXImage.h"
+#include "tests/harness/GXRunCommand.h"
 #include "tests/harness/GXTestImageFile.h"
 
 namespace gx {
 namespace {
 
-struct GXRunResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a shell command line and gathers what it prints.
-GXRunResult runCommand(const std::string& command)
-{
-    GXRunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return result;
-    }
-    char buffer[256];
-    while (std::fgets(buffer, sizeof(buffer), pipe)) {
-        result.output += buffer;
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using test::GXRunResult;
 
 // Runs the demo as `make run` does on a machine without a display.
 GXRunResult runTourWithoutDisplay(const std::string& arguments, const std::string& tmpdir)
 {
-    return runCommand("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmpdir + "' '" GX_TOUR_PROGRAM "' " + arguments +
-                      " 2>&1");
+    return test::gxRunCommand("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmpdir + "' '" GX_TOUR_PROGRAM "' " +
+                              arguments + " 2>&1");
 }
 
 class GXTourRunTest : public ::testing::Test {
@@ -203,7 +184,7 @@ TEST_F(GXTourRunTest, ABadEnvironmentGivesOneClearLineAndTheRightStatus)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const GXRunResult run = runCommand(c.command + " 2>&1");
+        const GXRunResult run = test::gxRunCommand(c.command + " 2>&1");
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("AddressSanitizer"), std::string::npos) << run.output;
@@ -224,18 +205,18 @@ TEST_F(GXTourRunTest, TheEnginesLogReachesStderrUnderTheProgramsNameUnlessQuiet)
     const std::string shot = " --screenshot '" + (m_folder / "shot.png").string() + "'";
 
     const std::string command = "env -u DISPLAY '" + program.string() + "' --frames 2" + shot;
-    const GXRunResult loud = runCommand(command + " 2>&1 >/dev/null");
+    const GXRunResult loud = test::gxRunCommand(command + " 2>&1 >/dev/null");
     EXPECT_NE(loud.output.find("gx-tour: gx: cannot open the font " + font.string()), std::string::npos) << loud.output;
     EXPECT_EQ(loud.status, 0) << loud.output;
-    const GXRunResult quiet = runCommand(command + " --quiet 2>&1 >/dev/null");
+    const GXRunResult quiet = test::gxRunCommand(command + " --quiet 2>&1 >/dev/null");
     EXPECT_EQ(quiet.output.find("gx-tour: gx: "), std::string::npos) << quiet.output;
 
     // A run where nothing goes wrong says nothing of the engine's routine,
     // unless asked to.
     const std::string plain = "env -u DISPLAY '" GX_TOUR_PROGRAM "' --frames 2" + shot;
-    const GXRunResult calm = runCommand(plain + " 2>&1 >/dev/null");
+    const GXRunResult calm = test::gxRunCommand(plain + " 2>&1 >/dev/null");
     EXPECT_EQ(calm.output.find("gx-tour: "), std::string::npos) << calm.output;
-    const GXRunResult verbose = runCommand(plain + " --verbose 2>&1 >/dev/null");
+    const GXRunResult verbose = test::gxRunCommand(plain + " --verbose 2>&1 >/dev/null");
     EXPECT_NE(verbose.output.find("gx-tour: gx: surface size: 960x640"), std::string::npos) << verbose.output;
     EXPECT_NE(verbose.output.find("gx-tour: \tgl.renderer: "), std::string::npos) << verbose.output;
 }

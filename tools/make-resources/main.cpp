@@ -15,6 +15,7 @@
 #include "ParticleFixtures.h"
 #include "ParticleLists.h"
 #include "SaveTemplate.h"
+#include "ShellImages.h"
 #include "SoundFiles.h"
 #include "SpriteSheets.h"
 #include "TextTables.h"
@@ -40,15 +41,16 @@ int main(int argc, char** argv)
         resources::writeFonts(out);
         resources::writeTextTables(out);
         resources::writeSaveTemplate(out);
+        resources::writeShellImages(out);
         resources::writeParticleLists(out);
         resources::writeParticleFixtures(out);
         resources::writeSoundFiles(out);
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);
         resources::writeTileMapFixtures(out);
-        resources::writeTourArt(out);
         resources::writeButtonImages(out);
         resources::writeBinaryTreeFixtures(out);
+        resources::writeTourArt(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
