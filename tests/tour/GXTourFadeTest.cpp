@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/GXDirector.h"
+#include "engine/GXScheduler.h"
 #include "engine/foundation/GXArray.h"
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
@@ -115,13 +116,23 @@ protected:
     }
 
     // A point in design coordinates, y upwards, on the last frame drawn.
-    ::testing::AssertionResult pixelNear(int x, int y, GXRGB expected, int tolerance = 2)
+    const uint8_t* pixelAt(int x, int y) const
     {
         const int row = s_pSurface->lastFrameHeight() - 1 - y;
-        const uint8_t* pixel =
-            s_pSurface->lastFrame().data() + (static_cast<size_t>(row) * s_pSurface->lastFrameWidth() + x) * 4;
-        if (std::abs(pixel[0] - expected.r) <= tolerance && std::abs(pixel[1] - expected.g) <= tolerance &&
-            std::abs(pixel[2] - expected.b) <= tolerance) {
+        return s_pSurface->lastFrame().data() + (static_cast<size_t>(row) * s_pSurface->lastFrameWidth() + x) * 4;
+    }
+    // Without a message, for the scans of whole areas below, which look at
+    // hundreds of thousands of pixels.
+    bool isNear(int x, int y, GXRGB expected, int tolerance) const
+    {
+        const uint8_t* pixel = pixelAt(x, y);
+        return std::abs(pixel[0] - expected.r) <= tolerance && std::abs(pixel[1] - expected.g) <= tolerance &&
+               std::abs(pixel[2] - expected.b) <= tolerance;
+    }
+    ::testing::AssertionResult pixelNear(int x, int y, GXRGB expected, int tolerance = 2)
+    {
+        const uint8_t* pixel = pixelAt(x, y);
+        if (isNear(x, y, expected, tolerance)) {
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure()
@@ -156,7 +167,7 @@ protected:
         std::pair<int, int> span{960, -1};
         for (int y = bottom; y < top; ++y) {
             for (int x = 0; x < 960; ++x) {
-                if (pixelNear(x, y, colour, 40)) {
+                if (isNear(x, y, colour, 40)) {
                     span = {std::min(span.first, x), std::max(span.second, x)};
                 }
             }
@@ -170,7 +181,7 @@ protected:
         int count = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                count += static_cast<bool>(pixelNear(x, y, colour)) == equal ? 1 : 0;
+                count += isNear(x, y, colour, 2) == equal ? 1 : 0;
             }
         }
         return count;
@@ -269,8 +280,7 @@ TEST_F(GXTourFadeTest, EverySceneIsCaptionedWithItsTitleAnExplanationAndTheHint)
         SCOPED_TRACE(scenes[index].name);
         refresh(1);
         m_pDirector->replaceScene(tour::tourScene(index));
-        refresh(30);
-        writeFrame(("gx-tour-scene-" + std::to_string(index) + ".png").c_str());
+        refresh(2);
         GXNode* caption = m_pDirector->getRunningScene()->getChildByTag(tour::kTourCaptionTag);
         ASSERT_NE(caption, nullptr);
         auto* title = dynamic_cast<GXLabelTTF*>(caption->getChildByTag(tour::kTourCaptionTitleTag));
@@ -316,9 +326,10 @@ TEST_F(GXTourFadeTest, TheCrowdsWalkersNeverWalkThroughEachOther)
     ASSERT_NE(crowd, nullptr);
     GXArray* figures = crowd->getChildren();
     ASSERT_GT(figures->count(), 20u);
-    // Four seconds cover a walk there and back, looked at every tenth of a second.
+    // Four seconds cover a walk there and back, looked at every tenth of a
+    // second; only the actions run, nothing needs drawing.
     for (int step = 0; step < 40; ++step) {
-        refresh(6);
+        m_pDirector->getScheduler()->update(0.1f);
         std::map<int, std::vector<GXSprite*>> rows;
         for (unsigned int i = 0; i < figures->count(); ++i) {
             auto* figure = static_cast<GXSprite*>(figures->objectAtIndex(i));
