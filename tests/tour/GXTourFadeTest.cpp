@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 
 #include "engine/GXDirector.h"
+#include "engine/GXScheduler.h"
+#include "engine/foundation/GXArray.h"
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/platform/GXClock.h"
@@ -16,6 +20,8 @@
 #include "engine/platform/linux/GXEGLView.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "engine/platform/linux/gxPNGWriter.h"
+#include "engine/sprite_nodes/GXSprite.h"
+#include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "engine/support/GXRandom.h"
 #include "tour/TourApplication.h"
 #include "tour/TourCaption.h"
@@ -110,13 +116,23 @@ protected:
     }
 
     // A point in design coordinates, y upwards, on the last frame drawn.
-    ::testing::AssertionResult pixelNear(int x, int y, GXRGB expected, int tolerance = 2)
+    const uint8_t* pixelAt(int x, int y) const
     {
         const int row = s_pSurface->lastFrameHeight() - 1 - y;
-        const uint8_t* pixel =
-            s_pSurface->lastFrame().data() + (static_cast<size_t>(row) * s_pSurface->lastFrameWidth() + x) * 4;
-        if (std::abs(pixel[0] - expected.r) <= tolerance && std::abs(pixel[1] - expected.g) <= tolerance &&
-            std::abs(pixel[2] - expected.b) <= tolerance) {
+        return s_pSurface->lastFrame().data() + (static_cast<size_t>(row) * s_pSurface->lastFrameWidth() + x) * 4;
+    }
+    // Without a message, for the scans of whole areas below, which look at
+    // hundreds of thousands of pixels.
+    bool isNear(int x, int y, GXRGB expected, int tolerance) const
+    {
+        const uint8_t* pixel = pixelAt(x, y);
+        return std::abs(pixel[0] - expected.r) <= tolerance && std::abs(pixel[1] - expected.g) <= tolerance &&
+               std::abs(pixel[2] - expected.b) <= tolerance;
+    }
+    ::testing::AssertionResult pixelNear(int x, int y, GXRGB expected, int tolerance = 2)
+    {
+        const uint8_t* pixel = pixelAt(x, y);
+        if (isNear(x, y, expected, tolerance)) {
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure()
@@ -151,7 +167,7 @@ protected:
         std::pair<int, int> span{960, -1};
         for (int y = bottom; y < top; ++y) {
             for (int x = 0; x < 960; ++x) {
-                if (pixelNear(x, y, colour, 40)) {
+                if (isNear(x, y, colour, 40)) {
                     span = {std::min(span.first, x), std::max(span.second, x)};
                 }
             }
@@ -165,7 +181,7 @@ protected:
         int count = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                count += static_cast<bool>(pixelNear(x, y, colour)) == equal ? 1 : 0;
+                count += isNear(x, y, colour, 2) == equal ? 1 : 0;
             }
         }
         return count;
@@ -264,8 +280,7 @@ TEST_F(GXTourFadeTest, EverySceneIsCaptionedWithItsTitleAnExplanationAndTheHint)
         SCOPED_TRACE(scenes[index].name);
         refresh(1);
         m_pDirector->replaceScene(tour::tourScene(index));
-        refresh(30);
-        writeFrame(("gx-tour-scene-" + std::to_string(index) + ".png").c_str());
+        refresh(2);
         GXNode* caption = m_pDirector->getRunningScene()->getChildByTag(tour::kTourCaptionTag);
         ASSERT_NE(caption, nullptr);
         auto* title = dynamic_cast<GXLabelTTF*>(caption->getChildByTag(tour::kTourCaptionTitleTag));
@@ -294,6 +309,41 @@ TEST_F(GXTourFadeTest, EverySceneIsCaptionedWithItsTitleAnExplanationAndTheHint)
         EXPECT_GT(titleColumns.second, 24 + 0.8 * titleSize.width);
         EXPECT_NEAR(explanationColumns.first, 26, 6);
         EXPECT_GT(explanationColumns.second, 24 + 0.9 * explanationSize.width);
+    }
+}
+
+// Walkers side by side keep their distance through a whole walk there and
+// back: nobody walks through a neighbour.
+TEST_F(GXTourFadeTest, TheCrowdsWalkersNeverWalkThroughEachOther)
+{
+    showScene("Crowd", 1);
+    ASSERT_TRUE(running<tour::TourCrowdScene>());
+    GXSpriteBatchNode* crowd = nullptr;
+    GXArray* children = m_pDirector->getRunningScene()->getChildren();
+    for (unsigned int i = 0; i < children->count() && !crowd; ++i) {
+        crowd = dynamic_cast<GXSpriteBatchNode*>(children->objectAtIndex(i));
+    }
+    ASSERT_NE(crowd, nullptr);
+    GXArray* figures = crowd->getChildren();
+    ASSERT_GT(figures->count(), 20u);
+    // Four seconds cover a walk there and back, looked at every tenth of a
+    // second; only the actions run, nothing needs drawing.
+    for (int step = 0; step < 40; ++step) {
+        m_pDirector->getScheduler()->update(0.1f);
+        std::map<int, std::vector<GXSprite*>> rows;
+        for (unsigned int i = 0; i < figures->count(); ++i) {
+            auto* figure = static_cast<GXSprite*>(figures->objectAtIndex(i));
+            rows[static_cast<int>(std::lround(figure->getPositionY()))].push_back(figure);
+        }
+        for (auto& [y, row] : rows) {
+            std::sort(row.begin(), row.end(),
+                      [](GXSprite* a, GXSprite* b) { return a->getPositionX() < b->getPositionX(); });
+            for (std::size_t i = 1; i < row.size(); ++i) {
+                const float width = row[i]->getBoundingBox().size.width;
+                ASSERT_GE(row[i]->getPositionX() - row[i - 1]->getPositionX(), width * 0.8f)
+                    << "row at " << y << ", walkers " << i - 1 << " and " << i << ", step " << step;
+            }
+        }
     }
 }
 
