@@ -37,8 +37,8 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Armature", TourArmatureScene::createScene},
         {"Tile maps", TourTileMapScene::createScene},
         {"Sound", TourSoundScene::createScene},
-        {"Menus", TourMenuScene::createScene},
         {"UI", TourWidgetScene::createScene},
+        {"Menus", TourMenuScene::createScene},
     };
     // clang-format on
     return scenes;
