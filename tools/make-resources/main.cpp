@@ -5,6 +5,7 @@
 
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
+#include "BinaryTreeFixtures.h"
 #include "BitmapFonts.h"
 #include "CharacterMaps.h"
 #include "Fonts.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);
         resources::writeTileMapFixtures(out);
+        resources::writeBinaryTreeFixtures(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
