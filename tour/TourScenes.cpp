@@ -5,6 +5,7 @@
 #include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
+#include "tour/scenes/TourMenuScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
 #include "tour/scenes/TourProgressScene.h"
@@ -35,6 +36,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Armature", TourArmatureScene::createScene},
         {"Tile maps", TourTileMapScene::createScene},
         {"Sound", TourSoundScene::createScene},
+        {"Menus", TourMenuScene::createScene},
     };
     // clang-format on
     return scenes;
@@ -49,6 +51,9 @@ const std::vector<std::string>& tourBundleFiles()
         "CrowdSheet.plist",
         "brimvale.ttf",
         "fonts/blocks.fnt",
+        "images/button_normal.png",
+        "images/button_selected.png",
+        "images/button_disabled.png",
     };
     return files;
 }

@@ -7,6 +7,7 @@
 #include "ArmatureFiles.h"
 #include "BinaryTreeFixtures.h"
 #include "BitmapFonts.h"
+#include "ButtonImages.h"
 #include "CharacterMaps.h"
 #include "Fonts.h"
 #include "Output.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);
         resources::writeTileMapFixtures(out);
+        resources::writeButtonImages(out);
         resources::writeBinaryTreeFixtures(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
