@@ -401,13 +401,15 @@ TEST_F(GXTourFadeTest, ATapOnAChipOfTheUISceneWorksTheChipAndStaysInTheScene)
     EXPECT_TRUE(pixelNear(80, 470, {90, 200, 250})) << "the chip took the next colour";
 }
 
-TEST_F(GXTourFadeTest, TheArmatureSceneShowsTheXmlWalkerBesideTheJsonOne)
+TEST_F(GXTourFadeTest, TheArmatureSceneShowsTheXmlAndBinaryWalkersBesideTheJsonOne)
 {
     showScene("Armature", "gx-tour-armature.png");
     ASSERT_TRUE(running<tour::TourArmatureScene>());
     EXPECT_TRUE(pixelNear(480, 320, {255, 0, 0})) << "the JSON walker's body, four times its size";
     EXPECT_TRUE(pixelNear(180, 280, {255, 0, 0})) << "the XML walker's body, three times its size";
     EXPECT_TRUE(pixelNear(180, 364, {0, 128, 0}, 4)) << "the XML walker's head, tinted half green";
+    EXPECT_TRUE(pixelNear(780, 280, {255, 0, 0})) << "the binary walker's body";
+    EXPECT_TRUE(pixelNear(780, 364, {0, 128, 0}, 4)) << "the binary walker's head";
 }
 
 TEST_F(GXTourFadeTest, ATouchTheNodeSceneFollowsStillMovesItsMarker)
