@@ -5,6 +5,7 @@
 #include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
+#include "tour/scenes/TourGameArtScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
 #include "tour/scenes/TourProgressScene.h"
@@ -35,6 +36,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Armature", TourArmatureScene::createScene},
         {"Tile maps", TourTileMapScene::createScene},
         {"Sound", TourSoundScene::createScene},
+        {"Game art", TourGameArtScene::createScene},
     };
     // clang-format on
     return scenes;

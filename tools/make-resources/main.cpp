@@ -5,15 +5,20 @@
 
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
+#include "ArtImages.h"
 #include "BitmapFonts.h"
+#include "CharacterArmatures.h"
 #include "CharacterMaps.h"
 #include "Fonts.h"
+#include "LayoutSources.h"
+#include "MusicRenderer.h"
 #include "Output.h"
 #include "PanelImages.h"
 #include "ParticleFixtures.h"
 #include "ParticleLists.h"
 #include "SaveTemplate.h"
 #include "SoundFiles.h"
+#include "SoundSynth.h"
 #include "SpriteSheets.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
@@ -43,6 +48,11 @@ int main(int argc, char** argv)
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);
         resources::writeTileMapFixtures(out);
+        resources::writeArtImages(out, MAKE_RESOURCES_SOURCE_DIR "/art");
+        resources::writeCharacterArmatures(out, MAKE_RESOURCES_SOURCE_DIR "/art");
+        resources::writeSynthSounds(out, MAKE_RESOURCES_SOURCE_DIR "/sounds/effects.txt");
+        resources::writeMusic(out, MAKE_RESOURCES_SOURCE_DIR "/music");
+        resources::writeLayouts(out, MAKE_RESOURCES_SOURCE_DIR "/layouts");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
