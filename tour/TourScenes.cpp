@@ -51,6 +51,9 @@ const std::vector<std::string>& tourBundleFiles()
         "CrowdSheet.plist",
         "brimvale.ttf",
         "fonts/blocks.fnt",
+        "bg_1_0.png",
+        "Char0_0.ExportJson",
+        "CM_PlayFull.mp3",
     };
     return files;
 }

@@ -12,9 +12,13 @@
 #include "MusicRenderer.h"
 #include "SoundSynth.h"
 #include "SourceTable.h"
+#include "engine/GXConfiguration.h"
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXGeometryStrings.h"
 #include "engine/foundation/GXString.h"
+#include "engine/shaders/gxGLStateCache.h"
+#include "engine/sprite_nodes/GXSpriteFrameCache.h"
+#include "engine/textures/GXTextureCache.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/GXBone.h"
 #include "extensions/studio/Armature/GXDatas.h"
@@ -176,8 +180,8 @@ TEST(GeneratedBundleTest, TheCharacterSheetHoldsEverySetLevelApartAndUpright)
             EXPECT_LE(name.size(), 19u);
             auto* frame = dynamic_cast<GXDictionary*>(frames->objectForKey(name));
             ASSERT_NE(frame, nullptr);
-            EXPECT_EQ(frame->valueForKey("rotated")->getCString(), std::string("false"));
-            const GXRect rect = GXRectFromString(frame->valueForKey("frame")->getCString());
+            EXPECT_EQ(frame->stringForKey("rotated")->m_sString, "0");
+            const GXRect rect = GXRectFromString(frame->stringForKey("frame")->m_sString.c_str());
             EXPECT_GE(rect.getMinX(), 2);
             EXPECT_GE(rect.getMinY(), 2);
             EXPECT_LE(rect.getMaxX() + 2, texture.width);
@@ -187,19 +191,30 @@ TEST(GeneratedBundleTest, TheCharacterSheetHoldsEverySetLevelApartAndUpright)
     }
     for (size_t i = 0; i < rects.size(); ++i) {
         for (size_t j = i + 1; j < rects.size(); ++j) {
-            const GXRect grown(rects[i].origin.x - 2, rects[i].origin.y - 2, rects[i].size.width + 4,
-                               rects[i].size.height + 4);
-            EXPECT_FALSE(grown.intersectsRect(rects[j])) << i << " and " << j << " closer than two pixels";
+            const bool apart =
+                rects[i].getMaxX() + 2 <= rects[j].getMinX() || rects[j].getMaxX() + 2 <= rects[i].getMinX() ||
+                rects[i].getMaxY() + 2 <= rects[j].getMinY() || rects[j].getMaxY() + 2 <= rects[i].getMinY();
+            EXPECT_TRUE(apart) << i << " and " << j << " closer than two pixels";
         }
     }
 }
 
-class GeneratedCharacterTest : public GXGLTest {
+// Loading the sheet makes a texture, so these tests need the GL context.
+class GeneratedCharacterTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        std::string why;
+        ASSERT_TRUE(gxTestMakeGLContextCurrent(&why)) << why;
+        gxGLInvalidateStateCache();
+        GXConfiguration::sharedConfiguration()->gatherGPUInfo();
+    }
     void TearDown() override
     {
         GXArmatureDataManager::sharedArmatureDataManager()->removeArmatureFileInfo(
             resourcePath("Char0_0.ExportJson").c_str());
+        GXSpriteFrameCache::purgeSharedSpriteFrameCache();
+        GXTextureCache::purgeSharedTextureCache();
     }
 };
 
@@ -208,8 +223,7 @@ protected:
 TEST_F(GeneratedCharacterTest, TheKnightHasItsMovementsSkinsAndBodyContour)
 {
     GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
-    manager->addArmatureFileInfo(resourcePath("Char0_00.png").c_str(), resourcePath("Char0_00.plist").c_str(),
-                                 resourcePath("Char0_0.ExportJson").c_str());
+    manager->addArmatureFileInfo(resourcePath("Char0_0.ExportJson").c_str());
     GXArmature* knight = GXArmature::create("Char0_0");
     ASSERT_NE(knight, nullptr);
     for (const char* movement : {"0Idle", "0Run", "0Jump", "0Spike", "0Win"}) {
@@ -220,10 +234,10 @@ TEST_F(GeneratedCharacterTest, TheKnightHasItsMovementsSkinsAndBodyContour)
         ASSERT_NE(knight->getBone(bone), nullptr);
         EXPECT_NE(knight->getBone(bone)->getDisplayRenderNode(), nullptr);
     }
-    const extension::GXTextureData* body = manager->getTextureData("0bd0_0");
+    extension::GXTextureData* body = manager->getTextureData("0bd0_0");
     ASSERT_NE(body, nullptr);
     ASSERT_EQ(body->contourDataList.count(), 1u);
-    auto* contour = static_cast<extension::GXContourData*>(body->contourDataList.objectAtIndex(0));
+    extension::GXContourData* contour = body->getContourData(0);
     const unsigned int corners = contour->vertexList.count();
     EXPECT_GE(corners, 3u);
     EXPECT_LE(corners, 8u);

@@ -151,9 +151,10 @@ TEST(ResourceSourcesTest, ASetLevelReplacesTheDigitBeforeEachUnderscore)
     EXPECT_EQ(resources::setLevelFrameName("plain.png", 2), "plain.png");
 }
 
-Bitmap blob(unsigned int width, unsigned int height, unsigned int x, unsigned int y, unsigned int w, unsigned int h)
+resources::Bitmap blob(unsigned int width, unsigned int height, unsigned int x, unsigned int y, unsigned int w,
+                       unsigned int h)
 {
-    Bitmap bitmap(width, height);
+    resources::Bitmap bitmap(width, height);
     const uint8_t red[4] = {255, 0, 0, 255};
     bitmap.fillRect(x, y, w, h, red);
     return bitmap;
@@ -167,27 +168,27 @@ TEST(ResourceSourcesTest, ThePackerTrimsFramesAndSaysWhereTheyCameFrom)
     resources::SheetPacker packer;
     packer.add("corner.png", blob(40, 20, 30, 0, 10, 6));
     packer.add("odd.png", blob(9, 9, 0, 0, 4, 4));
-    packer.add("empty.png", Bitmap(5, 5));
+    packer.add("empty.png", resources::Bitmap(5, 5));
     packer.write(resources::Output(dir.path()), "sub/sheet");
 
     GXDictionary* sheet = GXDictionary::createWithContentsOfFile(dir.file("sub/sheet.plist").c_str());
     ASSERT_NE(sheet, nullptr);
     auto* frames = static_cast<GXDictionary*>(sheet->objectForKey("frames"));
     auto field = [&](const char* frame, const char* key) {
-        return std::string(static_cast<GXDictionary*>(frames->objectForKey(frame))->valueForKey(key)->getCString());
+        return std::string(static_cast<GXDictionary*>(frames->objectForKey(frame))->stringForKey(key)->m_sString);
     };
-    EXPECT_EQ(GXRectFromString(field("corner.png", "frame").c_str()).size, GXSize(10, 6));
+    EXPECT_TRUE(GXRectFromString(field("corner.png", "frame").c_str()).size.equals(GXSize(10, 6)));
     EXPECT_EQ(field("corner.png", "offset"), "{15,7}");
     EXPECT_EQ(field("corner.png", "sourceSize"), "{40,20}");
     EXPECT_EQ(field("odd.png", "offset"), "{-2.5,2.5}");
-    EXPECT_EQ(GXRectFromString(field("empty.png", "frame").c_str()).size, GXSize(1, 1));
+    EXPECT_TRUE(GXRectFromString(field("empty.png", "frame").c_str()).size.equals(GXSize(1, 1)));
     auto* metadata = static_cast<GXDictionary*>(sheet->objectForKey("metadata"));
-    EXPECT_EQ(std::string(metadata->valueForKey("textureFileName")->getCString()), "sheet.png");
+    EXPECT_EQ(std::string(metadata->stringForKey("textureFileName")->m_sString), "sheet.png");
     EXPECT_FALSE(readFile(dir.file("sub/sheet.png")).empty());
 
     resources::SheetPacker twice;
-    twice.add("a.png", Bitmap(2, 2));
-    EXPECT_NE(errorOf([&] { twice.add("a.png", Bitmap(2, 2)); }).find("twice"), std::string::npos);
+    twice.add("a.png", resources::Bitmap(2, 2));
+    EXPECT_NE(errorOf([&] { twice.add("a.png", resources::Bitmap(2, 2)); }).find("twice"), std::string::npos);
 }
 
 // A screen finds widgets by name among direct children only, so the check

@@ -158,16 +158,31 @@ std::vector<Json> movements(const Reader& reader, const rapidjson::Value& rig, c
         if (duration <= 0) {
             throw reader.fail(std::string("the movement ") + movement->name.GetString() + " needs a duration");
         }
+        // Every bone gets a track: a bone without one would show nothing while
+        // the movement plays. A bone the movement leaves alone rests.
         std::vector<Json> bones;
         const rapidjson::Value& keys = reader.member(value, "bones");
-        for (auto bone = keys.MemberBegin(); bone != keys.MemberEnd(); ++bone) {
+        for (const rapidjson::Value& rigBone : reader.member(rig, "bones").GetArray()) {
+            const std::string name = reader.text(rigBone, "name");
             std::vector<Json> frames;
-            for (const rapidjson::Value& key : bone->value.GetArray()) {
-                frames.push_back(frameKey(reader, key, scale));
+            if (keys.HasMember(name.c_str())) {
+                for (const rapidjson::Value& key : keys[name.c_str()].GetArray()) {
+                    frames.push_back(frameKey(reader, key, scale));
+                }
+            } else {
+                const rapidjson::Value rest(rapidjson::kObjectType);
+                frames.push_back(frameKey(reader, rest, scale));
             }
-            bones.push_back(Json::object({{"name", Json::string(letter + bone->name.GetString())},
-                                          {"dl", Json::number(0)},
-                                          {"frame_data", Json::array(frames)}}));
+            bones.push_back(Json::object(
+                {{"name", Json::string(letter + name)}, {"dl", Json::number(0)}, {"frame_data", Json::array(frames)}}));
+        }
+        for (auto bone = keys.MemberBegin(); bone != keys.MemberEnd(); ++bone) {
+            if (std::none_of(reader.member(rig, "bones").GetArray().begin(),
+                             reader.member(rig, "bones").GetArray().end(),
+                             [&](const rapidjson::Value& rigBone) { return rigBone["name"] == bone->name; })) {
+                throw reader.fail(std::string("the movement ") + movement->name.GetString() + " moves a bone " +
+                                  bone->name.GetString() + " the rig does not have");
+            }
         }
         result.push_back(Json::object({{"name", Json::string(letter + movement->name.GetString())},
                                        {"dr", Json::number(duration)},

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "AudioWriter.h"
+#include "SourceTable.h"
 
 namespace resources {
 
@@ -92,7 +93,7 @@ Tune parseTune(const std::string& text, const std::string& source)
     while (std::getline(lines, line)) {
         ++number;
         const std::string where = source + ":" + std::to_string(number);
-        line = line.substr(0, line.find('#'));
+        line = withoutComment(line);
         std::istringstream words(line);
         std::string first;
         if (!(words >> first)) {

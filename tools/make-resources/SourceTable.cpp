@@ -27,6 +27,16 @@ unsigned int SourceLine::positive(size_t index) const
     return static_cast<unsigned int>(value);
 }
 
+std::string withoutComment(const std::string& line)
+{
+    for (size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + 1)) {
+        if (at == 0 || std::isspace(static_cast<unsigned char>(line[at - 1]))) {
+            return line.substr(0, at);
+        }
+    }
+    return line;
+}
+
 std::vector<SourceLine> readSourceTable(const std::string& path)
 {
     std::ifstream input(path);
@@ -38,14 +48,7 @@ std::vector<SourceLine> readSourceTable(const std::string& path)
     int number = 0;
     while (std::getline(input, text)) {
         ++number;
-        // A comment starts with a '#' at the start of a word; one inside a
-        // word is part of it ("ui.svg#button").
-        for (size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + 1)) {
-            if (at == 0 || std::isspace(static_cast<unsigned char>(text[at - 1]))) {
-                text.resize(at);
-                break;
-            }
-        }
+        text = withoutComment(text);
         std::istringstream words(text);
         SourceLine line{path, number, {}};
         for (std::string word; words >> word;) {

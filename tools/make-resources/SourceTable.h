@@ -18,6 +18,10 @@ struct SourceLine {
     unsigned int positive(size_t index) const;
 };
 
+// The line up to its comment: a '#' at the start of a word and the rest of the
+// line; one inside a word is part of it ("ui.svg#button", "c#4").
+std::string withoutComment(const std::string& line);
+
 // The lines of a table; blank lines and comments (a word starting with
 // "#" and the rest of its line) are skipped.
 std::vector<SourceLine> readSourceTable(const std::string& path);

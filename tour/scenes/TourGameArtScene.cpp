@@ -19,6 +19,7 @@
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+#include "tour/TourPanel.h"
 
 namespace tour {
 
@@ -33,6 +34,7 @@ constexpr int kArtLayerPriority = -2;
 // The court's top edge in stage 1, counted from the bottom of the screen.
 constexpr float kGround = 170;
 constexpr float kMovementSeconds = 2.0f;
+constexpr gxColor3B kStrip = {45, 35, 70};
 const char* const kMovements[] = {"0Idle", "0Run", "0Jump", "0Spike", "0Win"};
 const char* const kMusic = "CM_PlayFull.mp3";
 
@@ -118,6 +120,10 @@ bool TourGameArtLayer::init()
         return false;
     }
     picture("bg_1_0.png", 480, 320);
+    // A dark strip along the top, as the game's screens have behind their counters.
+    GXLayerColor* strip = tourPanel(kStrip, GXSize(960, 36));
+    strip->setPosition(GXPoint(0, 604));
+    addChild(strip);
 
     // The stage: the net in the middle, the ball bouncing on the right with
     // its shadow on the court.
@@ -151,29 +157,28 @@ bool TourGameArtLayer::init()
         const std::string frame = "0hd" + std::to_string(level) + "_0.png";
         if (GXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.c_str())) {
             GXSprite* head = GXSprite::createWithSpriteFrameName(frame.c_str());
-            head->setPosition(GXPoint(48 + level * 62.0f, 584));
+            head->setPosition(GXPoint(48 + level * 62.0f, 566));
             head->setScale(0.4f);
             addChild(head);
         }
     }
-    picture("CharSd0.png", 370, 584, 0.8f);
-    picture("UI/brimvale_versus/ch_0.png", 60, 300, 0.45f);
+    picture("CharSd0.png", 370, 562, 0.7f);
+    picture("p_base.png", 800, 538, 0.3f);
+    picture("UI/brimvale_versus/ch_0.png", 800, 526, 0.26f);
 
     // The interface kit: a pop-up over the dim sheet with its buttons.
-    picture("fadeout.png", 805, 400, 0.3f);
-    picture("pu_bar.png", 805, 410, 0.38f);
-    picture("NW_Message.png", 805, 398, 0.32f);
-    button("pu_ok_bn.png", "pu_ok_bns.png", "ButtonClick.mp3", 735, 340, 0.5f);
-    button("pu_can_bn.png", "pu_can_bns.png", "ButtonSub.mp3", 805, 340, 0.5f);
-    button("pu_con_bn.png", "pu_con_bns.png", "ButtonMinor.mp3", 875, 340, 0.5f);
-    picture("p_base.png", 700, 560, 0.28f);
-    picture("UI/brimvaleUI/brimvale_UI2.psd_Psd.Dir/us_base.png", 850, 560, 0.18f);
+    picture("fadeout.png", 805, 380, 0.3f);
+    picture("pu_bar.png", 805, 390, 0.42f);
+    picture("NW_Message.png", 805, 405, 0.3f);
+    button("pu_ok_bn.png", "pu_ok_bns.png", "ButtonClick.mp3", 729, 341, 0.36f);
+    button("pu_can_bn.png", "pu_can_bns.png", "ButtonSub.mp3", 805, 341, 0.36f);
+    button("pu_con_bn.png", "pu_con_bns.png", "ButtonMinor.mp3", 881, 341, 0.36f);
 
     // Icons along the top.
     const char* const icons[] = {"ma_op_bn.png", "ma_ach_bn.png", "ma_rank_bn.png",
                                  "UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/st_stone.png", "cm_arrow.png"};
     for (int i = 0; i < 5; ++i) {
-        button(icons[i], "", i == 3 ? "CS_Score.mp3" : "ButtonMinor.mp3", 470 + i * 50.0f, 584, 0.45f);
+        button(icons[i], "", i == 3 ? "CS_Score.mp3" : "ButtonMinor.mp3", 460 + i * 50.0f, 566, 0.45f);
     }
 
     // The match controls on the court.
