@@ -6,6 +6,7 @@
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourGameArtScene.h"
+#include "tour/scenes/TourMenuScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
 #include "tour/scenes/TourProgressScene.h"
@@ -37,6 +38,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Tile maps", TourTileMapScene::createScene},
         {"Sound", TourSoundScene::createScene},
         {"Game art", TourGameArtScene::createScene},
+        {"Menus", TourMenuScene::createScene},
     };
     // clang-format on
     return scenes;
@@ -54,6 +56,9 @@ const std::vector<std::string>& tourBundleFiles()
         "bg_1_0.png",
         "Char0_0.ExportJson",
         "CM_PlayFull.mp3",
+        "images/button_normal.png",
+        "images/button_selected.png",
+        "images/button_disabled.png",
     };
     return files;
 }

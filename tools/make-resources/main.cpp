@@ -6,7 +6,9 @@
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
 #include "ArtImages.h"
+#include "BinaryTreeFixtures.h"
 #include "BitmapFonts.h"
+#include "ButtonImages.h"
 #include "CharacterArmatures.h"
 #include "CharacterMaps.h"
 #include "Fonts.h"
@@ -53,6 +55,8 @@ int main(int argc, char** argv)
         resources::writeSynthSounds(out, MAKE_RESOURCES_SOURCE_DIR "/sounds/effects.txt");
         resources::writeMusic(out, MAKE_RESOURCES_SOURCE_DIR "/music");
         resources::writeLayouts(out, MAKE_RESOURCES_SOURCE_DIR "/layouts");
+        resources::writeButtonImages(out);
+        resources::writeBinaryTreeFixtures(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
