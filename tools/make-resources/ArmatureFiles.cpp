@@ -1,6 +1,5 @@
 #include "ArmatureFiles.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "BinaryTreeWriter.h"
 #include "Bitmap.h"
 #include "ImageWriter.h"
+#include "Json.h"
 #include "PlistWriter.h"
 #include "WalkerRig.h"
 #include "WalkerXml.h"
@@ -16,38 +16,6 @@
 namespace resources {
 
 namespace {
-
-// A JSON value written in the order given, so the file is the same each build.
-struct Json {
-    std::string text;
-
-    static Json number(double value)
-    {
-        char buffer[32];
-        std::snprintf(buffer, sizeof(buffer), "%.6g", value);
-        return {buffer};
-    }
-    static Json string(const std::string& value) { return {"\"" + value + "\""}; }
-    static Json boolean(bool value) { return {value ? "true" : "false"}; }
-    static Json array(const std::vector<Json>& items)
-    {
-        std::string text = "[";
-        for (size_t i = 0; i < items.size(); ++i) {
-            text += (i ? "," : "") + items[i].text;
-        }
-        return {text + "]"};
-    }
-    static Json object(const std::vector<std::pair<std::string, Json>>& members)
-    {
-        std::string text = "{";
-        for (size_t i = 0; i < members.size(); ++i) {
-            text += (i ? "," : "") + std::string("\"") + members[i].first + "\":" + members[i].second.text;
-        }
-        return {text + "}"};
-    }
-};
-
-using Members = std::vector<std::pair<std::string, Json>>;
 
 void writeSheet(const Output& out)
 {
