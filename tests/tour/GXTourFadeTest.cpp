@@ -223,6 +223,8 @@ constexpr GXRGB kArmatureBackground = {40, 30, 50};
 constexpr GXRGB kTileMapBackground = {25, 35, 45};
 constexpr GXRGB kSoundBackground = {20, 30, 50};
 constexpr GXRGB kGameArtStrip = {45, 35, 70};
+// The game-art stage's sky, below the caption.
+constexpr GXRGB kGameArtSky = {124, 212, 255};
 constexpr GXRGB kMenuBackground = {35, 45, 55};
 constexpr GXRGB kWidgetBackground = {35, 45, 40};
 
@@ -252,7 +254,7 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
          kArmatureBackground},
         {"tile maps", [](GXTourFadeTest* test) { return test->running<tour::TourTileMapScene>(); }, kTileMapBackground},
         {"sound", [](GXTourFadeTest* test) { return test->running<tour::TourSoundScene>(); }, kSoundBackground},
-        {"game art", [](GXTourFadeTest* test) { return test->running<tour::TourGameArtScene>(); }, kGameArtStrip},
+        {"game art", [](GXTourFadeTest* test) { return test->running<tour::TourGameArtScene>(); }, kGameArtSky},
         {"menus", [](GXTourFadeTest* test) { return test->running<tour::TourMenuScene>(); }, kMenuBackground},
         {"ui", [](GXTourFadeTest* test) { return test->running<tour::TourWidgetScene>(); }, kWidgetBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
@@ -263,9 +265,10 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
         refresh(2);
         ASSERT_NE(dynamic_cast<GXTransitionFade*>(m_pDirector->getRunningScene()), nullptr) << "a tap starts a fade";
         // Halfway the curtain is drawn, black over the whole screen; a frame
-        // either side of the middle lets through a twentieth of a scene.
+        // either side of the middle lets through a twentieth of a scene (of a
+        // bright sky, 13 and the 16-bit surface's rounding).
         refresh(static_cast<int>(tour::kTourFadeTime * 30) - 1);
-        EXPECT_TRUE(pixelNear(945, 500, {0, 0, 0}, 12));
+        EXPECT_TRUE(pixelNear(945, 500, {0, 0, 0}, 16));
 
         refreshThroughAFade();
         ASSERT_TRUE(stop.isRunning(this));
@@ -388,7 +391,7 @@ TEST_F(GXTourFadeTest, TheGameArtSceneShowsTheKnightOnTheStageWithTheKit)
     ASSERT_TRUE(running<tour::TourGameArtScene>());
     EXPECT_TRUE(pixelNear(930, 610, kGameArtStrip));
     EXPECT_TRUE(pixelNear(700, 100, {251, 213, 140}, 4)) << "the court";
-    EXPECT_TRUE(pixelNear(930, 560, {111, 207, 255}, 6)) << "the sky";
+    EXPECT_TRUE(pixelNear(945, 500, kGameArtSky, 8)) << "the sky";
     EXPECT_TRUE(pixelNear(250, 215, {255, 211, 77}, 20)) << "the knight's belt, left of the net";
     EXPECT_TRUE(pixelNear(480, 300, {254, 201, 216}, 30)) << "the net in the middle";
     EXPECT_TRUE(pixelNear(670, 305, {72, 93, 70}, 8)) << "the meadow dimmed by the dim sheet";
