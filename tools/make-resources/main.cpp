@@ -16,12 +16,14 @@
 #include "Output.h"
 #include "ParticleLists.h"
 #include "SaveTemplate.h"
+#include "ShellImages.h"
 #include "SoundFiles.h"
 #include "SoundSynth.h"
 #include "SpriteSheets.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
 #include "TileMaps.h"
+#include "TourArt.h"
 
 int main(int argc, char** argv)
 {
@@ -38,6 +40,7 @@ int main(int argc, char** argv)
         resources::writeFonts(out);
         resources::writeTextTables(out);
         resources::writeSaveTemplate(out);
+        resources::writeShellImages(out);
         resources::writeParticleLists(out);
         resources::writeSoundFiles(out);
         resources::writeArmatureFiles(out);
@@ -48,6 +51,7 @@ int main(int argc, char** argv)
         resources::writeMusic(out, MAKE_RESOURCES_SOURCE_DIR "/music");
         resources::writeLayouts(out, MAKE_RESOURCES_SOURCE_DIR "/layouts");
         resources::writeButtonImages(out);
+        resources::writeTourArt(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
