@@ -336,12 +336,12 @@ TEST_F(GXTourFadeTest, TheGameArtSceneShowsTheKnightOnTheStageWithTheKit)
 {
     showScene("Game art", "gx-tour-game-art.png");
     ASSERT_TRUE(running<tour::TourGameArtScene>());
-    EXPECT_TRUE(pixelNear(930, 610, kGameArtStrip));
+    EXPECT_TRUE(pixelNear(945, 500, kGameArtStrip));
     EXPECT_TRUE(pixelNear(700, 100, {251, 213, 140}, 4)) << "the court";
-    EXPECT_TRUE(pixelNear(930, 560, {111, 207, 255}, 6)) << "the sky";
+    EXPECT_TRUE(pixelNear(400, 450, {134, 216, 255}, 6)) << "the sky";
     EXPECT_TRUE(pixelNear(250, 215, {255, 211, 77}, 20)) << "the knight's belt, left of the net";
     EXPECT_TRUE(pixelNear(480, 300, {254, 201, 216}, 30)) << "the net in the middle";
-    EXPECT_TRUE(pixelNear(670, 305, {72, 93, 70}, 8)) << "the meadow dimmed by the dim sheet";
+    EXPECT_TRUE(pixelNear(670, 300, {71, 93, 70}, 8)) << "the meadow dimmed by the dim sheet";
 
     // The OK button shows its pressed face while held (its shadow gone under
     // it), and a tap on it plays its sound without leaving the scene.

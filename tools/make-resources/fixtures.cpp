@@ -7,7 +7,6 @@
 #include "BinaryTreeFixtures.h"
 #include "CharacterMaps.h"
 #include "Output.h"
-#include "PanelImages.h"
 #include "ParticleFixtures.h"
 #include "SoundFiles.h"
 #include "SpriteSheets.h"
@@ -24,7 +23,6 @@ int main(int argc, char** argv)
         resources::Output out(argv[1]);
         resources::writeTextureFixtures(out);
         resources::writeSpriteSheetFixtures(out);
-        resources::writePanelImages(out);
         resources::writeCharacterMaps(out);
         resources::writeParticleFixtures(out);
         resources::writeSoundFixtures(out);

@@ -14,6 +14,7 @@
 #include "LayoutSources.h"
 #include "MusicRenderer.h"
 #include "Output.h"
+#include "PanelImages.h"
 #include "ParticleLists.h"
 #include "SaveTemplate.h"
 #include "ShellImages.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
         resources::writeTextureFiles(out);
         resources::writeSpriteSheets(out);
         resources::writeAnimationList(out);
+        resources::writePanelImages(out);
         resources::writeBitmapFonts(out);
         resources::writeFonts(out);
         resources::writeTextTables(out);

@@ -124,6 +124,10 @@ bool TourGameArtLayer::init()
     GXLayerColor* strip = tourPanel(kStrip, GXSize(960, 92));
     strip->setPosition(GXPoint(0, 548));
     addChild(strip);
+    // and a shelf hanging from it on the right, for the portrait card.
+    GXLayerColor* shelf = tourPanel(kStrip, GXSize(300, 140));
+    shelf->setPosition(GXPoint(660, 410));
+    addChild(shelf);
 
     // The stage: the net in the middle, the ball bouncing on the right with
     // its shadow on the court.
