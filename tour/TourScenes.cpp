@@ -46,7 +46,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Armature", "A walker of bones and sensors walks in a loop; a touch swaps its head for a star", TourArmatureScene::createScene},
         {"Tile maps", "Tile maps: an orthogonal map beside an isometric one, each layer one draw", TourTileMapScene::createScene},
         {"Sound", "Tap the field for a sound panned where you tap; the buttons pause and mute", TourSoundScene::createScene},
-        {"Game art", "The game's own art: a knight on the meadow, the ball and the kit; buttons play sounds", TourGameArtScene::createScene},
+        {"Game art", "The game's own art: the knight runs through its movements; tap a button to hear it", TourGameArtScene::createScene},
         {"Menus", "A column of buttons: press one to see it light up, release on it to change the lamp", TourMenuScene::createScene},
         {"UI", "Panels of each background and placement; the two below clip what overhangs", TourWidgetScene::createScene},
     };
