@@ -5,6 +5,7 @@
 #include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
+#include "tour/scenes/TourMenuScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
 #include "tour/scenes/TourProgressScene.h"
@@ -37,6 +38,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Tile maps", TourTileMapScene::createScene},
         {"Sound", TourSoundScene::createScene},
         {"UI", TourWidgetScene::createScene},
+        {"Menus", TourMenuScene::createScene},
     };
     // clang-format on
     return scenes;
@@ -53,6 +55,9 @@ const std::vector<std::string>& tourBundleFiles()
         "fonts/blocks.fnt",
         "controls/panel.png",
         "controls/panel.plist",
+        "images/button_normal.png",
+        "images/button_selected.png",
+        "images/button_disabled.png",
     };
     return files;
 }

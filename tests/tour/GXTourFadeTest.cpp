@@ -22,6 +22,7 @@
 #include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
+#include "tour/scenes/TourMenuScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
 #include "tour/scenes/TourProgressScene.h"
@@ -203,6 +204,7 @@ constexpr GXRGB kArmatureBackground = {40, 30, 50};
 constexpr GXRGB kTileMapBackground = {25, 35, 45};
 constexpr GXRGB kSoundBackground = {20, 30, 50};
 constexpr GXRGB kWidgetBackground = {35, 45, 40};
+constexpr GXRGB kMenuBackground = {35, 45, 55};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
@@ -231,6 +233,7 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
         {"tile maps", [](GXTourFadeTest* test) { return test->running<tour::TourTileMapScene>(); }, kTileMapBackground},
         {"sound", [](GXTourFadeTest* test) { return test->running<tour::TourSoundScene>(); }, kSoundBackground},
         {"ui", [](GXTourFadeTest* test) { return test->running<tour::TourWidgetScene>(); }, kWidgetBackground},
+        {"menus", [](GXTourFadeTest* test) { return test->running<tour::TourMenuScene>(); }, kMenuBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
     for (const auto& stop : stops) {
@@ -356,6 +359,38 @@ TEST_F(GXTourFadeTest, TheTextEntrySceneTakesANameTypedIntoItsBox)
 
     const auto name = columnsOf(350, 410, {255, 255, 255});
     EXPECT_GT(name.second - name.first, 100) << "the name in white across the box";
+}
+
+// The menu scene's column of buttons stands at x 240 to 440: the first,
+// centred at y 400, paints the lamp at (640, 260) to (760, 380) in its next
+// colour; the third, at y 240, is disabled.
+TEST_F(GXTourFadeTest, AClickOnAMenuButtonPressesItWithoutTurningThePage)
+{
+    showScene("Menus", "gx-tour-menus.png");
+    ASSERT_TRUE(running<tour::TourMenuScene>());
+    constexpr GXRGB kNormalFace = {60, 120, 220};
+    constexpr GXRGB kPressedFace = {250, 170, 40};
+    EXPECT_TRUE(pixelNear(260, 400, kNormalFace, 4));
+    EXPECT_TRUE(pixelNear(260, 240, {130, 130, 130}, 4)) << "the disabled button";
+    EXPECT_TRUE(pixelNear(700, 320, {240, 240, 240}, 4)) << "the lamp, white at first";
+
+    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 340, 640 - 400}});
+    refresh(1);
+    EXPECT_TRUE(pixelNear(260, 400, kPressedFace, 4)) << "held down, the button shows its pressed look";
+    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 340, 640 - 400}});
+    refreshThroughAFade();
+    ASSERT_TRUE(running<tour::TourMenuScene>()) << "the click went to the button, not to the tour";
+    EXPECT_TRUE(pixelNear(260, 400, kNormalFace, 4));
+    EXPECT_TRUE(pixelNear(700, 320, {230, 60, 60}, 4)) << "the lamp in its next colour";
+
+    // The mouse again: finger 0 may still be down from an earlier test.
+    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 800, 600}});
+    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 800, 600}});
+    refresh(2);
+    ASSERT_NE(dynamic_cast<GXTransitionFade*>(m_pDirector->getRunningScene()), nullptr)
+        << "a tap beside the buttons starts a fade";
+    refreshThroughAFade();
+    EXPECT_TRUE(running<tour::TourNodeScene>()) << "and moves on";
 }
 
 // Taps as an impatient child gives them: bursts within one frame and taps at

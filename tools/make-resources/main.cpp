@@ -5,7 +5,9 @@
 
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
+#include "BinaryTreeFixtures.h"
 #include "BitmapFonts.h"
+#include "ButtonImages.h"
 #include "CharacterMaps.h"
 #include "Fonts.h"
 #include "Output.h"
@@ -43,6 +45,8 @@ int main(int argc, char** argv)
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);
         resources::writeTileMapFixtures(out);
+        resources::writeButtonImages(out);
+        resources::writeBinaryTreeFixtures(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
