@@ -21,6 +21,7 @@
 #include "TextureFiles.h"
 #include "TileMapFixtures.h"
 #include "TileMaps.h"
+#include "WidgetImages.h"
 
 int main(int argc, char** argv)
 {
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
         resources::writeTileMapFixtures(out);
         resources::writeButtonImages(out);
         resources::writeBinaryTreeFixtures(out);
+        resources::writeWidgetImages(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
