@@ -53,11 +53,11 @@ const std::vector<std::string>& tourBundleFiles()
         "CrowdSheet.plist",
         "brimvale.ttf",
         "fonts/blocks.fnt",
-        "controls/panel.png",
-        "controls/panel.plist",
         "images/button_normal.png",
         "images/button_selected.png",
         "images/button_disabled.png",
+        "controls/panel.png",
+        "controls/panel.plist",
     };
     return files;
 }

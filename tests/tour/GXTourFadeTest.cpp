@@ -203,8 +203,8 @@ constexpr GXRGB kParticleBackground = {20, 20, 35};
 constexpr GXRGB kArmatureBackground = {40, 30, 50};
 constexpr GXRGB kTileMapBackground = {25, 35, 45};
 constexpr GXRGB kSoundBackground = {20, 30, 50};
-constexpr GXRGB kWidgetBackground = {35, 45, 40};
 constexpr GXRGB kMenuBackground = {35, 45, 55};
+constexpr GXRGB kWidgetBackground = {35, 45, 40};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
