@@ -15,12 +15,14 @@
 #include "ParticleFixtures.h"
 #include "ParticleLists.h"
 #include "SaveTemplate.h"
+#include "ShellImages.h"
 #include "SoundFiles.h"
 #include "SpriteSheets.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
 #include "TileMapFixtures.h"
 #include "TileMaps.h"
+#include "TourArt.h"
 #include "WidgetImages.h"
 
 int main(int argc, char** argv)
@@ -40,6 +42,7 @@ int main(int argc, char** argv)
         resources::writeFonts(out);
         resources::writeTextTables(out);
         resources::writeSaveTemplate(out);
+        resources::writeShellImages(out);
         resources::writeParticleLists(out);
         resources::writeParticleFixtures(out);
         resources::writeSoundFiles(out);
@@ -48,6 +51,7 @@ int main(int argc, char** argv)
         resources::writeTileMapFixtures(out);
         resources::writeButtonImages(out);
         resources::writeBinaryTreeFixtures(out);
+        resources::writeTourArt(out);
         resources::writeWidgetImages(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
