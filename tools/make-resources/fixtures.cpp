@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "AnimationFixtures.h"
 #include "BinaryTreeFixtures.h"
 #include "CharacterMaps.h"
 #include "Output.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
         resources::writeSoundFixtures(out);
         resources::writeTileMapFixtures(out);
         resources::writeBinaryTreeFixtures(out);
+        resources::writeAnimationFixtures(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-test-fixtures: %s\n", error.what());
         return 1;

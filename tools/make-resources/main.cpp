@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "AnimationFixtures.h"
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
 #include "ArtImages.h"
@@ -26,6 +25,7 @@
 #include "TextureFiles.h"
 #include "TileMaps.h"
 #include "TourArt.h"
+#include "WidgetImages.h"
 
 int main(int argc, char** argv)
 {
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
         resources::writeLayouts(out, MAKE_RESOURCES_SOURCE_DIR "/layouts");
         resources::writeButtonImages(out);
         resources::writeTourArt(out);
-        resources::writeAnimationFixtures(out);
+        resources::writeWidgetImages(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
