@@ -6,6 +6,7 @@
 #include "engine/GXDirector.h"
 #include "engine/actions/GXActionManager.h"
 #include "engine/base_nodes/GXCamera.h"
+#include "engine/base_nodes/GXNodeOrder.h"
 #include "engine/effects/GXGrid.h"
 #include "engine/foundation/gxCreate.h"
 #include "engine/gxmath/src/GL/matrix.h"
@@ -30,6 +31,32 @@ GXScriptEngine* scriptEngine()
 }
 
 }  // namespace
+
+void gxSortNodesByZOrder(GXArray* nodes)
+{
+    if (!nodes) {
+        return;
+    }
+    GXObject** items = nodes->begin();
+    const unsigned int count = nodes->count();
+    // Insertion sort: stable, and linear on an array that is already in order.
+    for (unsigned int i = 1; i < count; ++i) {
+        GXNode* taken = static_cast<GXNode*>(items[i]);
+        unsigned int j = i;
+        while (j > 0) {
+            GXNode* before = static_cast<GXNode*>(items[j - 1]);
+            const bool takenFirst =
+                taken->getZOrder() < before->getZOrder() ||
+                (taken->getZOrder() == before->getZOrder() && taken->getOrderOfArrival() < before->getOrderOfArrival());
+            if (!takenFirst) {
+                break;
+            }
+            items[j] = before;
+            --j;
+        }
+        items[j] = taken;
+    }
+}
 
 GXNode::GXNode()
     : m_fRotationX(0.0f),
@@ -500,28 +527,7 @@ void GXNode::sortAllChildren()
         return;
     }
     m_bReorderChildDirty = false;
-    if (!m_pChildren) {
-        return;
-    }
-    GXObject** items = m_pChildren->begin();
-    const unsigned int count = m_pChildren->count();
-    // Stable insertion sort: linear on an array that is already in order.
-    for (unsigned int i = 1; i < count; ++i) {
-        GXNode* taken = static_cast<GXNode*>(items[i]);
-        unsigned int j = i;
-        while (j > 0) {
-            GXNode* before = static_cast<GXNode*>(items[j - 1]);
-            const bool takenFirst =
-                taken->m_nZOrder < before->m_nZOrder ||
-                (taken->m_nZOrder == before->m_nZOrder && taken->m_uOrderOfArrival < before->m_uOrderOfArrival);
-            if (!takenFirst) {
-                break;
-            }
-            items[j] = before;
-            --j;
-        }
-        items[j] = taken;
-    }
+    gxSortNodesByZOrder(m_pChildren);
 }
 
 GXGridBase* GXNode::getGrid()
@@ -615,13 +621,14 @@ void GXNode::sendScriptNodeEvent(int nEvent)
 }
 
 // The child loops below re-read the count on every step: a callback may add
-// or remove siblings while the walk runs.
+// or remove siblings while the walk runs. They count the node's own list,
+// whatever a subclass presents as its children.
 
 void GXNode::onStartRunning()
 {
     m_bRunning = true;
     sendScriptNodeEvent(kGXNodeOnEnter);
-    for (unsigned int i = 0; i < getChildrenCount(); ++i) {
+    for (unsigned int i = 0; i < GXNode::getChildrenCount(); ++i) {
         GXNode* child = static_cast<GXNode*>(m_pChildren->objectAtIndex(i));
         if (!child->isRunning()) {
             child->onStartRunning();
@@ -633,14 +640,14 @@ void GXNode::onStartRunning()
 void GXNode::onTransitionInFinished()
 {
     sendScriptNodeEvent(kGXNodeOnEnterTransitionDidFinish);
-    for (unsigned int i = 0; i < getChildrenCount(); ++i) {
+    for (unsigned int i = 0; i < GXNode::getChildrenCount(); ++i) {
         static_cast<GXNode*>(m_pChildren->objectAtIndex(i))->onTransitionInFinished();
     }
 }
 
 void GXNode::onTransitionOutStarted()
 {
-    for (unsigned int i = 0; i < getChildrenCount(); ++i) {
+    for (unsigned int i = 0; i < GXNode::getChildrenCount(); ++i) {
         static_cast<GXNode*>(m_pChildren->objectAtIndex(i))->onTransitionOutStarted();
     }
     sendScriptNodeEvent(kGXNodeOnExitTransitionDidStart);
@@ -650,7 +657,7 @@ void GXNode::onStopRunning()
 {
     pauseSchedulerAndActions();
     m_bRunning = false;
-    for (unsigned int i = 0; i < getChildrenCount(); ++i) {
+    for (unsigned int i = 0; i < GXNode::getChildrenCount(); ++i) {
         static_cast<GXNode*>(m_pChildren->objectAtIndex(i))->onStopRunning();
     }
     sendScriptNodeEvent(kGXNodeOnExit);
@@ -661,7 +668,7 @@ void GXNode::cleanup()
     stopAllActions();
     unscheduleAllSelectors();
     sendScriptNodeEvent(kGXNodeOnCleanup);
-    for (unsigned int i = 0; i < getChildrenCount(); ++i) {
+    for (unsigned int i = 0; i < GXNode::getChildrenCount(); ++i) {
         static_cast<GXNode*>(m_pChildren->objectAtIndex(i))->cleanup();
     }
 }
@@ -697,7 +704,7 @@ void GXNode::drawSubtreeFrame(bool bGridTransformsAncestors)
 
 void GXNode::drawSubtreeContent()
 {
-    if (getChildrenCount() == 0) {
+    if (GXNode::getChildrenCount() == 0) {
         draw();
         return;
     }

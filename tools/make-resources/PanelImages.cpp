@@ -2,6 +2,7 @@
 
 #include "Bitmap.h"
 #include "ImageWriter.h"
+#include "PlistWriter.h"
 
 namespace resources {
 
@@ -28,6 +29,16 @@ void writePanelImages(const Output& out)
         }
     }
     writePNG(out, "controls/panel.png", image, false);
+
+    // The same panel as a frame of a sheet over that image, for widgets that
+    // take their pictures from the sprite-frame cache.
+    const Plist frame = Plist::dict({{"frame", Plist::string("{{5,5},{90,60}}")},
+                                     {"offset", Plist::string("{0,0}")},
+                                     {"sourceSize", Plist::string("{90,60}")}});
+    writePlist(out, "controls/panel.plist",
+               Plist::dict({{"frames", Plist::dict({{"panel_frame", frame}})},
+                            {"metadata", Plist::dict({{"format", Plist::integer(1)},
+                                                      {"textureFileName", Plist::string("panel.png")}})}}));
 }
 
 }  // namespace resources

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "AnimationFixtures.h"
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
 #include "BinaryTreeFixtures.h"
@@ -15,12 +16,14 @@
 #include "ParticleFixtures.h"
 #include "ParticleLists.h"
 #include "SaveTemplate.h"
+#include "ShellImages.h"
 #include "SoundFiles.h"
 #include "SpriteSheets.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
 #include "TileMapFixtures.h"
 #include "TileMaps.h"
+#include "TourArt.h"
 
 int main(int argc, char** argv)
 {
@@ -39,6 +42,7 @@ int main(int argc, char** argv)
         resources::writeFonts(out);
         resources::writeTextTables(out);
         resources::writeSaveTemplate(out);
+        resources::writeShellImages(out);
         resources::writeParticleLists(out);
         resources::writeParticleFixtures(out);
         resources::writeSoundFiles(out);
@@ -47,6 +51,8 @@ int main(int argc, char** argv)
         resources::writeTileMapFixtures(out);
         resources::writeButtonImages(out);
         resources::writeBinaryTreeFixtures(out);
+        resources::writeTourArt(out);
+        resources::writeAnimationFixtures(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;

@@ -1,0 +1,198 @@
+#include "tour/scenes/TourWidgetScene.h"
+
+#include <iterator>
+
+#include "engine/actions/GXRepeat.h"
+#include "engine/actions/GXRotateActions.h"
+#include "engine/label_nodes/GXLabelTTF.h"
+#include "engine/sprite_nodes/GXSpriteFrameCache.h"
+#include "extensions/studio/widgets/Layout.h"
+#include "extensions/studio/widgets/TouchGroup.h"
+#include "tour/TourPanel.h"
+
+namespace tour {
+
+using namespace gx;
+using ui::Layout;
+
+namespace {
+
+constexpr gxColor3B kBackground = {35, 45, 40};
+constexpr gxColor3B kChipColors[] = {{250, 200, 60}, {90, 200, 250}, {240, 90, 120}, {120, 230, 110}};
+// Ahead of the tour's own tap layer, so a tap on a chip does not move on.
+constexpr int kWidgetTouchPriority = -2;
+
+Layout* panel(float x, float y, float width, float height, int layoutType)
+{
+    Layout* layout = Layout::create();
+    layout->setSize(GXSize(width, height));
+    layout->setPosition(GXPoint(x, y));
+    layout->setLayoutType(layoutType);
+    return layout;
+}
+
+Layout* chip(TourWidgetScene* scene, float width, float height)
+{
+    Layout* layout = panel(0, 0, width, height, ui::kLayoutAbsolute);
+    layout->setBackGroundColorType(ui::kLayoutColorSolid);
+    layout->setBackGroundColor(kChipColors[0]);
+    layout->setTag(0);
+    layout->setTouchEnabled(true);
+    layout->setTouchEventListener(scene, static_cast<ui::TouchEventSelector>(&TourWidgetScene::onChipTouched));
+    return layout;
+}
+
+ui::LinearLayoutParameter* linearOf(ui::Widget* widget)
+{
+    return static_cast<ui::LinearLayoutParameter*>(widget->getLayoutParameter(ui::kLayoutParameterLinear));
+}
+
+ui::RelativeLayoutParameter* relativeOf(ui::Widget* widget)
+{
+    return static_cast<ui::RelativeLayoutParameter*>(widget->getLayoutParameter(ui::kLayoutParameterRelative));
+}
+
+// Children where they are put, over a solid colour.
+Layout* absolutePanel(TourWidgetScene* scene)
+{
+    Layout* layout = panel(30, 300, 210, 220, ui::kLayoutAbsolute);
+    layout->setBackGroundColorType(ui::kLayoutColorSolid);
+    layout->setBackGroundColor(gxColor3B{60, 90, 140});
+    const GXPoint spots[] = {{20, 150}, {120, 110}, {60, 30}};
+    for (const GXPoint& spot : spots) {
+        Layout* c = chip(scene, 60, 40);
+        c->setPosition(spot);
+        layout->addChild(c);
+    }
+    return layout;
+}
+
+// Three square chips in a line, each placed across the line by its gravity.
+Layout* linearPanel(TourWidgetScene* scene, float x, int layoutType, const int (&gravities)[3])
+{
+    Layout* layout = panel(x, 300, 210, 220, layoutType);
+    for (int gravity : gravities) {
+        Layout* c = chip(scene, 50, 50);
+        layout->addChild(c);
+        linearOf(c)->setGravity(gravity);
+        linearOf(c)->setMargin(ui::Margin(15, 15, 0, 0));
+    }
+    return layout;
+}
+
+// A column over a gradient.
+Layout* verticalPanel(TourWidgetScene* scene)
+{
+    Layout* layout = linearPanel(scene, 260, ui::kLayoutLinearVertical,
+                                 {ui::kLinearGravityLeft, ui::kLinearGravityCenterHorizontal, ui::kLinearGravityRight});
+    layout->setBackGroundColorType(ui::kLayoutColorGradient);
+    layout->setBackGroundGradientColors(gxColor3B{200, 120, 60}, gxColor3B{110, 40, 90});
+    return layout;
+}
+
+// A row over an image, unstretched on a plain colour.
+Layout* horizontalPanel(TourWidgetScene* scene)
+{
+    Layout* layout = linearPanel(scene, 490, ui::kLayoutLinearHorizontal,
+                                 {ui::kLinearGravityTop, ui::kLinearGravityCenterVertical, ui::kLinearGravityBottom});
+    layout->setBackGroundColorType(ui::kLayoutColorSolid);
+    layout->setBackGroundColor(gxColor3B{70, 70, 95});
+    layout->setBackGroundImage("controls/panel.png");
+    return layout;
+}
+
+// A chip in the middle and four around it, over a nine-slice frame.
+Layout* relativePanel(TourWidgetScene* scene)
+{
+    Layout* layout = panel(720, 300, 210, 220, ui::kLayoutRelative);
+    layout->setBackGroundImageScale9Enabled(true);
+    layout->setBackGroundImage("panel_frame", ui::kTextureResPlist);
+    layout->setBackGroundImageCapInsets(GXRect(10, 5, 60, 40));
+    const struct {
+        int align;
+        const char* name;
+    } places[] = {
+        {ui::kRelativeLocationAboveCenter, ""},   {ui::kRelativeAlignParentCenter, "middle"},
+        {ui::kRelativeLocationBelowCenter, ""},   {ui::kRelativeLocationLeftOfCenter, ""},
+        {ui::kRelativeLocationRightOfCenter, ""},
+    };
+    for (const auto& place : places) {
+        Layout* c = chip(scene, 44, 36);
+        layout->addChild(c);
+        relativeOf(c)->setAlign(place.align);
+        relativeOf(c)->setRelativeName(place.name);
+        relativeOf(c)->setRelativeToName("middle");
+        relativeOf(c)->setMargin(ui::Margin(6, 6, 6, 6));
+    }
+    return layout;
+}
+
+// A panel clipping a turning square larger than itself, with a chip on it
+// that can be tapped only where it shows.
+Layout* clippingPanel(TourWidgetScene* scene, float x, int clippingType)
+{
+    Layout* layout = panel(x, 50, 300, 200, ui::kLayoutAbsolute);
+    layout->setBackGroundColorType(ui::kLayoutColorSolid);
+    layout->setBackGroundColor(gxColor3B{20, 25, 30});
+    layout->setClippingEnabled(true);
+    layout->setClippingType(clippingType);
+    Layout* square = panel(150, 100, 320, 320, ui::kLayoutAbsolute);
+    square->setAnchorPoint(GXPoint(0.5f, 0.5f));
+    square->setBackGroundColorType(ui::kLayoutColorGradient);
+    square->setBackGroundGradientColors(gxColor3B{70, 160, 210}, gxColor3B{40, 60, 160});
+    square->setBackGroundColorVector(GXPoint(1, -1));
+    square->runAction(GXRepeatForever::create(GXRotateBy::create(
+        clippingType == ui::kLayoutClippingStencil ? 8 : 12, clippingType == ui::kLayoutClippingStencil ? 360 : -360)));
+    Layout* c = chip(scene, 80, 60);
+    c->setPosition(GXPoint(-20, 130));
+    square->addChild(c);
+    layout->addChild(square);
+    return layout;
+}
+
+}  // namespace
+
+GXScene* TourWidgetScene::createScene()
+{
+    auto* scene = new TourWidgetScene();
+    scene->init();
+    scene->autorelease();
+    return scene;
+}
+
+bool TourWidgetScene::init()
+{
+    if (!GXScene::init()) {
+        return false;
+    }
+    addChild(tourPanel(kBackground, GXSize(960, 640)));
+    GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("controls/panel.plist");
+
+    GXLabelTTF* prompt = GXLabelTTF::create("Tap a chip to change its colour, anywhere else to go on", "Helvetica", 26);
+    prompt->setPosition(GXPoint(480, 580));
+    addChild(prompt);
+
+    ui::TouchGroup* group = ui::TouchGroup::create();
+    group->setTouchPriority(kWidgetTouchPriority);
+    group->addWidget(absolutePanel(this));
+    group->addWidget(verticalPanel(this));
+    group->addWidget(horizontalPanel(this));
+    group->addWidget(relativePanel(this));
+    group->addWidget(clippingPanel(this, 120, ui::kLayoutClippingStencil));
+    group->addWidget(clippingPanel(this, 540, ui::kLayoutClippingScissor));
+    addChild(group);
+    return true;
+}
+
+void TourWidgetScene::onChipTouched(GXObject* sender, ui::TouchEventType type)
+{
+    if (type != ui::kTouchEventEnded) {
+        return;
+    }
+    auto* c = static_cast<Layout*>(sender);
+    const int next = (c->getTag() + 1) % static_cast<int>(std::size(kChipColors));
+    c->setTag(next);
+    c->setBackGroundColor(kChipColors[next]);
+}
+
+}  // namespace tour
