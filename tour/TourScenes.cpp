@@ -1,10 +1,12 @@
 #include "tour/TourScenes.h"
 
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "tour/TourCaption.h"
 #include "tour/TourNextLayer.h"
 #include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
+#include "tour/scenes/TourMenuScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
 #include "tour/scenes/TourProgressScene.h"
@@ -19,24 +21,32 @@ namespace tour {
 
 using namespace gx;
 
+namespace {
+
+// Over whatever a scene draws.
+constexpr int kCaptionZOrder = 1000;
+
+}  // namespace
+
 const std::vector<TourSceneEntry>& tourScenes()
 {
     // One scene a line, in the order a tap walks through them, so that
     // scenes added side by side merge cleanly.
     // clang-format off
     static const std::vector<TourSceneEntry> scenes = {
-        {"Nodes", TourNodeScene::createScene},
-        {"Sprites", TourSpriteScene::createScene},
-        {"Crowd", TourCrowdScene::createScene},
-        {"Progress", TourProgressScene::createScene},
-        {"Text", TourTextScene::createScene},
-        {"Text entry", TourTextEntryScene::createScene},
-        {"Bitmap font", TourBitmapFontScene::createScene},
-        {"Particles", TourParticleScene::createScene},
-        {"Armature", TourArmatureScene::createScene},
-        {"Tile maps", TourTileMapScene::createScene},
-        {"Sound", TourSoundScene::createScene},
-        {"UI", TourWidgetScene::createScene},
+        {"Nodes", "A parent moves, scales and turns its children: the green one spins on its own", TourNodeScene::createScene},
+        {"Sprites", "Pictures from files and sheets: turned, mirrored, tinted, faded and travelling", TourSpriteScene::createScene},
+        {"Crowd", "Ninety-six walkers from one sheet, drawn in one batch, each animated", TourCrowdScene::createScene},
+        {"Progress", "Progress timers: a cool-down sweeping round, gauges filling and emptying", TourProgressScene::createScene},
+        {"Text", "TrueType labels: aligned left, centred and right, and one with a shadow", TourTextScene::createScene},
+        {"Text entry", "A text field in the game's font: Backspace deletes, Return closes the keyboard", TourTextEntryScene::createScene},
+        {"Bitmap font", "A bitmap font wraps its text between words; the statistics show below", TourBitmapFontScene::createScene},
+        {"Particles", "Particle systems: a fire, a swirl circling in and bursts of sparks", TourParticleScene::createScene},
+        {"Armature", "A walker of bones and sensors walks in a loop; a touch swaps its head for a star", TourArmatureScene::createScene},
+        {"Tile maps", "Tile maps: an orthogonal map beside an isometric one, each layer one draw", TourTileMapScene::createScene},
+        {"Sound", "Tap the field for a sound panned where you tap; the buttons pause and mute", TourSoundScene::createScene},
+        {"Menus", "A column of buttons: press one to see it light up, release on it to change the lamp", TourMenuScene::createScene},
+        {"UI", "Panels of every background and placement; one clips what overhangs it", TourWidgetScene::createScene},
     };
     // clang-format on
     return scenes;
@@ -44,22 +54,32 @@ const std::vector<TourSceneEntry>& tourScenes()
 
 const std::vector<std::string>& tourBundleFiles()
 {
+    // One file a line, so that scenes added side by side merge cleanly.
+    // clang-format off
     static const std::vector<std::string> files = {
-        "images/quadrants_opaque.png",
-        "sheets/format2.plist",
-        "sheets/format3.plist",
+        "tour/TourSheet.plist",
+        "tour/pinwheel.png",
+        "tour/sun.png",
+        "tour/gauge.png",
+        "tour/flower.png",
         "CrowdSheet.plist",
         "brimvale.ttf",
         "fonts/blocks.fnt",
+        "images/button_normal.png",
+        "images/button_selected.png",
+        "images/button_disabled.png",
         "controls/panel.png",
         "controls/panel.plist",
     };
+    // clang-format on
     return files;
 }
 
 GXScene* tourScene(std::size_t index)
 {
-    GXScene* scene = tourScenes().at(index).create();
+    const TourSceneEntry& entry = tourScenes().at(index);
+    GXScene* scene = entry.create();
+    scene->addChild(tourCaption(entry), kCaptionZOrder);
     scene->addChild(TourNextLayer::create(index));
     return scene;
 }

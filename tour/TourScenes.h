@@ -10,9 +10,11 @@ class GXScene;
 
 namespace tour {
 
-// One stop of the tour: a scene showing one kind of node.
+// One stop of the tour: a scene showing one kind of node, with the title and
+// the one line on what it shows that its caption draws over it.
 struct TourSceneEntry {
     const char* name;
+    const char* explanation;
     gx::GXScene* (*create)();
 };
 
@@ -23,7 +25,8 @@ const std::vector<TourSceneEntry>& tourScenes();
 // folder; the program checks them before it starts.
 const std::vector<std::string>& tourBundleFiles();
 
-// The tour's scene at that index, ready to run: a tap on it moves on to the next.
+// The tour's scene at that index, ready to run: captioned, and a tap on it
+// moves on to the next.
 gx::GXScene* tourScene(std::size_t index);
 
 }  // namespace tour

@@ -1,12 +1,11 @@
 #include <cstdio>
-#include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "engine/platform/linux/GXHost.h"
+#include "engine/platform/linux/gxProgram.h"
 #include "tour/TourApplication.h"
 #include "tour/TourScenes.h"
 
@@ -23,20 +22,6 @@ const char kUsage[] =
     "  --seed N           seed the engine's random draws\n"
     "  --quiet            keep the engine's log off stderr\n"
     "  --help, -h         print this and exit\n";
-
-// Every file the scenes load, so that a missing bundle is said at the start
-// rather than found at the first scene that needs it.
-bool checkBundle(const std::string& folder)
-{
-    for (const std::string& file : tour::tourBundleFiles()) {
-        if (!std::filesystem::is_regular_file(folder + "/" + file)) {
-            std::fprintf(stderr, "gx-tour: the resource bundle in %s lacks %s (the build writes it: make run)\n",
-                         folder.c_str(), file.c_str());
-            return false;
-        }
-    }
-    return true;
-}
 
 int run(int argc, char** argv)
 {
@@ -58,7 +43,8 @@ int run(int argc, char** argv)
     // The bundle that tools/make-resources writes next to the program.
     auto* fileUtils = static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
     options.resourceFolder = fileUtils->getResourceRootPath() + "/resources";
-    if (!checkBundle(options.resourceFolder)) {
+    // Every file the scenes load.
+    if (!gx::gxCheckBundle("gx-tour", options.resourceFolder, tour::tourBundleFiles())) {
         return 1;
     }
 
@@ -71,12 +57,5 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // Nothing the environment does may end the program with an abort: an
-    // exception that got this far is reported as the failure it is.
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& exception) {
-        std::fprintf(stderr, "gx-tour: %s\n", exception.what());
-        return 1;
-    }
+    return gx::gxRunProgram("gx-tour", run, argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/gxCreate.h"
 
+#include "game/shell/HC.h"
 #include "game/shell/KZUserInfo.h"
 
 MagicStone* MagicStone::create()
@@ -20,4 +21,10 @@ void MagicStone::UpdateCoin(int amount)
         user->UpdateCoin(amount);
         m_nShownCoin = user->m_nCoin;
     }
+}
+
+void MagicStone::PurchaseADComplete()
+{
+    HC::PlaySound("CS_InApp.mp3");
+    UpdateCoin(300);
 }

@@ -12,6 +12,8 @@ public:
 
     // Adds to the player's balance, saved at once.
     void UpdateCoin(int amount);
+    // The reward of a watched video: a chime and 300 stones.
+    void PurchaseADComplete();
     int getShownCoin() const { return m_nShownCoin; }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -93,6 +94,27 @@ public:
 private:
     std::string m_name;
     ProbeLog* m_pLog = nullptr;
+};
+
+// Records the last time an ease handed it.
+class TimeProbe : public GXActionInterval {
+public:
+    static TimeProbe* create(float d)
+    {
+        auto* pProbe = new TimeProbe();
+        pProbe->initWithDuration(d);
+        pProbe->autorelease();
+        return pProbe;
+    }
+    void update(float t) override { last = t; }
+    GXActionInterval* reverse() override { return create(m_fDuration); }
+    GXObject* copyWithZone(GXZone* pZone) override
+    {
+        GXActionCopy<TimeProbe> copy(pZone);
+        GXActionInterval::copyWithZone(copy.zone());
+        return copy.get();
+    }
+    float last = NAN;
 };
 
 }  // namespace gx::test

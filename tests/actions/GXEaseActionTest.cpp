@@ -12,29 +12,9 @@
 using namespace gx;
 using gx::test::ProbeInterval;
 using gx::test::ProbeLog;
+using gx::test::TimeProbe;
 
 namespace {
-
-// Records the last time the ease handed its inner action.
-class TimeProbe : public GXActionInterval {
-public:
-    static TimeProbe* create(float d)
-    {
-        auto* pProbe = new TimeProbe();
-        pProbe->initWithDuration(d);
-        pProbe->autorelease();
-        return pProbe;
-    }
-    void update(float t) override { last = t; }
-    GXActionInterval* reverse() override { return create(m_fDuration); }
-    GXObject* copyWithZone(GXZone* pZone) override
-    {
-        GXActionCopy<TimeProbe> copy(pZone);
-        GXActionInterval::copyWithZone(copy.zone());
-        return copy.get();
-    }
-    float last = NAN;
-};
 
 using EaseFactory = std::function<GXActionEase*(GXActionInterval*)>;
 

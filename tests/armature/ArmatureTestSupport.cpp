@@ -5,7 +5,30 @@
 
 namespace gx::test {
 
-using extension::GXArmatureDataManager;
+using namespace extension;
+
+GXArmatureDataManager* manager()
+{
+    return GXArmatureDataManager::sharedArmatureDataManager();
+}
+
+GXMovementBoneData* boneMovement(const char* animation, const char* movement, const char* bone)
+{
+    GXAnimationData* animationData = manager()->getAnimationData(animation);
+    GXMovementData* movementData = animationData ? animationData->getMovement(movement) : nullptr;
+    return movementData ? movementData->getMovementBoneData(bone) : nullptr;
+}
+
+std::vector<int> frameIndexes(const GXMovementBoneData* movBoneData)
+{
+    std::vector<int> indexes;
+    GXObject* object = nullptr;
+    GXARRAY_FOREACH(&movBoneData->frameList, object)
+    {
+        indexes.push_back(static_cast<GXFrameData*>(object)->frameIndex);
+    }
+    return indexes;
+}
 
 void ArmatureFileTest::TearDown()
 {

@@ -3,10 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "extensions/studio/Armature/GXDatas.h"
 #include "tests/harness/GXTempDir.h"
 
+namespace gx::extension {
+class GXArmatureDataManager;
+}
+
 namespace gx::test {
+
+extension::GXArmatureDataManager* manager();
+// The bone's track in a movement of a registered animation, or null.
+extension::GXMovementBoneData* boneMovement(const char* animation, const char* movement, const char* bone);
+// The frame index of each key frame of the track, in order.
+std::vector<int> frameIndexes(const extension::GXMovementBoneData* movBoneData);
 
 // Armature files written into a temporary folder and registered with the
 // shared data manager; every file registered is removed again after the test,

@@ -15,13 +15,6 @@
 namespace gx::test {
 namespace {
 
-using extension::GXArmatureDataManager;
-
-GXArmatureDataManager* manager()
-{
-    return GXArmatureDataManager::sharedArmatureDataManager();
-}
-
 bool frameCached(const char* name)
 {
     return GXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name) != nullptr;

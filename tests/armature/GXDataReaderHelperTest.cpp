@@ -18,29 +18,6 @@ using namespace gx::extension;
 
 constexpr float kPi = 3.14159265358979f;
 
-GXArmatureDataManager* manager()
-{
-    return GXArmatureDataManager::sharedArmatureDataManager();
-}
-
-GXMovementBoneData* boneMovement(const char* animation, const char* movement, const char* bone)
-{
-    GXAnimationData* animationData = manager()->getAnimationData(animation);
-    GXMovementData* movementData = animationData ? animationData->getMovement(movement) : nullptr;
-    return movementData ? movementData->getMovementBoneData(bone) : nullptr;
-}
-
-std::vector<int> frameIndexes(const GXMovementBoneData* movBoneData)
-{
-    std::vector<int> indexes;
-    GXObject* object = nullptr;
-    GXARRAY_FOREACH(&movBoneData->frameList, object)
-    {
-        indexes.push_back(static_cast<GXFrameData*>(object)->frameIndex);
-    }
-    return indexes;
-}
-
 // A file with one animation "A" of one movement "m" of one bone "b" with the
 // frames given, read as the version given.
 std::string framesFile(const char* version, const char* frames)

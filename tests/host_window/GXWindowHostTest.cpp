@@ -20,6 +20,7 @@
 #include "engine/platform/linux/GXApplication.h"
 #include "engine/platform/linux/GXEGLView.h"
 #include "engine/platform/linux/GXHost.h"
+#include "engine/platform/linux/GXLifeCycle.h"
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDelegateProtocol.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
@@ -299,6 +300,67 @@ TEST(GXWindowHost, EscapeOrControlQQuitsAsClosingTheWindowDoes)
             EXPECT_GT(GXFrameCountingScene::s_frames, 10);
         }
     }
+}
+
+// Minimises its window a few frames in. A window manager minimises a window
+// by unmapping it; the virtual server runs none, so the scene does the
+// unmapping itself, and the application maps the window again (restores it)
+// once it is in the background.
+class GXMinimisingScene : public GXScene {
+public:
+    static GXMinimisingScene* create()
+    {
+        auto* scene = new GXMinimisingScene();
+        scene->init();
+        scene->scheduleUpdate();
+        scene->autorelease();
+        return scene;
+    }
+    void update(float) override
+    {
+        if (++m_nFrames == 3) {
+            SDL_HideWindow(SDL_GL_GetCurrentWindow());
+        }
+    }
+
+private:
+    int m_nFrames = 0;
+};
+
+class GXMinimisingApplication : public GXApplication {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        GXDirector* director = GXDirector::sharedDirector();
+        director->setOpenGLView(GXEGLView::sharedOpenGLView());
+        director->runWithScene(GXMinimisingScene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override
+    {
+        m_seen += " background";
+        SDL_ShowWindow(SDL_GL_GetCurrentWindow());
+    }
+    void applicationWillEnterForeground() override { m_seen += " foreground"; }
+
+    std::string m_seen;
+};
+
+TEST(GXWindowHost, MinimisingAndRestoringTheWindowSendTheGameToTheBackgroundAndBack)
+{
+    GXVirtualDisplay display;
+    if (!display.ready()) {
+        GTEST_SKIP() << "no display, and no Xvfb to make one";
+    }
+    GXHostOptions options;
+    options.frames = 60;
+    GXMinimisingApplication application;
+    GXHost host("window-test", options);
+    ASSERT_EQ(host.run(&application), 0);
+    if (host.isHeadless()) {
+        GTEST_SKIP() << "the virtual server did not take a window";
+    }
+    EXPECT_EQ(application.m_seen, " background foreground");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/GXTypeInfo.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
@@ -257,6 +260,39 @@ TEST(FileUtilsWritablePath, EndsWithSlashAndExists)
         EXPECT_EQ(files.getWritablePath(), temp.file(".local/share/brimvale/"));
     }
     EXPECT_TRUE(files.isFileExist(temp.file(".local/share/brimvale")));
+}
+
+// Without HOME the XDG rules give no folder: the user database still knows
+// the home folder, and the choice is said once, not at every save.
+TEST(FileUtilsWritablePath, WithoutHomeTheUserDatabaseGivesTheFolderAndTheLogSaysSo)
+{
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string expected = std::string(user->pw_dir) + "/.local/share/brimvale";
+    ScopedEnv data("XDG_DATA_HOME", nullptr);
+    const struct {
+        const char* what;
+        const char* home;
+    } cases[] = {{"unset", nullptr}, {"empty", ""}, {"relative", "somewhere"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnv home("HOME", c.home);
+        GXFileUtilsLinux files;
+        test::GXLogCapture log;
+        EXPECT_EQ(files.writableFolder(), expected);
+        EXPECT_EQ(files.writableFolder(), expected);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("HOME is not set, so writable files go to " + expected), std::string::npos)
+            << log.lines()[0];
+    }
+
+    // A folder set by the program needs no word about HOME.
+    ScopedEnv home("HOME", nullptr);
+    GXFileUtilsLinux files;
+    files.setWritablePath("/somewhere/saves");
+    test::GXLogCapture log;
+    EXPECT_EQ(files.writableFolder(), "/somewhere/saves");
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(FileUtilsShared, OneInstanceUntilPurged)

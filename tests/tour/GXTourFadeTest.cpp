@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/GXDirector.h"
+#include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/platform/GXClock.h"
 #include "engine/platform/GXFileUtils.h"
@@ -17,11 +18,13 @@
 #include "engine/platform/linux/gxPNGWriter.h"
 #include "engine/support/GXRandom.h"
 #include "tour/TourApplication.h"
+#include "tour/TourCaption.h"
 #include "tour/TourNextLayer.h"
 #include "tour/TourScenes.h"
 #include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
+#include "tour/scenes/TourMenuScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
 #include "tour/scenes/TourProgressScene.h"
@@ -202,6 +205,7 @@ constexpr GXRGB kParticleBackground = {20, 20, 35};
 constexpr GXRGB kArmatureBackground = {40, 30, 50};
 constexpr GXRGB kTileMapBackground = {25, 35, 45};
 constexpr GXRGB kSoundBackground = {20, 30, 50};
+constexpr GXRGB kMenuBackground = {35, 45, 55};
 constexpr GXRGB kWidgetBackground = {35, 45, 40};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
@@ -230,6 +234,7 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
          kArmatureBackground},
         {"tile maps", [](GXTourFadeTest* test) { return test->running<tour::TourTileMapScene>(); }, kTileMapBackground},
         {"sound", [](GXTourFadeTest* test) { return test->running<tour::TourSoundScene>(); }, kSoundBackground},
+        {"menus", [](GXTourFadeTest* test) { return test->running<tour::TourMenuScene>(); }, kMenuBackground},
         {"ui", [](GXTourFadeTest* test) { return test->running<tour::TourWidgetScene>(); }, kWidgetBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
@@ -241,11 +246,54 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
         // Halfway the curtain is drawn, black over the whole screen; a frame
         // either side of the middle lets through a twentieth of a scene.
         refresh(static_cast<int>(tour::kTourFadeTime * 30) - 1);
-        EXPECT_TRUE(pixelNear(930, 610, {0, 0, 0}, 12));
+        EXPECT_TRUE(pixelNear(945, 500, {0, 0, 0}, 12));
 
         refreshThroughAFade();
         ASSERT_TRUE(stop.isRunning(this));
-        EXPECT_TRUE(pixelNear(930, 610, stop.background));
+        EXPECT_TRUE(pixelNear(945, 500, stop.background));
+    }
+}
+
+// Every scene, those added later too, says what it is: its title, one line
+// on what it shows and how to go on, readable over whatever it draws and
+// within the screen.
+TEST_F(GXTourFadeTest, EverySceneIsCaptionedWithItsTitleAnExplanationAndTheHint)
+{
+    const auto& scenes = tour::tourScenes();
+    for (std::size_t index = 0; index < scenes.size(); ++index) {
+        SCOPED_TRACE(scenes[index].name);
+        refresh(1);
+        m_pDirector->replaceScene(tour::tourScene(index));
+        refresh(30);
+        writeFrame(("gx-tour-scene-" + std::to_string(index) + ".png").c_str());
+        GXNode* caption = m_pDirector->getRunningScene()->getChildByTag(tour::kTourCaptionTag);
+        ASSERT_NE(caption, nullptr);
+        auto* title = dynamic_cast<GXLabelTTF*>(caption->getChildByTag(tour::kTourCaptionTitleTag));
+        auto* explanation = dynamic_cast<GXLabelTTF*>(caption->getChildByTag(tour::kTourCaptionExplanationTag));
+        auto* hint = dynamic_cast<GXLabelTTF*>(caption->getChildByTag(tour::kTourCaptionHintTag));
+        ASSERT_TRUE(title && explanation && hint);
+        EXPECT_STREQ(title->getString(), scenes[index].name);
+        EXPECT_STREQ(explanation->getString(), scenes[index].explanation);
+        EXPECT_STREQ(hint->getString(), "Click or tap to go on");
+
+        // One line each, the title clear of the hint beside it.
+        const GXSize titleSize = title->getContentSize();
+        const GXSize explanationSize = explanation->getContentSize();
+        EXPECT_LE(titleSize.width + hint->getContentSize().width + 24, tour::kTourCaptionWidth);
+        EXPECT_LE(explanationSize.width, tour::kTourCaptionWidth) << "the explanation runs off the screen";
+        EXPECT_LT(explanationSize.height, 2 * explanation->getFontSize()) << "the explanation takes more than a line";
+
+        // Drawn over the scene, left-aligned at the margin: the title's
+        // white and the explanation's yellow run across their boxes.
+        const int top = 640 - 14;
+        const int explanationTop = top - static_cast<int>(titleSize.height);
+        const auto titleColumns = columnsOf(explanationTop, top, {255, 255, 255});
+        const auto explanationColumns =
+            columnsOf(explanationTop - static_cast<int>(explanationSize.height), explanationTop, {255, 236, 150});
+        EXPECT_NEAR(titleColumns.first, 26, 6);
+        EXPECT_GT(titleColumns.second, 24 + 0.8 * titleSize.width);
+        EXPECT_NEAR(explanationColumns.first, 26, 6);
+        EXPECT_GT(explanationColumns.second, 24 + 0.9 * explanationSize.width);
     }
 }
 
@@ -255,7 +303,7 @@ TEST_F(GXTourFadeTest, TheBitmapFontSceneShowsItsTextAndTheStatistics)
     m_pDirector->replaceScene(tour::tourScene(tourStop("Bitmap font")));
     refresh(40);
     ASSERT_TRUE(running<tour::TourBitmapFontScene>());
-    EXPECT_TRUE(pixelNear(930, 610, kBitmapFontBackground));
+    EXPECT_TRUE(pixelNear(945, 500, kBitmapFontBackground));
     // The paragraph: coloured glyph boxes, on lines centred on the middle.
     EXPECT_GT(pixelsOtherThan(180, 300, 780, 460, kBitmapFontBackground), 5000);
     EXPECT_EQ(pixelsOtherThan(0, 300, 120, 460, kBitmapFontBackground), 0);
@@ -303,6 +351,15 @@ TEST_F(GXTourFadeTest, ATapOnAChipOfTheUISceneWorksTheChipAndStaysInTheScene)
     EXPECT_TRUE(pixelNear(80, 470, {90, 200, 250})) << "the chip took the next colour";
 }
 
+TEST_F(GXTourFadeTest, TheArmatureSceneShowsTheXmlWalkerBesideTheJsonOne)
+{
+    showScene("Armature", "gx-tour-armature.png");
+    ASSERT_TRUE(running<tour::TourArmatureScene>());
+    EXPECT_TRUE(pixelNear(480, 320, {255, 0, 0})) << "the JSON walker's body, four times its size";
+    EXPECT_TRUE(pixelNear(180, 280, {255, 0, 0})) << "the XML walker's body, three times its size";
+    EXPECT_TRUE(pixelNear(180, 364, {0, 128, 0}, 4)) << "the XML walker's head, tinted half green";
+}
+
 TEST_F(GXTourFadeTest, ATouchTheNodeSceneFollowsStillMovesItsMarker)
 {
     refresh(1);
@@ -327,7 +384,7 @@ TEST_F(GXTourFadeTest, TheTextSceneShowsItsLabelsInTheirPlaces)
     EXPECT_NEAR(left.first, 180, 6);
     EXPECT_NEAR((centre.first + centre.second) / 2, 480, 6);
     EXPECT_NEAR(right.second, 780, 6);
-    EXPECT_GT(columnsOf(500, 560, {255, 210, 60}).second, 0) << "the title in the game's font";
+    EXPECT_GT(columnsOf(460, 500, {255, 210, 60}).second, 0) << "the title in the game's font";
     EXPECT_GT(columnsOf(95, 145, {255, 255, 255}).second, 0) << "the shadowed label";
 }
 
@@ -356,6 +413,38 @@ TEST_F(GXTourFadeTest, TheTextEntrySceneTakesANameTypedIntoItsBox)
 
     const auto name = columnsOf(350, 410, {255, 255, 255});
     EXPECT_GT(name.second - name.first, 100) << "the name in white across the box";
+}
+
+// The menu scene's column of buttons stands at x 240 to 440: the first,
+// centred at y 400, paints the lamp at (640, 260) to (760, 380) in its next
+// colour; the third, at y 240, is disabled.
+TEST_F(GXTourFadeTest, AClickOnAMenuButtonPressesItWithoutTurningThePage)
+{
+    showScene("Menus", "gx-tour-menus.png");
+    ASSERT_TRUE(running<tour::TourMenuScene>());
+    constexpr GXRGB kNormalFace = {60, 120, 220};
+    constexpr GXRGB kPressedFace = {250, 170, 40};
+    EXPECT_TRUE(pixelNear(260, 400, kNormalFace, 4));
+    EXPECT_TRUE(pixelNear(260, 240, {130, 130, 130}, 4)) << "the disabled button";
+    EXPECT_TRUE(pixelNear(700, 320, {240, 240, 240}, 4)) << "the lamp, white at first";
+
+    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 340, 640 - 400}});
+    refresh(1);
+    EXPECT_TRUE(pixelNear(260, 400, kPressedFace, 4)) << "held down, the button shows its pressed look";
+    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 340, 640 - 400}});
+    refreshThroughAFade();
+    ASSERT_TRUE(running<tour::TourMenuScene>()) << "the click went to the button, not to the tour";
+    EXPECT_TRUE(pixelNear(260, 400, kNormalFace, 4));
+    EXPECT_TRUE(pixelNear(700, 320, {230, 60, 60}, 4)) << "the lamp in its next colour";
+
+    // The mouse again: finger 0 may still be down from an earlier test.
+    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 800, 600}});
+    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 800, 600}});
+    refresh(2);
+    ASSERT_NE(dynamic_cast<GXTransitionFade*>(m_pDirector->getRunningScene()), nullptr)
+        << "a tap beside the buttons starts a fade";
+    refreshThroughAFade();
+    EXPECT_TRUE(running<tour::TourWidgetScene>()) << "and moves on";
 }
 
 // Taps as an impatient child gives them: bursts within one frame and taps at

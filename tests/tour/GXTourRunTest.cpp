@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,38 +10,19 @@
 #include <string>
 
 #include "engine/platform/GXImage.h"
+#include "tests/harness/GXRunCommand.h"
 #include "tests/harness/GXTestImageFile.h"
 
 namespace gx {
 namespace {
 
-struct GXRunResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a shell command line and gathers what it prints.
-GXRunResult runCommand(const std::string& command)
-{
-    GXRunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return result;
-    }
-    char buffer[256];
-    while (std::fgets(buffer, sizeof(buffer), pipe)) {
-        result.output += buffer;
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using test::GXRunResult;
 
 // Runs the demo as `make run` does on a machine without a display.
 GXRunResult runTourWithoutDisplay(const std::string& arguments, const std::string& tmpdir)
 {
-    return runCommand("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmpdir + "' '" GX_TOUR_PROGRAM "' " + arguments +
-                      " 2>&1");
+    return test::gxRunCommand("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + tmpdir + "' '" GX_TOUR_PROGRAM "' " +
+                              arguments + " 2>&1");
 }
 
 class GXTourRunTest : public ::testing::Test {
@@ -101,6 +84,15 @@ TEST_F(GXTourRunTest, WithoutADisplayItRunsHeadlessAndItsScreenshotShowsTheNodeS
     for (const auto& spot : spots) {
         EXPECT_TRUE(pixelNear(image, spot.x, spot.y, spot.colour)) << spot.what;
     }
+    // The scene is named: its title in white at the top left, where the
+    // scene itself draws only its background.
+    int titlePixels = 0;
+    for (int y = 14; y < 60; ++y) {
+        for (int x = 24; x < 200; ++x) {
+            titlePixels += pixelNear(image, x, y, {255, 255, 255}) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(titlePixels, 300) << "the title \"Nodes\" at the top left";
     image->release();
 }
 
@@ -151,6 +143,13 @@ std::filesystem::path copyOfTheProgram(const std::filesystem::path& folder, bool
     return folder / program.filename();
 }
 
+// The home folder the user database gives for the user running the tests.
+std::string homeOfTheUser()
+{
+    const passwd* user = ::getpwuid(::getuid());
+    return user ? user->pw_dir : "";
+}
+
 // What the environment can get wrong ends in one clear line and the right
 // status, never in an abort or a run that goes on for ever.
 TEST_F(GXTourRunTest, ABadEnvironmentGivesOneClearLineAndTheRightStatus)
@@ -176,13 +175,16 @@ TEST_F(GXTourRunTest, ABadEnvironmentGivesOneClearLineAndTheRightStatus)
         {"a screenshot where no file can be made",
          "env -u DISPLAY '" GX_TOUR_PROGRAM "' --frames 2 --screenshot '" + plainFile.string() + "/shot.png'", 1,
          "cannot write the screenshot to " + plainFile.string() + "/shot.png: Not a directory"},
+        {"HOME unset",
+         "env -u DISPLAY -u HOME -u XDG_DATA_HOME '" GX_TOUR_PROGRAM "' --frames 2 --screenshot '" + shot + "'", 0,
+         "HOME is not set, so writable files go to " + homeOfTheUser() + "/.local/share/brimvale"},
         {"a display that no server answers",
          "env -u WAYLAND_DISPLAY DISPLAY=:87 '" GX_TOUR_PROGRAM "' --frames 2 --screenshot '" + shot + "'", 0,
          "running headless"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const GXRunResult run = runCommand(c.command + " 2>&1");
+        const GXRunResult run = test::gxRunCommand(c.command + " 2>&1");
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("AddressSanitizer"), std::string::npos) << run.output;
@@ -192,13 +194,34 @@ TEST_F(GXTourRunTest, ABadEnvironmentGivesOneClearLineAndTheRightStatus)
 
 TEST_F(GXTourRunTest, TheEnginesLogReachesStderrUnderTheProgramsNameUnlessQuiet)
 {
-    // A display that does not answer: the engine logs why it has no window.
-    const std::string command = "env -u WAYLAND_DISPLAY DISPLAY=:87 '" GX_TOUR_PROGRAM "' --frames 2 --screenshot '" +
-                                (m_folder / "shot.png").string() + "'";
-    const GXRunResult loud = runCommand(command + " 2>&1 >/dev/null");
-    EXPECT_NE(loud.output.find("gx-tour: gx: "), std::string::npos) << loud.output;
-    const GXRunResult quiet = runCommand(command + " --quiet 2>&1 >/dev/null");
-    EXPECT_EQ(quiet.output.find("gx-tour: gx: "), std::string::npos) << quiet.output;
+    // The bundle's font broken: the captions fall back to the system font,
+    // and the engine says which file it could not load.
+    const std::filesystem::path program = copyOfTheProgram(m_folder / "broken-font", true);
+    const std::filesystem::path font = m_folder / "broken-font" / "resources" / "brimvale.ttf";
+    std::FILE* file = std::fopen(font.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not a font", file);
+    std::fclose(file);
+    const std::string shot = " --screenshot '" + (m_folder / "shot.png").string() + "'";
+
+    const struct {
+        const char* what;
+        std::string command;
+        std::string line;
+    } cases[] = {
+        {"an unloadable file", "env -u DISPLAY '" + program.string() + "' --frames 2" + shot,
+         "gx-tour: gx: cannot open the font " + font.string()},
+        {"a display that does not answer", "env -u WAYLAND_DISPLAY DISPLAY=:87 '" GX_TOUR_PROGRAM "' --frames 2" + shot,
+         "gx-tour: gx: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GXRunResult loud = test::gxRunCommand(c.command + " 2>&1 >/dev/null");
+        EXPECT_NE(loud.output.find(c.line), std::string::npos) << loud.output;
+        EXPECT_EQ(loud.status, 0) << loud.output;
+        const GXRunResult quiet = test::gxRunCommand(c.command + " --quiet 2>&1 >/dev/null");
+        EXPECT_EQ(quiet.output.find("gx-tour: gx: "), std::string::npos) << quiet.output;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "Bitmap.h"
 #include "ImageWriter.h"
 #include "PlistWriter.h"
+#include "WalkerRig.h"
+#include "WalkerXml.h"
 
 namespace resources {
 
@@ -45,25 +47,11 @@ struct Json {
 
 using Members = std::vector<std::pair<std::string, Json>>;
 
-// One skin of the sheet: its frame name, place in the sheet, size and colour.
-struct Skin {
-    const char* name;
-    unsigned int x, y, width, height;
-    uint8_t colour[4];
-};
-
-const Skin kSkins[] = {
-    {"body", 0, 0, 32, 32, {255, 0, 0, 255}},
-    {"head", 32, 0, 16, 16, {0, 255, 0, 255}},
-    {"arm", 48, 0, 8, 24, {0, 0, 255, 255}},
-    {"star", 56, 0, 8, 8, {255, 255, 0, 255}},
-};
-
 void writeSheet(const Output& out)
 {
     Bitmap image(64, 32);
     std::vector<std::pair<std::string, Plist>> frames;
-    for (const Skin& skin : kSkins) {
+    for (const Skin& skin : kWalkerSkins) {
         image.fillRect(skin.x, skin.y, skin.width, skin.height, skin.colour);
         const std::string rect = "{{" + std::to_string(skin.x) + "," + std::to_string(skin.y) + "},{" +
                                  std::to_string(skin.width) + "," + std::to_string(skin.height) + "}}";
@@ -87,13 +75,13 @@ Json spriteDisplay(const char* name)
                          {"skin_data", Json::array({Json::object({{"x", Json::number(0)}, {"y", Json::number(0)}})})}});
 }
 
-Json bone(const char* name, const char* parent, double x, double y, int z, std::vector<Json> displays)
+Json bone(const RigBone& rest, std::vector<Json> displays)
 {
-    return Json::object({{"name", Json::string(name)},
-                         {"parent", Json::string(parent)},
-                         {"x", Json::number(x)},
-                         {"y", Json::number(y)},
-                         {"z", Json::number(z)},
+    return Json::object({{"name", Json::string(rest.name)},
+                         {"parent", Json::string(rest.parent)},
+                         {"x", Json::number(rest.x)},
+                         {"y", Json::number(rest.y)},
+                         {"z", Json::number(rest.z)},
                          {"display_data", Json::array(displays)}});
 }
 
@@ -149,17 +137,15 @@ Json walkerFile()
     const Json walker = Json::object(
         {{"name", Json::string("walker")},
          {"version", Json::number(1.2)},
-         {"bone_data",
-          Json::array(
-              {bone("arm", "body", 20, 0, 2, {spriteDisplay("arm.png")}),
-               bone("body", "", 0, 40, 0, {spriteDisplay("body.png")}),
-               bone("head", "body", 0, 28, 1, {spriteDisplay("head.png"), spriteDisplay("star.png")}),
-               bone("badge", "body", -24, 0, 3,
-                    {Json::object({{"displayType", Json::number(1)}, {"name", Json::string("walker_star")}})})})}});
+         {"bone_data", Json::array({bone(kWalkerBones[0], {spriteDisplay("arm.png")}),
+                                    bone(kWalkerBones[1], {spriteDisplay("body.png")}),
+                                    bone(kWalkerBones[2], {spriteDisplay("head.png"), spriteDisplay("star.png")}),
+                                    bone(kWalkerBones[3], {Json::object({{"displayType", Json::number(1)},
+                                                                         {"name", Json::string("walker_star")}})})})}});
     const Json star =
         Json::object({{"name", Json::string("walker_star")},
                       {"version", Json::number(1.2)},
-                      {"bone_data", Json::array({bone("spark", "", 0, 0, 0, {spriteDisplay("star.png")})})}});
+                      {"bone_data", Json::array({bone({"spark", "", 0, 0, 0}, {spriteDisplay("star.png")})})}});
 
     const Members additive = {{"bd_src", Json::number(1)}, {"bd_dst", Json::number(1)}};
     const Members halfGreen = {{"color", Json::object({{"a", Json::number(255)},
@@ -189,22 +175,13 @@ Json walkerFile()
               "spin", 30, true,
               {boneMovement("spark", {frame(0), frame(30, {{"kX", Json::number(3)}, {"kY", Json::number(-3)}})})})})}});
 
-    // Collision contours around the pivots, as the file lists them (a reader
-    // stores them last point first): the body's square anticlockwise, the
-    // head's square clockwise, the arm's pentagon starting at its leftmost
-    // point, which a convex-hull builder would reorder, and a triangle on the star.
-    const std::vector<std::pair<std::string, std::vector<std::pair<double, double>>>> contours = {
-        {"body", {{-16, -16}, {16, -16}, {16, 16}, {-16, 16}}},
-        {"head", {{-8, -8}, {-8, 8}, {8, 8}, {8, -8}}},
-        {"arm", {{0, 12}, {4, 4}, {4, -4}, {0, -12}, {-4, 0}}},
-        {"star", {{-4, -4}, {4, -4}, {0, 4}}},
-    };
+    // Readers store the contours last point first.
     std::vector<Json> textures;
-    for (const Skin& skin : kSkins) {
+    for (const Skin& skin : kWalkerSkins) {
         std::vector<Json> skinContours;
-        for (const auto& [name, points] : contours) {
-            if (name == skin.name) {
-                skinContours.push_back(contour(points));
+        for (const SkinContour& skinContour : kWalkerContours) {
+            if (std::string(skinContour.skin) == skin.name) {
+                skinContours.push_back(contour(skinContour.points));
             }
         }
         textures.push_back(texture(skin, skinContours));
@@ -224,6 +201,8 @@ void writeArmatureFiles(const Output& out)
     writeSheet(out);
     const std::string text = walkerFile().text + "\n";
     out.writeBytes("armature/walker.ExportJson", std::vector<uint8_t>(text.begin(), text.end()));
+    const std::string xml = walkerXml();
+    out.writeBytes("armature/walker.xml", std::vector<uint8_t>(xml.begin(), xml.end()));
 }
 
 }  // namespace resources

@@ -6,7 +6,8 @@ namespace resources {
 
 // A small armature under "armature/": "walker.ExportJson" with its sprite
 // sheet of flat-coloured skins, a bone listed before its parent, two
-// movements, an event frame, collision contours and a nested armature.
+// movements, an event frame, collision contours and a nested armature; and
+// "walker.xml", the same walker in the XML encoding.
 void writeArmatureFiles(const Output& out);
 
 }  // namespace resources

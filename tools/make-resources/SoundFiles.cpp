@@ -122,6 +122,9 @@ void writeSoundFiles(const Output& out)
     writeSignal(out, "sounds/tap.mp3", kMp3, 1, 44100, glide(44100, 0.15, 600.0, 1200.0));
     writeSignal(out, "sounds/pop.mp3", kMp3, 1, 44100, glide(44100, 0.1, 900.0, 300.0));
     writeSignal(out, "sounds/chime.mp3", kMp3, 1, 44100, melody(44100, {{E * 2, 0.6}}, true));
+    // The reward of a watched video: a quick rising arpeggio.
+    writeSignal(out, "CS_InApp.mp3", kMp3, 1, 44100,
+                melody(44100, {{C * 2, 0.08}, {E * 2, 0.08}, {G * 2, 0.24}}, true));
 }
 
 }  // namespace resources

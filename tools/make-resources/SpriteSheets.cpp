@@ -6,6 +6,7 @@
 
 #include "Bitmap.h"
 #include "ImageWriter.h"
+#include "Painting.h"
 #include "PlistWriter.h"
 
 namespace resources {
@@ -32,36 +33,6 @@ Bitmap quadrants(unsigned int width, unsigned int height)
     bitmap.fillRect(0, halfH, halfW, height - halfH, kBlue);
     bitmap.fillRect(halfW, halfH, width - halfW, height - halfH, kWhite);
     return bitmap;
-}
-
-// How a packer stores a frame rotated: turned 90 degrees clockwise, so the
-// frame's width runs down the sheet.
-Bitmap turnedClockwise(const Bitmap& upright)
-{
-    Bitmap stored(upright.height, upright.width);
-    for (unsigned int row = 0; row < stored.height; ++row) {
-        for (unsigned int column = 0; column < stored.width; ++column) {
-            const uint8_t* source = upright.pixel(row, upright.height - 1 - column);
-            uint8_t* target = stored.pixel(column, row);
-            for (int c = 0; c < 4; ++c) {
-                target[c] = source[c];
-            }
-        }
-    }
-    return stored;
-}
-
-void paste(Bitmap& sheet, const Bitmap& art, unsigned int x, unsigned int y)
-{
-    for (unsigned int row = 0; row < art.height; ++row) {
-        for (unsigned int column = 0; column < art.width; ++column) {
-            const uint8_t* source = art.pixel(column, row);
-            uint8_t* target = sheet.pixel(x + column, y + row);
-            for (int c = 0; c < 4; ++c) {
-                target[c] = source[c];
-            }
-        }
-    }
 }
 
 // 64 by 64, transparent around the frames:

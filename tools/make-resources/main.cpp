@@ -5,7 +5,9 @@
 
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
+#include "BinaryTreeFixtures.h"
 #include "BitmapFonts.h"
+#include "ButtonImages.h"
 #include "CharacterMaps.h"
 #include "Fonts.h"
 #include "Output.h"
@@ -13,12 +15,14 @@
 #include "ParticleFixtures.h"
 #include "ParticleLists.h"
 #include "SaveTemplate.h"
+#include "ShellImages.h"
 #include "SoundFiles.h"
 #include "SpriteSheets.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
 #include "TileMapFixtures.h"
 #include "TileMaps.h"
+#include "TourArt.h"
 
 int main(int argc, char** argv)
 {
@@ -37,12 +41,16 @@ int main(int argc, char** argv)
         resources::writeFonts(out);
         resources::writeTextTables(out);
         resources::writeSaveTemplate(out);
+        resources::writeShellImages(out);
         resources::writeParticleLists(out);
         resources::writeParticleFixtures(out);
         resources::writeSoundFiles(out);
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);
         resources::writeTileMapFixtures(out);
+        resources::writeButtonImages(out);
+        resources::writeBinaryTreeFixtures(out);
+        resources::writeTourArt(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;

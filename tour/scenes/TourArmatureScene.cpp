@@ -7,6 +7,7 @@
 #include "engine/GXDirector.h"
 #include "engine/draw_nodes/GXDrawNode.h"
 #include "engine/foundation/gxCreate.h"
+#include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
@@ -21,6 +22,10 @@ namespace {
 
 constexpr gxColor3B kBackground = {40, 30, 50};
 constexpr const char* kWalkerFile = "armature/walker.ExportJson";
+constexpr const char* kWalkerXmlFile = "armature/walker.xml";
+constexpr const char* kWalkerSheet = "armature/walker0.plist";
+constexpr const char* kWalkerImage = "armature/walker0.png";
+constexpr float kCaptionBelow = 20.0f;
 constexpr float kPointsPerMetre = 32.0f;
 constexpr _gxColor4F kNoFill = {0, 0, 0, 0};
 constexpr _gxColor4F kOutline = {1, 1, 1, 1};
@@ -47,15 +52,15 @@ bool TourArmatureScene::init()
     }
     addChild(tourPanel(kBackground, GXSize(960, 640)));
 
-    GXArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(kWalkerFile);
-    m_pWalker = GXArmature::create("walker");
+    GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
+    manager->addArmatureFileInfo(kWalkerFile);
+    // The XML file names no sheet: it is given the JSON file's.
+    manager->addArmatureFileInfo(kWalkerImage, kWalkerSheet, kWalkerXmlFile);
+    addWalker("walker_xml", GXPoint(180, 160), 3.0f, "XML");
+    m_pWalker = addWalker("walker", GXPoint(480, 160), 4.0f, "JSON");
     if (!m_pWalker) {
         return true;
     }
-    m_pWalker->setPosition(GXPoint(480, 160));
-    m_pWalker->setScale(4.0f);
-    m_pWalker->getAnimation()->play("walk");
-    addChild(m_pWalker);
 
     b2BodyDef bodyDef;
     bodyDef.type = b2_kinematicBody;
@@ -63,6 +68,24 @@ bool TourArmatureScene::init()
     m_pOutlines = GXDrawNode::create();
     addChild(m_pOutlines);
     return true;
+}
+
+GXArmature* TourArmatureScene::addWalker(const char* name, const GXPoint& position, float scale, const char* caption)
+{
+    GXArmature* walker = GXArmature::create(name);
+    if (!walker) {
+        return nullptr;
+    }
+    walker->setPosition(position);
+    walker->setScale(scale);
+    walker->getAnimation()->play("walk");
+    addChild(walker);
+    m_walkers.push_back(walker);
+
+    GXLabelTTF* label = GXLabelTTF::create(caption, "Helvetica", 24);
+    label->setPosition(GXPoint(position.x, position.y - kCaptionBelow));
+    addChild(label);
+    return walker;
 }
 
 void TourArmatureScene::onStartRunning()
@@ -98,9 +121,11 @@ void TourArmatureScene::update(float)
 
 bool TourArmatureScene::gxTouchBegan(GXTouch*, GXEvent*)
 {
-    if (GXBone* head = m_pWalker ? m_pWalker->getBone("head") : nullptr) {
-        const int shown = head->getDisplayManager()->getCurrentDisplayIndex();
-        head->changeDisplayByIndex(shown == 0 ? 1 : 0, true);
+    for (GXArmature* walker : m_walkers) {
+        if (GXBone* head = walker->getBone("head")) {
+            const int shown = head->getDisplayManager()->getCurrentDisplayIndex();
+            head->changeDisplayByIndex(shown == 0 ? 1 : 0, true);
+        }
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/touch_dispatcher/GXTouchDelegateProtocol.h"
@@ -18,8 +19,9 @@ class GXArmature;
 namespace tour {
 
 // Skeletal animation: the generated walker walks in a loop with its nested
-// star badge, its collision sensors outlined as they follow the bones; a
-// touch swaps the walker's head for a star and back.
+// star badge, its collision sensors outlined as they follow the bones; its
+// copy read from the XML encoding walks beside it. A touch swaps the
+// walkers' heads for stars and back.
 class TourArmatureScene : public gx::GXScene, public gx::GXTouchDelegate {
 public:
     static gx::GXScene* createScene();
@@ -34,9 +36,15 @@ public:
     bool gxTouchBegan(gx::GXTouch* pTouch, gx::GXEvent* pEvent) override;
 
 private:
+    // Adds the armature of that name walking, with its caption below it.
+    gx::extension::GXArmature* addWalker(const char* name, const gx::GXPoint& position, float scale,
+                                         const char* caption);
+
     std::unique_ptr<b2World> m_pWorld;
     gx::extension::GXArmature* m_pWalker = nullptr;
     gx::GXDrawNode* m_pOutlines = nullptr;
+    // Every walker shown, the one with sensors included.
+    std::vector<gx::extension::GXArmature*> m_walkers;
 };
 
 }  // namespace tour

@@ -25,6 +25,8 @@ constexpr gxColor3B kBackground = {110, 170, 90};
 constexpr int kRows = 8;
 constexpr int kColumns = 12;
 constexpr float kStride = 60.0f;
+// The back row's height, below the scene's caption.
+constexpr float kTopRow = 500.0f;
 // How far a walker goes before it turns back, and how long that takes.
 constexpr float kWalkDistance = 60.0f;
 constexpr float kWalkTime = 2.0f;
@@ -45,12 +47,14 @@ void cacheAnimation(const char* name, int firstFrame, float delay)
     cache->addAnimation(GXAnimation::createWithSpriteFrames(frames, delay), name);
 }
 
-GXAction* walkToAndFro(float phase)
+// A row walks together, every walker the same way at the same time, so that
+// the gaps between them stay as they are and nobody walks through a
+// neighbour; rows take turns setting off to the right or to the left.
+GXAction* walkToAndFro(bool rightFirst)
 {
     GXFiniteTimeAction* there = GXMoveBy::create(kWalkTime, GXPoint(kWalkDistance, 0));
     GXFiniteTimeAction* back = GXMoveBy::create(kWalkTime, GXPoint(-kWalkDistance, 0));
-    GXSequence* walk =
-        phase < 0.5f ? GXSequence::create(there, back, nullptr) : GXSequence::create(back, there, nullptr);
+    GXSequence* walk = rightFirst ? GXSequence::create(there, back, nullptr) : GXSequence::create(back, there, nullptr);
     return GXRepeatForever::create(walk);
 }
 
@@ -89,7 +93,7 @@ bool TourCrowdScene::init()
             // Each row covers the feet of the one behind it and stands a
             // little to its side.
             const float x = 140.0f + kStride * static_cast<float>(column) + 20.0f * static_cast<float>(row % 3);
-            const float y = 560.0f - 60.0f * static_cast<float>(row);
+            const float y = kTopRow - 60.0f * static_cast<float>(row);
             figure->setPosition(GXPoint(x, y));
             figure->setScale(2.0f);
             crowd->addChild(figure, row);
@@ -98,7 +102,7 @@ bool TourCrowdScene::init()
             GXAnimate* played = (row + column) % 2 == 0 ? animate : animate->reverse();
             figure->runAction(GXRepeatForever::create(played));
             if (walking) {
-                figure->runAction(walkToAndFro(static_cast<float>(column % 2)));
+                figure->runAction(walkToAndFro(row % 4 == 0));
             }
         }
     }

@@ -15,17 +15,16 @@ namespace {
 
 constexpr gxColor3B kBackground = {30, 40, 30};
 
-// The quadrants picture as a timer of the given type, placed and scaled.
-GXProgressTimer* quadrantsTimer(int type, float x, float y, float scale)
+// A picture of the bundle as a timer of the given type, placed.
+GXProgressTimer* pictureTimer(const char* picture, int type, float x, float y)
 {
-    GXSprite* sprite = GXSprite::create("images/quadrants_opaque.png");
+    GXSprite* sprite = GXSprite::create(picture);
     if (!sprite) {
         return nullptr;
     }
     GXProgressTimer* timer = GXProgressTimer::create(sprite);
     timer->setType(type);
     timer->setPosition(GXPoint(x, y));
-    timer->setScale(scale);
     return timer;
 }
 
@@ -47,12 +46,12 @@ bool TourProgressScene::init()
     addChild(tourPanel(kBackground, GXSize(960, 640)));
 
     // A cool-down: it fills clockwise from twelve o'clock, then starts over.
-    if (GXProgressTimer* radial = quadrantsTimer(kGXProgressTimerTypeRadial, 240, 400, 24)) {
+    if (GXProgressTimer* radial = pictureTimer("tour/sun.png", kGXProgressTimerTypeRadial, 240, 380)) {
         radial->runAction(GXRepeatForever::create(GXProgressTo::create(3.0f, 100.0f)));
         addChild(radial);
     }
     // A gauge growing from the left, then emptying again.
-    if (GXProgressTimer* gauge = quadrantsTimer(kGXProgressTimerTypeBar, 660, 400, 24)) {
+    if (GXProgressTimer* gauge = pictureTimer("tour/gauge.png", kGXProgressTimerTypeBar, 660, 380)) {
         gauge->setMidpoint(GXPoint(0.0f, 0.5f));
         gauge->setBarChangeRate(GXPoint(1.0f, 0.0f));
         GXProgressFromTo* fill = GXProgressFromTo::create(2.0f, 0.0f, 100.0f);
@@ -60,7 +59,7 @@ bool TourProgressScene::init()
         addChild(gauge);
     }
     // A bar opening from the middle on both axes.
-    if (GXProgressTimer* opening = quadrantsTimer(kGXProgressTimerTypeBar, 480, 140, 16)) {
+    if (GXProgressTimer* opening = pictureTimer("tour/flower.png", kGXProgressTimerTypeBar, 480, 140)) {
         opening->runAction(GXRepeatForever::create(GXProgressFromTo::create(2.5f, 0.0f, 100.0f)));
         addChild(opening);
     }

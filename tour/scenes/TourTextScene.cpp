@@ -46,7 +46,7 @@ bool TourTextScene::init()
     addChild(strip);
 
     GXLabelTTF* title = GXLabelTTF::create("Brimvale", "brimvale.ttf", 72);
-    title->setPosition(GXPoint(480, 530));
+    title->setPosition(GXPoint(480, 480));
     title->setColor({255, 210, 60});
     addChild(title);
 

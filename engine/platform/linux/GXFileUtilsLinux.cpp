@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +31,11 @@ std::string folderOfRunningProgram()
     return program.parent_path().string();
 }
 
-std::string defaultWritablePath()
+// A folder by the XDG rules: $XDG_DATA_HOME, else $HOME/.local/share. They
+// say nothing of a missing HOME (a service, `env -i`); the user database
+// still knows the home folder then, and only without that does the current
+// folder take its place. pFallback says what was chosen in place of HOME.
+std::string defaultWritablePath(std::string* pFallback)
 {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     // Relative values are invalid by the XDG rules and are ignored.
@@ -37,7 +43,23 @@ std::string defaultWritablePath()
         return std::string(dataHome) + "/brimvale";
     }
     const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.local/share/brimvale";
+    if (home && home[0] == '/') {
+        return std::string(home) + "/.local/share/brimvale";
+    }
+    std::string path;
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/') {
+        path = std::string(found->pw_dir) + "/.local/share/brimvale";
+        *pFallback = "the home folder of the user database";
+    } else {
+        std::error_code error;
+        path = (std::filesystem::current_path(error) / ".local/share/brimvale").string();
+        *pFallback = "the current folder, as the user has no home folder";
+    }
+    return path;
 }
 
 std::string withoutTrailingSlashes(std::string path)
@@ -81,9 +103,24 @@ void GXFileUtilsLinux::setWritablePath(const std::string& path)
     m_writablePath = withoutTrailingSlashes(path);
 }
 
+std::string GXFileUtilsLinux::writableFolder()
+{
+    if (!m_writablePath.empty()) {
+        return m_writablePath;
+    }
+    std::string fallback;
+    const std::string path = defaultWritablePath(&fallback);
+    // Said once: the user should know where their files go when HOME did not say.
+    if (!fallback.empty() && !m_bToldWritableFallback) {
+        gxLog("GXFileUtils: HOME is not set, so writable files go to %s (%s)", path.c_str(), fallback.c_str());
+        m_bToldWritableFallback = true;
+    }
+    return path;
+}
+
 std::string GXFileUtilsLinux::getWritablePath()
 {
-    const std::string path = m_writablePath.empty() ? defaultWritablePath() : m_writablePath;
+    const std::string path = writableFolder();
     // The area must exist before anything can be saved in it.
     std::error_code error;
     std::filesystem::create_directories(path, error);

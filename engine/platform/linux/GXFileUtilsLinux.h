@@ -16,7 +16,8 @@ class GXPlistPrinter;
 
 // The file utilities on Linux. The resource folder plays the part of the
 // application bundle: relative names resolve inside it. The writable area is
-// $XDG_DATA_HOME/brimvale/ (~/.local/share/brimvale/ without that variable).
+// $XDG_DATA_HOME/brimvale/ (~/.local/share/brimvale/ without that variable;
+// without HOME, the home folder the user database gives, said in the log).
 // Hosts point both elsewhere (the bundle location, --data-dir), and so do
 // tests; GXFileUtils::sharedFileUtils() always makes one of these, so they
 // reach the setters through a static_cast of the shared instance.
@@ -32,6 +33,9 @@ public:
     // The writable area; an empty path restores the default.
     void setWritablePath(const std::string& path);
 
+    // The writable area without making it: the folder set, or the default.
+    // A default chosen without HOME is said in the log, once.
+    std::string writableFolder();
     std::string getWritablePath() override;
     bool isFileExist(const std::string& strFilePath) override;
 
@@ -75,6 +79,7 @@ private:
 
     std::string m_resourceRootPath;
     std::string m_writablePath;
+    bool m_bToldWritableFallback = false;
 };
 
 }  // namespace gx

@@ -12,13 +12,13 @@
 
 #include "engine/GXDirector.h"
 #include "engine/platform/GXCommon.h"
-#include "engine/platform/GXNotificationCenter.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GXApplication.h"
 #include "engine/platform/linux/GXDisplayLink.h"
 #include "engine/platform/linux/GXEGLView.h"
 #include "engine/platform/linux/GXES2WindowRenderer.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
+#include "engine/platform/linux/GXLifeCycle.h"
 #include "engine/platform/linux/gxPNGWriter.h"
 #include "engine/support/GXRandom.h"
 
@@ -175,13 +175,19 @@ int GXHost::run(GXApplication* pApplication)
     if (!m_options.writableFolder.empty()) {
         fileUtils->setWritablePath(m_options.writableFolder);
     }
+    // Where saved files go when HOME did not say is told at the start, not
+    // at the first save, which may be long after or never.
+    fileUtils->writableFolder();
     if (m_options.seeded) {
         gxRandomSeed(m_options.seed);
     }
     m_pView->setKeepLastFrame(!m_options.screenshot.empty());
     GXEGLView::sharedOpenGLView();
 
+    GXLifeCycle* lifeCycle = GXLifeCycle::sharedLifeCycle();
+    lifeCycle->reset();
     pApplication->run();
+    lifeCycle->didFinishLaunching();
 
     const auto refreshInterval = std::chrono::microseconds(1000000 / 60);
     auto nextRefresh = std::chrono::steady_clock::now();
@@ -223,17 +229,40 @@ bool GXHost::pumpEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && isQuitKey(event.key))) {
-            GXNotificationCenter::sharedNotificationCenter()->postNotification(kGXApplicationWillTerminate);
+            GXLifeCycle::sharedLifeCycle()->terminate();
             return false;
         }
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            GXNotificationCenter::sharedNotificationCenter()->postNotification(kGXApplicationWillResignActive);
-        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            GXNotificationCenter::sharedNotificationCenter()->postNotification(kGXApplicationDidBecomeActive);
+        if (event.type == SDL_WINDOWEVENT) {
+            handleWindowEvent(event.window.event);
         }
         m_pView->handleEvent(event);
     }
     return true;
+}
+
+void GXHost::handleWindowEvent(Uint8 event)
+{
+    // A window that loses the focus is still seen, as an inactive
+    // application is; a minimised or hidden one is not, as one in the background.
+    GXLifeCycle* lifeCycle = GXLifeCycle::sharedLifeCycle();
+    switch (event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        lifeCycle->resignActive();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        lifeCycle->becomeActive();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        lifeCycle->enterBackground();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        lifeCycle->enterForeground();
+        break;
+    default:
+        break;
+    }
 }
 
 int GXHost::writeScreenshot()

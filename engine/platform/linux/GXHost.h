@@ -44,6 +44,8 @@ private:
     bool openSurface();
     // One pass of the loop; false when the window asked to close.
     bool pumpEvents();
+    // A window's focus and minimise events as the application's life cycle.
+    void handleWindowEvent(unsigned char event);
     int writeScreenshot();
 
     std::string m_strProgramName;

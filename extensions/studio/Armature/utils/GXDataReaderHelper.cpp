@@ -1,15 +1,14 @@
 #include "extensions/studio/Armature/utils/GXDataReaderHelper.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include <rapidjson/document.h>
 
-#include "engine/platform/GXCommon.h"
 #include "engine/platform/GXFileUtils.h"
 #include "extensions/studio/Armature/GXDatas.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+#include "extensions/studio/Armature/utils/GXDataReaderRules.h"
 #include "extensions/studio/readers/JsonHelper.h"
 
 namespace gx::extension {
@@ -22,7 +21,6 @@ using Json = rapidjson::Value;
 constexpr float kVersionFrameIndexes = 0.3f;
 constexpr float kVersionSkewRange = 1.0f;
 constexpr float kVersionColorObject = 1.1f;
-constexpr float kPi = 3.14159265358979f;
 
 // The custom easing curve reads parameters up to index 7, so a shorter list
 // from a file is padded with zeros.
@@ -37,16 +35,6 @@ std::string stringOf(const Json& value, const char* key)
 {
     const char* text = json().getStringValue(value, key);
     return text ? text : "";
-}
-
-// Records are kept by name, so one without a name cannot be stored.
-bool named(const std::string& name, const char* what, const _DataInfo* dataInfo)
-{
-    if (name.empty()) {
-        gxLog("gx: armature file '%s': %s without a name skipped", dataInfo->filename.c_str(), what);
-        return false;
-    }
-    return true;
 }
 
 void decodeColor(GXBaseData* node, const Json& color)
@@ -142,7 +130,7 @@ GXArmatureData* decodeArmature(const Json& value, _DataInfo* dataInfo)
     const int count = json().getArrayCount(value, "bone_data");
     for (int i = 0; i < count; ++i) {
         GXBoneData* boneData = decodeBone(json().getSubValueFromArray(value, "bone_data", i), dataInfo);
-        if (named(boneData->name, "bone", dataInfo)) {
+        if (isNamedRecord(boneData->name, "bone", dataInfo)) {
             armatureData->addBoneData(boneData);
         }
         boneData->release();
@@ -179,24 +167,6 @@ GXFrameData* decodeFrame(const Json& value, const _DataInfo* dataInfo)
     return frameData;
 }
 
-// Old files keep skews within -pi..pi; shift earlier frames by whole turns so
-// that consecutive key frames never differ by more than pi.
-void unwrapSkews(GXMovementBoneData* movBoneData)
-{
-    for (int i = static_cast<int>(movBoneData->frameList.count()) - 1; i > 0; --i) {
-        GXFrameData* frame = movBoneData->getFrameData(i);
-        GXFrameData* previous = movBoneData->getFrameData(i - 1);
-        for (auto skew : {&GXBaseData::skewX, &GXBaseData::skewY}) {
-            const float difference = frame->*skew - previous->*skew;
-            if (difference < -kPi) {
-                previous->*skew -= 2 * kPi;
-            } else if (difference > kPi) {
-                previous->*skew += 2 * kPi;
-            }
-        }
-    }
-}
-
 GXMovementBoneData* decodeMovementBone(const Json& value, const _DataInfo* dataInfo)
 {
     auto* movBoneData = new GXMovementBoneData();
@@ -216,18 +186,12 @@ GXMovementBoneData* decodeMovementBone(const Json& value, const _DataInfo* dataI
         }
     }
 
+    // Old files keep skews within -pi..pi.
     if (dataInfo->dataVersion < kVersionSkewRange) {
         unwrapSkews(movBoneData);
     }
-
-    // Old files give each frame a length only: a closing frame holds the last
-    // pose until the end of the movement.
-    if (oldTiming && count > 0) {
-        auto* closing = new GXFrameData();
-        closing->copy(movBoneData->getFrameData(count - 1));
-        closing->frameIndex = static_cast<int>(movBoneData->duration);
-        movBoneData->addFrameData(closing);
-        closing->release();
+    if (oldTiming) {
+        appendClosingFrame(movBoneData, static_cast<int>(movBoneData->duration));
     }
     return movBoneData;
 }
@@ -247,7 +211,7 @@ GXMovementData* decodeMovement(const Json& value, const _DataInfo* dataInfo)
     for (int i = 0; i < count; ++i) {
         GXMovementBoneData* movBoneData =
             decodeMovementBone(json().getSubValueFromArray(value, "mov_bone_data", i), dataInfo);
-        if (named(movBoneData->name, "bone movement", dataInfo)) {
+        if (isNamedRecord(movBoneData->name, "bone movement", dataInfo)) {
             movementData->addMovementBoneData(movBoneData);
         }
         movBoneData->release();
@@ -262,7 +226,7 @@ GXAnimationData* decodeAnimation(const Json& value, const _DataInfo* dataInfo)
     const int count = json().getArrayCount(value, "mov_data");
     for (int i = 0; i < count; ++i) {
         GXMovementData* movementData = decodeMovement(json().getSubValueFromArray(value, "mov_data", i), dataInfo);
-        if (named(movementData->name, "movement", dataInfo)) {
+        if (isNamedRecord(movementData->name, "movement", dataInfo)) {
             animationData->addMovement(movementData);
         }
         movementData->release();
@@ -301,18 +265,13 @@ GXTextureData* decodeTexture(const Json& value)
 }
 
 // Each kind of top-level record is read by its decoder, then filed with the
-// manager under its name by the matching registration.
-template <typename Record, typename Decode, typename Register>
-void readRecords(const Json& document, const char* key, const char* what, _DataInfo* dataInfo, Decode decode,
-                 Register registerRecord)
+// manager under its name.
+template <typename Decode, typename Register>
+void readRecords(const Json& document, const char* key, _DataInfo* dataInfo, Decode decode, Register registerRecord)
 {
     const int count = json().getArrayCount(document, key);
     for (int i = 0; i < count; ++i) {
-        Record* record = decode(json().getSubValueFromArray(document, key, i));
-        if (named(record->name, what, dataInfo)) {
-            registerRecord(record->name.c_str(), record, dataInfo->filename.c_str());
-        }
-        record->release();
+        registerRecord(decode(json().getSubValueFromArray(document, key, i)), dataInfo);
     }
 }
 
@@ -341,7 +300,12 @@ void GXDataReaderHelper::addDataFromFile(const char* filePath)
     }
     const size_t dot = path.find_last_of('.');
     const std::string extension = dot == std::string::npos ? "" : path.substr(dot);
-    if (extension != ".json" && extension != ".ExportJson") {
+    void (GXDataReaderHelper::*readContent)(const std::string&, _DataInfo*) = nullptr;
+    if (extension == ".json" || extension == ".ExportJson") {
+        readContent = &GXDataReaderHelper::addDataFromJsonContent;
+    } else if (extension == ".xml") {
+        readContent = &GXDataReaderHelper::addDataFromXmlContent;
+    } else {
         return;
     }
 
@@ -349,7 +313,7 @@ void GXDataReaderHelper::addDataFromFile(const char* filePath)
     unsigned long size = 0;
     std::unique_ptr<unsigned char[]> data(GXFileUtils::sharedFileUtils()->getFileData(fullPath.c_str(), "r", &size));
     const std::string content = data ? std::string(reinterpret_cast<const char*>(data.get()), size) : std::string();
-    addDataFromJsonContent(content, &dataInfo);
+    (this->*readContent)(content, &dataInfo);
 }
 
 void GXDataReaderHelper::removeConfigFile(const char* configFile)
@@ -370,28 +334,17 @@ void GXDataReaderHelper::addDataFromJsonContent(const std::string& fileContent, 
         return;
     }
 
-    GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
     dataInfo->contentScale = json().getFloatValue(document, "content_scale", 1.0f);
 
-    readRecords<GXArmatureData>(
-        document, "armature_data", "armature", dataInfo,
-        [dataInfo](const Json& value) { return decodeArmature(value, dataInfo); },
-        [manager](const char* name, GXArmatureData* record, const char* file) {
-            manager->addArmatureData(name, record, file);
-        });
-    readRecords<GXAnimationData>(
-        document, "animation_data", "animation", dataInfo,
-        [dataInfo](const Json& value) { return decodeAnimation(value, dataInfo); },
-        [manager](const char* name, GXAnimationData* record, const char* file) {
-            manager->addAnimationData(name, record, file);
-        });
-    readRecords<GXTextureData>(
-        document, "texture_data", "texture", dataInfo, [](const Json& value) { return decodeTexture(value); },
-        [manager](const char* name, GXTextureData* record, const char* file) {
-            manager->addTextureData(name, record, file);
-        });
+    readRecords(
+        document, "armature_data", dataInfo, [dataInfo](const Json& value) { return decodeArmature(value, dataInfo); },
+        registerArmatureData);
+    readRecords(
+        document, "animation_data", dataInfo,
+        [dataInfo](const Json& value) { return decodeAnimation(value, dataInfo); }, registerAnimationData);
+    readRecords(document, "texture_data", dataInfo, decodeTexture, registerTextureData);
 
-    if (!manager->isAutoLoadSpriteFile()) {
+    if (!GXArmatureDataManager::sharedArmatureDataManager()->isAutoLoadSpriteFile()) {
         return;
     }
     const int sheetCount = json().getArrayCount(document, "config_file_path");
@@ -400,14 +353,7 @@ void GXDataReaderHelper::addDataFromJsonContent(const std::string& fileContent, 
         if (!sheet) {
             return;
         }
-        std::string stem = sheet;
-        const size_t sheetDot = stem.find_last_of('.');
-        if (sheetDot != std::string::npos) {
-            stem.erase(sheetDot);
-        }
-        const std::string plistPath = dataInfo->baseFilePath + stem + ".plist";
-        const std::string imagePath = dataInfo->baseFilePath + stem + ".png";
-        manager->addSpriteFrameFromFile(plistPath.c_str(), imagePath.c_str(), dataInfo->filename.c_str());
+        addSheetOfFile(sheet, dataInfo);
     }
 }
 

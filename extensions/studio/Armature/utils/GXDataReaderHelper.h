@@ -15,6 +15,8 @@ struct _DataInfo {
     std::string filename;
     // The folder of the path with its last "/", or empty.
     std::string baseFilePath;
+    // Version of an XML file's root; a root without one reads as an old file.
+    float xmlVersion = 0.0f;
     // Version of the armature read last. A file with animations but no
     // armature reads them as the oldest format.
     float dataVersion = 0.1f;
@@ -31,6 +33,8 @@ public:
     void removeConfigFile(const char* configFile);
     // Parses JSON text; text that is no JSON registers nothing.
     void addDataFromJsonContent(const std::string& fileContent, _DataInfo* dataInfo);
+    // Parses XML text; text that is no XML registers nothing.
+    void addDataFromXmlContent(const std::string& fileContent, _DataInfo* dataInfo);
 
     const std::vector<std::string>& getConfigFileList() const { return configFileList; }
 

@@ -1,0 +1,93 @@
+#include "extensions/studio/Armature/utils/GXDataReaderRules.h"
+
+#include "engine/platform/GXCommon.h"
+#include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+
+namespace gx::extension {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+GXArmatureDataManager* manager()
+{
+    return GXArmatureDataManager::sharedArmatureDataManager();
+}
+
+}  // namespace
+
+bool isNamedRecord(const std::string& name, const char* what, const _DataInfo* dataInfo)
+{
+    if (name.empty()) {
+        gxLog("gx: armature file '%s': %s without a name skipped", dataInfo->filename.c_str(), what);
+        return false;
+    }
+    return true;
+}
+
+void registerArmatureData(GXArmatureData* armatureData, const _DataInfo* dataInfo)
+{
+    if (isNamedRecord(armatureData->name, "armature", dataInfo)) {
+        manager()->addArmatureData(armatureData->name.c_str(), armatureData, dataInfo->filename.c_str());
+    }
+    armatureData->release();
+}
+
+void registerAnimationData(GXAnimationData* animationData, const _DataInfo* dataInfo)
+{
+    if (isNamedRecord(animationData->name, "animation", dataInfo)) {
+        manager()->addAnimationData(animationData->name.c_str(), animationData, dataInfo->filename.c_str());
+    }
+    animationData->release();
+}
+
+void registerTextureData(GXTextureData* textureData, const _DataInfo* dataInfo)
+{
+    if (isNamedRecord(textureData->name, "texture", dataInfo)) {
+        manager()->addTextureData(textureData->name.c_str(), textureData, dataInfo->filename.c_str());
+    }
+    textureData->release();
+}
+
+void unwrapSkews(GXMovementBoneData* movBoneData)
+{
+    for (int i = static_cast<int>(movBoneData->frameList.count()) - 1; i > 0; --i) {
+        GXFrameData* frame = movBoneData->getFrameData(i);
+        GXFrameData* previous = movBoneData->getFrameData(i - 1);
+        for (auto skew : {&GXBaseData::skewX, &GXBaseData::skewY}) {
+            const float difference = frame->*skew - previous->*skew;
+            if (difference < -kPi) {
+                previous->*skew -= 2 * kPi;
+            } else if (difference > kPi) {
+                previous->*skew += 2 * kPi;
+            }
+        }
+    }
+}
+
+void appendClosingFrame(GXMovementBoneData* movBoneData, int frameIndex)
+{
+    const unsigned int count = movBoneData->frameList.count();
+    if (count == 0) {
+        return;
+    }
+    auto* closing = new GXFrameData();
+    closing->copy(movBoneData->getFrameData(static_cast<int>(count) - 1));
+    closing->frameIndex = frameIndex;
+    movBoneData->addFrameData(closing);
+    closing->release();
+}
+
+void addSheetOfFile(const std::string& sheet, const _DataInfo* dataInfo)
+{
+    std::string stem = sheet;
+    const size_t dot = stem.find_last_of('.');
+    if (dot != std::string::npos) {
+        stem.erase(dot);
+    }
+    const std::string plistPath = dataInfo->baseFilePath + stem + ".plist";
+    const std::string imagePath = dataInfo->baseFilePath + stem + ".png";
+    manager()->addSpriteFrameFromFile(plistPath.c_str(), imagePath.c_str(), dataInfo->filename.c_str());
+}
+
+}  // namespace gx::extension

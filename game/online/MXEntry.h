@@ -1,0 +1,13 @@
+#pragma once
+
+// The game's door to the outside services it shows: sharing and rewarded videos.
+class MXEntry {
+public:
+    // Whether the machine is fast enough to record gameplay: every desktop is.
+    static bool isSpeedyDevice();
+    // Opens the share with the kind's text (0 to 4).
+    static void shareGame(int kind);
+    // A rewarded video of the first service that has one; the caller opens
+    // the request (g_adRewardState 0) first. False when neither has an ad.
+    static bool showVideoADS();
+};

@@ -1,0 +1,31 @@
+#include "game/shell/AppDelegate.h"
+
+#include "audio/AudioEngine.h"
+#include "engine/GXDirector.h"
+#include "engine/platform/linux/GXEGLView.h"
+#include "game/screens/KZMainLayer.h"
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    gx::GXDirector* director = gx::GXDirector::sharedDirector();
+    gx::GXEGLView* view = gx::GXEGLView::sharedOpenGLView();
+    director->setProjection(gx::kGXDirectorProjection2D);
+    director->setOpenGLView(view);
+    // No design resolution: every screen scales its root by the window size
+    // over the 960 by 640 design, so the game works in design coordinates.
+    director->setAnimationInterval(1.0 / 60);
+    director->runWithScene(KZMainLayer::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    gx::GXDirector::sharedDirector()->stopAnimation();
+    gxaudio::AudioEngine::sharedEngine()->pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    gx::GXDirector::sharedDirector()->startAnimation();
+    gxaudio::AudioEngine::sharedEngine()->resumeBackgroundMusic();
+}

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/foundation/GXAutoreleasePool.h"
+#include "engine/platform/GXFileUtils.h"
+#include "engine/platform/GXImage.h"
+#include "engine/platform/linux/GXFileUtilsLinux.h"
+#include "game/shell/KZUserInfo.h"
+#include "tests/harness/GXRunCommand.h"
+#include "tests/harness/GXTempDir.h"
+#include "tests/harness/GXTestImageFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the game as a person would on a machine without a display or a
+// sound card, gathering everything it prints.
+gx::test::GXRunResult runGame(const std::string& program, const std::string& arguments)
+{
+    return gx::test::gxRunCommand("env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null '" + program + "' " +
+                                  arguments + " 2>&1");
+}
+
+class BrimvaleRunTest : public ::testing::Test {
+protected:
+    std::string arguments() const
+    {
+        return "--headless --frames 30 --screenshot '" + screenshot() + "' --data-dir '" + m_data.path() + "'";
+    }
+    std::string screenshot() const { return m_output.file("title.png"); }
+    std::string savePath() const { return m_data.path() + "/GameData.plist"; }
+
+    // Loads the save through this process's user data, as the game would.
+    void withSave(const std::function<void(KZUserInfo*)>& use) const
+    {
+        auto* files = static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
+        files->setResourceRootPath(GX_RESOURCES_DIR);
+        files->setWritablePath(m_data.path());
+        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
+        KZUserInfo* user = KZUserInfo::create();
+        use(user);
+        if (user) {
+            user->release();
+        }
+        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
+        files->setWritablePath("");
+    }
+    int savedCoins() const
+    {
+        int coins = -1;
+        withSave([&coins](KZUserInfo* user) { coins = user ? user->m_nCoin : -1; });
+        return coins;
+    }
+    void addCoins(int amount) const
+    {
+        withSave([amount](KZUserInfo* user) {
+            ASSERT_NE(user, nullptr);
+            user->UpdateCoin(amount);
+        });
+    }
+
+    gx::test::GXTempDir m_data;
+    gx::test::GXTempDir m_output;
+};
+
+TEST_F(BrimvaleRunTest, AFirstRunMakesTheSaveAndShowsTheTitleAndALaterRunKeepsTheProfile)
+{
+    const gx::test::GXRunResult first = runGame(GX_BRIMVALE_PROGRAM, arguments());
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_TRUE(fs::is_regular_file(savePath())) << first.output;
+    EXPECT_EQ(savedCoins(), 100) << "a new player's balance";
+
+    gx::GXImage* image = gx::test::gxTestLoadImageFile(screenshot());
+    ASSERT_NE(image, nullptr) << first.output;
+    ASSERT_EQ(image->getWidth(), 960);
+    ASSERT_EQ(image->getHeight(), 640);
+    // Sky at the top, grass along the bottom.
+    const unsigned char* sky = image->getData() + (20 * 960 + 100) * 4;
+    const unsigned char* grass = image->getData() + (620 * 960 + 100) * 4;
+    EXPECT_GT(sky[2], 200);
+    EXPECT_LT(sky[0], 150);
+    EXPECT_GT(grass[1], 150);
+    EXPECT_LT(grass[2], 120);
+    image->release();
+
+    addCoins(500);
+    const gx::test::GXRunResult second = runGame(GX_BRIMVALE_PROGRAM, arguments());
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(savedCoins(), 600);
+}
+
+TEST_F(BrimvaleRunTest, ABrokenSaveStartsAFreshOneAndSaysSo)
+{
+    const gx::test::GXRunResult first = runGame(GX_BRIMVALE_PROGRAM, arguments());
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::string whole = gx::test::readFile(savePath());
+    const struct {
+        const char* what;
+        std::string contents;
+    } cases[] = {
+        {"garbage", "\x01\x02 not a property list \xff"},
+        {"cut in half", whole.substr(0, whole.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        addCoins(500);
+        gx::test::GXTempDir::writeAt(savePath(), c.contents);
+        const gx::test::GXRunResult run = runGame(GX_BRIMVALE_PROGRAM, arguments());
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("a new save replaces it"), std::string::npos) << run.output;
+        EXPECT_EQ(savedCoins(), 100);
+    }
+}
+
+TEST_F(BrimvaleRunTest, AnUnreadableSaveTemplateStopsTheStartWithAMessage)
+{
+    // The program finds its bundle beside itself: a copy of it beside a
+    // bundle whose template is broken.
+    const fs::path folder = m_output.path();
+    const fs::path program = folder / "brimvale";
+    fs::copy_file(GX_BRIMVALE_PROGRAM, program);
+    fs::create_directories(folder / "resources");
+    for (const auto& entry : fs::directory_iterator(GX_RESOURCES_DIR)) {
+        if (entry.path().filename() != "UserGame.plist") {
+            fs::create_symlink(entry.path(), folder / "resources" / entry.path().filename());
+        }
+    }
+    gx::test::GXTempDir::writeAt((folder / "resources" / "UserGame.plist").string(), "<plist><dict>");
+    const gx::test::GXRunResult run = runGame(program.string(), arguments());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("brimvale: the save template"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(savePath()));
+}
+
+TEST_F(BrimvaleRunTest, AMistypedCommandLineIsSaidInOneLine)
+{
+    const struct {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"--data-dir", "brimvale: --data-dir needs a folder"},
+        {"--data-dir ''", "brimvale: --data-dir needs a folder"},
+        {"--autopilot", "brimvale: unknown argument --autopilot"},
+        {"--frames 0", "brimvale: --frames takes 1 or more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const gx::test::GXRunResult run = runGame(GX_BRIMVALE_PROGRAM, c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output.rfind(c.said, 0), 0u) << run.output;
+    }
+}
+
+}  // namespace
