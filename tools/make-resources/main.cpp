@@ -19,6 +19,7 @@
 #include "ShellImages.h"
 #include "SoundFiles.h"
 #include "SpriteSheets.h"
+#include "StudioLayouts.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
 #include "TileMapFixtures.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
         resources::writeBinaryTreeFixtures(out);
         resources::writeTourArt(out);
         resources::writeAnimationFixtures(out);
+        resources::writeStudioLayouts(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
