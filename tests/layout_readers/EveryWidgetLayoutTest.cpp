@@ -34,9 +34,10 @@ void describe(ui::Widget* widget, int depth, std::ostringstream& out)
 {
     out << std::string(depth * 2, ' ') << extension::WidgetPropertiesReader::readerNameForWidget(widget) << " "
         << widget->getName() << " size " << widget->getSize().width << "x" << widget->getSize().height << " at "
-        << widget->getPosition().x << "," << widget->getPosition().y << " anchor " << widget->getAnchorPoint().x
-        << "," << widget->getAnchorPoint().y << " tag " << widget->getActionTag();
-    if (auto* linear = dynamic_cast<ui::LinearLayoutParameter*>(widget->getLayoutParameter(ui::kLayoutParameterLinear))) {
+        << widget->getPosition().x << "," << widget->getPosition().y << " anchor " << widget->getAnchorPoint().x << ","
+        << widget->getAnchorPoint().y << " tag " << widget->getActionTag();
+    if (auto* linear =
+            dynamic_cast<ui::LinearLayoutParameter*>(widget->getLayoutParameter(ui::kLayoutParameterLinear))) {
         out << " linear " << linear->getGravity() << " top " << linear->getMargin().top;
     }
     if (auto* relative =
@@ -107,7 +108,7 @@ TEST_F(EveryWidgetLayoutTest, AllFormsDrawTheSamePixels)
         {"first, yellow, against the left", 20, 170, {255, 255, 0, 255}},
         {"second, magenta, against the right", 105, 120, {255, 0, 255, 255}},
         {"overhang, inside the clipper", 200, 60, {0, 0, 0, 255}},
-        {"overhang cut off by the clipper", 250, 60, {20, 60, 30, 255}},
+        {"overhang cut off by the clipper", 240, 60, {20, 60, 30, 255}},
         {"framed, the sheet's blue frame", 265, 55, {30, 80, 220, 255}},
         {"file, orange half of the image", 260, 215, {255, 140, 0, 255}},
         {"file, blue half of the image", 300, 215, {30, 80, 220, 255}},

@@ -48,7 +48,8 @@ TEST_F(LayoutReaderTest, DesignSizesAreRecordedUnderTheNameReadAndForgottenByAPu
                        "unsized.json"),
               nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Read design size error!\n");
-    EXPECT_TRUE(GUIReader::sharedReader()->getFileDesignSize(m_dir.file("unsized.json").c_str()).equals(GXSize(960, 640)));
+    EXPECT_TRUE(
+        GUIReader::sharedReader()->getFileDesignSize(m_dir.file("unsized.json").c_str()).equals(GXSize(960, 640)));
 
     GUIReader::sharedReader()->setFileDesignSize("named", GXSize(960, 640));
     EXPECT_TRUE(GUIReader::sharedReader()->getFileDesignSize("named").equals(GXSize(960, 640)));

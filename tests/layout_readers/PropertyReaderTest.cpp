@@ -27,7 +27,7 @@ Layout* child(ui::Widget* root, const char* name)
 TEST(WidgetReaderValueTest, BinaryTextsAndTruncatedFloats)
 {
     EXPECT_TRUE(WidgetReader::valueToBool("1"));
-    for (const char* text : {"true", "0", "2", "", "1.5x"}) {
+    for (const char* text : {"true", "0", "2", "", "-1"}) {
         EXPECT_FALSE(WidgetReader::valueToBool(text)) << text;
     }
     EXPECT_EQ(WidgetReader::valueToInt("abc"), 0);
@@ -68,7 +68,8 @@ TEST_F(LayoutReaderTest, CommonKeysFromJson)
     EXPECT_EQ(first->getOpacity(), 128);
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(first->getZOrder(), 3);
-    auto* relative = dynamic_cast<ui::RelativeLayoutParameter*>(first->getLayoutParameter(ui::kLayoutParameterRelative));
+    auto* relative =
+        dynamic_cast<ui::RelativeLayoutParameter*>(first->getLayoutParameter(ui::kLayoutParameterRelative));
     ASSERT_NE(relative, nullptr);
     EXPECT_STREQ(relative->getRelativeToName(), "root");
     EXPECT_EQ(relative->getAlign(), 5);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
 #include "BinaryTreeWriter.h"
+#include "Bitmap.h"
 #include "ImageWriter.h"
 #include "PlistWriter.h"
 
@@ -37,7 +37,9 @@ void writeSheet(const Output& out)
 // vertical list of two linear-placed panels; "framed" shows the sheet's blue
 // frame; "clipper" clips its child "overhang", placed relative to it; "file"
 // shows the sheet's image file. The animation "slide" moves "framed"
-// (action tag 3) from (250, 40) to (330, 40) over ten steps.
+// (action tag 3) from (250, 40) to (330, 40) over ten steps. Image values
+// list their path, sheet and resource type in that order, as the binary
+// form reads them by position.
 const char* const kEverything = R"({
 "version": "1.2.0.0",
 "textures": ["studio.plist"],
@@ -72,10 +74,10 @@ const char* const kEverything = R"({
                                 "marginRight": 0, "marginDown": 0}}}]},
     {"classname": "Panel", "options": {
         "name": "framed", "x": 250, "y": 40, "width": 32, "height": 32, "actiontag": 3, "colorType": 0,
-        "backGroundImageData": {"resourceType": 1, "path": "studio_blue"}}},
+        "backGroundImageData": {"path": "studio_blue", "plistFile": "", "resourceType": 1}}},
     {"classname": "Panel", "options": {
         "name": "file", "x": 250, "y": 200, "width": 64, "height": 32, "actiontag": 4, "colorType": 0,
-        "backGroundImageData": {"resourceType": 0, "path": "studio.png"}}}
+        "backGroundImageData": {"path": "studio.png", "plistFile": "", "resourceType": 0}}}
   ]},
 "animation": {"actionlist": [
   {"name": "slide", "loop": false, "unittime": 0.1, "actionnodelist": [

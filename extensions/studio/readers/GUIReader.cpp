@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/foundation/GXGeometryStrings.h"
 #include "engine/foundation/GXString.h"
 #include "engine/platform/GXFileUtils.h"
-#include "engine/foundation/GXGeometryStrings.h"
 #include "extensions/studio/readers/BinLoader.h"
 #include "extensions/studio/readers/JsonHelper.h"
 #include "extensions/studio/readers/WidgetPropertiesReader0300.h"

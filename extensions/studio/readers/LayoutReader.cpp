@@ -43,8 +43,10 @@ bool setChannel(const char* key, const char* prefix, _gxColor3B& color, int valu
     if (std::strncmp(key, prefix, length) != 0 || key[length] == '\0' || key[length + 1] != '\0') {
         return false;
     }
-    uint8_t* channel = key[length] == 'R' ? &color.r : key[length] == 'G' ? &color.g : key[length] == 'B' ? &color.b
-                                                                                                            : nullptr;
+    uint8_t* channel = key[length] == 'R'   ? &color.r
+                       : key[length] == 'G' ? &color.g
+                       : key[length] == 'B' ? &color.b
+                                            : nullptr;
     if (!channel) {
         return false;
     }
@@ -95,9 +97,7 @@ void LayoutReader::setPropsFromJson(ui::Widget* widget, const rapidjson::Value& 
     layout->setBackGroundImageColor(readColor(options, "colorR", "colorG", "colorB", _gxColor3B{255, 255, 255}));
     layout->setBackGroundImageOpacity(static_cast<uint8_t>(h->getIntValue(options, "opacity", 255)));
     if (scale9) {
-        layout->setBackGroundImageCapInsets(
-            GXRect(h->getFloatValue(options, "capInsetsX"), h->getFloatValue(options, "capInsetsY"),
-                   h->getFloatValue(options, "capInsetsWidth", 1.0f), h->getFloatValue(options, "capInsetsHeight", 1.0f)));
+        layout->setBackGroundImageCapInsets(capInsetsFromJson(options, 1.0f));
     }
     layout->setLayoutType(h->getIntValue(options, "layoutType"));
     setColorPropsFromJson(widget, options);
@@ -146,14 +146,8 @@ void LayoutReader::setPropsFromBinary(ui::Widget* widget, BinLoader* pLoader, Bi
             if (readBinaryImageName(pLoader, attribute, name, resourceType)) {
                 layout->setBackGroundImage(name.c_str(), resourceType);
             }
-        } else if (std::strcmp(key, "capInsetsX") == 0) {
-            capInsets.origin.x = valueToFloat(value);
-        } else if (std::strcmp(key, "capInsetsY") == 0) {
-            capInsets.origin.y = valueToFloat(value);
-        } else if (std::strcmp(key, "capInsetsWidth") == 0) {
-            capInsets.size.width = valueToFloat(value);
-        } else if (std::strcmp(key, "capInsetsHeight") == 0) {
-            capInsets.size.height = valueToFloat(value);
+        } else if (readCapInset(key, value, capInsets)) {
+            continue;
         } else if (std::strcmp(key, "layoutType") == 0) {
             layoutType = valueToInt(value);
         }

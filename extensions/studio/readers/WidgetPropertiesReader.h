@@ -20,8 +20,7 @@ class WidgetReaderProtocol;
 // version. Made for one read and deleted after it.
 class WidgetPropertiesReader : public GXObject {
 public:
-    virtual ui::Widget* createWidgetTree(const rapidjson::Value& data, const char* fullPath,
-                                         const char* fileName) = 0;
+    virtual ui::Widget* createWidgetTree(const rapidjson::Value& data, const char* fullPath, const char* fileName) = 0;
     virtual ui::Widget* createWidgetFromJsonValue(const rapidjson::Value& data) = 0;
     virtual void setPropsWithReader(WidgetReaderProtocol* reader, ui::Widget* widget,
                                     const rapidjson::Value& options) = 0;

@@ -11,8 +11,7 @@ class WidgetPropertiesReader0300 : public WidgetPropertiesReader {
 public:
     ui::Widget* createWidgetTree(const rapidjson::Value& data, const char* fullPath, const char* fileName) override;
     ui::Widget* createWidgetFromJsonValue(const rapidjson::Value& data) override;
-    void setPropsWithReader(WidgetReaderProtocol* reader, ui::Widget* widget,
-                            const rapidjson::Value& options) override;
+    void setPropsWithReader(WidgetReaderProtocol* reader, ui::Widget* widget, const rapidjson::Value& options) override;
     void setCustomWidgetProps(const std::string& className, ui::Widget* widget,
                               const rapidjson::Value& customOptions) override;
     ui::Widget* createWidgetTreeFromBinary(BinLoader* pLoader, BinNode* pRoot, const char* fileName) override;

@@ -398,4 +398,28 @@ WidgetReader::JsonImage WidgetReader::readJsonImage(const rapidjson::Value& opti
     return result;
 }
 
+GXRect WidgetReader::capInsetsFromJson(const rapidjson::Value& options, float sizeDefault)
+{
+    JsonHelper* h = json();
+    return GXRect(h->getFloatValue(options, "capInsetsX"), h->getFloatValue(options, "capInsetsY"),
+                  h->getFloatValue(options, "capInsetsWidth", sizeDefault),
+                  h->getFloatValue(options, "capInsetsHeight", sizeDefault));
+}
+
+bool WidgetReader::readCapInset(const char* key, const std::string& value, GXRect& capInsets)
+{
+    if (is(key, "capInsetsX")) {
+        capInsets.origin.x = valueToFloat(value);
+    } else if (is(key, "capInsetsY")) {
+        capInsets.origin.y = valueToFloat(value);
+    } else if (is(key, "capInsetsWidth")) {
+        capInsets.size.width = valueToFloat(value);
+    } else if (is(key, "capInsetsHeight")) {
+        capInsets.size.height = valueToFloat(value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace gx::extension

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/foundation/GXObject.h"
 #include "engine/GXTypes.h"
 #include "engine/foundation/GXGeometry.h"
+#include "engine/foundation/GXObject.h"
 #include "extensions/studio/readers/ReaderSingleton.h"
 #include "extensions/studio/readers/WidgetReaderProtocol.h"
 
@@ -72,6 +72,12 @@ public:
         const char* nameOrNull() const { return hasName ? name.c_str() : nullptr; }
     };
     static JsonImage readJsonImage(const rapidjson::Value& options, const char* key);
+
+    // "capInsetsX", "capInsetsY", "capInsetsWidth" and "capInsetsHeight"; the
+    // sides default to sizeDefault.
+    static GXRect capInsetsFromJson(const rapidjson::Value& options, float sizeDefault);
+    // Sets the side of capInsets that a binary key names; false for other keys.
+    static bool readCapInset(const char* key, const std::string& value, GXRect& capInsets);
 
 protected:
     template <class Reader>
