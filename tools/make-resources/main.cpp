@@ -25,6 +25,7 @@
 #include "TileMapFixtures.h"
 #include "TileMaps.h"
 #include "TourArt.h"
+#include "WidgetImages.h"
 
 int main(int argc, char** argv)
 {
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
         resources::writeTourArt(out);
         resources::writeAnimationFixtures(out);
         resources::writeStudioLayouts(out);
+        resources::writeWidgetImages(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
