@@ -80,7 +80,11 @@ TEST_F(EveryWidgetLayoutTest, AllFormsReadToTheSameTree)
         "  LayoutReader clipper size 100x100 at 130,10 anchor 0,0 tag 2\n"
         "    LayoutReader overhang size 150x40 at 0,0 anchor 0,0 tag 0 relative 4 overhang\n"
         "  LayoutReader framed size 32x32 at 250,40 anchor 0,0 tag 3\n"
-        "  LayoutReader file size 64x32 at 250,200 anchor 0,0 tag 4\n";
+        "  LayoutReader file size 64x32 at 250,200 anchor 0,0 tag 4\n"
+        "  ImageViewReader image size 32x32 at 366,56 anchor 0.5,0.5 tag 5\n"
+        "  CheckBoxReader check size 32x32 at 416,56 anchor 0.5,0.5 tag 6\n"
+        "  LoadingBarReader loading size 64x32 at 282,136 anchor 0.5,0.5 tag 7\n"
+        "  SliderReader slider size 64x32 at 382,136 anchor 0.5,0.5 tag 8\n";
     for (const char* form : kForms) {
         ui::Widget* root = readForm(form);
         ASSERT_NE(root, nullptr) << form;
@@ -112,6 +116,12 @@ TEST_F(EveryWidgetLayoutTest, AllFormsDrawTheSamePixels)
         {"framed, the sheet's blue frame", 265, 55, {30, 80, 220, 255}},
         {"file, orange half of the image", 260, 215, {255, 140, 0, 255}},
         {"file, blue half of the image", 300, 215, {30, 80, 220, 255}},
+        {"image view, the orange frame", 366, 56, {255, 140, 0, 255}},
+        {"check box, the blue frame", 416, 56, {30, 80, 220, 255}},
+        {"loading bar, its filled orange half", 266, 136, {255, 140, 0, 255}},
+        {"loading bar, its empty half", 298, 136, {20, 60, 30, 255}},
+        {"slider track, orange half", 366, 136, {255, 140, 0, 255}},
+        {"slider track, blue half", 398, 136, {30, 80, 220, 255}},
     };
     std::vector<std::vector<GXTestPixel>> seen;
     for (const char* form : kForms) {

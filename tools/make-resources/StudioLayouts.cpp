@@ -36,7 +36,9 @@ void writeSheet(const Output& out)
 // A 480 x 320 screen. The root panel is a solid dark green; "gradient" is a
 // vertical list of two linear-placed panels; "framed" shows the sheet's blue
 // frame; "clipper" clips its child "overhang", placed relative to it; "file"
-// shows the sheet's image file. The animation "slide" moves "framed"
+// shows the sheet's image file; an image view shows the orange frame and a
+// check box the blue one; a loading bar half full and a slider show the
+// image file. The animation "slide" moves "framed"
 // (action tag 3) from (250, 40) to (330, 40) over ten steps. Image values
 // list their path, sheet and resource type in that order, as the binary
 // form reads them by position.
@@ -77,7 +79,19 @@ const char* const kEverything = R"({
         "backGroundImageData": {"path": "studio_blue", "plistFile": "", "resourceType": 1}}},
     {"classname": "Panel", "options": {
         "name": "file", "x": 250, "y": 200, "width": 64, "height": 32, "actiontag": 4, "colorType": 0,
-        "backGroundImageData": {"path": "studio.png", "plistFile": "", "resourceType": 0}}}
+        "backGroundImageData": {"path": "studio.png", "plistFile": "", "resourceType": 0}}},
+    {"classname": "ImageView", "options": {
+        "name": "image", "x": 366, "y": 56, "actiontag": 5,
+        "fileNameData": {"path": "studio_orange", "plistFile": "", "resourceType": 1}}},
+    {"classname": "CheckBox", "options": {
+        "name": "check", "x": 416, "y": 56, "actiontag": 6,
+        "backGroundBoxData": {"path": "studio_blue", "plistFile": "", "resourceType": 1}}},
+    {"classname": "LoadingBar", "options": {
+        "name": "loading", "x": 282, "y": 136, "actiontag": 7, "percent": 50,
+        "textureData": {"path": "studio.png", "plistFile": "", "resourceType": 0}}},
+    {"classname": "Slider", "options": {
+        "name": "slider", "x": 382, "y": 136, "actiontag": 8, "percent": 30,
+        "barFileNameData": {"path": "studio.png", "plistFile": "", "resourceType": 0}}}
   ]},
 "animation": {"actionlist": [
   {"name": "slide", "loop": false, "unittime": 0.1, "actionnodelist": [

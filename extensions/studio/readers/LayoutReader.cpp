@@ -116,14 +116,7 @@ void LayoutReader::setPropsFromBinary(ui::Widget* widget, BinLoader* pLoader, Bi
     int colorType = 0;
     GXRect capInsets;
     int layoutType = 0;
-    BinNode* attributes = pNode->GetChildArray(pLoader);
-    for (int i = 0; i < pNode->GetChildNum(); ++i) {
-        BinNode* attribute = &attributes[i];
-        if (setStagedPropertyFromBinary(widget, pLoader, attribute)) {
-            continue;
-        }
-        const char* key = attribute->GetName(pLoader);
-        const std::string value = attribute->GetValue(pLoader);
+    walkStagedProperties(widget, pLoader, pNode, [&](const char* key, const std::string& value, BinNode* attribute) {
         if (std::strcmp(key, "clipAble") == 0) {
             layout->setClippingEnabled(valueToBool(value));
         } else if (std::strcmp(key, "backGroundScale9Enable") == 0) {
@@ -131,7 +124,7 @@ void LayoutReader::setPropsFromBinary(ui::Widget* widget, BinLoader* pLoader, Bi
         } else if (setChannel(key, "bgColor", color, valueToInt(value)) ||
                    setChannel(key, "bgStartColor", start, valueToInt(value)) ||
                    setChannel(key, "bgEndColor", end, valueToInt(value))) {
-            continue;
+            return;
         } else if (std::strcmp(key, "vectorX") == 0) {
             vector.x = valueToFloat(value);
         } else if (std::strcmp(key, "vectorY") == 0) {
@@ -147,11 +140,11 @@ void LayoutReader::setPropsFromBinary(ui::Widget* widget, BinLoader* pLoader, Bi
                 layout->setBackGroundImage(name.c_str(), resourceType);
             }
         } else if (readCapInset(key, value, capInsets)) {
-            continue;
+            return;
         } else if (std::strcmp(key, "layoutType") == 0) {
             layoutType = valueToInt(value);
         }
-    }
+    });
     layout->setBackGroundColorVector(vector);
     layout->setBackGroundColorType(colorType);
     layout->setBackGroundGradientColors(start, end);

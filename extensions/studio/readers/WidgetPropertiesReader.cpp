@@ -2,7 +2,11 @@
 
 #include "extensions/studio/readers/ObjectFactory.h"
 #include "extensions/studio/readers/WidgetReader.h"
+#include "extensions/studio/widgets/CheckBox.h"
+#include "extensions/studio/widgets/ImageView.h"
 #include "extensions/studio/widgets/Layout.h"
+#include "extensions/studio/widgets/LoadingBar.h"
+#include "extensions/studio/widgets/Slider.h"
 #include "extensions/studio/widgets/Widget.h"
 
 namespace gx::extension {
@@ -51,6 +55,18 @@ std::string WidgetPropertiesReader::readerNameForWidget(ui::Widget* widget)
     }
     // Most specific first: a derived class without a reader of its own is
     // read by its nearest base's reader.
+    if (dynamic_cast<ui::CheckBox*>(widget)) {
+        return "CheckBoxReader";
+    }
+    if (dynamic_cast<ui::ImageView*>(widget)) {
+        return "ImageViewReader";
+    }
+    if (dynamic_cast<ui::LoadingBar*>(widget)) {
+        return "LoadingBarReader";
+    }
+    if (dynamic_cast<ui::Slider*>(widget)) {
+        return "SliderReader";
+    }
     if (dynamic_cast<ui::Layout*>(widget)) {
         return "LayoutReader";
     }

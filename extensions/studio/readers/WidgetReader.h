@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "extensions/studio/readers/BinLoader.h"
+
 #include "engine/GXTypes.h"
 #include "engine/foundation/GXGeometry.h"
 #include "engine/foundation/GXObject.h"
@@ -44,6 +46,11 @@ public:
     void applyStagedProperties(ui::Widget* widget);
     // Handles a common key of the staged pass; false when the key is not one.
     bool setStagedPropertyFromBinary(ui::Widget* widget, BinLoader* pLoader, BinNode* pAttribute);
+    // The staged pass over a binary node's attributes in file order: each
+    // common key is staged or applied, every other one goes to ownKey
+    // (key, value, attribute).
+    template <class OwnKey>
+    void walkStagedProperties(ui::Widget* widget, BinLoader* pLoader, BinNode* pNode, OwnKey ownKey);
 
     // An image attribute names its path in its first child and its resource
     // type in its third. False when it has fewer children than that: such an
@@ -105,5 +112,17 @@ protected:
     bool m_bAdaptScreen;
     GXPoint m_anchorPoint;
 };
+
+template <class OwnKey>
+void WidgetReader::walkStagedProperties(ui::Widget* widget, BinLoader* pLoader, BinNode* pNode, OwnKey ownKey)
+{
+    BinNode* attributes = pNode->GetChildArray(pLoader);
+    for (int i = 0; i < pNode->GetChildNum(); ++i) {
+        BinNode* attribute = &attributes[i];
+        if (!setStagedPropertyFromBinary(widget, pLoader, attribute)) {
+            ownKey(attribute->GetName(pLoader), std::string(attribute->GetValue(pLoader)), attribute);
+        }
+    }
+}
 
 }  // namespace gx::extension
