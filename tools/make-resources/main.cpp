@@ -21,6 +21,7 @@
 #include "SoundFiles.h"
 #include "SoundSynth.h"
 #include "SpriteSheets.h"
+#include "StudioLayouts.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
 #include "TileMaps.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
         resources::writeLayouts(out, MAKE_RESOURCES_SOURCE_DIR "/layouts");
         resources::writeButtonImages(out);
         resources::writeTourArt(out);
+        resources::writeStudioLayouts(out);
         resources::writeWidgetImages(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
