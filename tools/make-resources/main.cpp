@@ -9,6 +9,7 @@
 #include "BitmapFonts.h"
 #include "ButtonImages.h"
 #include "CharacterMaps.h"
+#include "ComponentFiles.h"
 #include "Fonts.h"
 #include "Output.h"
 #include "PanelImages.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
         resources::writeButtonImages(out);
         resources::writeBinaryTreeFixtures(out);
         resources::writeTourArt(out);
+        resources::writeComponentFiles(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
