@@ -4,6 +4,7 @@
 
 #include "engine/foundation/GXDictionary.h"
 #include "engine/platform/GXPlatformMacros.h"
+#include "extensions/studio/components/ComponentCreator.h"
 #include "extensions/studio/components/ComponentData.h"
 #include "extensions/studio/readers/ObjectFactory.h"
 
@@ -12,12 +13,7 @@ namespace {
 
 constexpr ComponentPositions kAttributePositions{3, -1, -1};
 
-GXObject* createComAttribute()
-{
-    return GXComAttribute::create();
-}
-
-const ObjectFactory::TInfo s_attributeRegistration("GXComAttribute", createComAttribute);
+const ObjectFactory::TInfo s_attributeRegistration("GXComAttribute", createComponentObject<GXComAttribute>);
 
 }  // namespace
 
@@ -33,13 +29,7 @@ GXComAttribute::~GXComAttribute()
 
 GXComAttribute* GXComAttribute::create()
 {
-    auto* pRet = new GXComAttribute();
-    if (pRet->init()) {
-        pRet->autorelease();
-        return pRet;
-    }
-    delete pRet;
-    return nullptr;
+    return createComponent<GXComAttribute>();
 }
 
 bool GXComAttribute::init()

@@ -1,6 +1,7 @@
 #include "extensions/studio/components/GXComAudio.h"
 
 #include "audio/AudioEngine.h"
+#include "extensions/studio/components/ComponentCreator.h"
 #include "extensions/studio/components/ComponentData.h"
 #include "extensions/studio/readers/ObjectFactory.h"
 
@@ -9,12 +10,7 @@ namespace {
 
 constexpr ComponentPositions kAudioPositions{4, 5, -1};
 
-GXObject* createComAudio()
-{
-    return GXComAudio::create();
-}
-
-const ObjectFactory::TInfo s_audioRegistration("GXComAudio", createComAudio);
+const ObjectFactory::TInfo s_audioRegistration("GXComAudio", createComponentObject<GXComAudio>);
 
 gxaudio::AudioEngine* audio()
 {
@@ -30,13 +26,7 @@ GXComAudio::GXComAudio() : m_bLoop(false)
 
 GXComAudio* GXComAudio::create()
 {
-    auto* pRet = new GXComAudio();
-    if (pRet->init()) {
-        pRet->autorelease();
-        return pRet;
-    }
-    delete pRet;
-    return nullptr;
+    return createComponent<GXComAudio>();
 }
 
 bool GXComAudio::init()

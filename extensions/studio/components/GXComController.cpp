@@ -1,17 +1,13 @@
 #include "extensions/studio/components/GXComController.h"
 
 #include "engine/base_nodes/GXNode.h"
+#include "extensions/studio/components/ComponentCreator.h"
 #include "extensions/studio/readers/ObjectFactory.h"
 
 namespace gx::extension {
 namespace {
 
-GXObject* createComController()
-{
-    return GXComController::create();
-}
-
-const ObjectFactory::TInfo s_controllerRegistration("GXComController", createComController);
+const ObjectFactory::TInfo s_controllerRegistration("GXComController", createComponentObject<GXComController>);
 
 }  // namespace
 
@@ -27,13 +23,7 @@ GXComController::~GXComController()
 
 GXComController* GXComController::create()
 {
-    auto* pRet = new GXComController();
-    if (pRet->init()) {
-        pRet->autorelease();
-        return pRet;
-    }
-    delete pRet;
-    return nullptr;
+    return createComponent<GXComController>();
 }
 
 void GXComController::update(float) {}

@@ -16,6 +16,7 @@
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+#include "extensions/studio/components/ComponentCreator.h"
 #include "extensions/studio/components/ComponentData.h"
 #include "extensions/studio/readers/BinLoader.h"
 #include "extensions/studio/readers/JsonHelper.h"
@@ -26,12 +27,7 @@ namespace {
 
 constexpr ComponentPositions kRenderPositions{4, -1, 6};
 
-GXObject* createComRender()
-{
-    return GXComRender::create();
-}
-
-const ObjectFactory::TInfo s_renderRegistration("GXComRender", createComRender);
+const ObjectFactory::TInfo s_renderRegistration("GXComRender", createComponentObject<GXComRender>);
 
 bool contains(const std::string& text, const char* pPart)
 {
@@ -114,13 +110,7 @@ GXComRender::~GXComRender()
 
 GXComRender* GXComRender::create()
 {
-    auto* pRet = new GXComRender();
-    if (pRet->init()) {
-        pRet->autorelease();
-        return pRet;
-    }
-    delete pRet;
-    return nullptr;
+    return createComponent<GXComRender>();
 }
 
 void GXComRender::onAddedToOwner()

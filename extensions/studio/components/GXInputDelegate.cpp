@@ -23,20 +23,6 @@ bool GXInputDelegate::gxTouchBegan(GXTouch*, GXEvent*)
     return true;
 }
 
-void GXInputDelegate::gxTouchMoved(GXTouch*, GXEvent*) {}
-
-void GXInputDelegate::gxTouchEnded(GXTouch*, GXEvent*) {}
-
-void GXInputDelegate::gxTouchCancelled(GXTouch*, GXEvent*) {}
-
-void GXInputDelegate::gxTouchesBegan(GXSet*, GXEvent*) {}
-
-void GXInputDelegate::gxTouchesMoved(GXSet*, GXEvent*) {}
-
-void GXInputDelegate::gxTouchesEnded(GXSet*, GXEvent*) {}
-
-void GXInputDelegate::gxTouchesCancelled(GXSet*, GXEvent*) {}
-
 void GXInputDelegate::didAccelerate(GXAcceleration*) {}
 
 bool GXInputDelegate::isTouchEnabled() const
@@ -99,10 +85,7 @@ void GXInputDelegate::setTouchMode(int nMode)
         return;
     }
     m_nTouchMode = nMode;
-    if (m_bTouchEnabled) {
-        setTouchEnabled(false);
-        setTouchEnabled(true);
-    }
+    registerTouchAgain();
 }
 
 int GXInputDelegate::getTouchMode() const
@@ -116,15 +99,20 @@ void GXInputDelegate::setTouchPriority(int nPriority)
         return;
     }
     m_nTouchPriority = nPriority;
-    if (m_bTouchEnabled) {
-        setTouchEnabled(false);
-        setTouchEnabled(true);
-    }
+    registerTouchAgain();
 }
 
 int GXInputDelegate::getTouchPriority() const
 {
     return m_nTouchPriority;
+}
+
+void GXInputDelegate::registerTouchAgain()
+{
+    if (m_bTouchEnabled) {
+        setTouchEnabled(false);
+        setTouchEnabled(true);
+    }
 }
 
 }  // namespace gx::extension

@@ -15,15 +15,9 @@ public:
     GXInputDelegate();
     ~GXInputDelegate() override;
 
-    // Claims every targeted touch it is offered; the other handlers do nothing.
+    // Claims every targeted touch it is offered; the other touch handlers are
+    // the delegate's own, which do nothing.
     bool gxTouchBegan(GXTouch* pTouch, GXEvent* pEvent) override;
-    void gxTouchMoved(GXTouch* pTouch, GXEvent* pEvent) override;
-    void gxTouchEnded(GXTouch* pTouch, GXEvent* pEvent) override;
-    void gxTouchCancelled(GXTouch* pTouch, GXEvent* pEvent) override;
-    void gxTouchesBegan(GXSet* pTouches, GXEvent* pEvent) override;
-    void gxTouchesMoved(GXSet* pTouches, GXEvent* pEvent) override;
-    void gxTouchesEnded(GXSet* pTouches, GXEvent* pEvent) override;
-    void gxTouchesCancelled(GXSet* pTouches, GXEvent* pEvent) override;
     void didAccelerate(GXAcceleration* pAccelerationValue) override;
 
     virtual bool isTouchEnabled() const;
@@ -46,6 +40,9 @@ protected:
     bool m_bKeypadEnabled;
     int m_nTouchPriority;
     int m_nTouchMode;
+
+private:
+    void registerTouchAgain();
 };
 
 }  // namespace gx::extension

@@ -1,5 +1,6 @@
 #include "extensions/studio/components/SceneReader.h"
 
+#include "extensions/studio/components/ComponentCreator.h"
 #include "extensions/studio/components/GXComAttribute.h"
 #include "extensions/studio/components/GXComAudio.h"
 #include "extensions/studio/components/GXComController.h"
@@ -9,15 +10,6 @@
 #include "extensions/studio/readers/ObjectFactory.h"
 
 namespace gx::extension {
-namespace {
-
-template <typename T>
-GXObject* createComponent()
-{
-    return T::create();
-}
-
-}  // namespace
 
 SceneReader* SceneReader::s_sharedReader = nullptr;
 GXObject* SceneReader::s_pListener = nullptr;
@@ -26,10 +18,10 @@ SceneReader::SceneCallback SceneReader::s_pfnSelector = nullptr;
 SceneReader::SceneReader()
 {
     ObjectFactory* pFactory = ObjectFactory::sharedFactory();
-    pFactory->registerClass(ObjectFactory::TInfo("GXComAttribute", createComponent<GXComAttribute>));
-    pFactory->registerClass(ObjectFactory::TInfo("GXComRender", createComponent<GXComRender>));
-    pFactory->registerClass(ObjectFactory::TInfo("GXComAudio", createComponent<GXComAudio>));
-    pFactory->registerClass(ObjectFactory::TInfo("GXComController", createComponent<GXComController>));
+    pFactory->registerClass(ObjectFactory::TInfo("GXComAttribute", createComponentObject<GXComAttribute>));
+    pFactory->registerClass(ObjectFactory::TInfo("GXComRender", createComponentObject<GXComRender>));
+    pFactory->registerClass(ObjectFactory::TInfo("GXComAudio", createComponentObject<GXComAudio>));
+    pFactory->registerClass(ObjectFactory::TInfo("GXComController", createComponentObject<GXComController>));
 }
 
 SceneReader::~SceneReader() = default;
