@@ -49,7 +49,7 @@ void prepareScratchFolder()
 }
 
 // Keeps only the last part of each path of the entry's file data.
-bool confineJson(rapidjson::Value& entry)
+bool confineJson(rapidjson::Document& entry)
 {
     if (!entry.IsObject() || !entry.HasMember("fileData") || !entry["fileData"].IsObject()) {
         return true;
@@ -64,7 +64,7 @@ bool confineJson(rapidjson::Value& entry)
         if (path == ".." || path == "." || path.empty()) {
             return false;
         }
-        fileData[key].SetString(path.c_str(), static_cast<rapidjson::SizeType>(path.size()));
+        fileData[key].SetString(path.c_str(), static_cast<rapidjson::SizeType>(path.size()), entry.GetAllocator());
     }
     return true;
 }
