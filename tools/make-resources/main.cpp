@@ -10,6 +10,7 @@
 #include "BitmapFonts.h"
 #include "ButtonImages.h"
 #include "CharacterArmatures.h"
+#include "ComponentFiles.h"
 #include "Fonts.h"
 #include "LayoutSources.h"
 #include "MusicRenderer.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
         resources::writeTourArt(out);
         resources::writeStudioLayouts(out);
         resources::writeWidgetImages(out);
+        resources::writeComponentFiles(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
