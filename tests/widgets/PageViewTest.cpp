@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "extensions/studio/widgets/PageView.h"
@@ -104,6 +105,34 @@ TEST_F(PageViewTest, AReleaseTurnsToTheNextPageFromHalfTheWidthElseSlidesBack)
         ticks(2);
         EXPECT_EQ(m_events.codes, std::vector<int>{ui::kPageViewEventTurning});
         EXPECT_NEAR(page(static_cast<unsigned int>(c.page))->getPosition().x, 0, 0.01);
+    }
+}
+
+TEST_F(PageViewTest, OnlyASidewaysDragOfMoreThanFivePointsTakesAChildsPress)
+{
+    const struct {
+        const char* what;
+        GXPoint to;
+        std::vector<std::string> calls;
+        float pagesAt;  // the first page's x while the finger is down
+    } cases[] = {
+        {"20 to the left", {280, 200}, {"child:0/1", "child:1/0", "child:3/0"}, -20},
+        {"20 upwards", {300, 220}, {"child:0/1", "child:1/1", "child:2/0"}, 0},
+    };
+    TouchRecorder recorder;
+    Widget* child = touchableWidget("child", 200, 100, 100, 100);
+    recorder.listenTo(child);
+    page(0)->addChild(child);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.calls.clear();
+        press(300, 200);
+        move(c.to.x, c.to.y);
+        EXPECT_NEAR(page(0)->getPosition().x, c.pagesAt, 0.01);
+        release(c.to.x, c.to.y);
+        EXPECT_EQ(recorder.calls, c.calls);
+        ticks(13);
+        EXPECT_PAGES_AT(pageXs(), {0, 400, 800});
     }
 }
 
