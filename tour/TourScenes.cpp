@@ -58,6 +58,8 @@ const std::vector<std::string>& tourBundleFiles()
         "images/button_normal.png",
         "images/button_selected.png",
         "images/button_disabled.png",
+        "widgets/widgets.plist",
+        "fonts/digits_charmap.png",
     };
     return files;
 }
