@@ -48,7 +48,8 @@ TEST_F(ButtonTest, WithoutAPressedPictureThePlainNormalOneGrowsAndTheNineSliceOn
     press(300, 200);
     tick();
     EXPECT_FLOAT_EQ(plain->getNormalRenderer()->getScaleX(), 1.1f);
-    expectPixels({{"the grown picture's right end", 364, 200, kButtonNormal}, {"its colour kept", 300, 200, kButtonNormal}});
+    expectPixels(
+        {{"the grown picture's right end", 364, 200, kButtonNormal}, {"its colour kept", 300, 200, kButtonNormal}});
     release(300, 200);
     tick();
     EXPECT_TRUE(pixelNear(364, 200, kBlack)) << "back to its size";
@@ -56,6 +57,7 @@ TEST_F(ButtonTest, WithoutAPressedPictureThePlainNormalOneGrowsAndTheNineSliceOn
     m_pGroup->clear();
     Button* stretched = addButton(false);
     stretched->setScale9Enabled(true);
+    stretched->setSize(GXSize(120, 48));
     press(300, 200);
     tick();
     const GXTestPixel grey{46, 85, 150, 255};  // the normal colour times 166 / 255
@@ -73,9 +75,11 @@ TEST_F(ButtonTest, ThePressedActionZoomsOverATwentiethOfASecond)
     GXNode* pressed = button->getPressedRenderer();
     press(300, 200);
     EXPECT_FLOAT_EQ(normal->getScaleX(), 1.1f) << "the hidden picture jumps";
+    // Frames of a sixtieth of a second: two in, the zoom is on its way; four more and it is done.
+    tick();
     tick();
     EXPECT_GT(pressed->getScaleX(), 1.0f);
-    EXPECT_LT(pressed->getScaleX(), 1.1f) << "a frame in, the zoom is on its way";
+    EXPECT_LT(pressed->getScaleX(), 1.1f);
     for (int i = 0; i < 4; ++i) {
         tick();
     }
@@ -84,6 +88,7 @@ TEST_F(ButtonTest, ThePressedActionZoomsOverATwentiethOfASecond)
 
     release(300, 200);
     EXPECT_FLOAT_EQ(pressed->getScaleX(), 1.0f);
+    tick();
     tick();
     EXPECT_LT(normal->getScaleX(), 1.1f);
     EXPECT_GT(normal->getScaleX(), 1.0f);

@@ -39,7 +39,9 @@ TEST_F(GlyphLabelTest, AnAtlasLabelDrawsEachCharacterFromItsCell)
     renderer->updateDisplayedOpacity(128);
     EXPECT_EQ(renderer->getOpacity(), 128);
     tick();
-    EXPECT_TRUE(pixelNear(292, 200, {0, 128, 0, 255}));
+    const GXTestPixel dimmed = pixel(292, 200);
+    EXPECT_NEAR(dimmed.g, 128, 3) << "half the green over black";
+    EXPECT_EQ(dimmed.r, 0);
 }
 
 TEST_F(GlyphLabelTest, AnAtlasLabelWhoseMapCannotBeLoadedDrawsNothing)

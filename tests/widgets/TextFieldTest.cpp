@@ -52,9 +52,9 @@ struct EditCase {
 
 TEST_F(TextFieldTest, EditsReachTheTextAndTheListenerInTheNextFrame)
 {
-    const std::string euro = "\xE2\x82\xAC";        // three bytes
-    const std::string eAcute = "\xC3\xA9";          // two bytes
-    const std::string smile = "\xF0\x9F\x98\x80";   // four bytes
+    const std::string euro = "\xE2\x82\xAC";       // three bytes
+    const std::string eAcute = "\xC3\xA9";         // two bytes
+    const std::string smile = "\xF0\x9F\x98\x80";  // four bytes
     const EditCase cases[] = {
         {"limit 5 with 3 present takes 2 of 5 more",
          [](TextField* f) {
@@ -62,22 +62,34 @@ TEST_F(TextFieldTest, EditsReachTheTextAndTheListenerInTheNextFrame)
              f->setMaxLength(5);
              f->setText("abc");
          },
-         [](TextField* f) { type(f, "defgh"); }, "abcde", "abcde", {ui::kTextFieldEventInsertText}},
+         [](TextField* f) { type(f, "defgh"); },
+         "abcde",
+         "abcde",
+         {ui::kTextFieldEventInsertText}},
         {"a full field takes nothing and tells nothing",
          [](TextField* f) {
              f->setMaxLengthEnabled(true);
              f->setMaxLength(3);
              f->setText("abc");
          },
-         [](TextField* f) { type(f, "d"); }, "abc", "abc", {}},
+         [](TextField* f) { type(f, "d"); },
+         "abc",
+         "abc",
+         {}},
         {"two inserts in a frame are one event",
-         nullptr, [](TextField* f) {
+         nullptr,
+         [](TextField* f) {
              type(f, "a");
              type(f, "b");
          },
-         "ab", "ab", {ui::kTextFieldEventInsertText}},
+         "ab",
+         "ab",
+         {ui::kTextFieldEventInsertText}},
         {"the password mask shows while the text stays plain",
-         [](TextField* f) { f->setPasswordEnabled(true); }, [](TextField* f) { type(f, "abc"); }, "abc", "***",
+         [](TextField* f) { f->setPasswordEnabled(true); },
+         [](TextField* f) { type(f, "abc"); },
+         "abc",
+         "***",
          {ui::kTextFieldEventInsertText}},
         {"the mask never passes the limit",
          [](TextField* f) {
@@ -86,7 +98,10 @@ TEST_F(TextFieldTest, EditsReachTheTextAndTheListenerInTheNextFrame)
              f->setMaxLengthEnabled(true);
              f->setMaxLength(2);
          },
-         [](TextField* f) { type(f, "abcd"); }, "ab", "##", {ui::kTextFieldEventInsertText}},
+         [](TextField* f) { type(f, "abcd"); },
+         "ab",
+         "##",
+         {ui::kTextFieldEventInsertText}},
         {"a style of two bytes, a space or nothing is refused",
          [](TextField* f) {
              f->setPasswordEnabled(true);
@@ -94,12 +109,21 @@ TEST_F(TextFieldTest, EditsReachTheTextAndTheListenerInTheNextFrame)
              f->setPasswordStyleText(" ");
              f->setPasswordStyleText("");
          },
-         [](TextField* f) { type(f, "xy"); }, "xy", "**", {ui::kTextFieldEventInsertText}},
-        {"setText with the password on is heard as an insert",
-         [](TextField* f) { f->setPasswordEnabled(true); }, [](TextField* f) { f->setText("pin"); }, "pin", "***",
+         [](TextField* f) { type(f, "xy"); },
+         "xy",
+         "**",
          {ui::kTextFieldEventInsertText}},
-        {"a delete is heard", [](TextField* f) { f->setText("ab"); },
-         [](TextField* f) { f->getTextFieldRenderer()->deleteBackward(); }, "a", "a",
+        {"setText with the password on is heard as an insert",
+         [](TextField* f) { f->setPasswordEnabled(true); },
+         [](TextField* f) { f->setText("pin"); },
+         "pin",
+         "***",
+         {ui::kTextFieldEventInsertText}},
+        {"a delete is heard",
+         [](TextField* f) { f->setText("ab"); },
+         [](TextField* f) { f->getTextFieldRenderer()->deleteBackward(); },
+         "a",
+         "a",
          {ui::kTextFieldEventDeleteBackward}},
         {"a cut keeps two-byte characters whole",
          [](TextField* f) {
@@ -107,7 +131,9 @@ TEST_F(TextFieldTest, EditsReachTheTextAndTheListenerInTheNextFrame)
              f->setMaxLength(2);
              f->setText("a");
          },
-         [eAcute](TextField* f) { type(f, eAcute + eAcute); }, "a" + eAcute, "a" + eAcute,
+         [eAcute](TextField* f) { type(f, eAcute + eAcute); },
+         "a" + eAcute,
+         "a" + eAcute,
          {ui::kTextFieldEventInsertText}},
         {"and three-byte ones",
          [](TextField* f) {
@@ -115,22 +141,29 @@ TEST_F(TextFieldTest, EditsReachTheTextAndTheListenerInTheNextFrame)
              f->setMaxLength(2);
              f->setText("a");
          },
-         [euro](TextField* f) { type(f, euro + euro); }, "a" + euro, "a" + euro, {ui::kTextFieldEventInsertText}},
+         [euro](TextField* f) { type(f, euro + euro); },
+         "a" + euro,
+         "a" + euro,
+         {ui::kTextFieldEventInsertText}},
         {"and four-byte ones",
          [](TextField* f) {
              f->setMaxLengthEnabled(true);
              f->setMaxLength(2);
              f->setText("a");
          },
-         [smile](TextField* f) { type(f, smile + smile); }, "a" + smile, "a" + smile,
+         [smile](TextField* f) { type(f, smile + smile); },
+         "a" + smile,
+         "a" + smile,
          {ui::kTextFieldEventInsertText}},
         {"setText cuts by characters of every length",
          [](TextField* f) {
              f->setMaxLengthEnabled(true);
              f->setMaxLength(4);
          },
-         [=](TextField* f) { f->setText("a" + eAcute + euro + smile + "b" + euro); }, "a" + eAcute + euro + smile,
-         "a" + eAcute + euro + smile, {}},
+         [=](TextField* f) { f->setText("a" + eAcute + euro + smile + "b" + euro); },
+         "a" + eAcute + euro + smile,
+         "a" + eAcute + euro + smile,
+         {}},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,8 +188,7 @@ TEST_F(TextFieldTest, EditsReachTheTextAndTheListenerInTheNextFrame)
 TEST_F(TextFieldTest, ATouchOpensTheKeyboardAndANewlineOnlyClosesIt)
 {
     TextField* field = addField();
-    EXPECT_STREQ(static_cast<GXLabelTTF*>(field->getTextFieldRenderer())->GXLabelTTF::getString(),
-                 "input words here");
+    EXPECT_STREQ(static_cast<GXLabelTTF*>(field->getTextFieldRenderer())->GXLabelTTF::getString(), "input words here");
     EXPECT_GT(field->getSize().width, 0) << "a new field takes its placeholder's size";
     tap(300, 200);
     EXPECT_TRUE(GXTextInputDispatcher::sharedDispatcher()->isAttached(field->getTextFieldRenderer()));
@@ -181,7 +213,9 @@ TEST_F(TextFieldTest, CharactersAreCountedAndCutByTheirLeadBytes)
     const Case cases[] = {
         {"abc", 3, 2},
         {"\xC3\xA9\xC3\xA9\xC3\xA9", 3, 4},
-        {"\xE2\x82\xAC" "a", 2, 4},
+        {"\xE2\x82\xAC"
+         "a",
+         2, 4},
         {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 2, 8},
         {"a", 1, 1},
         {"\xF0\x9F", 1, 2},  // a cut-off character is never read past the end

@@ -179,7 +179,7 @@ bool TourWidgetScene::init()
     GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("widgets/widgets.plist");
 
     GXLabelTTF* prompt = GXLabelTTF::create("Tap a chip to change its colour, anywhere else to go on", "Helvetica", 26);
-    prompt->setPosition(GXPoint(480, 610));
+    prompt->setPosition(GXPoint(480, 580));
     addChild(prompt);
 
     ui::TouchGroup* group = ui::TouchGroup::create();
@@ -214,8 +214,7 @@ void TourWidgetScene::addWidgetRows(ui::Widget* root)
     ui::Slider* slider = ui::Slider::create();
     slider->loadBarTexture("slider_track", ui::kTextureResPlist);
     slider->loadProgressBarTexture("slider_progress", ui::kTextureResPlist);
-    slider->loadBallTextures("slider_ball_normal", "slider_ball_pressed", "slider_ball_disabled",
-                             ui::kTextureResPlist);
+    slider->loadBallTextures("slider_ball_normal", "slider_ball_pressed", "slider_ball_disabled", ui::kTextureResPlist);
     slider->setPercent(50);
     slider->setPosition(GXPoint(320, 275));
     slider->addEventListenerSlider(this, static_cast<ui::SliderEventSelector>(&TourWidgetScene::onSliderChanged));
@@ -239,8 +238,7 @@ void TourWidgetScene::addWidgetRows(ui::Widget* root)
     blocks->setPosition(GXPoint(860, 275));
     root->addChild(blocks);
 
-    // The row above the panels, centred on y 550, clear of the middle where
-    // a tap leads on.
+    // The row along the bottom, below the clipping panels, centred on y 26.
     ui::Button* button = ui::Button::create();
     button->setScale9Enabled(true);
     button->loadTextures("button_normal", "button_pressed", "button_disabled", ui::kTextureResPlist);
@@ -249,7 +247,7 @@ void TourWidgetScene::addWidgetRows(ui::Widget* root)
     button->setTitleText("Press");
     button->setTitleFontName("brimvale.ttf");
     button->setTitleFontSize(22);
-    button->setPosition(GXPoint(110, 550));
+    button->setPosition(GXPoint(110, 26));
     button->setTouchEventListener(this, static_cast<ui::TouchEventSelector>(&TourWidgetScene::onButtonTouched));
     root->addChild(button);
 
@@ -257,7 +255,7 @@ void TourWidgetScene::addWidgetRows(ui::Widget* root)
     m_pTapCount->setFontName("brimvale.ttf");
     m_pTapCount->setFontSize(24);
     m_pTapCount->setText("Taps: 0");
-    m_pTapCount->setPosition(GXPoint(270, 550));
+    m_pTapCount->setPosition(GXPoint(270, 26));
     root->addChild(m_pTapCount);
 
     ui::TextField* field = ui::TextField::create();
@@ -266,7 +264,7 @@ void TourWidgetScene::addWidgetRows(ui::Widget* root)
     field->setFontSize(24);
     field->setMaxLengthEnabled(true);
     field->setMaxLength(12);
-    field->setPosition(GXPoint(470, 550));
+    field->setPosition(GXPoint(470, 26));
     root->addChild(field);
 }
 

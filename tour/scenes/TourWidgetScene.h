@@ -16,11 +16,11 @@ namespace tour {
 // its children, with a solid, a gradient, an image and a nine-slice
 // background; below them a stencil-clipped and a scissor-clipped panel, each
 // cutting off a turning child larger than itself. A tap on a chip changes its
-// colour and stays in the scene; a tap anywhere else leads on. Between and
-// above the panels, one of each other widget: a check box, a stretched image,
-// a slider that fills the bar beside it and writes its percent in the
-// character-map label, a bitmap-font label, a button whose taps a label
-// counts, and a text field.
+// colour and stays in the scene; a tap anywhere else leads on. Between the
+// panels and along the bottom, one of each other widget: a check box, a
+// stretched image, a slider that fills the bar beside it and writes its
+// percent in the character-map label, a bitmap-font label, a button whose
+// taps a label counts, and a text field.
 class TourWidgetScene : public gx::GXScene {
 public:
     static gx::GXScene* createScene();
