@@ -2,10 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bench/support/GXBenchTable.h"
+#include "bench/support/GXFrameBench.h"
 #include "engine/foundation/GXArray.h"
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/foundation/GXDictionary.h"
@@ -197,23 +200,44 @@ void autoreleaseStringsKeptByArray(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(dictionarySetStringKeys)->Name("dictionary: set, string keys")->Arg(1000)->Arg(10000);
-BENCHMARK(dictionaryLookUpStringKeys)->Name("dictionary: look up, string keys")->Arg(1000)->Arg(10000);
-BENCHMARK(dictionarySetAndRemoveIntKeys)->Name("dictionary: set and remove, int keys")->Arg(1000)->Arg(10000);
-BENCHMARK(dictionaryWalk)->Name("dictionary: walk")->Arg(10000);
-BENCHMARK(arrayAdd)->Name("array: add")->Arg(1000)->Arg(10000);
-BENCHMARK(arrayIndexOf)->Name("array: index of")->Arg(100)->Arg(1000);
-BENCHMARK(arrayInsertAndRemoveAtFront)->Name("array: insert, remove at front")->Arg(1000)->Arg(10000);
-BENCHMARK(arrayRemoveByValue)->Name("array: remove by value")->Arg(1000)->Arg(10000);
-BENCHMARK(autoreleaseCreateAndDrain)->Name("autorelease: create and drain")->Arg(1000)->Arg(100000);
-BENCHMARK(autoreleaseStringsKeptByArray)->Name("autorelease: strings kept by array")->Arg(1000)->Arg(100000);
+struct Case {
+    const char* name;
+    void (*run)(benchmark::State&);
+    std::vector<long> sizes;
+};
 
-// Prints each run into the shared table as the time of one operation.
+const Case kCases[] = {
+    {"dictionary: set, string keys", dictionarySetStringKeys, {1000, 10000}},
+    {"dictionary: look up, string keys", dictionaryLookUpStringKeys, {1000, 10000}},
+    {"dictionary: set and remove, int keys", dictionarySetAndRemoveIntKeys, {1000, 10000}},
+    {"dictionary: walk", dictionaryWalk, {10000}},
+    {"array: add", arrayAdd, {1000, 10000}},
+    {"array: index of", arrayIndexOf, {100, 1000}},
+    {"array: insert, remove at front", arrayInsertAndRemoveAtFront, {1000, 10000}},
+    {"array: remove by value", arrayRemoveByValue, {1000, 10000}},
+    {"autorelease: create and drain", autoreleaseCreateAndDrain, {1000, 100000}},
+    {"autorelease: strings kept by array", autoreleaseStringsKeptByArray, {1000, 100000}},
+};
+
+// Google Benchmark names a case with an argument "name/argument".
+std::string caseName(const Case& c, long size)
+{
+    return std::string(c.name) + "/" + std::to_string(size);
+}
+
+// Each case runs three times; its row is the median run, with the fastest
+// and slowest as the spread.
+constexpr int kRepetitions = 3;
+
+// Prints each case into the shared table as the time of one operation.
 class TableReporter : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context&) override { return true; }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        std::vector<double> seconds;
+        std::string name;
         for (const Run& run : runs) {
             if (run.error_occurred) {
                 std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
@@ -221,12 +245,26 @@ public:
                 continue;
             }
             const auto rate = run.counters.find("items_per_second");
-            if (rate == run.counters.end() || rate->second.value <= 0) {
+            if (run.run_type != Run::RT_Iteration || rate == run.counters.end() || rate->second.value <= 0) {
                 continue;
             }
-            gxBenchPrintRow(run.benchmark_name(), "operation", 1.0 / rate->second.value, -1, -1);
+            // Without the "/repeats:3" that Google Benchmark appends.
+            name = run.run_name.function_name + "/" + run.run_name.args;
+            seconds.push_back(1.0 / rate->second.value);
         }
+        if (seconds.empty()) {
+            return;
+        }
+        std::sort(seconds.begin(), seconds.end());
+        GXBenchRow row;
+        row.name = name;
+        row.unit = "operation";
+        row.secondsPerUnit = seconds[seconds.size() / 2];
+        row.fastest = seconds.front();
+        row.slowest = seconds.back();
+        gxBenchPrintRow(row);
     }
+
     bool failed() const { return m_bFailed; }
 
 private:
@@ -235,8 +273,33 @@ private:
 
 }  // namespace
 
+std::vector<std::string> gxBenchContainerNames()
+{
+    std::vector<std::string> names;
+    for (const Case& c : kCases) {
+        for (long size : c.sizes) {
+            names.push_back(caseName(c, size));
+        }
+    }
+    return names;
+}
+
 bool gxBenchContainers()
 {
+    // Registered here rather than at start-up, so that only the cases that
+    // --only keeps run.
+    bool any = false;
+    for (const Case& c : kCases) {
+        for (long size : c.sizes) {
+            if (gxBenchSelected(caseName(c, size))) {
+                benchmark::RegisterBenchmark(c.name, c.run)->Arg(size)->Repetitions(kRepetitions);
+                any = true;
+            }
+        }
+    }
+    if (!any) {
+        return true;
+    }
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     return !reporter.failed();

@@ -13,6 +13,8 @@ namespace gx::bench {
 namespace {
 
 constexpr int kNodes = 10000;
+const char* const kEmptyScene = "empty scene";
+const char* const kNodesWithActions = "nodes: 10,000 eased move sequences";
 
 // Plain nodes draw nothing: a frame is the scheduler, the action manager
 // stepping every node's actions and the walk that rebuilds each moved node's
@@ -36,10 +38,15 @@ GXScene* nodesWithActions(int count)
 
 }  // namespace
 
+std::vector<std::string> gxBenchNodeNames()
+{
+    return {kEmptyScene, kNodesWithActions};
+}
+
 bool gxBenchNodes()
 {
-    return gxBenchRunScene("empty scene", [] { return GXScene::create(); }) &&
-           gxBenchRunScene("nodes: 10,000 eased move sequences", [] { return nodesWithActions(kNodes); });
+    return gxBenchRunScene(kEmptyScene, [] { return GXScene::create(); }) &&
+           gxBenchRunScene(kNodesWithActions, [] { return nodesWithActions(kNodes); });
 }
 
 }  // namespace gx::bench

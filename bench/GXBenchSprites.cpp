@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/GXPlainGLSprites.h"
+#include "bench/support/GXBenchTable.h"
 #include "bench/support/GXCrowd.h"
 #include "bench/support/GXFrameBench.h"
 #include "engine/GXDirector.h"
@@ -79,6 +80,12 @@ enum class Case { kPlainGL, kBatched, kUnbatched };
 constexpr Case kCases[] = {Case::kPlainGL, Case::kBatched, Case::kUnbatched};
 constexpr const char* kCaseNames[] = {"plain GL", "batched", "unbatched"};
 
+// The table below the shared one: each row a case of one size over the
+// rounds, its time the median round and its spread the fastest and slowest.
+const char* const kRowFormat = "%-34s %6s %12s %24s %12s %6s %14s\n";
+
+constexpr int kCounts[] = {1000, 10000, 50000};
+
 std::string withThousands(int count)
 {
     std::string text = std::to_string(count);
@@ -86,6 +93,11 @@ std::string withThousands(int count)
         text.insert(size_t(at), ",");
     }
     return text;
+}
+
+std::string caseName(int count, Case which)
+{
+    return "sprites: " + withThousands(count) + " " + kCaseNames[size_t(which)];
 }
 
 // Enough frames to smooth a frame's jitter, few enough that 50,000 sprites
@@ -152,14 +164,18 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::string milliseconds(double seconds)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
-    return text;
-}
-
 }  // namespace
+
+std::vector<std::string> gxBenchSpriteNames()
+{
+    std::vector<std::string> names;
+    for (int count : kCounts) {
+        for (Case which : kCases) {
+            names.push_back(caseName(count, which));
+        }
+    }
+    return names;
+}
 
 void gxBenchSetSpriteRounds(int rounds)
 {
@@ -173,6 +189,10 @@ void gxBenchSetSpriteFrames(int frames)
 
 bool gxBenchSprites()
 {
+    const std::vector<std::string> names = gxBenchSpriteNames();
+    if (std::none_of(names.begin(), names.end(), gxBenchSelected)) {
+        return true;
+    }
     // The sheet's texture needs the GL context.
     if (!gxBenchDirector()) {
         return false;
@@ -186,15 +206,13 @@ bool gxBenchSprites()
         "\nsprites against plain GL: %d interleaved rounds, %d warm-up frames, medians of the rounds;\n"
         "ratio = plain GL's time per frame / the case's (above 1: faster than plain GL)\n\n",
         s_rounds, kBenchWarmUpFrames);
-    std::printf("%-34s %6s %12s %12s %6s %14s\n", "case", "frames", "time/frame", "main thread", "ratio",
-                "ratio spread");
-    std::printf("%-34s %6s %12s %12s %6s %14s\n", "----", "------", "----------", "-----------", "-----",
-                "------------");
-    for (int count : {1000, 10000, 50000}) {
+    std::printf(kRowFormat, "case", "frames", "time/frame", "time spread", "main thread", "ratio", "ratio spread");
+    std::printf(kRowFormat, "----", "------", "----------", "-----------", "-----------", "-----", "------------");
+    for (int count : kCounts) {
         const int frames = framesFor(count);
         std::vector<std::string> names;
-        for (const char* caseName : kCaseNames) {
-            names.push_back("sprites: " + withThousands(count) + " " + caseName);
+        for (Case which : kCases) {
+            names.push_back(caseName(count, which));
         }
         std::vector<GXFrameTimes> times[3];
         for (int round = 0; round < s_rounds; ++round) {
@@ -242,9 +260,11 @@ bool gxBenchSprites()
                 std::snprintf(text, sizeof text, "%.2f to %.2f", *low, *high);
                 spread = text;
             }
-            std::printf("%-34s %6d %12s %12s %6s %14s\n", names[c].c_str(), frames,
-                        milliseconds(median(seconds)).c_str(), milliseconds(median(cpu)).c_str(), ratio.c_str(),
-                        spread.c_str());
+            const auto [fastest, slowest] = std::minmax_element(seconds.begin(), seconds.end());
+            const std::string frameCount = std::to_string(frames);
+            std::printf(kRowFormat, names[c].c_str(), frameCount.c_str(),
+                        gxBenchFormatDuration(median(seconds)).c_str(), gxBenchFormatSpread(*fastest, *slowest).c_str(),
+                        gxBenchFormatDuration(median(cpu)).c_str(), ratio.c_str(), spread.c_str());
             std::fflush(stdout);
         }
     }

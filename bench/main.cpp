@@ -13,39 +13,73 @@ namespace {
 
 struct Group {
     const char* name;
+    const char* what;
     bool (*run)();
+    std::vector<std::string> (*names)();
 };
 
 const Group kGroups[] = {
-    {"nodes", gx::bench::gxBenchNodes},
-    {"containers", gx::bench::gxBenchContainers},
+    {"nodes", "frames of an empty scene and of 10,000 nodes with eased actions", gx::bench::gxBenchNodes,
+     gx::bench::gxBenchNodeNames},
+    {"containers", "dictionary, array and autorelease pool operations (Google Benchmark)", gx::bench::gxBenchContainers,
+     gx::bench::gxBenchContainerNames},
     // Last: it prints a table of its own below the shared one.
-    {"sprites", gx::bench::gxBenchSprites},
+    {"sprites", "moving sprites, batched and unbatched, against a plain GL ES 2 program", gx::bench::gxBenchSprites,
+     gx::bench::gxBenchSpriteNames},
 };
+
+void printUsage()
+{
+    std::printf(
+        "usage: run-benchmarks [--only=TEXT] [--rounds=N] [--frames=N] [--benchmark_...] [GROUP...]\n"
+        "\n"
+        "Runs the engine's benchmarks and prints one table (see bench/README.md).\n"
+        "\n"
+        "  --only=TEXT   run only the benchmarks whose names contain TEXT (an error when none does)\n"
+        "  --rounds=N    interleaved rounds of the sprite comparison (default 3)\n"
+        "  --frames=N    timed frames per sprite case (default: 200, fewer above 10,000 sprites)\n"
+        "  --benchmark_  Google Benchmark's own options, for the containers\n"
+        "  -h, --help    this text\n"
+        "\n"
+        "Groups (all of them when none is named), and the names --only matches:\n");
+    for (const Group& group : kGroups) {
+        std::printf("\n  %-11s %s\n", group.name, group.what);
+        for (const std::string& name : group.names()) {
+            std::printf("                %s\n", name.c_str());
+        }
+    }
+}
 
 }  // namespace
 
-// run-benchmarks [--only=TEXT] [--rounds=N] [--frames=N] [GROUP...]: every
-// group by default, else the ones named; --only keeps the frame benchmarks
-// whose names contain TEXT; --rounds and --frames set the sprite
-// comparison's rounds and timed frames per case. Google Benchmark's own
-// --benchmark_* options reach the containers.
+// Every failure the user can cause (an unknown option or group, a bad
+// number, a filter that matches nothing) is one line on stderr and status
+// 2; a benchmark that cannot run (no GL) ends with status 1.
 int main(int argc, char** argv)
 {
+    // Before Google Benchmark, which would answer --help with its own options alone.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            printUsage();
+            return 0;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     std::vector<const Group*> chosen;
     const std::string only = "--only=";
+    std::string filter;
     for (int i = 1; i < argc; ++i) {
         if (only.compare(0, only.size(), argv[i], only.size()) == 0) {
-            gx::bench::gxBenchSetSceneFilter(argv[i] + only.size());
+            filter = argv[i] + only.size();
             continue;
         }
         int number = 0;
-        if (std::sscanf(argv[i], "--rounds=%d", &number) == 1 && number > 0) {
+        char rest = 0;
+        if (std::sscanf(argv[i], "--rounds=%d%c", &number, &rest) == 1 && number > 0) {
             gx::bench::gxBenchSetSpriteRounds(number);
             continue;
         }
-        if (std::sscanf(argv[i], "--frames=%d", &number) == 1 && number > 0) {
+        if (std::sscanf(argv[i], "--frames=%d%c", &number, &rest) == 1 && number > 0) {
             gx::bench::gxBenchSetSpriteFrames(number);
             continue;
         }
@@ -56,7 +90,7 @@ int main(int argc, char** argv)
             }
         }
         if (!found) {
-            std::fprintf(stderr, "run-benchmarks: unknown group or option %s (nodes, containers, sprites)\n", argv[i]);
+            std::fprintf(stderr, "run-benchmarks: unknown group or option %s (see --help)\n", argv[i]);
             return 2;
         }
         chosen.push_back(found);
@@ -67,7 +101,20 @@ int main(int argc, char** argv)
         }
     }
 
-    gx::bench::gxBenchPrintHeader();
+    gx::bench::gxBenchSetSceneFilter(filter);
+    bool matched = false;
+    for (const Group* group : chosen) {
+        for (const std::string& name : group->names()) {
+            matched = matched || gx::bench::gxBenchSelected(name);
+        }
+    }
+    if (!matched) {
+        std::fprintf(stderr, "run-benchmarks: --only=%s matches no benchmark of the groups chosen (see --help)\n",
+                     filter.c_str());
+        return 2;
+    }
+
+    gx::bench::gxBenchPrintMachine();
     bool ok = true;
     for (const Group* group : chosen) {
         ok = group->run() && ok;

@@ -1,8 +1,11 @@
 #include "bench/support/GXFrameBench.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "bench/support/GXBenchTable.h"
 #include "engine/GXDirector.h"
@@ -65,6 +68,25 @@ __attribute__((noinline)) GXFrameTimes gxBenchTimeFrames(int frames, const std::
     return {seconds / frames, cpu / frames};
 }
 
+void gxBenchPrintMachine()
+{
+    // Read before anything is drawn, so that the run's own threads are not in it.
+    double load[3] = {-1.0, -1.0, -1.0};
+    const bool hasLoad = getloadavg(load, 3) == 3;
+    const char* renderer = nullptr;
+    if (gxBenchDirector()) {
+        renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    }
+    std::printf("renderer: %s\n", renderer ? renderer : "none (no GL ES 2 surface)");
+    std::printf("cores: %u\n", std::thread::hardware_concurrency());
+    if (hasLoad) {
+        std::printf("load average at start: %.2f %.2f %.2f (1, 5, 15 minutes)\n\n", load[0], load[1], load[2]);
+    } else {
+        std::printf("load average at start: unknown\n\n");
+    }
+    std::fflush(stdout);
+}
+
 void gxBenchDirectorFrame()
 {
     s_clock.tick();
@@ -103,21 +125,39 @@ bool gxBenchRunScene(const std::string& name, const std::function<GXScene*()>& m
     using Clock = std::chrono::steady_clock;
     unsigned long drawCalls = 0;
     int frames = 0;
+    double fastest = 1e30;
+    double slowest = 0.0;
     glFinish();
     const Clock::time_point start = Clock::now();
     const double cpuStart = threadCPUSeconds();
+    Clock::time_point frameStart = start;
     double elapsed = 0.0;
     while (frames < kMinFrames || (frames < kMaxFrames && elapsed < kMinSeconds)) {
         g_uDrawCalls = 0;
         gxBenchDirectorFrame();
         drawCalls += g_uDrawCalls;
         ++frames;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        // From one frame's start to the next: the driver finishing earlier
+        // frames while it takes this one shows here, not in the mean alone.
+        const Clock::time_point now = Clock::now();
+        const double frame = std::chrono::duration<double>(now - frameStart).count();
+        fastest = std::min(fastest, frame);
+        slowest = std::max(slowest, frame);
+        frameStart = now;
+        elapsed = std::chrono::duration<double>(now - start).count();
     }
     glFinish();
     elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpu = threadCPUSeconds() - cpuStart;
-    gxBenchPrintRow(name, "frame", elapsed / frames, cpu / frames, double(drawCalls) / frames);
+    GXBenchRow row;
+    row.name = name;
+    row.frames = frames;
+    row.secondsPerUnit = elapsed / frames;
+    row.fastest = fastest;
+    row.slowest = slowest;
+    row.mainThreadSeconds = cpu / frames;
+    row.drawCalls = double(drawCalls) / frames;
+    gxBenchPrintRow(row);
     return true;
 }
 

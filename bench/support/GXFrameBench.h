@@ -20,7 +20,8 @@ constexpr int kBenchWarmUpFrames = 20;
 // so every machine animates the same frames. After a warm-up, in which the
 // scene replaces the previous one, it times whole frames until enough time
 // has passed and finishes GL, so that the time includes the rasteriser's
-// work on every frame, and prints the row. makeScene is called once the director
+// work on every frame, and prints the row with the number of frames and
+// the shortest and longest of them. makeScene is called once the director
 // exists, so that its nodes find the director's scheduler and action
 // manager. False when there is no GL.
 bool gxBenchRunScene(const std::string& name, const std::function<GXScene*()>& makeScene);
@@ -42,11 +43,15 @@ struct GXFrameTimes {
 };
 GXFrameTimes gxBenchTimeFrames(int frames, const std::function<void()>& drawFrame);
 
+// The renderer the frames are drawn with, the number of cores and the load
+// average as the run starts: wall-clock times mean little without them.
+void gxBenchPrintMachine();
+
 // One frame of the shared director: the virtual clock's tick and the main loop.
 void gxBenchDirectorFrame();
 
-// Only the frame benchmarks whose names contain the text run (for profiling
-// one of them); the empty text runs them all.
+// Only the benchmarks whose names contain the text run (for profiling one of
+// them); the empty text runs them all.
 void gxBenchSetSceneFilter(const std::string& text);
 bool gxBenchSelected(const std::string& name);
 

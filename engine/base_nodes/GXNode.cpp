@@ -134,12 +134,6 @@ bool GXNode::init()
     return true;
 }
 
-void GXNode::markTransformDirty()
-{
-    m_bTransformDirty = true;
-    m_bInverseDirty = true;
-}
-
 void GXNode::setZOrder(int nZOrder)
 {
     storeZOrder(nZOrder);
@@ -206,12 +200,6 @@ void GXNode::setScale(float fScaleX, float fScaleY)
 {
     m_fScaleX = fScaleX;
     m_fScaleY = fScaleY;
-    markTransformDirty();
-}
-
-void GXNode::setPosition(const GXPoint& position)
-{
-    m_obPosition = position;
     markTransformDirty();
 }
 
@@ -318,12 +306,6 @@ void GXNode::setVisible(bool visible)
 bool GXNode::isVisible()
 {
     return m_bVisible;
-}
-
-void GXNode::setRotation(float fRotation)
-{
-    m_fRotationX = m_fRotationY = fRotation;
-    markTransformDirty();
 }
 
 float GXNode::getRotation()
@@ -832,15 +814,8 @@ GXAffineTransform GXNode::getNodeToParentTransform()
     if (!m_bTransformDirty) {
         return m_sTransform;
     }
-    float x = m_obPosition.x;
-    float y = m_obPosition.y;
-    const float ax = m_obAnchorPointInPoints.x;
-    const float ay = m_obAnchorPointInPoints.y;
-    if (m_bIgnoreAnchorPointForPosition) {
-        x += ax;
-        y += ay;
-    }
-
+    // The sine and cosine come first: the fields are read after the call,
+    // rather than held across it.
     float cx = 1.0f, sx = 0.0f, cy = 1.0f, sy = 0.0f;
     if (m_fRotationX != 0.0f || m_fRotationY != 0.0f) {
         // sin(-a) is -sin(a) exactly, so one sine and one cosine serve an
@@ -857,6 +832,15 @@ GXAffineTransform GXNode::getNodeToParentTransform()
             cy = std::cos(radiansY);
             sy = -std::sin(radiansY);
         }
+    }
+
+    float x = m_obPosition.x;
+    float y = m_obPosition.y;
+    const float ax = m_obAnchorPointInPoints.x;
+    const float ay = m_obAnchorPointInPoints.y;
+    if (m_bIgnoreAnchorPointForPosition) {
+        x += ax;
+        y += ay;
     }
 
     const bool needsSkewMatrix = m_fSkewX != 0.0f || m_fSkewY != 0.0f;

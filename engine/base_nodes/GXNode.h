@@ -47,7 +47,12 @@ public:
     virtual float getScale();
     virtual void setScale(float fScaleX, float fScaleY);
 
-    virtual void setPosition(const GXPoint& position);
+    // Set every frame on whatever moves: inline for the overrides that call them.
+    virtual void setPosition(const GXPoint& position)
+    {
+        m_obPosition = position;
+        markTransformDirty();
+    }
     virtual const GXPoint& getPosition();
     virtual void setPosition(float x, float y);
     virtual void getPosition(float* x, float* y);
@@ -70,7 +75,12 @@ public:
     virtual void setVisible(bool visible);
     virtual bool isVisible();
 
-    virtual void setRotation(float fRotation);
+    // Both rotations.
+    virtual void setRotation(float fRotation)
+    {
+        m_fRotationX = m_fRotationY = fRotation;
+        markTransformDirty();
+    }
     // Requires equal x and y rotations.
     virtual float getRotation();
     virtual void setRotationX(float fRotationX);
@@ -235,7 +245,11 @@ protected:
 
 private:
     void sendScriptNodeEvent(int nEvent);
-    void markTransformDirty();
+    void markTransformDirty()
+    {
+        m_bTransformDirty = true;
+        m_bInverseDirty = true;
+    }
 };
 
 }  // namespace gx

@@ -714,7 +714,11 @@ void GXSprite::updateTransform()
         m_bRecursiveDirty = false;
         setDirty(false);
     }
-    GXNodeRGBA::updateTransform();
+    // The flag is set by every addChild, so a sprite without it has no
+    // children to walk; most batched sprites are leaves.
+    if (m_bHasChildren) {
+        GXNodeRGBA::updateTransform();
+    }
 }
 
 void GXSprite::draw()

@@ -178,14 +178,6 @@ void GXTextureAtlas::mapBuffers()
     GX_CHECK_GL_ERROR_DEBUG();
 }
 
-void GXTextureAtlas::updateQuad(const _gxV3F_C4B_T2F_Quad* quad, unsigned int index)
-{
-    GXAssert(index < m_uCapacity, "updateQuadWithTexture: Invalid index");
-    m_uTotalQuads = std::max(m_uTotalQuads, index + 1);
-    m_pQuads[index] = *quad;
-    m_bDirty = true;
-}
-
 void GXTextureAtlas::insertQuad(const _gxV3F_C4B_T2F_Quad* quad, unsigned int index)
 {
     GXAssert(index < m_uCapacity, "insertQuadWithTexture: Invalid index");

@@ -3,6 +3,7 @@
 #include "engine/GXTypes.h"
 #include "engine/foundation/GXObject.h"
 #include "engine/platform/GXGL.h"
+#include "engine/platform/GXPlatformMacros.h"
 #include "engine/textures/gxQuadIndices.h"
 
 namespace gx {
@@ -39,7 +40,15 @@ public:
     // whatever array it holds, so it must come from malloc.
     virtual void setQuads(_gxV3F_C4B_T2F_Quad* quads);
 
-    void updateQuad(const _gxV3F_C4B_T2F_Quad* quad, unsigned int index);
+    // Every dirty batched sprite writes its quad through here each frame:
+    // inline, so that the copy is a few vector moves at the caller.
+    void updateQuad(const _gxV3F_C4B_T2F_Quad* quad, unsigned int index)
+    {
+        GXAssert(index < m_uCapacity, "updateQuadWithTexture: Invalid index");
+        m_uTotalQuads = index + 1 > m_uTotalQuads ? index + 1 : m_uTotalQuads;
+        m_pQuads[index] = *quad;
+        m_bDirty = true;
+    }
     void insertQuad(const _gxV3F_C4B_T2F_Quad* quad, unsigned int index);
     void removeQuadAtIndex(unsigned int index);
     void removeAllQuads();

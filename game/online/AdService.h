@@ -44,6 +44,8 @@ public:
         gx::gxLog("Ad service started for %s", identifier.c_str());
         m_pDelegate = pDelegate;
     }
+    // The delegate goes away: no event reaches it any more.
+    void stop() { m_pDelegate = nullptr; }
     void setProvider(Provider* pProvider) { m_pProvider = pProvider; }
     bool canShowAd() const { return m_pProvider && m_pDelegate; }
     // False when there is no ad to show.

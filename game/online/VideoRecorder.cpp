@@ -14,6 +14,12 @@ void VideoRecorder::start(VideoRecorderDelegate* pDelegate)
     }
 }
 
+void VideoRecorder::stop()
+{
+    m_pDelegate = nullptr;
+    m_bScreenShown = false;
+}
+
 void VideoRecorder::showScreen()
 {
     if (m_pDelegate && !m_bScreenShown) {

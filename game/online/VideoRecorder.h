@@ -22,6 +22,8 @@ public:
 
     // Who hears its events (not owned).
     void start(VideoRecorderDelegate* pDelegate);
+    // The delegate goes away: no event reaches it any more.
+    void stop();
     bool isStarted() const { return m_pDelegate != nullptr; }
     void showScreen();
     void hideScreen();

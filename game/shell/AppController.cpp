@@ -39,6 +39,10 @@ AppController::AppController()
 
 AppController::~AppController()
 {
+    // The services outlive the controller and must not call it once it is gone.
+    VideoRecorder::sharedRecorder()->stop();
+    sharedVideoAdService()->stop();
+    sharedInterstitialAdService()->stop();
     if (s_pSharedController == this) {
         s_pSharedController = nullptr;
     }

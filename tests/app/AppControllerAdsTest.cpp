@@ -110,6 +110,18 @@ TEST_F(AppAdsTest, TheSecondServicePaysWhenTheFirstHasNoAdAndItsVideoWasWatched)
     }
 }
 
+TEST_F(AppAdsTest, NoAdReachesAControllerThatIsGone)
+{
+    VideoAd ad(1, false);
+    sharedVideoAdService()->setProvider(&ad);
+    {
+        AppController gone;
+        gone.applicationDidFinishLaunching();
+    }
+    EXPECT_FALSE(MXEntry::showVideoADS());
+    EXPECT_FALSE(VideoRecorder::sharedRecorder()->isStarted());
+}
+
 TEST_F(AppAdsTest, AnAdPausesOnlyTheSoundThatIsSwitchedOn)
 {
     for (bool effectsOn : {true, false}) {

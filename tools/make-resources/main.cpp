@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "AnimationFixtures.h"
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
 #include "BinaryTreeFixtures.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
         resources::writeBinaryTreeFixtures(out);
         resources::writeTourArt(out);
         resources::writeWidgetImages(out);
+        resources::writeAnimationFixtures(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
