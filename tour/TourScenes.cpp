@@ -46,7 +46,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Tile maps", "Tile maps: an orthogonal map beside an isometric one, each layer one draw", TourTileMapScene::createScene},
         {"Sound", "Tap the field for a sound panned where you tap; the buttons pause and mute", TourSoundScene::createScene},
         {"Menus", "A column of buttons: press one to see it light up, release on it to change the lamp", TourMenuScene::createScene},
-        {"UI", "Panels of each background and placement, two clipping what overhangs; a widget of each kind", TourWidgetScene::createScene},
+        {"UI", "Panels of each background and placement, two clipping, and a widget of each kind", TourWidgetScene::createScene},
     };
     // clang-format on
     return scenes;
