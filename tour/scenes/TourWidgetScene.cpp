@@ -1,13 +1,22 @@
 #include "tour/scenes/TourWidgetScene.h"
 
 #include <iterator>
+#include <string>
 
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXRotateActions.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
+#include "extensions/studio/widgets/Button.h"
+#include "extensions/studio/widgets/CheckBox.h"
+#include "extensions/studio/widgets/ImageView.h"
+#include "extensions/studio/widgets/Label.h"
+#include "extensions/studio/widgets/LabelAtlas.h"
+#include "extensions/studio/widgets/LabelBMFont.h"
 #include "extensions/studio/widgets/Layout.h"
 #include "extensions/studio/widgets/ListView.h"
 #include "extensions/studio/widgets/PageView.h"
+#include "extensions/studio/widgets/LoadingBar.h"
+#include "extensions/studio/widgets/TextField.h"
 #include "extensions/studio/widgets/TouchGroup.h"
 #include "tour/TourPanel.h"
 
@@ -211,6 +220,7 @@ bool TourWidgetScene::init()
     }
     addChild(tourPanel(kBackground, GXSize(960, 640)));
     GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("controls/panel.plist");
+    GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("widgets/widgets.plist");
 
     ui::TouchGroup* group = ui::TouchGroup::create();
     group->setTouchPriority(kWidgetTouchPriority);
@@ -222,8 +232,96 @@ bool TourWidgetScene::init()
     group->addWidget(clippingPanel(this, 540, ui::kLayoutClippingScissor));
     group->addWidget(itemList(this));
     group->addWidget(pageStrip());
+    addWidgetRows(group->getRootWidget());
     addChild(group);
     return true;
+}
+
+void TourWidgetScene::addWidgetRows(ui::Widget* root)
+{
+    // The row between the panels, centred on y 275.
+    ui::CheckBox* box = ui::CheckBox::create();
+    box->loadTextures("check_box", "check_box_pressed", "check_cross", "check_box_disabled", "check_cross_disabled",
+                      ui::kTextureResPlist);
+    box->setPosition(GXPoint(60, 275));
+    root->addChild(box);
+
+    ui::ImageView* image = ui::ImageView::create();
+    image->loadTexture("button_normal", ui::kTextureResPlist);
+    image->setIgnoreSize(false);
+    image->setSize(GXSize(80, 30));
+    image->setPosition(GXPoint(140, 275));
+    root->addChild(image);
+
+    ui::Slider* slider = ui::Slider::create();
+    slider->loadBarTexture("slider_track", ui::kTextureResPlist);
+    slider->loadProgressBarTexture("slider_progress", ui::kTextureResPlist);
+    slider->loadBallTextures("slider_ball_normal", "slider_ball_pressed", "slider_ball_disabled", ui::kTextureResPlist);
+    slider->setPercent(50);
+    slider->setPosition(GXPoint(320, 275));
+    slider->addEventListenerSlider(this, static_cast<ui::SliderEventSelector>(&TourWidgetScene::onSliderChanged));
+    root->addChild(slider);
+
+    m_pBar = ui::LoadingBar::create();
+    m_pBar->loadTexture("loading_bar", ui::kTextureResPlist);
+    m_pBar->setPercent(50);
+    m_pBar->setPosition(GXPoint(560, 275));
+    root->addChild(m_pBar);
+
+    m_pPercentDigits = ui::LabelAtlas::create();
+    m_pPercentDigits->setScale(2.0f);
+    m_pPercentDigits->setProperties("50", "fonts/digits_charmap.png", 8, 8, "0");
+    m_pPercentDigits->setPosition(GXPoint(720, 275));
+    root->addChild(m_pPercentDigits);
+
+    ui::LabelBMFont* blocks = ui::LabelBMFont::create();
+    blocks->setText("Blocks");
+    blocks->setFntFile("fonts/blocks.fnt");
+    blocks->setPosition(GXPoint(860, 275));
+    root->addChild(blocks);
+
+    // The row along the bottom, below the clipping panels, centred on y 26.
+    ui::Button* button = ui::Button::create();
+    button->setScale9Enabled(true);
+    button->loadTextures("button_normal", "button_pressed", "button_disabled", ui::kTextureResPlist);
+    button->setSize(GXSize(140, 44));
+    button->setPressedActionEnabled(true);
+    button->setTitleText("Press");
+    button->setTitleFontName("brimvale.ttf");
+    button->setTitleFontSize(22);
+    button->setPosition(GXPoint(110, 26));
+    button->setTouchEventListener(this, static_cast<ui::TouchEventSelector>(&TourWidgetScene::onButtonTouched));
+    root->addChild(button);
+
+    m_pTapCount = ui::Label::create();
+    m_pTapCount->setFontName("brimvale.ttf");
+    m_pTapCount->setFontSize(24);
+    m_pTapCount->setText("Taps: 0");
+    m_pTapCount->setPosition(GXPoint(270, 26));
+    root->addChild(m_pTapCount);
+
+    ui::TextField* field = ui::TextField::create();
+    field->setPlaceHolder("Type here");
+    field->setFontName("brimvale.ttf");
+    field->setFontSize(24);
+    field->setMaxLengthEnabled(true);
+    field->setMaxLength(12);
+    field->setPosition(GXPoint(470, 26));
+    root->addChild(field);
+}
+
+void TourWidgetScene::onSliderChanged(GXObject* sender, ui::SliderEventType)
+{
+    const int percent = static_cast<ui::Slider*>(sender)->getPercent();
+    m_pBar->setPercent(percent);
+    m_pPercentDigits->setProperties(std::to_string(percent), "fonts/digits_charmap.png", 8, 8, "0");
+}
+
+void TourWidgetScene::onButtonTouched(GXObject*, ui::TouchEventType type)
+{
+    if (type == ui::kTouchEventEnded) {
+        m_pTapCount->setText("Taps: " + std::to_string(++m_nTaps));
+    }
 }
 
 void TourWidgetScene::onChipTouched(GXObject* sender, ui::TouchEventType type)
