@@ -20,11 +20,13 @@
 #include "ShellImages.h"
 #include "SoundFiles.h"
 #include "SpriteSheets.h"
+#include "StudioLayouts.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
 #include "TileMapFixtures.h"
 #include "TileMaps.h"
 #include "TourArt.h"
+#include "WidgetImages.h"
 
 int main(int argc, char** argv)
 {
@@ -55,6 +57,8 @@ int main(int argc, char** argv)
         resources::writeTourArt(out);
         resources::writeComponentFiles(out);
         resources::writeAnimationFixtures(out);
+        resources::writeStudioLayouts(out);
+        resources::writeWidgetImages(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;

@@ -1,0 +1,76 @@
+#include "extensions/studio/readers/WidgetPropertiesReader.h"
+
+#include "extensions/studio/readers/ObjectFactory.h"
+#include "extensions/studio/readers/WidgetReader.h"
+#include "extensions/studio/widgets/CheckBox.h"
+#include "extensions/studio/widgets/ImageView.h"
+#include "extensions/studio/widgets/Layout.h"
+#include "extensions/studio/widgets/LoadingBar.h"
+#include "extensions/studio/widgets/Slider.h"
+#include "extensions/studio/widgets/Widget.h"
+
+namespace gx::extension {
+
+std::string WidgetPropertiesReader::mapLegacyClassName(const std::string& className)
+{
+    if (className == "Panel") {
+        return "Layout";
+    }
+    if (className == "TextArea") {
+        return "Label";
+    }
+    if (className == "TextButton") {
+        return "Button";
+    }
+    return className;
+}
+
+ui::Widget* WidgetPropertiesReader::createWidgetByClassName(const std::string& className)
+{
+    return dynamic_cast<ui::Widget*>(ObjectFactory::sharedFactory()->createObjectByName(mapLegacyClassName(className)));
+}
+
+std::string WidgetPropertiesReader::readerNameForClassName(const std::string& className)
+{
+    std::string name = className;
+    if (name == "Panel") {
+        name = "Layout";
+    } else if (name == "LabelArea") {
+        name = "Label";
+    } else if (name == "TextButton") {
+        name = "Button";
+    }
+    return name + "Reader";
+}
+
+WidgetReaderProtocol* WidgetPropertiesReader::createReaderByName(const std::string& readerName)
+{
+    return dynamic_cast<WidgetReaderProtocol*>(ObjectFactory::sharedFactory()->createObjectByName(readerName));
+}
+
+std::string WidgetPropertiesReader::readerNameForWidget(ui::Widget* widget)
+{
+    if (!widget) {
+        return std::string();
+    }
+    // Most specific first: a derived class without a reader of its own is
+    // read by its nearest base's reader.
+    if (dynamic_cast<ui::CheckBox*>(widget)) {
+        return "CheckBoxReader";
+    }
+    if (dynamic_cast<ui::ImageView*>(widget)) {
+        return "ImageViewReader";
+    }
+    if (dynamic_cast<ui::LoadingBar*>(widget)) {
+        return "LoadingBarReader";
+    }
+    if (dynamic_cast<ui::Slider*>(widget)) {
+        return "SliderReader";
+    }
+    if (dynamic_cast<ui::Layout*>(widget)) {
+        return "LayoutReader";
+    }
+    return "WidgetReader";
+}
+
+}  // namespace gx::extension

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "extensions/studio/readers/WidgetPropertiesReader.h"
+
+namespace gx::extension {
+
+// Reads layout files of version 250 and later, JSON and binary: each widget
+// is made by class name through the class factory and its options are
+// copied by the reader registered for its class.
+class WidgetPropertiesReader0300 : public WidgetPropertiesReader {
+public:
+    ui::Widget* createWidgetTree(const rapidjson::Value& data, const char* fullPath, const char* fileName) override;
+    ui::Widget* createWidgetFromJsonValue(const rapidjson::Value& data) override;
+    void setPropsWithReader(WidgetReaderProtocol* reader, ui::Widget* widget, const rapidjson::Value& options) override;
+    void setCustomWidgetProps(const std::string& className, ui::Widget* widget,
+                              const rapidjson::Value& customOptions) override;
+    ui::Widget* createWidgetTreeFromBinary(BinLoader* pLoader, BinNode* pRoot, const char* fileName) override;
+    ui::Widget* createWidgetFromBinaryNode(BinLoader* pLoader, BinNode* pNode) override;
+    void setPropsWithReaderFromBinary(WidgetReaderProtocol* reader, ui::Widget* widget, BinLoader* pLoader,
+                                      BinNode* pOptions) override;
+
+private:
+    // Pages of a page view, items of a list view, plain children otherwise.
+    static void placeChild(ui::Widget* parent, ui::Widget* child);
+};
+
+}  // namespace gx::extension

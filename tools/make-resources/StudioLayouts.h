@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Output.h"
+
+namespace resources {
+
+// Layout files under "UI/studio/": "everything.json", one of every widget
+// kind with layout parameters, a sheet in "textures" and an "animation", with
+// its binary twins "everything.csb" (stored) and "everything-zlib.csb"
+// (compressed); and the sheet "studio.plist" over "studio.png".
+void writeStudioLayouts(const Output& out);
+
+}  // namespace resources
