@@ -113,7 +113,7 @@ void GXConfiguration::dumpInfo() const
 {
     GXPrettyPrinter visitor(0);
     m_pValueDict->acceptVisitor(visitor);
-    gxLog("%s", visitor.getResult().c_str());
+    gxLogDetail("%s", visitor.getResult().c_str());
 }
 
 bool GXConfiguration::checkForGLExtension(const char* searchName) const

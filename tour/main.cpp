@@ -12,7 +12,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: gx-tour [--headless] [--frames N] [--screenshot FILE] [--seed N] [--quiet] [--help]\n"
+    "usage: gx-tour [--headless] [--frames N] [--screenshot FILE] [--seed N] [--quiet] [--verbose] [--help]\n"
     "Shows the engine's kinds of node, one scene each. Click or tap to go on to the next scene;\n"
     "Escape, Ctrl+Q or closing the window quits.\n"
     "  --headless         draw without a window (also when there is no display)\n"
@@ -21,6 +21,7 @@ const char kUsage[] =
     "                     current folder (headless runs default to a temporary file)\n"
     "  --seed N           seed the engine's random draws\n"
     "  --quiet            keep the engine's log off stderr\n"
+    "  --verbose          log the engine's routine details too (sizes, configuration)\n"
     "  --help, -h         print this and exit\n";
 
 int run(int argc, char** argv)

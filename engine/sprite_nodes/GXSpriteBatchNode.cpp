@@ -262,8 +262,8 @@ void GXSpriteBatchNode::increaseAtlasCapacity()
 {
     const unsigned int capacity = m_pobTextureAtlas->getCapacity();
     const unsigned int newCapacity = (capacity + 1) * 4 / 3;
-    gxLog("gx: GXSpriteBatchNode: resizing TextureAtlas capacity from [%lu] to [%lu].",
-          static_cast<unsigned long>(capacity), static_cast<unsigned long>(newCapacity));
+    gxLogDetail("gx: GXSpriteBatchNode: resizing TextureAtlas capacity from [%lu] to [%lu].",
+                static_cast<unsigned long>(capacity), static_cast<unsigned long>(newCapacity));
     if (!m_pobTextureAtlas->resizeCapacity(newCapacity)) {
         gxLog("%s : %s", "increaseAtlasCapacity", "gx: WARNING: Not enough memory to resize the atlas");
         GXAssert(false, "Not enough memory to resize the atlas");

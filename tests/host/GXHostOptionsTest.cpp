@@ -63,14 +63,15 @@ TEST(GXHostOptions, MalformedValuesAreRefusedWithAReason)
     }
 }
 
-TEST(GXHostOptions, HelpAndQuietAreFlagsAndReasonsNameTheLimit)
+TEST(GXHostOptions, HelpQuietAndVerboseAreFlagsAndReasonsNameTheLimit)
 {
     GXHostOptions options;
     std::vector<std::string> rest;
     std::string error;
-    ASSERT_TRUE(parse({"-h", "--quiet"}, &options, &rest, &error)) << error;
+    ASSERT_TRUE(parse({"-h", "--quiet", "--verbose"}, &options, &rest, &error)) << error;
     EXPECT_TRUE(options.help);
     EXPECT_TRUE(options.quiet);
+    EXPECT_TRUE(options.verbose);
     EXPECT_TRUE(rest.empty());
 
     const struct {

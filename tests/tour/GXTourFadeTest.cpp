@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 
 #include "engine/GXDirector.h"
+#include "engine/GXScheduler.h"
+#include "engine/foundation/GXArray.h"
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/platform/GXClock.h"
@@ -16,6 +20,8 @@
 #include "engine/platform/linux/GXEGLView.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "engine/platform/linux/gxPNGWriter.h"
+#include "engine/sprite_nodes/GXSprite.h"
+#include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "engine/support/GXRandom.h"
 #include "tour/TourApplication.h"
 #include "tour/TourCaption.h"
@@ -24,6 +30,7 @@
 #include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
+#include "tour/scenes/TourGameArtScene.h"
 #include "tour/scenes/TourMenuScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
@@ -110,13 +117,23 @@ protected:
     }
 
     // A point in design coordinates, y upwards, on the last frame drawn.
-    ::testing::AssertionResult pixelNear(int x, int y, GXRGB expected, int tolerance = 2)
+    const uint8_t* pixelAt(int x, int y) const
     {
         const int row = s_pSurface->lastFrameHeight() - 1 - y;
-        const uint8_t* pixel =
-            s_pSurface->lastFrame().data() + (static_cast<size_t>(row) * s_pSurface->lastFrameWidth() + x) * 4;
-        if (std::abs(pixel[0] - expected.r) <= tolerance && std::abs(pixel[1] - expected.g) <= tolerance &&
-            std::abs(pixel[2] - expected.b) <= tolerance) {
+        return s_pSurface->lastFrame().data() + (static_cast<size_t>(row) * s_pSurface->lastFrameWidth() + x) * 4;
+    }
+    // Without a message, for the scans of whole areas below, which look at
+    // hundreds of thousands of pixels.
+    bool isNear(int x, int y, GXRGB expected, int tolerance) const
+    {
+        const uint8_t* pixel = pixelAt(x, y);
+        return std::abs(pixel[0] - expected.r) <= tolerance && std::abs(pixel[1] - expected.g) <= tolerance &&
+               std::abs(pixel[2] - expected.b) <= tolerance;
+    }
+    ::testing::AssertionResult pixelNear(int x, int y, GXRGB expected, int tolerance = 2)
+    {
+        const uint8_t* pixel = pixelAt(x, y);
+        if (isNear(x, y, expected, tolerance)) {
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure()
@@ -151,7 +168,7 @@ protected:
         std::pair<int, int> span{960, -1};
         for (int y = bottom; y < top; ++y) {
             for (int x = 0; x < 960; ++x) {
-                if (pixelNear(x, y, colour, 40)) {
+                if (isNear(x, y, colour, 40)) {
                     span = {std::min(span.first, x), std::max(span.second, x)};
                 }
             }
@@ -165,7 +182,7 @@ protected:
         int count = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                count += static_cast<bool>(pixelNear(x, y, colour)) == equal ? 1 : 0;
+                count += isNear(x, y, colour, 2) == equal ? 1 : 0;
             }
         }
         return count;
@@ -205,6 +222,9 @@ constexpr GXRGB kParticleBackground = {20, 20, 35};
 constexpr GXRGB kArmatureBackground = {40, 30, 50};
 constexpr GXRGB kTileMapBackground = {25, 35, 45};
 constexpr GXRGB kSoundBackground = {20, 30, 50};
+constexpr GXRGB kGameArtStrip = {45, 35, 70};
+// The game-art stage's sky, below the caption.
+constexpr GXRGB kGameArtSky = {124, 212, 255};
 constexpr GXRGB kMenuBackground = {35, 45, 55};
 constexpr GXRGB kWidgetBackground = {35, 45, 40};
 
@@ -234,6 +254,7 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
          kArmatureBackground},
         {"tile maps", [](GXTourFadeTest* test) { return test->running<tour::TourTileMapScene>(); }, kTileMapBackground},
         {"sound", [](GXTourFadeTest* test) { return test->running<tour::TourSoundScene>(); }, kSoundBackground},
+        {"game art", [](GXTourFadeTest* test) { return test->running<tour::TourGameArtScene>(); }, kGameArtSky},
         {"menus", [](GXTourFadeTest* test) { return test->running<tour::TourMenuScene>(); }, kMenuBackground},
         {"ui", [](GXTourFadeTest* test) { return test->running<tour::TourWidgetScene>(); }, kWidgetBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
@@ -244,9 +265,10 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
         refresh(2);
         ASSERT_NE(dynamic_cast<GXTransitionFade*>(m_pDirector->getRunningScene()), nullptr) << "a tap starts a fade";
         // Halfway the curtain is drawn, black over the whole screen; a frame
-        // either side of the middle lets through a twentieth of a scene.
+        // either side of the middle lets through a twentieth of a scene (of a
+        // bright sky, 13 and the 16-bit surface's rounding).
         refresh(static_cast<int>(tour::kTourFadeTime * 30) - 1);
-        EXPECT_TRUE(pixelNear(945, 500, {0, 0, 0}, 12));
+        EXPECT_TRUE(pixelNear(945, 500, {0, 0, 0}, 16));
 
         refreshThroughAFade();
         ASSERT_TRUE(stop.isRunning(this));
@@ -264,8 +286,7 @@ TEST_F(GXTourFadeTest, EverySceneIsCaptionedWithItsTitleAnExplanationAndTheHint)
         SCOPED_TRACE(scenes[index].name);
         refresh(1);
         m_pDirector->replaceScene(tour::tourScene(index));
-        refresh(30);
-        writeFrame(("gx-tour-scene-" + std::to_string(index) + ".png").c_str());
+        refresh(2);
         GXNode* caption = m_pDirector->getRunningScene()->getChildByTag(tour::kTourCaptionTag);
         ASSERT_NE(caption, nullptr);
         auto* title = dynamic_cast<GXLabelTTF*>(caption->getChildByTag(tour::kTourCaptionTitleTag));
@@ -294,6 +315,41 @@ TEST_F(GXTourFadeTest, EverySceneIsCaptionedWithItsTitleAnExplanationAndTheHint)
         EXPECT_GT(titleColumns.second, 24 + 0.8 * titleSize.width);
         EXPECT_NEAR(explanationColumns.first, 26, 6);
         EXPECT_GT(explanationColumns.second, 24 + 0.9 * explanationSize.width);
+    }
+}
+
+// Walkers side by side keep their distance through a whole walk there and
+// back: nobody walks through a neighbour.
+TEST_F(GXTourFadeTest, TheCrowdsWalkersNeverWalkThroughEachOther)
+{
+    showScene("Crowd", 1);
+    ASSERT_TRUE(running<tour::TourCrowdScene>());
+    GXSpriteBatchNode* crowd = nullptr;
+    GXArray* children = m_pDirector->getRunningScene()->getChildren();
+    for (unsigned int i = 0; i < children->count() && !crowd; ++i) {
+        crowd = dynamic_cast<GXSpriteBatchNode*>(children->objectAtIndex(i));
+    }
+    ASSERT_NE(crowd, nullptr);
+    GXArray* figures = crowd->getChildren();
+    ASSERT_GT(figures->count(), 20u);
+    // Four seconds cover a walk there and back, looked at every tenth of a
+    // second; only the actions run, nothing needs drawing.
+    for (int step = 0; step < 40; ++step) {
+        m_pDirector->getScheduler()->update(0.1f);
+        std::map<int, std::vector<GXSprite*>> rows;
+        for (unsigned int i = 0; i < figures->count(); ++i) {
+            auto* figure = static_cast<GXSprite*>(figures->objectAtIndex(i));
+            rows[static_cast<int>(std::lround(figure->getPositionY()))].push_back(figure);
+        }
+        for (auto& [y, row] : rows) {
+            std::sort(row.begin(), row.end(),
+                      [](GXSprite* a, GXSprite* b) { return a->getPositionX() < b->getPositionX(); });
+            for (std::size_t i = 1; i < row.size(); ++i) {
+                const float width = row[i]->getBoundingBox().size.width;
+                ASSERT_GE(row[i]->getPositionX() - row[i - 1]->getPositionX(), width * 0.8f)
+                    << "row at " << y << ", walkers " << i - 1 << " and " << i << ", step " << step;
+            }
+        }
     }
 }
 
@@ -329,6 +385,31 @@ TEST_F(GXTourFadeTest, TheParticleSceneShowsItsFire)
     EXPECT_GT(flames, 40) << "flames above the fire's emitter, of 500 spots";
 }
 
+TEST_F(GXTourFadeTest, TheGameArtSceneShowsTheKnightOnTheStageWithTheKit)
+{
+    showScene("Game art", "gx-tour-game-art.png");
+    ASSERT_TRUE(running<tour::TourGameArtScene>());
+    EXPECT_TRUE(pixelNear(930, 610, kGameArtStrip));
+    EXPECT_TRUE(pixelNear(700, 100, {251, 213, 140}, 4)) << "the court";
+    EXPECT_TRUE(pixelNear(945, 500, kGameArtSky, 8)) << "the sky";
+    EXPECT_TRUE(pixelNear(250, 215, {255, 211, 77}, 20)) << "the knight's belt, left of the net";
+    EXPECT_TRUE(pixelNear(480, 300, {254, 201, 216}, 30)) << "the net in the middle";
+    EXPECT_TRUE(pixelNear(670, 305, {72, 93, 70}, 8)) << "the meadow dimmed by the dim sheet";
+
+    // The OK button shows its pressed face while held (its shadow gone under
+    // it), and a tap on it plays its sound without leaving the scene.
+    constexpr GXRGB kOutline = {45, 35, 70};
+    const int raised = pixelsOf(700, 320, 760, 360, kOutline);
+    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 729, 640 - 341}});
+    refresh(1);
+    EXPECT_LT(pixelsOf(700, 320, 760, 360, kOutline), raised);
+    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 729, 640 - 341}});
+    refresh(1);
+    EXPECT_EQ(pixelsOf(700, 320, 760, 360, kOutline), raised);
+    refreshThroughAFade();
+    EXPECT_TRUE(running<tour::TourGameArtScene>());
+}
+
 TEST_F(GXTourFadeTest, TheTileMapSceneShowsItsTiles)
 {
     showScene("Tile maps", 2);
@@ -351,13 +432,15 @@ TEST_F(GXTourFadeTest, ATapOnAChipOfTheUISceneWorksTheChipAndStaysInTheScene)
     EXPECT_TRUE(pixelNear(80, 470, {90, 200, 250})) << "the chip took the next colour";
 }
 
-TEST_F(GXTourFadeTest, TheArmatureSceneShowsTheXmlWalkerBesideTheJsonOne)
+TEST_F(GXTourFadeTest, TheArmatureSceneShowsTheXmlAndBinaryWalkersBesideTheJsonOne)
 {
     showScene("Armature", "gx-tour-armature.png");
     ASSERT_TRUE(running<tour::TourArmatureScene>());
     EXPECT_TRUE(pixelNear(480, 320, {255, 0, 0})) << "the JSON walker's body, four times its size";
     EXPECT_TRUE(pixelNear(180, 280, {255, 0, 0})) << "the XML walker's body, three times its size";
     EXPECT_TRUE(pixelNear(180, 364, {0, 128, 0}, 4)) << "the XML walker's head, tinted half green";
+    EXPECT_TRUE(pixelNear(780, 280, {255, 0, 0})) << "the binary walker's body";
+    EXPECT_TRUE(pixelNear(780, 364, {0, 128, 0}, 4)) << "the binary walker's head";
 }
 
 TEST_F(GXTourFadeTest, ATouchTheNodeSceneFollowsStillMovesItsMarker)

@@ -180,7 +180,7 @@ TEST_F(GXTourRunTest, ABadEnvironmentGivesOneClearLineAndTheRightStatus)
          "HOME is not set, so writable files go to " + homeOfTheUser() + "/.local/share/brimvale"},
         {"a display that no server answers",
          "env -u WAYLAND_DISPLAY DISPLAY=:87 '" GX_TOUR_PROGRAM "' --frames 2 --screenshot '" + shot + "'", 0,
-         "running headless"},
+         "gx-tour: cannot open a window (no display server answers at :87): running headless"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,24 +204,21 @@ TEST_F(GXTourRunTest, TheEnginesLogReachesStderrUnderTheProgramsNameUnlessQuiet)
     std::fclose(file);
     const std::string shot = " --screenshot '" + (m_folder / "shot.png").string() + "'";
 
-    const struct {
-        const char* what;
-        std::string command;
-        std::string line;
-    } cases[] = {
-        {"an unloadable file", "env -u DISPLAY '" + program.string() + "' --frames 2" + shot,
-         "gx-tour: gx: cannot open the font " + font.string()},
-        {"a display that does not answer", "env -u WAYLAND_DISPLAY DISPLAY=:87 '" GX_TOUR_PROGRAM "' --frames 2" + shot,
-         "gx-tour: gx: "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const GXRunResult loud = test::gxRunCommand(c.command + " 2>&1 >/dev/null");
-        EXPECT_NE(loud.output.find(c.line), std::string::npos) << loud.output;
-        EXPECT_EQ(loud.status, 0) << loud.output;
-        const GXRunResult quiet = test::gxRunCommand(c.command + " --quiet 2>&1 >/dev/null");
-        EXPECT_EQ(quiet.output.find("gx-tour: gx: "), std::string::npos) << quiet.output;
-    }
+    const std::string command = "env -u DISPLAY '" + program.string() + "' --frames 2" + shot;
+    const GXRunResult loud = test::gxRunCommand(command + " 2>&1 >/dev/null");
+    EXPECT_NE(loud.output.find("gx-tour: gx: cannot open the font " + font.string()), std::string::npos) << loud.output;
+    EXPECT_EQ(loud.status, 0) << loud.output;
+    const GXRunResult quiet = test::gxRunCommand(command + " --quiet 2>&1 >/dev/null");
+    EXPECT_EQ(quiet.output.find("gx-tour: gx: "), std::string::npos) << quiet.output;
+
+    // A run where nothing goes wrong says nothing of the engine's routine,
+    // unless asked to.
+    const std::string plain = "env -u DISPLAY '" GX_TOUR_PROGRAM "' --frames 2" + shot;
+    const GXRunResult calm = test::gxRunCommand(plain + " 2>&1 >/dev/null");
+    EXPECT_EQ(calm.output.find("gx-tour: "), std::string::npos) << calm.output;
+    const GXRunResult verbose = test::gxRunCommand(plain + " --verbose 2>&1 >/dev/null");
+    EXPECT_NE(verbose.output.find("gx-tour: gx: surface size: 960x640"), std::string::npos) << verbose.output;
+    EXPECT_NE(verbose.output.find("gx-tour: \tgl.renderer: "), std::string::npos) << verbose.output;
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "ArmatureFiles.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ArmatureBinaryCases.h"
+#include "BinaryTreeWriter.h"
 #include "Bitmap.h"
 #include "ImageWriter.h"
+#include "Json.h"
 #include "PlistWriter.h"
 #include "WalkerRig.h"
 #include "WalkerXml.h"
@@ -14,38 +16,6 @@
 namespace resources {
 
 namespace {
-
-// A JSON value written in the order given, so the file is the same each build.
-struct Json {
-    std::string text;
-
-    static Json number(double value)
-    {
-        char buffer[32];
-        std::snprintf(buffer, sizeof(buffer), "%.6g", value);
-        return {buffer};
-    }
-    static Json string(const std::string& value) { return {"\"" + value + "\""}; }
-    static Json boolean(bool value) { return {value ? "true" : "false"}; }
-    static Json array(const std::vector<Json>& items)
-    {
-        std::string text = "[";
-        for (size_t i = 0; i < items.size(); ++i) {
-            text += (i ? "," : "") + items[i].text;
-        }
-        return {text + "]"};
-    }
-    static Json object(const std::vector<std::pair<std::string, Json>>& members)
-    {
-        std::string text = "{";
-        for (size_t i = 0; i < members.size(); ++i) {
-            text += (i ? "," : "") + std::string("\"") + members[i].first + "\":" + members[i].second.text;
-        }
-        return {text + "}"};
-    }
-};
-
-using Members = std::vector<std::pair<std::string, Json>>;
 
 void writeSheet(const Output& out)
 {
@@ -68,11 +38,22 @@ void writeSheet(const Output& out)
                                                       {"textureFileName", Plist::string("walker0.png")}})}}));
 }
 
+// Displays and armatures keep their members in the exporter's order, which
+// the binary encoding reads by position: a display's name, its kind, then a
+// skin's data; an armature's exporter, version, name, then its bones.
 Json spriteDisplay(const char* name)
 {
-    return Json::object({{"displayType", Json::number(0)},
-                         {"name", Json::string(name)},
+    return Json::object({{"name", Json::string(name)},
+                         {"displayType", Json::number(0)},
                          {"skin_data", Json::array({Json::object({{"x", Json::number(0)}, {"y", Json::number(0)}})})}});
+}
+
+Json armature(const std::string& name, std::vector<Json> bones)
+{
+    return Json::object({{"exporter", Json::string("make-resources")},
+                         {"version", Json::number(1.2)},
+                         {"name", Json::string(name)},
+                         {"bone_data", Json::array(bones)}});
 }
 
 Json bone(const RigBone& rest, std::vector<Json> displays)
@@ -131,21 +112,17 @@ Json contour(const std::vector<std::pair<double, double>>& points)
 // drawn additively), a green head that the key frames darken to half green
 // and that can show a star instead, and a badge
 // that shows the nested armature "walker_star". "walk" loops and raises the
-// event "step" halfway; "wave" turns the arm once.
-Json walkerFile()
+// event "step" halfway; "wave" turns the arm once. The armature and its
+// animation take the name given, the star that name with "_star".
+Json walkerFile(const std::string& name)
 {
-    const Json walker = Json::object(
-        {{"name", Json::string("walker")},
-         {"version", Json::number(1.2)},
-         {"bone_data", Json::array({bone(kWalkerBones[0], {spriteDisplay("arm.png")}),
-                                    bone(kWalkerBones[1], {spriteDisplay("body.png")}),
-                                    bone(kWalkerBones[2], {spriteDisplay("head.png"), spriteDisplay("star.png")}),
-                                    bone(kWalkerBones[3], {Json::object({{"displayType", Json::number(1)},
-                                                                         {"name", Json::string("walker_star")}})})})}});
-    const Json star =
-        Json::object({{"name", Json::string("walker_star")},
-                      {"version", Json::number(1.2)},
-                      {"bone_data", Json::array({bone({"spark", "", 0, 0, 0}, {spriteDisplay("star.png")})})}});
+    const std::string starName = name + "_star";
+    const Json walker = armature(
+        name,
+        {bone(kWalkerBones[0], {spriteDisplay("arm.png")}), bone(kWalkerBones[1], {spriteDisplay("body.png")}),
+         bone(kWalkerBones[2], {spriteDisplay("head.png"), spriteDisplay("star.png")}),
+         bone(kWalkerBones[3], {Json::object({{"name", Json::string(starName)}, {"displayType", Json::number(1)}})})});
+    const Json star = armature(starName, {bone({"spark", "", 0, 0, 0}, {spriteDisplay("star.png")})});
 
     const Members additive = {{"bd_src", Json::number(1)}, {"bd_dst", Json::number(1)}};
     const Members halfGreen = {{"color", Json::object({{"a", Json::number(255)},
@@ -153,7 +130,7 @@ Json walkerFile()
                                                        {"g", Json::number(128)},
                                                        {"b", Json::number(255)}})}};
     const Json walkerAnimation = Json::object(
-        {{"name", Json::string("walker")},
+        {{"name", Json::string(name)},
          {"mov_data",
           Json::array(
               {movement(
@@ -169,7 +146,7 @@ Json walkerFile()
                                                                              {"bd_src", Json::number(1)},
                                                                              {"bd_dst", Json::number(1)}})})})})}});
     const Json starAnimation = Json::object(
-        {{"name", Json::string("walker_star")},
+        {{"name", Json::string(starName)},
          {"mov_data",
           Json::array({movement(
               "spin", 30, true,
@@ -199,8 +176,14 @@ Json walkerFile()
 void writeArmatureFiles(const Output& out)
 {
     writeSheet(out);
-    const std::string text = walkerFile().text + "\n";
+    const std::string text = walkerFile("walker").text + "\n";
     out.writeBytes("armature/walker.ExportJson", std::vector<uint8_t>(text.begin(), text.end()));
+    // The same tree in the binary encoding, stored and compressed, under its
+    // own name so that it can be shown beside the JSON walker.
+    const std::string binaryText = walkerFile("walker_bin").text;
+    out.writeBytes("armature/walker.csb", makeBinaryTree(binaryText, false));
+    out.writeBytes("armature/walker-zlib.csb", makeBinaryTree(binaryText, true));
+    writeArmatureBinaryCases(out);
     const std::string xml = walkerXml();
     out.writeBytes("armature/walker.xml", std::vector<uint8_t>(xml.begin(), xml.end()));
 }

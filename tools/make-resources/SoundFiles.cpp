@@ -1,45 +1,13 @@
 #include "SoundFiles.h"
 
-#include <sndfile.h>
-
 #include <cmath>
-#include <stdexcept>
 #include <vector>
+
+#include "AudioWriter.h"
 
 namespace resources {
 
 namespace {
-
-const int kWav8 = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
-const int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-const int kMp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-
-// Writes one signal, the same on every channel.
-void writeSignal(const Output& out, const std::string& name, int format, int channels, int sampleRate,
-                 const std::vector<float>& signal)
-{
-    std::string path = out.prepare(name);
-    SF_INFO info{};
-    info.samplerate = sampleRate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file) {
-        throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
-    }
-    std::vector<float> samples(signal.size() * channels);
-    for (size_t i = 0; i < signal.size(); ++i) {
-        for (int c = 0; c < channels; ++c) {
-            samples[i * channels + c] = signal[i];
-        }
-    }
-    auto frames = static_cast<sf_count_t>(signal.size());
-    sf_count_t written = sf_writef_float(file, samples.data(), frames);
-    sf_close(file);
-    if (written != frames) {
-        throw std::runtime_error("cannot write " + path);
-    }
-}
 
 // A sine at half of full scale.
 std::vector<float> tone(int sampleRate, int frames, double frequency)

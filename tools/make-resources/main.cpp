@@ -6,12 +6,16 @@
 #include "AnimationFixtures.h"
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
+#include "ArtImages.h"
 #include "BinaryTreeFixtures.h"
 #include "BitmapFonts.h"
 #include "ButtonImages.h"
+#include "CharacterArmatures.h"
 #include "CharacterMaps.h"
 #include "ComponentFiles.h"
 #include "Fonts.h"
+#include "LayoutSources.h"
+#include "MusicRenderer.h"
 #include "Output.h"
 #include "PanelImages.h"
 #include "ParticleFixtures.h"
@@ -19,6 +23,7 @@
 #include "SaveTemplate.h"
 #include "ShellImages.h"
 #include "SoundFiles.h"
+#include "SoundSynth.h"
 #include "SpriteSheets.h"
 #include "StudioLayouts.h"
 #include "TextTables.h"
@@ -52,6 +57,11 @@ int main(int argc, char** argv)
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);
         resources::writeTileMapFixtures(out);
+        resources::writeArtImages(out, MAKE_RESOURCES_SOURCE_DIR "/art");
+        resources::writeCharacterArmatures(out, MAKE_RESOURCES_SOURCE_DIR "/art");
+        resources::writeSynthSounds(out, MAKE_RESOURCES_SOURCE_DIR "/sounds/effects.txt");
+        resources::writeMusic(out, MAKE_RESOURCES_SOURCE_DIR "/music");
+        resources::writeLayouts(out, MAKE_RESOURCES_SOURCE_DIR "/layouts");
         resources::writeButtonImages(out);
         resources::writeBinaryTreeFixtures(out);
         resources::writeTourArt(out);

@@ -23,6 +23,7 @@ namespace {
 constexpr gxColor3B kBackground = {40, 30, 50};
 constexpr const char* kWalkerFile = "armature/walker.ExportJson";
 constexpr const char* kWalkerXmlFile = "armature/walker.xml";
+constexpr const char* kWalkerBinaryFile = "armature/walker-zlib.csb";
 constexpr const char* kWalkerSheet = "armature/walker0.plist";
 constexpr const char* kWalkerImage = "armature/walker0.png";
 constexpr float kCaptionBelow = 20.0f;
@@ -52,11 +53,15 @@ bool TourArmatureScene::init()
     }
     addChild(tourPanel(kBackground, GXSize(960, 640)));
 
+    // Every file is read before any walker is made: the three name the same
+    // textures, and a later file replaces an earlier one's.
     GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
     manager->addArmatureFileInfo(kWalkerFile);
     // The XML file names no sheet: it is given the JSON file's.
     manager->addArmatureFileInfo(kWalkerImage, kWalkerSheet, kWalkerXmlFile);
+    manager->addArmatureFileInfo(kWalkerBinaryFile);
     addWalker("walker_xml", GXPoint(180, 160), 3.0f, "XML");
+    addWalker("walker_bin", GXPoint(780, 160), 3.0f, "binary");
     m_pWalker = addWalker("walker", GXPoint(480, 160), 4.0f, "JSON");
     if (!m_pWalker) {
         return true;

@@ -20,8 +20,8 @@ namespace tour {
 
 // Skeletal animation: the generated walker walks in a loop with its nested
 // star badge, its collision sensors outlined as they follow the bones; its
-// copy read from the XML encoding walks beside it. A touch swaps the
-// walkers' heads for stars and back.
+// copies read from the XML and the compressed binary encoding walk beside
+// it. A touch swaps the walkers' heads for stars and back.
 class TourArmatureScene : public gx::GXScene, public gx::GXTouchDelegate {
 public:
     static gx::GXScene* createScene();

@@ -4,7 +4,6 @@
 
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXRotateActions.h"
-#include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "extensions/studio/widgets/Layout.h"
 #include "extensions/studio/widgets/TouchGroup.h"
@@ -68,14 +67,15 @@ Layout* absolutePanel(TourWidgetScene* scene)
 }
 
 // Three square chips in a line, each placed across the line by its gravity.
-Layout* linearPanel(TourWidgetScene* scene, float x, int layoutType, const int (&gravities)[3])
+Layout* linearPanel(TourWidgetScene* scene, float x, int layoutType, const int (&gravities)[3],
+                    const ui::Margin& margin)
 {
     Layout* layout = panel(x, 300, 210, 220, layoutType);
     for (int gravity : gravities) {
         Layout* c = chip(scene, 50, 50);
         layout->addChild(c);
         linearOf(c)->setGravity(gravity);
-        linearOf(c)->setMargin(ui::Margin(15, 15, 0, 0));
+        linearOf(c)->setMargin(margin);
     }
     return layout;
 }
@@ -84,7 +84,8 @@ Layout* linearPanel(TourWidgetScene* scene, float x, int layoutType, const int (
 Layout* verticalPanel(TourWidgetScene* scene)
 {
     Layout* layout = linearPanel(scene, 260, ui::kLayoutLinearVertical,
-                                 {ui::kLinearGravityLeft, ui::kLinearGravityCenterHorizontal, ui::kLinearGravityRight});
+                                 {ui::kLinearGravityLeft, ui::kLinearGravityCenterHorizontal, ui::kLinearGravityRight},
+                                 ui::Margin(0, 15, 0, 0));
     layout->setBackGroundColorType(ui::kLayoutColorGradient);
     layout->setBackGroundGradientColors(gxColor3B{200, 120, 60}, gxColor3B{110, 40, 90});
     return layout;
@@ -94,7 +95,8 @@ Layout* verticalPanel(TourWidgetScene* scene)
 Layout* horizontalPanel(TourWidgetScene* scene)
 {
     Layout* layout = linearPanel(scene, 490, ui::kLayoutLinearHorizontal,
-                                 {ui::kLinearGravityTop, ui::kLinearGravityCenterVertical, ui::kLinearGravityBottom});
+                                 {ui::kLinearGravityTop, ui::kLinearGravityCenterVertical, ui::kLinearGravityBottom},
+                                 ui::Margin(15, 0, 0, 0));
     layout->setBackGroundColorType(ui::kLayoutColorSolid);
     layout->setBackGroundColor(gxColor3B{70, 70, 95});
     layout->setBackGroundImage("controls/panel.png");
@@ -167,10 +169,6 @@ bool TourWidgetScene::init()
     }
     addChild(tourPanel(kBackground, GXSize(960, 640)));
     GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("controls/panel.plist");
-
-    GXLabelTTF* prompt = GXLabelTTF::create("Tap a chip to change its colour, anywhere else to go on", "Helvetica", 26);
-    prompt->setPosition(GXPoint(480, 580));
-    addChild(prompt);
 
     ui::TouchGroup* group = ui::TouchGroup::create();
     group->setTouchPriority(kWidgetTouchPriority);

@@ -142,7 +142,7 @@ void EAGLView::onUIKeyboardNotification(const GXKeyboardNotification& notificati
 
     GXEGLView* glView = GXEGLView::sharedOpenGLView();
     const float offsetY = glView->getViewPortRect().origin.y;
-    gxLog("offestY = %f", offsetY);
+    gxLogDetail("offestY = %f", offsetY);
     if (offsetY < 0.0f) {
         begin.origin.y += offsetY;
         begin.size.height -= offsetY;

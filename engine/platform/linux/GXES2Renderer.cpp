@@ -115,7 +115,7 @@ bool GXES2Renderer::initWithDepthFormat(GLenum depthFormat, GLenum pixelFormat, 
 
 GXES2Renderer::~GXES2Renderer()
 {
-    gxLog("gx: deallocing GXES2Renderer");
+    gxLogDetail("gx: deallocing GXES2Renderer");
     if (context_ != EGL_NO_CONTEXT) {
         makeCurrent();
         if (defaultFramebuffer_) {
@@ -155,7 +155,7 @@ bool GXES2Renderer::resizeFromLayer(EAGLView* pView)
     }
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &backingWidth_);
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &backingHeight_);
-    gxLog("gx: surface size: %dx%d", backingWidth_, backingHeight_);
+    gxLogDetail("gx: surface size: %dx%d", backingWidth_, backingHeight_);
 
     if (multiSampling_) {
         if (msaaColorbuffer_) {

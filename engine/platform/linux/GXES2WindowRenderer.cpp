@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/platform/GXCommon.h"
@@ -11,15 +12,28 @@ namespace gx {
 GXES2WindowRenderer* GXES2WindowRenderer::create(const std::string& title, int width, int height, GLenum depthFormat,
                                                  GLenum pixelFormat, bool multiSampling, unsigned numberOfSamples)
 {
+    // Only an X display named: SDL would try Wayland first, and the Wayland
+    // library complains on stderr when no compositor runs.
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool onlyX = display && *display && !(wayland && *wayland);
+    if (onlyX) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+    // Whoever asked for the window says that there is none; the log keeps
+    // SDL's own reason among the details.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        gxLog("gx: cannot start SDL video: %s", SDL_GetError());
+        gxLogDetail("gx: cannot start SDL video: %s", SDL_GetError());
+        if (onlyX) {
+            SDL_SetError("no display server answers at %s", display);
+        }
         return nullptr;
     }
     // With a display set but no server answering it, SDL falls back to a
     // driver that shows nothing; a window nobody can see is no window.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-        gxLog("gx: no display server answers (SDL fell back to its %s video driver)", driver ? driver : "no");
+        gxLogDetail("gx: no display server answers (SDL fell back to its %s video driver)", driver ? driver : "no");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_SetError("no display server answers");
         return nullptr;
@@ -81,7 +95,7 @@ GXES2WindowRenderer* GXES2WindowRenderer::create(const std::string& title, int w
 
 GXES2WindowRenderer::~GXES2WindowRenderer()
 {
-    gxLog("gx: deallocing GXES2WindowRenderer");
+    gxLogDetail("gx: deallocing GXES2WindowRenderer");
     if (context_) {
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
@@ -100,7 +114,7 @@ void GXES2WindowRenderer::makeCurrent()
 bool GXES2WindowRenderer::resizeFromLayer(EAGLView*)
 {
     getDrawableSize(&backingWidth_, &backingHeight_);
-    gxLog("gx: surface size: %dx%d", backingWidth_, backingHeight_);
+    gxLogDetail("gx: surface size: %dx%d", backingWidth_, backingHeight_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE) {
         gxLog("Failed to make complete framebuffer object 0x%X", status);

@@ -101,6 +101,7 @@ GXHost::GXHost(const std::string& programName, const GXHostOptions& options)
             gxSetLogSink(previous);
         } else {
             m_bOwnsLogSink = true;
+            gxSetLogDetails(m_options.verbose);
         }
     }
 }
@@ -110,6 +111,7 @@ GXHost::~GXHost()
     GX_SAFE_RELEASE(m_pView);
     if (m_bOwnsLogSink) {
         gxSetLogSink(nullptr);
+        gxSetLogDetails(true);
     }
 }
 

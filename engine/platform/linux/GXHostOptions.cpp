@@ -49,6 +49,8 @@ bool gxParseHostOptions(int argc, const char* const* argv, GXHostOptions* pOptio
             pOptions->headless = true;
         } else if (argument == "--quiet") {
             pOptions->quiet = true;
+        } else if (argument == "--verbose") {
+            pOptions->verbose = true;
         } else if (argument == "--help" || argument == "-h") {
             pOptions->help = true;
         } else if (argument == "--frames") {

@@ -21,6 +21,8 @@ struct GXHostOptions {
     bool help = false;
     // Keep the engine's log off stderr.
     bool quiet = false;
+    // Show the log's routine details on stderr as well.
+    bool verbose = false;
     // Set by the program rather than the command line: where the file
     // utilities find the resource bundle and keep writable files. Empty
     // leaves their defaults.
@@ -28,8 +30,8 @@ struct GXHostOptions {
     std::string writableFolder;
 };
 
-// Reads --headless, --frames N, --screenshot FILE, --seed N, --quiet and
-// --help (-h); whatever else is on the line is left in pRest, in order, for
+// Reads --headless, --frames N, --screenshot FILE, --seed N, --quiet,
+// --verbose and --help (-h); whatever else is on the line is left in pRest, in order, for
 // the program to read. False, with a one-line reason in pError, when one of
 // ours is malformed or out of range.
 bool gxParseHostOptions(int argc, const char* const* argv, GXHostOptions* pOptions, std::vector<std::string>* pRest,

@@ -17,15 +17,6 @@ namespace {
 
 using Json = rapidjson::Value;
 
-// Files older than these versions keep their data in an older layout.
-constexpr float kVersionFrameIndexes = 0.3f;
-constexpr float kVersionSkewRange = 1.0f;
-constexpr float kVersionColorObject = 1.1f;
-
-// The custom easing curve reads parameters up to index 7, so a shorter list
-// from a file is padded with zeros.
-constexpr int kEasingParamSlots = 8;
-
 JsonHelper& json()
 {
     return *JsonHelper::sharedHelper();
@@ -158,11 +149,11 @@ GXFrameData* decodeFrame(const Json& value, const _DataInfo* dataInfo)
 
     const int paramCount = json().getArrayCount(value, "twEP");
     if (paramCount > 0) {
-        const int slots = std::max(paramCount, kEasingParamSlots);
-        frameData->easingParams = new float[static_cast<size_t>(slots)]();
+        std::vector<float> params;
         for (int i = 0; i < paramCount; ++i) {
-            frameData->easingParams[i] = json().getFloatValueFromArray(value, "twEP", i);
+            params.push_back(json().getFloatValueFromArray(value, "twEP", i));
         }
+        setEasingParams(frameData, params);
     }
     return frameData;
 }
@@ -174,25 +165,13 @@ GXMovementBoneData* decodeMovementBone(const Json& value, const _DataInfo* dataI
     movBoneData->delay = json().getFloatValue(value, "dl");
     movBoneData->name = stringOf(value, "name");
 
-    const bool oldTiming = dataInfo->dataVersion < kVersionFrameIndexes;
     const int count = json().getArrayCount(value, "frame_data");
     for (int i = 0; i < count; ++i) {
         GXFrameData* frameData = decodeFrame(json().getSubValueFromArray(value, "frame_data", i), dataInfo);
-        movBoneData->addFrameData(frameData);
+        addFrameOfVersion(movBoneData, frameData, dataInfo->dataVersion);
         frameData->release();
-        if (oldTiming) {
-            frameData->frameIndex = static_cast<int>(movBoneData->duration);
-            movBoneData->duration += static_cast<float>(frameData->duration);
-        }
     }
-
-    // Old files keep skews within -pi..pi.
-    if (dataInfo->dataVersion < kVersionSkewRange) {
-        unwrapSkews(movBoneData);
-    }
-    if (oldTiming) {
-        appendClosingFrame(movBoneData, static_cast<int>(movBoneData->duration));
-    }
+    finishTrackOfVersion(movBoneData, dataInfo->dataVersion);
     return movBoneData;
 }
 
@@ -305,13 +284,16 @@ void GXDataReaderHelper::addDataFromFile(const char* filePath)
         readContent = &GXDataReaderHelper::addDataFromJsonContent;
     } else if (extension == ".xml") {
         readContent = &GXDataReaderHelper::addDataFromXmlContent;
+    } else if (extension == ".csb") {
+        readContent = &GXDataReaderHelper::addDataFromBinaryContent;
     } else {
         return;
     }
 
     const std::string fullPath = GXFileUtils::sharedFileUtils()->fullPathForFilename(path.c_str());
+    const char* mode = extension == ".csb" ? "rb" : "r";
     unsigned long size = 0;
-    std::unique_ptr<unsigned char[]> data(GXFileUtils::sharedFileUtils()->getFileData(fullPath.c_str(), "r", &size));
+    std::unique_ptr<unsigned char[]> data(GXFileUtils::sharedFileUtils()->getFileData(fullPath.c_str(), mode, &size));
     const std::string content = data ? std::string(reinterpret_cast<const char*>(data.get()), size) : std::string();
     (this->*readContent)(content, &dataInfo);
 }

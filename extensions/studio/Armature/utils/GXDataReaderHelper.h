@@ -35,6 +35,8 @@ public:
     void addDataFromJsonContent(const std::string& fileContent, _DataInfo* dataInfo);
     // Parses XML text; text that is no XML registers nothing.
     void addDataFromXmlContent(const std::string& fileContent, _DataInfo* dataInfo);
+    // Reads a binary tree file; bytes the loader refuses register nothing.
+    void addDataFromBinaryContent(const std::string& fileContent, _DataInfo* dataInfo);
 
     const std::vector<std::string>& getConfigFileList() const { return configFileList; }
 

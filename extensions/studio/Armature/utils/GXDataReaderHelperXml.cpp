@@ -190,13 +190,13 @@ GXMovementBoneData* decodeMovementBone(const XMLElement* element, const XMLEleme
         GXFrameData* frameData = decodeFrame(frameElement, parentFrame, names);
         movBoneData->addFrameData(frameData);
         frameData->release();
-        frameData->frameIndex = static_cast<int>(start);
+        frameData->frameIndex = wholeFrames(static_cast<double>(start));
         start += frameData->duration;
         movBoneData->duration = static_cast<float>(start);
     });
 
     unwrapSkews(movBoneData);
-    appendClosingFrame(movBoneData, static_cast<int>(start));
+    appendClosingFrame(movBoneData, wholeFrames(static_cast<double>(start)));
     return movBoneData;
 }
 

@@ -1,5 +1,9 @@
 #include "extensions/studio/Armature/utils/GXDataReaderRules.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/platform/GXCommon.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 
@@ -8,6 +12,10 @@ namespace gx::extension {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+
+// The custom easing curve reads parameters up to index 7, so a shorter list
+// from a file is padded with zeros.
+constexpr size_t kEasingParamSlots = 8;
 
 GXArmatureDataManager* manager()
 {
@@ -76,6 +84,42 @@ void appendClosingFrame(GXMovementBoneData* movBoneData, int frameIndex)
     closing->frameIndex = frameIndex;
     movBoneData->addFrameData(closing);
     closing->release();
+}
+
+void addFrameOfVersion(GXMovementBoneData* movBoneData, GXFrameData* frameData, float dataVersion)
+{
+    movBoneData->addFrameData(frameData);
+    if (dataVersion < kVersionFrameIndexes) {
+        frameData->frameIndex = wholeFrames(movBoneData->duration);
+        movBoneData->duration += static_cast<float>(frameData->duration);
+    }
+}
+
+void finishTrackOfVersion(GXMovementBoneData* movBoneData, float dataVersion)
+{
+    if (dataVersion < kVersionSkewRange) {
+        unwrapSkews(movBoneData);
+    }
+    if (dataVersion < kVersionFrameIndexes) {
+        appendClosingFrame(movBoneData, wholeFrames(movBoneData->duration));
+    }
+}
+
+int wholeFrames(double frames)
+{
+    if (std::isnan(frames)) {
+        return 0;
+    }
+    const double limited = std::clamp(frames, static_cast<double>(std::numeric_limits<int>::min()),
+                                      static_cast<double>(std::numeric_limits<int>::max()));
+    return static_cast<int>(limited);
+}
+
+void setEasingParams(GXFrameData* frameData, const std::vector<float>& params)
+{
+    delete[] frameData->easingParams;
+    frameData->easingParams = new float[std::max(params.size(), kEasingParamSlots)]();
+    std::copy(params.begin(), params.end(), frameData->easingParams);
 }
 
 void addSheetOfFile(const std::string& sheet, const _DataInfo* dataInfo)

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "MusicRenderer.h"
+#include "SoundSynth.h"
+#include "SourceTable.h"
+#include "engine/GXConfiguration.h"
+#include "engine/foundation/GXDictionary.h"
+#include "engine/foundation/GXGeometryStrings.h"
+#include "engine/foundation/GXString.h"
+#include "engine/shaders/gxGLStateCache.h"
+#include "engine/sprite_nodes/GXSpriteFrameCache.h"
+#include "engine/textures/GXTextureCache.h"
+#include "extensions/studio/Armature/GXArmature.h"
+#include "extensions/studio/Armature/GXBone.h"
+#include "extensions/studio/Armature/GXDatas.h"
+#include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+#include "tests/harness/GXResources.h"
+#include "tests/harness/GXTempDir.h"
+#include "tests/harness/GXTestGL.h"
+
+namespace gx::test {
+namespace {
+
+using extension::GXArmature;
+using extension::GXArmatureDataManager;
+
+struct Size {
+    unsigned int width = 0, height = 0;
+};
+
+// A PNG's size from its header; zero when the file is missing or no PNG.
+Size pngSize(const std::string& name)
+{
+    const std::vector<unsigned char> bytes = readResource(name);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin())) {
+        return {};
+    }
+    auto word = [&](size_t at) {
+        return unsigned(bytes[at]) << 24 | unsigned(bytes[at + 1]) << 16 | unsigned(bytes[at + 2]) << 8 |
+               unsigned(bytes[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+std::string sourcePath(const std::string& name)
+{
+    return std::string(MAKE_RESOURCES_SOURCE_DIR) + "/" + name;
+}
+
+// Sizes that layouts and placements are built on: an overlay is scaled by the
+// dim sheet, the ball's picture matches its 42-point body, the net's its
+// 21 by 225 body, and portraits and message boxes are never empty.
+TEST(GeneratedBundleTest, ImagesThatPlacementsDependOnHaveTheirSizes)
+{
+    const struct {
+        const char* name;
+        unsigned int minWidth, maxWidth, minHeight, maxHeight;
+    } cases[] = {
+        {"fadeout.png", 960, 960, 640, 640},
+        {"UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/fadeout.png", 960, 960, 640, 640},
+        {"bg_1_0.png", 960, 960, 640, 640},
+        {"UI/brimvale_versus/bg_1.png", 960, 960, 640, 640},
+        {"Play_Ball_0.png", 80, 90, 80, 90},
+        {"bg_1_fence.png", 18, 30, 215, 235},
+        {"Dot.png", 1, 8, 1, 8},
+        {"NW_Message.png", 100, 960, 60, 640},
+        {"pu_bar.png", 100, 960, 60, 640},
+        {"CharSd0.png", 40, 300, 40, 300},
+        {"UI/brimvale_versus/ch_0.png", 100, 480, 100, 640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Size size = pngSize(c.name);
+        EXPECT_GE(size.width, c.minWidth);
+        EXPECT_LE(size.width, c.maxWidth);
+        EXPECT_GE(size.height, c.minHeight);
+        EXPECT_LE(size.height, c.maxHeight);
+    }
+}
+
+TEST(GeneratedBundleTest, EveryLineOfTheImageTableIsAPictureOfItsSize)
+{
+    const std::vector<resources::SourceLine> lines = resources::readSourceTable(sourcePath("art/images.txt"));
+    ASSERT_GT(lines.size(), 40u);
+    for (const resources::SourceLine& line : lines) {
+        SCOPED_TRACE(line.fields[0]);
+        const Size size = pngSize(line.fields[0]);
+        EXPECT_EQ(size.width, line.positive(2));
+        EXPECT_EQ(size.height, line.positive(3));
+    }
+}
+
+struct Decoded {
+    bool opened = false;
+    double seconds = 0;
+    float peak = 0;
+};
+
+Decoded decode(const std::string& name)
+{
+    Decoded result;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(resourcePath(name).c_str(), SFM_READ, &info);
+    if (!file) {
+        return result;
+    }
+    result.opened = true;
+    std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
+    const sf_count_t read = sf_readf_float(file, samples.data(), info.frames);
+    sf_close(file);
+    result.seconds = static_cast<double>(read) / info.samplerate;
+    for (float sample : samples) {
+        result.peak = std::max(result.peak, std::fabs(sample));
+    }
+    return result;
+}
+
+// The encoder pads the start and end with up to a few of its frames.
+constexpr double kMp3Slack = 0.08;
+
+TEST(GeneratedBundleTest, EveryEffectOfTheTableDecodesAtItsLengthAudibleAndUnclipped)
+{
+    const std::vector<resources::SourceLine> lines = resources::readSourceTable(sourcePath("sounds/effects.txt"));
+    ASSERT_GE(lines.size(), 10u);
+    for (const resources::SourceLine& line : lines) {
+        SCOPED_TRACE(line.fields[0]);
+        const resources::SynthVoice voice = resources::parseSynthVoice(line.fields, line.fields[0]);
+        const Decoded sound = decode(line.fields[0] + ".mp3");
+        ASSERT_TRUE(sound.opened);
+        EXPECT_NEAR(sound.seconds, voice.seconds, kMp3Slack);
+        EXPECT_GT(sound.peak, 0.2f) << "audible";
+        EXPECT_LT(sound.peak, 0.99f) << "not clipped";
+    }
+}
+
+TEST(GeneratedBundleTest, EveryTuneDecodesOneLoopLongAudibleAndUnclipped)
+{
+    int tunes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(sourcePath("music"))) {
+        if (entry.path().extension() != ".tune") {
+            continue;
+        }
+        ++tunes;
+        SCOPED_TRACE(entry.path().filename().string());
+        const resources::Tune tune = resources::parseTune(readFile(entry.path().string()), entry.path().string());
+        const Decoded music = decode(entry.path().stem().string() + ".mp3");
+        ASSERT_TRUE(music.opened);
+        EXPECT_NEAR(music.seconds, tune.seconds(), kMp3Slack);
+        EXPECT_GT(music.peak, 0.3f);
+        EXPECT_LT(music.peak, 0.99f);
+    }
+    EXPECT_GE(tunes, 1);
+}
+
+// The knight's sheet: every skinned bone at each of the five set levels,
+// names within the game's 19 characters, nothing turned, and clear space of
+// two pixels around each frame, so no neighbour bleeds in when filtered.
+TEST(GeneratedBundleTest, TheCharacterSheetHoldsEverySetLevelApartAndUpright)
+{
+    GXDictionary* sheet = GXDictionary::createWithContentsOfFile(resourcePath("Char0_00.plist").c_str());
+    ASSERT_NE(sheet, nullptr);
+    auto* frames = dynamic_cast<GXDictionary*>(sheet->objectForKey("frames"));
+    ASSERT_NE(frames, nullptr);
+    const Size texture = pngSize("Char0_00.png");
+    std::vector<GXRect> rects;
+    for (const char* bone : {"bd", "hd", "hl", "hr", "fl", "fr"}) {
+        for (int level = 0; level < 5; ++level) {
+            const std::string name = "0" + std::string(bone) + std::to_string(level) + "_0.png";
+            SCOPED_TRACE(name);
+            EXPECT_LE(name.size(), 19u);
+            auto* frame = dynamic_cast<GXDictionary*>(frames->objectForKey(name));
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->stringForKey("rotated")->m_sString, "0");
+            const GXRect rect = GXRectFromString(frame->stringForKey("frame")->m_sString.c_str());
+            EXPECT_GE(rect.getMinX(), 2);
+            EXPECT_GE(rect.getMinY(), 2);
+            EXPECT_LE(rect.getMaxX() + 2, texture.width);
+            EXPECT_LE(rect.getMaxY() + 2, texture.height);
+            rects.push_back(rect);
+        }
+    }
+    for (size_t i = 0; i < rects.size(); ++i) {
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const bool apart =
+                rects[i].getMaxX() + 2 <= rects[j].getMinX() || rects[j].getMaxX() + 2 <= rects[i].getMinX() ||
+                rects[i].getMaxY() + 2 <= rects[j].getMinY() || rects[j].getMaxY() + 2 <= rects[i].getMinY();
+            EXPECT_TRUE(apart) << i << " and " << j << " closer than two pixels";
+        }
+    }
+}
+
+// Loading the sheet makes a texture, so these tests need the GL context.
+class GeneratedCharacterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        ASSERT_TRUE(gxTestMakeGLContextCurrent(&why)) << why;
+        gxGLInvalidateStateCache();
+        GXConfiguration::sharedConfiguration()->gatherGPUInfo();
+    }
+    void TearDown() override
+    {
+        GXArmatureDataManager::sharedArmatureDataManager()->removeArmatureFileInfo(
+            resourcePath("Char0_0.ExportJson").c_str());
+        GXSpriteFrameCache::purgeSharedSpriteFrameCache();
+        GXTextureCache::purgeSharedTextureCache();
+    }
+};
+
+// The knight as the fighter loads it: its movements, a skin per bone from the
+// sheet, and a convex body contour the physics can use.
+TEST_F(GeneratedCharacterTest, TheKnightHasItsMovementsSkinsAndBodyContour)
+{
+    GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
+    manager->addArmatureFileInfo(resourcePath("Char0_0.ExportJson").c_str());
+    GXArmature* knight = GXArmature::create("Char0_0");
+    ASSERT_NE(knight, nullptr);
+    for (const char* movement : {"0Idle", "0Run", "0Jump", "0Spike", "0Win"}) {
+        EXPECT_NE(manager->getAnimationData("Char0_0")->getMovement(movement), nullptr) << movement;
+    }
+    for (const char* bone : {"0bd0_0", "0hd0_0", "0hl0_0", "0hr0_0", "0fl0_0", "0fr0_0"}) {
+        SCOPED_TRACE(bone);
+        ASSERT_NE(knight->getBone(bone), nullptr);
+        EXPECT_NE(knight->getBone(bone)->getDisplayRenderNode(), nullptr);
+    }
+    extension::GXTextureData* body = manager->getTextureData("0bd0_0");
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->contourDataList.count(), 1u);
+    extension::GXContourData* contour = body->getContourData(0);
+    const unsigned int corners = contour->vertexList.count();
+    EXPECT_GE(corners, 3u);
+    EXPECT_LE(corners, 8u);
+    // Convex: every turn along the outline goes the same way.
+    int sign = 0;
+    for (unsigned int i = 0; i < corners; ++i) {
+        auto at = [&](unsigned int k) {
+            return static_cast<extension::GXContourVertex2*>(contour->vertexList.objectAtIndex(k % corners));
+        };
+        const float cross = (at(i + 1)->x - at(i)->x) * (at(i + 2)->y - at(i + 1)->y) -
+                            (at(i + 1)->y - at(i)->y) * (at(i + 2)->x - at(i + 1)->x);
+        const int turn = cross > 0 ? 1 : -1;
+        EXPECT_TRUE(sign == 0 || turn == sign) << "corner " << i;
+        sign = turn;
+    }
+}
+
+// A fresh run of the generator writes the same bytes as the build did.
+TEST(GeneratedBundleTest, TheGeneratorWritesTheSameBytesEveryTime)
+{
+    GXTempDir dir;
+    const std::string command = std::string(GX_MAKE_RESOURCES) + " " + dir.path() + "/bundle";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::filesystem::path fresh = dir.path() + "/bundle";
+    const std::filesystem::path built = GX_RESOURCES_DIR;
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fresh)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        ++files;
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), fresh);
+        EXPECT_TRUE(readFile(entry.path().string()) == readFile((built / relative).string())) << relative;
+    }
+    EXPECT_GT(files, 60);
+}
+
+}  // namespace
+}  // namespace gx::test

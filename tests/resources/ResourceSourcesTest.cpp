@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Bitmap.h"
+#include "CharacterArmatures.h"
+#include "LayoutSources.h"
+#include "MusicRenderer.h"
+#include "Output.h"
+#include "SheetPacker.h"
+#include "SoundSynth.h"
+#include "SourceTable.h"
+#include "engine/foundation/GXDictionary.h"
+#include "engine/foundation/GXGeometryStrings.h"
+#include "engine/foundation/GXString.h"
+#include "tests/harness/GXTempDir.h"
+
+namespace gx::test {
+namespace {
+
+// The error a source gives, or an empty text when it reads fine.
+template <typename Read>
+std::string errorOf(Read read)
+{
+    try {
+        read();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(ResourceSourcesTest, TablesSkipCommentsButKeepAHashInsideAWord)
+{
+    GXTempDir dir;
+    const std::string path = dir.write("table.txt", "# a comment\n\nname ui.svg#button 10 20  # note\n  \n");
+    const std::vector<resources::SourceLine> lines = resources::readSourceTable(path);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].number, 3);
+    EXPECT_EQ(lines[0].fields, (std::vector<std::string>{"name", "ui.svg#button", "10", "20"}));
+    EXPECT_EQ(lines[0].positive(3), 20u);
+    EXPECT_NE(errorOf([&] {
+                  resources::SourceLine{path, 3, {"x", "-4"}}.positive(1);
+              }).find("table.txt:3"),
+              std::string::npos);
+}
+
+TEST(ResourceSourcesTest, ASynthLineReadsEveryParameter)
+{
+    const resources::SynthVoice voice =
+        resources::parseSynthVoice({"Boing", "wave=square", "len=0.5", "adsr=0.01/0.1/0.5/0.2", "f=200>400",
+                                    "jump=1.5/0.1", "vib=6/0.5", "noise=0.25", "lp=3000", "vol=0.6"},
+                                   "here");
+    EXPECT_EQ(voice.wave, resources::SynthVoice::Square);
+    EXPECT_DOUBLE_EQ(voice.seconds, 0.5);
+    EXPECT_DOUBLE_EQ(voice.sustain, 0.5);
+    EXPECT_DOUBLE_EQ(voice.release, 0.2);
+    EXPECT_DOUBLE_EQ(voice.slideTo, 400);
+    EXPECT_DOUBLE_EQ(voice.jumpRatio, 1.5);
+    EXPECT_DOUBLE_EQ(voice.vibratoDepth, 0.5);
+    EXPECT_DOUBLE_EQ(voice.lowPass, 3000);
+}
+
+TEST(ResourceSourcesTest, ABadSynthLineSaysWhatIsWrongAndWhere)
+{
+    const struct {
+        std::vector<std::string> fields;
+        const char* says;
+    } cases[] = {
+        {{"S", "wave=flute"}, "no wave called flute"},
+        {{"S", "pitch=3"}, "unknown key pitch"},
+        {{"S", "len"}, "not key=value"},
+        {{"S", "len=0.1", "adsr=0.05/0.05/0.5/0.05"}, "must fit in len"},
+        {{"S", "adsr=0.01/0.1/0.5"}, "takes 4 numbers"},
+        {{"S", "f=-20"}, "not a number"},
+        {{"S", "vol=1.5"}, "vol"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = errorOf([&] { resources::parseSynthVoice(c.fields, "effects.txt:7"); });
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("effects.txt:7", 0), 0u) << error;
+    }
+}
+
+// The loudest sample is the volume asked for, whatever the wave: the table
+// sets loudness, and no sound can clip.
+TEST(ResourceSourcesTest, SynthesizedSoundsPeakAtTheirVolume)
+{
+    for (const char* wave : {"wave=sine", "wave=square", "wave=noise"}) {
+        const resources::SynthVoice voice =
+            resources::parseSynthVoice({"S", wave, "len=0.2", "f=300>600", "lp=2000", "vol=0.5"}, "here");
+        const std::vector<float> sound = resources::synthesize(voice, 8000);
+        ASSERT_EQ(sound.size(), 1600u) << wave;
+        float peak = 0;
+        for (float sample : sound) {
+            peak = std::max(peak, std::fabs(sample));
+        }
+        EXPECT_NEAR(peak, 0.5f, 1e-6) << wave;
+        EXPECT_NEAR(sound.back(), 0.0f, 0.01f) << wave << " ends in silence";
+    }
+}
+
+TEST(ResourceSourcesTest, ATuneReadsNotesChordsRestsAndDrums)
+{
+    const resources::Tune tune = resources::parseTune(
+        "tempo 120\nloop 4\n"
+        "voice tune program 12\nvoice kit channel 9\n"
+        "tune: c4 c#4+e4:2 r | \n"
+        "kit: n36:2 n38:2 |\n",
+        "t.tune");
+    EXPECT_DOUBLE_EQ(tune.seconds(), 2.0);
+    ASSERT_EQ(tune.notes.size(), 5u);
+    EXPECT_EQ(tune.notes[0].key, 60);
+    EXPECT_EQ(tune.notes[1].key, 61);
+    EXPECT_EQ(tune.notes[2].key, 64);
+    EXPECT_DOUBLE_EQ(tune.notes[2].startBeat, 1);
+    EXPECT_DOUBLE_EQ(tune.notes[2].beats, 2);
+    EXPECT_EQ(tune.notes[3].channel, 9);
+    EXPECT_EQ(tune.notes[4].key, 38);
+    EXPECT_DOUBLE_EQ(tune.notes[4].startBeat, 2);
+}
+
+TEST(ResourceSourcesTest, ABadTuneSaysWhatIsWrongAndWhere)
+{
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"loop 4\nvoice a\na: c4 c4 c4 | c4\n", "bar line at beat 3"},
+        {"loop 8\nvoice a\na: c4:4\n", "lasts 4"},
+        {"loop 4\nvoice a\na: h4:4\n", "'h4' is not a note"},
+        {"loop 4\nvoice a\nb: c4:4\n", "no voice called b"},
+        {"loop 4\nvoice a program 200\n", "program 200"},
+        {"voice a\na: c4\n", "needs a loop length"},
+        {"loop 4\nvoice a\na: c4:0\n", "not a length"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = errorOf([&] { resources::parseTune(c.text, "bad.tune"); });
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(error.rfind("bad.tune", 0), 0u) << error;
+    }
+}
+
+TEST(ResourceSourcesTest, ASetLevelReplacesTheDigitBeforeEachUnderscore)
+{
+    EXPECT_EQ(resources::setLevelFrameName("0bd0_0.png", 3), "0bd3_0.png");
+    EXPECT_EQ(resources::setLevelFrameName("Ahd0_0_1.png", 4), "Ahd4_4_1.png");
+    EXPECT_EQ(resources::setLevelFrameName("plain.png", 2), "plain.png");
+}
+
+resources::Bitmap blob(unsigned int width, unsigned int height, unsigned int x, unsigned int y, unsigned int w,
+                       unsigned int h)
+{
+    resources::Bitmap bitmap(width, height);
+    const uint8_t red[4] = {255, 0, 0, 255};
+    bitmap.fillRect(x, y, w, h, red);
+    return bitmap;
+}
+
+// A frame keeps only its visible pixels; its offset and original size bring
+// it back to where it was drawn, y counted upwards from the centre.
+TEST(ResourceSourcesTest, ThePackerTrimsFramesAndSaysWhereTheyCameFrom)
+{
+    GXTempDir dir;
+    resources::SheetPacker packer;
+    packer.add("corner.png", blob(40, 20, 30, 0, 10, 6));
+    packer.add("odd.png", blob(9, 9, 0, 0, 4, 4));
+    packer.add("empty.png", resources::Bitmap(5, 5));
+    packer.write(resources::Output(dir.path()), "sub/sheet");
+
+    GXDictionary* sheet = GXDictionary::createWithContentsOfFile(dir.file("sub/sheet.plist").c_str());
+    ASSERT_NE(sheet, nullptr);
+    auto* frames = static_cast<GXDictionary*>(sheet->objectForKey("frames"));
+    auto field = [&](const char* frame, const char* key) {
+        return std::string(static_cast<GXDictionary*>(frames->objectForKey(frame))->stringForKey(key)->m_sString);
+    };
+    EXPECT_TRUE(GXRectFromString(field("corner.png", "frame").c_str()).size.equals(GXSize(10, 6)));
+    EXPECT_EQ(field("corner.png", "offset"), "{15,7}");
+    EXPECT_EQ(field("corner.png", "sourceSize"), "{40,20}");
+    EXPECT_EQ(field("odd.png", "offset"), "{-2.5,2.5}");
+    EXPECT_TRUE(GXRectFromString(field("empty.png", "frame").c_str()).size.equals(GXSize(1, 1)));
+    auto* metadata = static_cast<GXDictionary*>(sheet->objectForKey("metadata"));
+    EXPECT_EQ(std::string(metadata->stringForKey("textureFileName")->m_sString), "sheet.png");
+    EXPECT_FALSE(readFile(dir.file("sub/sheet.png")).empty());
+
+    resources::SheetPacker twice;
+    twice.add("a.png", resources::Bitmap(2, 2));
+    EXPECT_NE(errorOf([&] { twice.add("a.png", resources::Bitmap(2, 2)); }).find("twice"), std::string::npos);
+}
+
+// A screen finds widgets by name among direct children only, so the check
+// follows the nesting; it also wants every picture the layout names.
+TEST(ResourceSourcesTest, ALayoutIsCheckedForTheWidgetsAndPicturesItsScreenNeeds)
+{
+    const std::string layout =
+        R"({"version": "1.2.0.0", "widgetTree": {"classname": "Layout", "options": {"name": "root"},
+        "children": [{"classname": "Button", "options": {"name": "Button_exit",
+            "normalData": {"resourceType": 0, "path": "exit.png"}},
+            "children": [{"classname": "Label", "options": {"name": "Label_count"}}]}]}})";
+    const struct {
+        const char* names;
+        bool withPicture;
+        const char* says;
+    } cases[] = {
+        {"ui/screen.json Button_exit/Label_count\n", true, ""},
+        {"ui/screen.json Label_count\n", true, "looks up Label_count, which is not there"},
+        {"ui/screen.json Button_exit/Label_other\n", true, "Button_exit/Label_other"},
+        {"ui/other.json Button_exit\n", true, "names the layout ui/other.json"},
+        {"ui/screen.json Button_exit\n", false, "the picture exit.png is not in the bundle"},
+    };
+    for (const auto& c : cases) {
+        GXTempDir dir;
+        dir.write("sources/ui/screen.json", layout);
+        dir.write("sources/names.txt", c.names);
+        if (c.withPicture) {
+            dir.write("bundle/ui/exit.png", "png");
+        }
+        const std::string error =
+            errorOf([&] { resources::writeLayouts(resources::Output(dir.file("bundle")), dir.file("sources")); });
+        if (*c.says) {
+            EXPECT_NE(error.find(c.says), std::string::npos) << c.names << " -> " << error;
+        } else {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(readFile(dir.file("bundle/ui/screen.json")), layout);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace gx::test
