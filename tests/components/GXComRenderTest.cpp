@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/foundation/GXArray.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/particle_nodes/GXParticleSystemQuad.h"
 #include "engine/sprite_nodes/GXSprite.h"
@@ -10,6 +11,9 @@
 #include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 #include "extensions/studio/components/GXComRender.h"
+#include "extensions/studio/readers/GUIReader.h"
+#include "extensions/studio/widgets/Layout.h"
+#include "extensions/studio/widgets/TouchGroup.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/components/ComponentTestSupport.h"
 #include "tests/harness/GXResources.h"
@@ -96,6 +100,20 @@ TEST_F(ComRenderTest, FilesOfEachKindGiveTheirNodes)
     ASSERT_TRUE(read(R"({"classname":"GXSprite","fileData":{"path":"derived_plain",)"
                      R"("plistFile":"sheets/derived.plist","resourceType":1}})"));
     EXPECT_NE(dynamic_cast<GXSprite*>(m_pRender->getNode()), nullptr);
+}
+
+TEST_F(ComRenderTest, LayoutFileGivesATouchGroupHoldingItsWidgetTree)
+{
+    for (const char* path : {"UI/studio/everything.json", "UI/studio/everything.csb"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(read(entry("GUIComponent", path, 0)));
+        auto* group = dynamic_cast<ui::TouchGroup*>(m_pRender->getNode());
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->getRootWidget()->getChildrenCount(), 1u);
+        EXPECT_NE(dynamic_cast<ui::Layout*>(group->getRootWidget()->getChildren()->objectAtIndex(0)), nullptr);
+    }
+    EXPECT_FALSE(read(entry("GUIComponent", "UI/studio/studio.plist", 0)));
+    extension::GUIReader::purgeSharedReader();
 }
 
 TEST_F(ComRenderTest, EntriesItCannotBuildAreRefusedWithoutANode)

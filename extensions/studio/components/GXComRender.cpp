@@ -19,8 +19,11 @@
 #include "extensions/studio/components/ComponentCreator.h"
 #include "extensions/studio/components/ComponentData.h"
 #include "extensions/studio/readers/BinLoader.h"
+#include "extensions/studio/readers/GUIReader.h"
 #include "extensions/studio/readers/JsonHelper.h"
 #include "extensions/studio/readers/ObjectFactory.h"
+#include "extensions/studio/widgets/TouchGroup.h"
+#include "extensions/studio/widgets/Widget.h"
 
 namespace gx::extension {
 namespace {
@@ -172,6 +175,8 @@ bool GXComRender::readPlainFile(const ComponentFields& fields)
         setNode(pParticles);
     } else if (className == "GXArmature") {
         return readArmature(fields);
+    } else if (className == "GUIComponent") {
+        return readWidgetTree(fields);
     } else {
         return false;
     }
@@ -217,6 +222,27 @@ bool GXComRender::readArmature(const ComponentFields& fields)
     if (pArmature && !fields.movement.empty() && pArmature->getAnimation()) {
         pArmature->getAnimation()->play(fields.movement.c_str(), -1, -1, -1, 10000);
     }
+    return true;
+}
+
+bool GXComRender::readWidgetTree(const ComponentFields& fields)
+{
+    std::string extension = upperExtension(fields.path);
+    GUIReader* pReader = GUIReader::sharedReader();
+    ui::Widget* pWidget = nullptr;
+    if (extension == ".JSON" || extension == ".EXPORTJSON") {
+        pWidget = pReader->createWidgetFromJsonFile(fields.path.c_str());
+    } else if (extension == ".CSB") {
+        pWidget = pReader->createWidgetFromBinaryFile(fields.path.c_str());
+    } else {
+        return false;
+    }
+    ui::TouchGroup* pGroup = ui::TouchGroup::create();
+    // A layout that cannot be read gives no widget; the group stays empty.
+    if (pWidget) {
+        pGroup->addWidget(pWidget);
+    }
+    setNode(pGroup);
     return true;
 }
 

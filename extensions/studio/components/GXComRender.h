@@ -31,6 +31,7 @@ private:
     bool readPlainFile(const ComponentFields& fields);
     bool readSheetFrame(const ComponentFields& fields);
     bool readArmature(const ComponentFields& fields);
+    bool readWidgetTree(const ComponentFields& fields);
 
     GXNode* m_pRender;
 };
