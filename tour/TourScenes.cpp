@@ -48,7 +48,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Sound", "Tap the field for a sound panned where you tap; the buttons pause and mute", TourSoundScene::createScene},
         {"Game art", "The game's own art: the knight runs through its movements; tap a button to hear it", TourGameArtScene::createScene},
         {"Menus", "A column of buttons: press one to see it light up, release on it to change the lamp", TourMenuScene::createScene},
-        {"UI", "Panels of each background and placement, clipping, a widget of each kind, a list, pages", TourWidgetScene::createScene},
+        {"UI", "Panels, clipping, a widget of each kind, a scrolling list and pages", TourWidgetScene::createScene},
     };
     // clang-format on
     return scenes;

@@ -6,7 +6,6 @@
 
 #include "AnimationFixtures.h"
 #include "BinaryTreeFixtures.h"
-#include "CharacterMaps.h"
 #include "Output.h"
 #include "ParticleFixtures.h"
 #include "SoundFiles.h"
@@ -24,7 +23,6 @@ int main(int argc, char** argv)
         resources::Output out(argv[1]);
         resources::writeTextureFixtures(out);
         resources::writeSpriteSheetFixtures(out);
-        resources::writeCharacterMaps(out);
         resources::writeParticleFixtures(out);
         resources::writeSoundFixtures(out);
         resources::writeTileMapFixtures(out);

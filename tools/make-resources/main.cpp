@@ -10,6 +10,7 @@
 #include "BitmapFonts.h"
 #include "ButtonImages.h"
 #include "CharacterArmatures.h"
+#include "CharacterMaps.h"
 #include "ComponentFiles.h"
 #include "Fonts.h"
 #include "LayoutSources.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
         resources::writeTourArt(out);
         resources::writeStudioLayouts(out);
         resources::writeWidgetImages(out);
+        resources::writeCharacterMaps(out);
         resources::writeComponentFiles(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
