@@ -81,8 +81,10 @@ TEST_F(LayoutReaderTest, FilesThatGiveNoTree)
         bool hasBinaryTwin = true;
     } cases[] = {
         {"not JSON", "{\"version\":", false},
-        {"no version", R"({"designWidth":480,"designHeight":320,"widgetTree":{"classname":"Panel"}})"},
-        {"an old version", R"({"version":"0.2.4.9","widgetTree":{"classname":"Panel"}})"},
+        {"no version, a class the old format lacks",
+         R"({"designWidth":480,"designHeight":320,"widgetTree":{"classname":"Layout"}})"},
+        {"an old version, a class the old format lacks",
+         R"({"version":"0.2.4.9","widgetTree":{"classname":"ListView"}})"},
         {"no widget tree", R"({"version":"1.2.0.0","designWidth":480,"designHeight":320})"},
         {"a class nothing makes", layoutOf(R"({"classname":"DragPanel","options":{}})")},
         {"a reader's name as class", layoutOf(R"({"classname":"LayoutReader","options":{}})")},

@@ -100,6 +100,34 @@ const char* const kEverything = R"({
       {"frameid": 10, "tweenType": 0, "positionx": 330, "positiony": 40}]}]}]}
 })";
 
+// A layout of the old format: no "version", the old class names, image names
+// as plain texts beside "useMergedTexture". A 240 x 160 dark blue panel holds
+// a text area, a text button on the sheet's frames and a drag panel whose
+// inner container is twice its height.
+const char* const kOldFormat = R"({
+"textures": ["studio.plist"],
+"designWidth": 240, "designHeight": 160,
+"widgetTree": {"classname": "Panel", "options": {
+    "name": "root", "width": 240, "height": 160, "colorType": 1,
+    "bgColorR": 20, "bgColorG": 30, "bgColorB": 90, "bgColorOpacity": 255},
+  "children": [
+    {"classname": "TextArea", "options": {
+        "name": "area", "x": 60, "y": 130, "text": "Hello", "fontSize": 16,
+        "areaWidth": 100, "areaHeight": 20, "hAlignment": 1}},
+    {"classname": "TextButton", "options": {
+        "name": "button", "x": 60, "y": 80, "touchAble": true, "useMergedTexture": true,
+        "normal": "studio_orange", "pressed": "studio_blue", "disabled": "",
+        "text": "Go", "textColorR": 0, "textColorG": 0, "textColorB": 0, "fontSize": 12}},
+    {"classname": "DragPanel", "options": {
+        "name": "drag", "x": 130, "y": 10, "width": 100, "height": 100,
+        "innerWidth": 100, "innerHeight": 200, "direction": 1, "bounceEnable": true,
+        "colorType": 1, "bgColorR": 200, "bgColorG": 200, "bgColorB": 200, "bgColorOpacity": 255},
+      "children": [
+        {"classname": "Panel", "options": {"name": "inside", "width": 80, "height": 40, "colorType": 1,
+            "bgColorR": 255, "bgColorG": 255, "bgColorB": 0, "bgColorOpacity": 255}}]}
+  ]}
+})";
+
 }  // namespace
 
 void writeStudioLayouts(const Output& out)
@@ -109,6 +137,8 @@ void writeStudioLayouts(const Output& out)
     out.writeBytes("UI/studio/everything.json", std::vector<uint8_t>(json.begin(), json.end()));
     out.writeBytes("UI/studio/everything.csb", makeBinaryTree(json, false));
     out.writeBytes("UI/studio/everything-zlib.csb", makeBinaryTree(json, true));
+    const std::string oldFormat = kOldFormat;
+    out.writeBytes("UI/studio/old-format.json", std::vector<uint8_t>(oldFormat.begin(), oldFormat.end()));
 }
 
 }  // namespace resources

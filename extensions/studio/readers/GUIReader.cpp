@@ -10,6 +10,7 @@
 #include "engine/platform/GXFileUtils.h"
 #include "extensions/studio/readers/BinLoader.h"
 #include "extensions/studio/readers/JsonHelper.h"
+#include "extensions/studio/readers/WidgetPropertiesReader0250.h"
 #include "extensions/studio/readers/WidgetPropertiesReader0300.h"
 #include "extensions/studio/widgets/Widget.h"
 
@@ -19,8 +20,7 @@ namespace {
 
 GUIReader* s_pSharedReader = nullptr;
 
-// Files before version 250 have a reader of their own, which this program
-// does not carry: they give no widgets.
+// Files before version 250, and files without a version, are of the old format.
 constexpr int kFirstVersionOf0300 = 250;
 
 std::unique_ptr<WidgetPropertiesReader> readerForVersion(int version)
@@ -28,7 +28,7 @@ std::unique_ptr<WidgetPropertiesReader> readerForVersion(int version)
     if (version >= kFirstVersionOf0300) {
         return std::make_unique<WidgetPropertiesReader0300>();
     }
-    return nullptr;
+    return std::make_unique<WidgetPropertiesReader0250>();
 }
 
 }  // namespace

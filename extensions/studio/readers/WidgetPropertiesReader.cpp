@@ -1,7 +1,14 @@
 #include "extensions/studio/readers/WidgetPropertiesReader.h"
 
+#include <cstdio>
+
+#include "engine/GXDirector.h"
+#include "engine/sprite_nodes/GXSpriteFrameCache.h"
+#include "extensions/studio/readers/GUIReader.h"
+#include "extensions/studio/readers/JsonHelper.h"
 #include "extensions/studio/readers/ObjectFactory.h"
 #include "extensions/studio/readers/WidgetReader.h"
+#include "extensions/studio/timeline/ActionManager.h"
 #include "extensions/studio/widgets/CheckBox.h"
 #include "extensions/studio/widgets/ImageView.h"
 #include "extensions/studio/widgets/Layout.h"
@@ -10,6 +17,43 @@
 #include "extensions/studio/widgets/Widget.h"
 
 namespace gx::extension {
+
+GXSize WidgetPropertiesReader::designSize(float width, float height)
+{
+    if (width <= 0.0f || height <= 0.0f) {
+        return GXDirector::sharedDirector()->getWinSize();
+    }
+    return GXSize(width, height);
+}
+
+ui::Widget* WidgetPropertiesReader::createWidgetTree(const rapidjson::Value& data, const char* fullPath,
+                                                     const char* fileName)
+{
+    JsonHelper* h = JsonHelper::sharedHelper();
+    m_strFilePath = fullPath;
+    const int textureCount = h->getArrayCount(data, "textures");
+    for (int i = 0; i < textureCount; ++i) {
+        const char* sheet = h->getStringValueFromArray(data, "textures", i);
+        if (sheet) {
+            GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile((m_strFilePath + sheet).c_str());
+        }
+    }
+    const float designWidth = h->getFloatValue(data, "designWidth");
+    const float designHeight = h->getFloatValue(data, "designHeight");
+    if (designWidth <= 0.0f || designHeight <= 0.0f) {
+        std::printf("Read design size error!\n");
+    }
+    GUIReader::sharedReader()->setFileDesignSize(fileName, designSize(designWidth, designHeight));
+    ui::Widget* root = createWidgetFromJsonValue(h->getSubValue(data, "widgetTree"));
+    if (!root) {
+        return nullptr;
+    }
+    if (root->getContentSize().equals(GXSizeZero)) {
+        root->setSize(GXSize(designWidth, designHeight));
+    }
+    ActionManager::sharedManager()->loadActionsFromJson(fileName, h->getSubValue(data, "animation"), root);
+    return root;
+}
 
 std::string WidgetPropertiesReader::mapLegacyClassName(const std::string& className)
 {

@@ -4,6 +4,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/foundation/GXGeometry.h"
 #include "engine/foundation/GXObject.h"
 
 namespace gx::ui {
@@ -20,7 +21,9 @@ class WidgetReaderProtocol;
 // version. Made for one read and deleted after it.
 class WidgetPropertiesReader : public GXObject {
 public:
-    virtual ui::Widget* createWidgetTree(const rapidjson::Value& data, const char* fullPath, const char* fileName) = 0;
+    // The top level of a JSON file, alike in every format: sprite sheets,
+    // design size, the widget tree and its animation.
+    virtual ui::Widget* createWidgetTree(const rapidjson::Value& data, const char* fullPath, const char* fileName);
     virtual ui::Widget* createWidgetFromJsonValue(const rapidjson::Value& data) = 0;
     virtual void setPropsWithReader(WidgetReaderProtocol* reader, ui::Widget* widget,
                                     const rapidjson::Value& options) = 0;
@@ -42,6 +45,9 @@ public:
     static std::string readerNameForWidget(ui::Widget* widget);
 
 protected:
+    // The design size a file records: the window's when either side is missing.
+    static GXSize designSize(float width, float height);
+
     std::string m_strFilePath;
 };
 

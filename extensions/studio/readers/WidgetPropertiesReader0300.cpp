@@ -1,10 +1,8 @@
 #include "extensions/studio/readers/WidgetPropertiesReader0300.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/GXDirector.h"
 #include "engine/platform/GXFileUtils.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "extensions/studio/readers/BinLoader.h"
@@ -28,15 +26,6 @@ void parseJson(rapidjson::Document& document, const char* text)
     }
 }
 
-// The design size a file records: the window's when either side is missing.
-GXSize designSize(float width, float height)
-{
-    if (width <= 0.0f || height <= 0.0f) {
-        return GXDirector::sharedDirector()->getWinSize();
-    }
-    return GXSize(width, height);
-}
-
 BinNode* findChild(BinLoader* pLoader, BinNode* pNode, const char* name)
 {
     BinNode* children = pNode->GetChildArray(pLoader);
@@ -49,35 +38,6 @@ BinNode* findChild(BinLoader* pLoader, BinNode* pNode, const char* name)
 }
 
 }  // namespace
-
-ui::Widget* WidgetPropertiesReader0300::createWidgetTree(const rapidjson::Value& data, const char* fullPath,
-                                                         const char* fileName)
-{
-    JsonHelper* h = JsonHelper::sharedHelper();
-    m_strFilePath = fullPath;
-    const int textureCount = h->getArrayCount(data, "textures");
-    for (int i = 0; i < textureCount; ++i) {
-        const char* sheet = h->getStringValueFromArray(data, "textures", i);
-        if (sheet) {
-            GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile((m_strFilePath + sheet).c_str());
-        }
-    }
-    const float designWidth = h->getFloatValue(data, "designWidth");
-    const float designHeight = h->getFloatValue(data, "designHeight");
-    if (designWidth <= 0.0f || designHeight <= 0.0f) {
-        std::printf("Read design size error!\n");
-    }
-    GUIReader::sharedReader()->setFileDesignSize(fileName, designSize(designWidth, designHeight));
-    ui::Widget* root = createWidgetFromJsonValue(h->getSubValue(data, "widgetTree"));
-    if (!root) {
-        return nullptr;
-    }
-    if (root->getContentSize().equals(GXSizeZero)) {
-        root->setSize(GXSize(designWidth, designHeight));
-    }
-    ActionManager::sharedManager()->loadActionsFromJson(fileName, h->getSubValue(data, "animation"), root);
-    return root;
-}
 
 ui::Widget* WidgetPropertiesReader0300::createWidgetFromJsonValue(const rapidjson::Value& data)
 {

@@ -9,7 +9,6 @@ namespace gx::extension {
 // copied by the reader registered for its class.
 class WidgetPropertiesReader0300 : public WidgetPropertiesReader {
 public:
-    ui::Widget* createWidgetTree(const rapidjson::Value& data, const char* fullPath, const char* fileName) override;
     ui::Widget* createWidgetFromJsonValue(const rapidjson::Value& data) override;
     void setPropsWithReader(WidgetReaderProtocol* reader, ui::Widget* widget, const rapidjson::Value& options) override;
     void setCustomWidgetProps(const std::string& className, ui::Widget* widget,

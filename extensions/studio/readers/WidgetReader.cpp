@@ -152,6 +152,12 @@ void WidgetReader::setColorPropsFromJson(ui::Widget* widget, const rapidjson::Va
                                     static_cast<uint8_t>(h->getIntValue(options, "colorG")),
                                     static_cast<uint8_t>(h->getIntValue(options, "colorB"))});
     }
+    setAnchorAndFlipFromJson(widget, options);
+}
+
+void WidgetReader::setAnchorAndFlipFromJson(ui::Widget* widget, const rapidjson::Value& options)
+{
+    JsonHelper* h = json();
     // Plain widgets turn about their middle, containers grow from their corner.
     const float anchorDefault = widget->getWidgetType() == ui::kWidgetTypeWidget ? 0.5f : 0.0f;
     const float anchorX =

@@ -80,6 +80,10 @@ public:
     };
     static JsonImage readJsonImage(const rapidjson::Value& options, const char* key);
 
+    // "anchorPointX" and "anchorPointY", each defaulting to the middle of a
+    // plain widget and the corner of a container, then "flipX" and "flipY".
+    static void setAnchorAndFlipFromJson(ui::Widget* widget, const rapidjson::Value& options);
+
     // "capInsetsX", "capInsetsY", "capInsetsWidth" and "capInsetsHeight"; the
     // sides default to sizeDefault.
     static GXRect capInsetsFromJson(const rapidjson::Value& options, float sizeDefault);
