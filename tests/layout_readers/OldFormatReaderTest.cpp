@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 
-#include "extensions/studio/readers/WidgetPropertiesReader0250.h"
+#include "extensions/studio/widgets/Button.h"
+#include "extensions/studio/widgets/CheckBox.h"
 #include "extensions/studio/widgets/Label.h"
 #include "extensions/studio/widgets/LabelBMFont.h"
 #include "extensions/studio/widgets/Layout.h"
@@ -15,7 +17,6 @@ namespace gx::test {
 namespace {
 
 using extension::GUIReader;
-using extension::WidgetPropertiesReader;
 
 // A file without a version whose tree is the one widget node.
 std::string oldLayoutOf(const std::string& widgetNode)
@@ -28,35 +29,37 @@ std::string nodeOf(const std::string& className, const std::string& options = "{
     return R"({"classname":")" + className + R"(","options":)" + options + "}";
 }
 
-std::string kindOf(ui::Widget* widget)
+// The exact class made, or null for no widget.
+const std::type_info* kindOf(ui::Widget* widget)
 {
-    return widget ? WidgetPropertiesReader::readerNameForWidget(widget) : std::string("nothing");
+    return widget ? &typeid(*widget) : nullptr;
 }
 
 TEST_F(LayoutReaderTest, OldClassNamesMakeTheirWidgetsAndLaterOnesNothing)
 {
     const struct {
         const char* className;
-        const char* kind;
+        const std::type_info* kind;
     } cases[] = {
-        {"TextArea", "LabelReader"},
-        {"TextButton", "ButtonReader"},
-        {"Panel", "LayoutReader"},
-        {"DragPanel", "ScrollViewReader"},
-        {"ScrollView", "ScrollViewReader"},
-        {"Label", "LabelReader"},
-        {"TextField", "TextFieldReader"},
-        {"LabelBMFont", "LabelBMFontReader"},
-        {"CheckBox", "CheckBoxReader"},
-        {"Layout", "nothing"},
-        {"ListView", "nothing"},
-        {"PageView", "nothing"},
+        {"TextArea", &typeid(ui::Label)},
+        {"TextButton", &typeid(ui::Button)},
+        {"Panel", &typeid(ui::Layout)},
+        {"DragPanel", &typeid(ui::ScrollView)},
+        {"ScrollView", &typeid(ui::ScrollView)},
+        {"Label", &typeid(ui::Label)},
+        {"TextField", &typeid(ui::TextField)},
+        {"LabelBMFont", &typeid(ui::LabelBMFont)},
+        {"CheckBox", &typeid(ui::CheckBox)},
+        {"Layout", nullptr},
+        {"ListView", nullptr},
+        {"PageView", nullptr},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(kindOf(readJson(oldLayoutOf(nodeOf(c.className)))), c.kind) << c.className;
     }
     // A version below 250 reads the same way as none.
-    EXPECT_EQ(kindOf(readJson(R"({"version":"0.2.4.9","widgetTree":{"classname":"DragPanel"}})")), "ScrollViewReader");
+    EXPECT_EQ(kindOf(readJson(R"({"version":"0.2.4.9","widgetTree":{"classname":"DragPanel"}})")),
+              &typeid(ui::ScrollView));
 }
 
 TEST_F(LayoutReaderTest, OldFormatChildrenOfUnknownClassesAreLeftOutWithTheirOwn)
@@ -170,12 +173,12 @@ TEST_F(LayoutReaderTest, TheGeneratedOldFormatFileReadsWhole)
     ui::Widget* root =
         GUIReader::sharedReader()->createWidgetFromJsonFile(resourcePath("UI/studio/old-format.json").c_str());
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(kindOf(root), "LayoutReader");
+    EXPECT_EQ(kindOf(root), &typeid(ui::Layout));
     EXPECT_FLOAT_EQ(root->getSize().width, 240.0f);
     auto* area = dynamic_cast<ui::Label*>(root->getChildByName("area"));
     ASSERT_NE(area, nullptr);
     EXPECT_STREQ(area->getText(), "Hello");
-    EXPECT_EQ(kindOf(root->getChildByName("button")), "ButtonReader");
+    EXPECT_EQ(kindOf(root->getChildByName("button")), &typeid(ui::Button));
     auto* drag = dynamic_cast<ui::ScrollView*>(root->getChildByName("drag"));
     ASSERT_NE(drag, nullptr);
     EXPECT_FLOAT_EQ(drag->getInnerContainerSize().height, 200.0f);
