@@ -6,7 +6,6 @@
 #include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
-#include "tour/scenes/TourGameArtScene.h"
 #include "tour/scenes/TourMenuScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
@@ -46,9 +45,8 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Armature", "A walker of bones and sensors walks in a loop; a touch swaps its head for a star", TourArmatureScene::createScene},
         {"Tile maps", "Tile maps: an orthogonal map beside an isometric one, each layer one draw", TourTileMapScene::createScene},
         {"Sound", "Tap the field for a sound panned where you tap; the buttons pause and mute", TourSoundScene::createScene},
-        {"Game art", "The game's own art: a knight on the meadow, the ball and the kit; buttons play sounds", TourGameArtScene::createScene},
         {"Menus", "A column of buttons: press one to see it light up, release on it to change the lamp", TourMenuScene::createScene},
-        {"UI", "Panels of each background and placement; the two below clip what overhangs", TourWidgetScene::createScene},
+        {"UI", "Panels of every background and placement, clipping, a scrolling list, turning pages", TourWidgetScene::createScene},
     };
     // clang-format on
     return scenes;
@@ -67,9 +65,6 @@ const std::vector<std::string>& tourBundleFiles()
         "CrowdSheet.plist",
         "brimvale.ttf",
         "fonts/blocks.fnt",
-        "bg_1_0.png",
-        "Char0_0.ExportJson",
-        "CM_PlayFull.mp3",
         "images/button_normal.png",
         "images/button_selected.png",
         "images/button_disabled.png",

@@ -426,6 +426,10 @@ TEST_F(GXTourFadeTest, ATapOnAChipOfTheUISceneWorksTheChipAndStaysInTheScene)
     EXPECT_TRUE(pixelNear(930, 610, kWidgetBackground));
     // The first chip of the top-left panel spans (50, 450) to (110, 490).
     EXPECT_TRUE(pixelNear(80, 470, {250, 200, 60}));
+    EXPECT_TRUE(pixelNear(15, 220, {70, 110, 170})) << "the list's first item, at its top";
+    EXPECT_TRUE(pixelNear(15, 45, kWidgetBackground)) << "the items below the list are cut off";
+    EXPECT_TRUE(pixelNear(900, 150, {230, 90, 70})) << "the first page";
+    EXPECT_TRUE(pixelNear(958, 150, kWidgetBackground)) << "and not the second, right of it";
     tap(80, 640 - 470);
     refresh(2);
     EXPECT_TRUE(running<tour::TourWidgetScene>()) << "no fade began";

@@ -6,6 +6,8 @@
 #include "engine/actions/GXRotateActions.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "extensions/studio/widgets/Layout.h"
+#include "extensions/studio/widgets/ListView.h"
+#include "extensions/studio/widgets/PageView.h"
 #include "extensions/studio/widgets/TouchGroup.h"
 #include "tour/TourPanel.h"
 
@@ -152,6 +154,46 @@ Layout* clippingPanel(TourWidgetScene* scene, float x, int clippingType)
     return layout;
 }
 
+// A clipped column of item panels, each with a chip, that scrolls under the
+// finger and springs back at its ends.
+ui::ListView* itemList(TourWidgetScene* scene)
+{
+    constexpr gxColor3B kItemColors[] = {{70, 110, 170}, {150, 80, 150}};
+    ui::ListView* list = ui::ListView::create();
+    list->setSize(GXSize(110, 200));
+    list->setPosition(GXPoint(5, 50));
+    list->setBackGroundColorType(ui::kLayoutColorSolid);
+    list->setBackGroundColor(gxColor3B{20, 25, 30});
+    list->setBounceEnabled(true);
+    list->setItemMargin(8);
+    for (int i = 0; i < 6; ++i) {
+        Layout* item = panel(0, 0, 96, 60, ui::kLayoutAbsolute);
+        item->setBackGroundColorType(ui::kLayoutColorSolid);
+        item->setBackGroundColor(kItemColors[i % 2]);
+        Layout* c = chip(scene, 56, 36);
+        c->setPosition(GXPoint(20, 12));
+        item->addChild(c);
+        list->addItem(item);
+    }
+    return list;
+}
+
+// Three coloured pages, one shown at a time, turned by dragging sideways.
+ui::PageView* pageStrip()
+{
+    constexpr gxColor3B kPageColors[] = {{230, 90, 70}, {80, 190, 110}, {70, 130, 230}};
+    ui::PageView* pages = ui::PageView::create();
+    pages->setSize(GXSize(110, 200));
+    pages->setPosition(GXPoint(845, 50));
+    for (const gxColor3B& colour : kPageColors) {
+        Layout* page = panel(0, 0, 110, 200, ui::kLayoutAbsolute);
+        page->setBackGroundColorType(ui::kLayoutColorSolid);
+        page->setBackGroundColor(colour);
+        pages->addPage(page);
+    }
+    return pages;
+}
+
 }  // namespace
 
 GXScene* TourWidgetScene::createScene()
@@ -178,6 +220,8 @@ bool TourWidgetScene::init()
     group->addWidget(relativePanel(this));
     group->addWidget(clippingPanel(this, 120, ui::kLayoutClippingStencil));
     group->addWidget(clippingPanel(this, 540, ui::kLayoutClippingScissor));
+    group->addWidget(itemList(this));
+    group->addWidget(pageStrip());
     addChild(group);
     return true;
 }
