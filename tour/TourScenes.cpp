@@ -6,6 +6,7 @@
 #include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
+#include "tour/scenes/TourGameArtScene.h"
 #include "tour/scenes/TourMenuScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
@@ -45,6 +46,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Armature", "A walker of bones and sensors walks in a loop; a touch swaps its head for a star", TourArmatureScene::createScene},
         {"Tile maps", "Tile maps: an orthogonal map beside an isometric one, each layer one draw", TourTileMapScene::createScene},
         {"Sound", "Tap the field for a sound panned where you tap; the buttons pause and mute", TourSoundScene::createScene},
+        {"Game art", "The game's own art: the knight runs through its movements; tap a button to hear it", TourGameArtScene::createScene},
         {"Menus", "A column of buttons: press one to see it light up, release on it to change the lamp", TourMenuScene::createScene},
         {"UI", "Panels of every background and placement, clipping, a scrolling list, turning pages", TourWidgetScene::createScene},
     };
@@ -65,6 +67,9 @@ const std::vector<std::string>& tourBundleFiles()
         "CrowdSheet.plist",
         "brimvale.ttf",
         "fonts/blocks.fnt",
+        "bg_1_0.png",
+        "Char0_0.ExportJson",
+        "CM_PlayFull.mp3",
         "images/button_normal.png",
         "images/button_selected.png",
         "images/button_disabled.png",

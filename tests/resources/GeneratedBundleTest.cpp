@@ -255,24 +255,48 @@ TEST_F(GeneratedCharacterTest, TheKnightHasItsMovementsSkinsAndBodyContour)
     }
 }
 
-// A fresh run of the generator writes the same bytes as the build did.
+// Every file under a folder, by its name relative to the folder.
+std::vector<std::string> filesUnder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            names.push_back(std::filesystem::relative(entry.path(), folder).generic_string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A fresh run of the generator writes the same files, with the same bytes,
+// as the build did.
 TEST(GeneratedBundleTest, TheGeneratorWritesTheSameBytesEveryTime)
 {
     GXTempDir dir;
-    const std::string command = std::string(GX_MAKE_RESOURCES) + " " + dir.path() + "/bundle";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::filesystem::path fresh = dir.path() + "/bundle";
-    const std::filesystem::path built = GX_RESOURCES_DIR;
-    int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(fresh)) {
-        if (!entry.is_regular_file()) {
-            continue;
-        }
-        ++files;
-        const std::filesystem::path relative = std::filesystem::relative(entry.path(), fresh);
-        EXPECT_TRUE(readFile(entry.path().string()) == readFile((built / relative).string())) << relative;
+    const std::string fresh = dir.path() + "/bundle";
+    ASSERT_EQ(std::system((std::string(GX_MAKE_RESOURCES) + " " + fresh).c_str()), 0);
+    const std::vector<std::string> names = filesUnder(fresh);
+    EXPECT_EQ(names, filesUnder(GX_BUNDLE_DIR));
+    EXPECT_GT(names.size(), 60u);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(readFile(fresh + "/" + name) == readFile(std::string(GX_BUNDLE_DIR) + "/" + name)) << name;
     }
-    EXPECT_GT(files, 60);
+}
+
+// The fixtures are for the tests alone: the game's bundle holds none of them,
+// and the tests' copy holds them all beside the bundle.
+TEST(GeneratedBundleTest, TheGamesBundleShipsNoTestFixture)
+{
+    GXTempDir dir;
+    const std::string fixtures = dir.path() + "/fixtures";
+    ASSERT_EQ(std::system((std::string(GX_MAKE_TEST_FIXTURES) + " " + fixtures).c_str()), 0);
+    const std::vector<std::string> names = filesUnder(fixtures);
+    EXPECT_GT(names.size(), 40u);
+    for (const std::string& name : names) {
+        EXPECT_FALSE(std::filesystem::exists(std::string(GX_BUNDLE_DIR) + "/" + name)) << name;
+        EXPECT_TRUE(std::filesystem::exists(resourcePath(name))) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(resourcePath("Char0_0.ExportJson"))) << "the bundle's files too";
 }
 
 }  // namespace

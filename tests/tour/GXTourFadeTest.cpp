@@ -223,8 +223,6 @@ constexpr GXRGB kArmatureBackground = {40, 30, 50};
 constexpr GXRGB kTileMapBackground = {25, 35, 45};
 constexpr GXRGB kSoundBackground = {20, 30, 50};
 constexpr GXRGB kGameArtStrip = {45, 35, 70};
-// The game-art stage's sky, below the caption.
-constexpr GXRGB kGameArtSky = {124, 212, 255};
 constexpr GXRGB kMenuBackground = {35, 45, 55};
 constexpr GXRGB kWidgetBackground = {35, 45, 40};
 
@@ -254,7 +252,7 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
          kArmatureBackground},
         {"tile maps", [](GXTourFadeTest* test) { return test->running<tour::TourTileMapScene>(); }, kTileMapBackground},
         {"sound", [](GXTourFadeTest* test) { return test->running<tour::TourSoundScene>(); }, kSoundBackground},
-        {"game art", [](GXTourFadeTest* test) { return test->running<tour::TourGameArtScene>(); }, kGameArtSky},
+        {"game art", [](GXTourFadeTest* test) { return test->running<tour::TourGameArtScene>(); }, kGameArtStrip},
         {"menus", [](GXTourFadeTest* test) { return test->running<tour::TourMenuScene>(); }, kMenuBackground},
         {"ui", [](GXTourFadeTest* test) { return test->running<tour::TourWidgetScene>(); }, kWidgetBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
@@ -389,23 +387,23 @@ TEST_F(GXTourFadeTest, TheGameArtSceneShowsTheKnightOnTheStageWithTheKit)
 {
     showScene("Game art", "gx-tour-game-art.png");
     ASSERT_TRUE(running<tour::TourGameArtScene>());
-    EXPECT_TRUE(pixelNear(930, 610, kGameArtStrip));
+    EXPECT_TRUE(pixelNear(945, 500, kGameArtStrip));
     EXPECT_TRUE(pixelNear(700, 100, {251, 213, 140}, 4)) << "the court";
-    EXPECT_TRUE(pixelNear(945, 500, kGameArtSky, 8)) << "the sky";
+    EXPECT_TRUE(pixelNear(400, 450, {134, 216, 255}, 6)) << "the sky";
     EXPECT_TRUE(pixelNear(250, 215, {255, 211, 77}, 20)) << "the knight's belt, left of the net";
     EXPECT_TRUE(pixelNear(480, 300, {254, 201, 216}, 30)) << "the net in the middle";
-    EXPECT_TRUE(pixelNear(670, 305, {72, 93, 70}, 8)) << "the meadow dimmed by the dim sheet";
+    EXPECT_TRUE(pixelNear(670, 300, {71, 93, 70}, 8)) << "the meadow dimmed by the dim sheet";
 
     // The OK button shows its pressed face while held (its shadow gone under
     // it), and a tap on it plays its sound without leaving the scene.
     constexpr GXRGB kOutline = {45, 35, 70};
-    const int raised = pixelsOf(700, 320, 760, 360, kOutline);
-    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 729, 640 - 341}});
+    const int raised = pixelsOf(700, 240, 760, 280, kOutline);
+    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 729, 640 - 261}});
     refresh(1);
-    EXPECT_LT(pixelsOf(700, 320, 760, 360, kOutline), raised);
-    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 729, 640 - 341}});
+    EXPECT_LT(pixelsOf(700, 240, 760, 280, kOutline), raised);
+    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 729, 640 - 261}});
     refresh(1);
-    EXPECT_EQ(pixelsOf(700, 320, 760, 360, kOutline), raised);
+    EXPECT_EQ(pixelsOf(700, 240, 760, 280, kOutline), raised);
     refreshThroughAFade();
     EXPECT_TRUE(running<tour::TourGameArtScene>());
 }

@@ -56,7 +56,9 @@ std::vector<float> glide(int sampleRate, double seconds, double from, double to)
     return signal;
 }
 
-void writeTestSounds(const Output& out)
+}  // namespace
+
+void writeSoundFixtures(const Output& out)
 {
     writeSignal(out, "test-sounds/tone_mono8.wav", kWav8, 1, 22050, tone(22050, 1000, 441.0));
     writeSignal(out, "test-sounds/tone_stereo8.wav", kWav8, 2, 22050, tone(22050, 1000, 441.0));
@@ -72,12 +74,8 @@ void writeTestSounds(const Output& out)
                 melody(22050, {{392.0, 0.5}, {440.0, 0.5}, {494.0, 0.5}, {523.0, 0.5}}, false));
 }
 
-}  // namespace
-
 void writeSoundFiles(const Output& out)
 {
-    writeTestSounds(out);
-
     // The tour's tune: eight bars of a bright pentatonic melody that loops
     // back to where it began.
     const double C = 523.25, D = 587.33, E = 659.26, G = 783.99, A = 880.0, lowG = 392.0;

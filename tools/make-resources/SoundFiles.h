@@ -4,8 +4,10 @@
 
 namespace resources {
 
-// Short tones in every layout the audio file reader meets: the formats it
-// takes and the ones it must refuse.
+// The demo's tune ("music/tour.mp3") and its effects under "sounds/".
 void writeSoundFiles(const Output& out);
+// Short tones under "test-sounds/" in every layout the audio file reader
+// meets: the formats it takes and the ones it must refuse.
+void writeSoundFixtures(const Output& out);
 
 }  // namespace resources

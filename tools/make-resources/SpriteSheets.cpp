@@ -111,8 +111,21 @@ Plist format3Frame(const char* spriteSize, const char* spriteOffset, const char*
 
 void writeSpriteSheets(const Output& out)
 {
+    writePNG(out, "sheets/frames.png", sheetImage(), true);
+    Plist format2 = sheet(metadata(2), {{"f2_turned", format2Frame("{{20,0},{16,8}}", "{4,-4}", "{24,16}", true)},
+                                        {"f2_plain", format1Frame("{{0,0},{16,16}}", "{0,0}", "{16,16}")},
+                                        {"common", format2Frame("{{0,20},{8,8}}", "{0,0}", "{8,8}", false)}});
+    writePlist(out, "sheets/format2.plist", format2);
+    writePlist(out, "sheets/format3.plist",
+               sheet(metadata(3),
+                     {{"f3_turned",
+                       format3Frame("{16,8}", "{4,-4}", "{24,16}", "{{20,0},{30,40}}", true, {"turned", "shared"})},
+                      {"f3_plain", format3Frame("{16,16}", "{0,0}", "{16,16}", "{{0,0},{16,16}}", false, {"plain"})}}));
+}
+
+void writeSpriteSheetFixtures(const Output& out)
+{
     const Bitmap image = sheetImage();
-    writePNG(out, "sheets/frames.png", image, true);
     // Sheets that name no texture: theirs is found by the sheet's own name.
     writePNG(out, "sheets/derived.png", image, true);
     writePNG(out, "sheets/nodot.png", image, true);
@@ -125,15 +138,6 @@ void writeSpriteSheets(const Output& out)
                sheet(metadata(1), {{"f1_plain", format1Frame("{{0,0},{16,16}}", "{0,0}", "{16,16}")},
                                    {"f1_trim", format1Frame("{{32,0},{16,8}}", "{4,-4}", "{24,16}")},
                                    {"common", format1Frame("{{0,0},{16,16}}", "{0,0}", "{16,16}")}}));
-    Plist format2 = sheet(metadata(2), {{"f2_turned", format2Frame("{{20,0},{16,8}}", "{4,-4}", "{24,16}", true)},
-                                        {"f2_plain", format1Frame("{{0,0},{16,16}}", "{0,0}", "{16,16}")},
-                                        {"common", format2Frame("{{0,20},{8,8}}", "{0,0}", "{8,8}", false)}});
-    writePlist(out, "sheets/format2.plist", format2);
-    writePlist(out, "sheets/format3.plist",
-               sheet(metadata(3),
-                     {{"f3_turned",
-                       format3Frame("{16,8}", "{4,-4}", "{24,16}", "{{20,0},{30,40}}", true, {"turned", "shared"})},
-                      {"f3_plain", format3Frame("{16,16}", "{0,0}", "{16,16}", "{{0,0},{16,16}}", false, {"plain"})}}));
     writePlist(out, "sheets/format3_more.plist",
                sheet(metadata(3),
                      {{"f3_plain", format3Frame("{8,8}", "{0,0}", "{8,8}", "{{0,20},{8,8}}", false, {"ignored"})},

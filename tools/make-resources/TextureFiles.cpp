@@ -40,10 +40,14 @@ std::vector<uint8_t> largeContent()
 
 void writeTextureFiles(const Output& out)
 {
+    writePNG(out, "images/quadrants_opaque.png", quadrants(false), false);
+}
+
+void writeTextureFixtures(const Output& out)
+{
     Bitmap translucent = quadrants(true);
     Bitmap opaque = quadrants(false);
     writePNG(out, "images/quadrants_alpha.png", translucent, true);
-    writePNG(out, "images/quadrants_opaque.png", opaque, false);
     writeJPEG(out, "images/quadrants.jpg", opaque, 95);
     writeTIFF(out, "images/quadrants.tif", translucent);
     writeWebP(out, "images/quadrants.webp", translucent);

@@ -1,23 +1,21 @@
-// Writes the resource bundle: every file the engine, its tests and its demo
-// load, generated so that the same build always writes the same bytes.
+// Writes the resource bundle: every file the game and the engine's demo load,
+// generated so that the same build always writes the same bytes. The files only
+// tests load come from make-test-fixtures (fixtures.cpp).
 #include <cstdio>
 #include <exception>
 
-#include "AnimationFixtures.h"
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
 #include "ArtImages.h"
-#include "BinaryTreeFixtures.h"
 #include "BitmapFonts.h"
 #include "ButtonImages.h"
 #include "CharacterArmatures.h"
-#include "CharacterMaps.h"
+#include "ComponentFiles.h"
 #include "Fonts.h"
 #include "LayoutSources.h"
 #include "MusicRenderer.h"
 #include "Output.h"
 #include "PanelImages.h"
-#include "ParticleFixtures.h"
 #include "ParticleLists.h"
 #include "SaveTemplate.h"
 #include "ShellImages.h"
@@ -27,7 +25,6 @@
 #include "StudioLayouts.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
-#include "TileMapFixtures.h"
 #include "TileMaps.h"
 #include "TourArt.h"
 #include "WidgetImages.h"
@@ -45,28 +42,24 @@ int main(int argc, char** argv)
         resources::writeAnimationList(out);
         resources::writePanelImages(out);
         resources::writeBitmapFonts(out);
-        resources::writeCharacterMaps(out);
         resources::writeFonts(out);
         resources::writeTextTables(out);
         resources::writeSaveTemplate(out);
         resources::writeShellImages(out);
         resources::writeParticleLists(out);
-        resources::writeParticleFixtures(out);
         resources::writeSoundFiles(out);
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);
-        resources::writeTileMapFixtures(out);
         resources::writeArtImages(out, MAKE_RESOURCES_SOURCE_DIR "/art");
         resources::writeCharacterArmatures(out, MAKE_RESOURCES_SOURCE_DIR "/art");
         resources::writeSynthSounds(out, MAKE_RESOURCES_SOURCE_DIR "/sounds/effects.txt");
         resources::writeMusic(out, MAKE_RESOURCES_SOURCE_DIR "/music");
         resources::writeLayouts(out, MAKE_RESOURCES_SOURCE_DIR "/layouts");
         resources::writeButtonImages(out);
-        resources::writeBinaryTreeFixtures(out);
         resources::writeTourArt(out);
-        resources::writeAnimationFixtures(out);
         resources::writeStudioLayouts(out);
         resources::writeWidgetImages(out);
+        resources::writeComponentFiles(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;

@@ -120,10 +120,14 @@ bool TourGameArtLayer::init()
         return false;
     }
     picture("bg_1_0.png", 480, 320);
-    // A dark strip along the top, as the game's screens have behind their counters.
-    GXLayerColor* strip = tourPanel(kStrip, GXSize(960, 36));
-    strip->setPosition(GXPoint(0, 604));
+    // A dark band along the top, behind the tour's caption.
+    GXLayerColor* strip = tourPanel(kStrip, GXSize(960, 92));
+    strip->setPosition(GXPoint(0, 548));
     addChild(strip);
+    // and a shelf hanging from it on the right, for the portrait card.
+    GXLayerColor* shelf = tourPanel(kStrip, GXSize(300, 140));
+    shelf->setPosition(GXPoint(660, 410));
+    addChild(shelf);
 
     // The stage: the net in the middle, the ball bouncing on the right with
     // its shadow on the court.
@@ -157,28 +161,28 @@ bool TourGameArtLayer::init()
         const std::string frame = "0hd" + std::to_string(level) + "_0.png";
         if (GXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.c_str())) {
             GXSprite* head = GXSprite::createWithSpriteFrameName(frame.c_str());
-            head->setPosition(GXPoint(48 + level * 62.0f, 566));
+            head->setPosition(GXPoint(48 + level * 62.0f, 505));
             head->setScale(0.4f);
             addChild(head);
         }
     }
-    picture("CharSd0.png", 370, 562, 0.7f);
-    picture("p_base.png", 800, 538, 0.3f);
-    picture("UI/brimvale_versus/ch_0.png", 800, 526, 0.26f);
+    picture("CharSd0.png", 370, 505, 0.6f);
+    picture("p_base.png", 800, 480, 0.3f);
+    picture("UI/brimvale_versus/ch_0.png", 800, 468, 0.26f);
 
     // The interface kit: a pop-up over the dim sheet with its buttons.
-    picture("fadeout.png", 805, 380, 0.3f);
-    picture("pu_bar.png", 805, 390, 0.42f);
-    picture("NW_Message.png", 805, 405, 0.3f);
-    button("pu_ok_bn.png", "pu_ok_bns.png", "ButtonClick.mp3", 729, 341, 0.36f);
-    button("pu_can_bn.png", "pu_can_bns.png", "ButtonSub.mp3", 805, 341, 0.36f);
-    button("pu_con_bn.png", "pu_con_bns.png", "ButtonMinor.mp3", 881, 341, 0.36f);
+    picture("fadeout.png", 805, 300, 0.3f);
+    picture("pu_bar.png", 805, 310, 0.42f);
+    picture("NW_Message.png", 805, 325, 0.3f);
+    button("pu_ok_bn.png", "pu_ok_bns.png", "ButtonClick.mp3", 729, 261, 0.36f);
+    button("pu_can_bn.png", "pu_can_bns.png", "ButtonSub.mp3", 805, 261, 0.36f);
+    button("pu_con_bn.png", "pu_con_bns.png", "ButtonMinor.mp3", 881, 261, 0.36f);
 
     // Icons along the top.
     const char* const icons[] = {"ma_op_bn.png", "ma_ach_bn.png", "ma_rank_bn.png",
                                  "UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/st_stone.png", "cm_arrow.png"};
     for (int i = 0; i < 5; ++i) {
-        button(icons[i], "", i == 3 ? "CS_Score.mp3" : "ButtonMinor.mp3", 460 + i * 50.0f, 566, 0.45f);
+        button(icons[i], "", i == 3 ? "CS_Score.mp3" : "ButtonMinor.mp3", 440 + i * 46.0f, 505, 0.45f);
     }
 
     // The match controls on the court.

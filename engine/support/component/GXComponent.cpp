@@ -15,9 +15,14 @@ void GXComponent::onAddedToOwner() {}
 
 void GXComponent::onRemovedFromOwner() {}
 
-bool GXComponent::readProperties(void*)
+bool GXComponent::readFromData(void*)
 {
     return true;
+}
+
+bool GXComponent::readProperties(void* pProperties)
+{
+    return readFromData(pProperties);
 }
 
 bool GXComponent::isEnabled() const

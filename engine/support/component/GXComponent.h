@@ -18,7 +18,10 @@ public:
     virtual bool init();
     virtual void onAddedToOwner();
     virtual void onRemovedFromOwner();
-    // Reads the scene reader's data for this component; the base accepts anything.
+    // Sets the component up from one record of scene data; the base accepts
+    // anything and reads nothing.
+    virtual bool readFromData(void* pData);
+    // The older name of the same entry; it forwards to readFromData.
     virtual bool readProperties(void* pProperties);
     virtual bool isEnabled() const;
     virtual void setEnabled(bool bEnabled);
