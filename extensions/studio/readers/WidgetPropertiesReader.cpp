@@ -12,7 +12,10 @@
 #include "extensions/studio/widgets/CheckBox.h"
 #include "extensions/studio/widgets/ImageView.h"
 #include "extensions/studio/widgets/Layout.h"
+#include "extensions/studio/widgets/ListView.h"
 #include "extensions/studio/widgets/LoadingBar.h"
+#include "extensions/studio/widgets/PageView.h"
+#include "extensions/studio/widgets/ScrollView.h"
 #include "extensions/studio/widgets/Slider.h"
 #include "extensions/studio/widgets/Widget.h"
 
@@ -110,6 +113,15 @@ std::string WidgetPropertiesReader::readerNameForWidget(ui::Widget* widget)
     }
     if (dynamic_cast<ui::Slider*>(widget)) {
         return "SliderReader";
+    }
+    if (dynamic_cast<ui::ListView*>(widget)) {
+        return "ListViewReader";
+    }
+    if (dynamic_cast<ui::ScrollView*>(widget)) {
+        return "ScrollViewReader";
+    }
+    if (dynamic_cast<ui::PageView*>(widget)) {
+        return "PageViewReader";
     }
     if (dynamic_cast<ui::Layout*>(widget)) {
         return "LayoutReader";
