@@ -84,7 +84,12 @@ TEST_F(EveryWidgetLayoutTest, AllFormsReadToTheSameTree)
         "  ImageViewReader image size 32x32 at 366,56 anchor 0.5,0.5 tag 5\n"
         "  CheckBoxReader check size 32x32 at 416,56 anchor 0.5,0.5 tag 6\n"
         "  LoadingBarReader loading size 64x32 at 282,136 anchor 0.5,0.5 tag 7\n"
-        "  SliderReader slider size 64x32 at 382,136 anchor 0.5,0.5 tag 8\n";
+        "  SliderReader slider size 64x32 at 382,136 anchor 0.5,0.5 tag 8\n"
+        "  ScrollViewReader scroll size 100x60 at 10,230 anchor 0,0 tag 9\n"
+        "  ListViewReader list size 100x60 at 130,230 anchor 0,0 tag 10\n"
+        "    LayoutReader item size 30x30 at 0,0 anchor 0,0 tag 0 linear 2 top 0\n"
+        "  PageViewReader pages size 100x60 at 330,230 anchor 0,0 tag 11\n"
+        "    LayoutReader page size 100x60 at 0,0 anchor 0,0 tag 0\n";
     for (const char* form : kForms) {
         ui::Widget* root = readForm(form);
         ASSERT_NE(root, nullptr) << form;
@@ -122,6 +127,8 @@ TEST_F(EveryWidgetLayoutTest, AllFormsDrawTheSamePixels)
         {"loading bar, its empty half", 298, 136, {20, 60, 30, 255}},
         {"slider track, orange half", 366, 136, {255, 140, 0, 255}},
         {"slider track, blue half", 398, 136, {30, 80, 220, 255}},
+        {"scroll view background", 60, 260, {255, 150, 100, 255}},
+        {"the page view's page", 380, 260, {0, 200, 200, 255}},
     };
     std::vector<std::vector<GXTestPixel>> seen;
     for (const char* form : kForms) {

@@ -38,7 +38,8 @@ void writeSheet(const Output& out)
 // frame; "clipper" clips its child "overhang", placed relative to it; "file"
 // shows the sheet's image file; an image view shows the orange frame and a
 // check box the blue one; a loading bar half full and a slider show the
-// image file. The animation "slide" moves "framed"
+// image file; along the top a scroll view, a list of one item and a page
+// view of one page. The animation "slide" moves "framed"
 // (action tag 3) from (250, 40) to (330, 40) over ten steps. Image values
 // list their path, sheet and resource type in that order, as the binary
 // form reads them by position.
@@ -91,7 +92,22 @@ const char* const kEverything = R"({
         "textureData": {"path": "studio.png", "plistFile": "", "resourceType": 0}}},
     {"classname": "Slider", "options": {
         "name": "slider", "x": 382, "y": 136, "actiontag": 8, "percent": 30,
-        "barFileNameData": {"path": "studio.png", "plistFile": "", "resourceType": 0}}}
+        "barFileNameData": {"path": "studio.png", "plistFile": "", "resourceType": 0}}},
+    {"classname": "ScrollView", "options": {
+        "name": "scroll", "x": 10, "y": 230, "width": 100, "height": 60, "actiontag": 9,
+        "innerWidth": 200, "innerHeight": 60, "direction": 2, "colorType": 1,
+        "bgColorR": 255, "bgColorG": 150, "bgColorB": 100, "bgColorOpacity": 255}},
+    {"classname": "ListView", "options": {
+        "name": "list", "x": 130, "y": 230, "width": 100, "height": 60, "actiontag": 10,
+        "direction": 2, "gravity": 3, "itemMargin": 4, "colorType": 0},
+      "children": [
+        {"classname": "Panel", "options": {"name": "item", "width": 30, "height": 30, "colorType": 1,
+            "bgColorR": 255, "bgColorG": 255, "bgColorB": 255, "bgColorOpacity": 255}}]},
+    {"classname": "PageView", "options": {
+        "name": "pages", "x": 330, "y": 230, "width": 100, "height": 60, "actiontag": 11, "colorType": 0},
+      "children": [
+        {"classname": "Panel", "options": {"name": "page", "width": 100, "height": 60, "colorType": 1,
+            "bgColorR": 0, "bgColorG": 200, "bgColorB": 200, "bgColorOpacity": 255}}]}
   ]},
 "animation": {"actionlist": [
   {"name": "slide", "loop": false, "unittime": 0.1, "actionnodelist": [

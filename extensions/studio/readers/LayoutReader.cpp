@@ -7,6 +7,9 @@
 #include "extensions/studio/readers/JsonHelper.h"
 #include "extensions/studio/readers/ObjectFactory.h"
 #include "extensions/studio/widgets/Layout.h"
+#include "extensions/studio/widgets/ListView.h"
+#include "extensions/studio/widgets/PageView.h"
+#include "extensions/studio/widgets/ScrollView.h"
 
 namespace gx::extension {
 
@@ -21,8 +24,17 @@ struct BackGroundDefaults {
     _gxColor3B end;
 };
 
-BackGroundDefaults backGroundDefaults(ui::Widget*)
+BackGroundDefaults backGroundDefaults(ui::Widget* widget)
 {
+    if (dynamic_cast<ui::PageView*>(widget)) {
+        return {{150, 150, 100}, {255, 255, 255}, {255, 150, 100}};
+    }
+    if (dynamic_cast<ui::ListView*>(widget)) {
+        return {{150, 150, 255}, {255, 255, 255}, {150, 150, 255}};
+    }
+    if (dynamic_cast<ui::ScrollView*>(widget)) {
+        return {{255, 150, 100}, {255, 255, 255}, {255, 150, 100}};
+    }
     return {{150, 200, 255}, {255, 255, 255}, {150, 200, 255}};
 }
 

@@ -13,6 +13,8 @@
 #include "extensions/studio/readers/WidgetReaderProtocol.h"
 #include "extensions/studio/timeline/ActionManager.h"
 #include "extensions/studio/widgets/Layout.h"
+#include "extensions/studio/widgets/ListView.h"
+#include "extensions/studio/widgets/PageView.h"
 #include "extensions/studio/widgets/Widget.h"
 
 namespace gx::extension {
@@ -231,7 +233,16 @@ void WidgetPropertiesReader0300::setPropsWithReaderFromBinary(WidgetReaderProtoc
 
 void WidgetPropertiesReader0300::placeChild(ui::Widget* parent, ui::Widget* child)
 {
-    parent->addChild(child);
+    if (auto* pageView = dynamic_cast<ui::PageView*>(parent)) {
+        // Only containers can be pages; the page view passes others over.
+        if (auto* page = dynamic_cast<ui::Layout*>(child)) {
+            pageView->addPage(page);
+        }
+    } else if (auto* listView = dynamic_cast<ui::ListView*>(parent)) {
+        listView->addItem(child);
+    } else {
+        parent->addChild(child);
+    }
 }
 
 }  // namespace gx::extension
