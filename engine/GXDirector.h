@@ -158,7 +158,8 @@ protected:
     GXSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;
     GXClock* m_pClock;
-    char m_pszFPS[10];
+    // Room for the longest draw count an unsigned long can print.
+    char m_pszFPS[24];
 };
 
 // The only concrete director: the display-link caller drives mainLoop once per tick.

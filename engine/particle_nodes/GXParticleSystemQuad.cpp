@@ -1,5 +1,6 @@
 #include "engine/particle_nodes/GXParticleSystemQuad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -311,7 +312,7 @@ void GXParticleSystemQuad::setTotalParticles(unsigned int totalParticles)
             gxLog("Particle system: out of memory");
             return;
         }
-        std::memset(m_pParticles, 0, sizeof(tGXParticle) * totalParticles);
+        std::fill_n(m_pParticles, totalParticles, tGXParticle());
         m_uAllocatedParticles = m_uTotalParticles = totalParticles;
         if (m_pBatchNode) {
             for (unsigned int i = 0; i < totalParticles; ++i) {

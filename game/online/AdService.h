@@ -41,7 +41,7 @@ public:
     // The game's identifier with the service, and who hears its events (not owned).
     void start(const std::string& identifier, Delegate* pDelegate)
     {
-        gx::gxLog("Ad service started for %s", identifier.c_str());
+        gx::gxLogDetail("Ad service started for %s", identifier.c_str());
         m_pDelegate = pDelegate;
     }
     // The delegate goes away: no event reaches it any more.

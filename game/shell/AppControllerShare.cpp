@@ -151,7 +151,7 @@ void AppController::resumeSound()
 
 void AppController::recordingReady()
 {
-    gx::gxLog("Recording ready");
+    gx::gxLogDetail("Recording ready");
 }
 
 void AppController::recorderScreenDidShow()

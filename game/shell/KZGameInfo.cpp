@@ -86,8 +86,8 @@ bool KZGameInfo::init()
     m_fPeerVersion = 0.0f;
     m_bTryOut = false;
     m_nTryOutChar = 0;
-    gx::gxLog("WinSize : %f:%f WinCenter : %f:%f", m_obWinSize.width, m_obWinSize.height, m_obWinCenter.x,
-              m_obWinCenter.y);
+    gx::gxLogDetail("WinSize : %f:%f WinCenter : %f:%f", m_obWinSize.width, m_obWinSize.height, m_obWinCenter.x,
+                    m_obWinCenter.y);
     m_pMagicStone = MagicStone::create();
     GX_SAFE_RETAIN(m_pMagicStone);
     g_magicStone = m_pMagicStone;

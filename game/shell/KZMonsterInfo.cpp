@@ -174,7 +174,7 @@ bool KZMonsterInfo::setEquipList(gx::GXArray*& list, int16_t& count, gx::GXArray
     if (takeCount) {
         count = static_cast<int16_t>(entryCount);
     }
-    gx::gxLog(countLog, entryCount);
+    gx::gxLogDetail(countLog, entryCount);
     if (static_cast<unsigned int>(count) != entryCount) {
         gx::gxLog("%s", errorLog);
         return false;
@@ -252,10 +252,10 @@ void KZMonsterInfo::ResetAIStatForUser(MON_STD_STAT, int, int, int) {}
 
 void KZMonsterInfo::ResetMonsterInfo(short index)
 {
-    gx::gxLog("ResetMonsterInfo");
+    gx::gxLogDetail("ResetMonsterInfo");
     KZMonStd std;
     setName(std.GetCharName(index)->getCString());
-    gx::gxLog("RESET MONSTER NAME [%s]", m_szName);
+    gx::gxLogDetail("RESET MONSTER NAME [%s]", m_szName);
     m_nCharIndex = index;
     UpdateCharLetter();
     setStats(std.GetSetStdStat(index, 0));

@@ -92,7 +92,7 @@ KZUserInfo::KZUserInfo()
     if (m_pFileUtils) {
         m_sSavePath = m_pFileUtils->getWritablePath() + kSaveFileName;
     }
-    gx::gxLog("Creator %p", static_cast<void*>(m_pSaveDict));
+    gx::gxLogDetail("Creator %p", static_cast<void*>(m_pSaveDict));
 }
 
 KZUserInfo::~KZUserInfo()
@@ -120,7 +120,7 @@ void KZUserInfo::resetFields()
 bool KZUserInfo::init()
 {
     WriteBatch batch(this);
-    gx::gxLog("INIT USERINFO");
+    gx::gxLogDetail("INIT USERINFO");
     resetFields();
     CheckUserDataFile();
     if (m_bNewSave) {
@@ -181,7 +181,7 @@ bool KZUserInfo::init()
 
 bool KZUserInfo::WriteUserData()
 {
-    gx::gxLog("%s", m_sSavePath.c_str());
+    gx::gxLogDetail("%s", m_sSavePath.c_str());
     if (m_nWriteHold > 0) {
         m_bWritePending = true;
         return true;
@@ -373,7 +373,7 @@ bool KZUserInfo::readArsenalLists(const char* suffix, bool sets)
             continue;
         }
         if (sets) {
-            gx::gxLog("Temp SET data [%s]", entry->getCString());
+            gx::gxLogDetail("Temp SET data [%s]", entry->getCString());
         }
         gx::GXString* text = nullptr;
         if (m_bNewSave) {
@@ -469,7 +469,7 @@ void KZUserInfo::LoadEnv()
         MakeNewUserData();
         return;
     }
-    gx::gxLog("GETENV END");
+    gx::gxLogDetail("GETENV END");
 }
 
 gx::GXString* KZUserInfo::envText()
