@@ -2,10 +2,17 @@
 
 #include <string>
 
+#include "engine/label_nodes/GXLabelTTF.h"
+#include "extensions/studio/widgets/Button.h"
 #include "extensions/studio/widgets/CheckBox.h"
 #include "extensions/studio/widgets/ImageView.h"
+#include "extensions/studio/widgets/Label.h"
+#include "extensions/studio/widgets/LabelAtlas.h"
+#include "extensions/studio/widgets/LabelBMFont.h"
 #include "extensions/studio/widgets/LoadingBar.h"
 #include "extensions/studio/widgets/Slider.h"
+#include "extensions/studio/widgets/TextField.h"
+#include "extensions/studio/widgets/UIGXTextField.h"
 #include "tests/harness/GXResources.h"
 #include "tests/layout_readers/LayoutReaderTestSupport.h"
 
@@ -96,6 +103,127 @@ TEST_F(LeafReaderTest, ABinaryCheckBoxIsReadByTheStagedPassAlone)
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isVisible());
     EXPECT_FLOAT_EQ(box->getPosition().x, 12);
+}
+
+TEST_F(LeafReaderTest, ANineSliceButtonIsSizedAndTitledByForm)
+{
+    const std::string button = R"({"classname":"Button","options":{"scale9Enable":true,"width":30,"height":20,
+        "ignoreSize":false,"scale9Width":50,"text":"Go","textColorR":10,
+        "normalData":{"path":"studio_orange","plistFile":"","resourceType":1}}})";
+    auto* json = this->json<ui::Button>(button);
+    auto* binary = this->binary<ui::Button>(button);
+    ASSERT_NE(json, nullptr);
+    ASSERT_NE(binary, nullptr);
+    // JSON sizes only from both nine-slice sides; binary always sizes a
+    // nine-slice button, from (0, 0) for a missing side.
+    EXPECT_TRUE(json->getSize().equals(GXSize(30, 20)));
+    EXPECT_TRUE(binary->getSize().equals(GXSize(50, 0)));
+    EXPECT_STREQ(json->getTitleText(), "Go");
+    EXPECT_STREQ(binary->getTitleText(), "Go");
+    for (ui::Button* read : {json, binary}) {
+        EXPECT_EQ(read->getTitleColor().r, 10);
+        EXPECT_EQ(read->getTitleColor().g, 255);
+    }
+    EXPECT_STREQ(json->getTitleFontName(), "微软雅黑");
+    EXPECT_STRNE(binary->getTitleFontName(), "微软雅黑");
+}
+
+TEST_F(LeafReaderTest, ALabelFontIsCompletedByForm)
+{
+    const struct {
+        const char* fontName;
+        bool jsonCompleted;
+    } cases[] = {
+        {"fonts/round.ttf", true},
+        {"fonts/round.TtF", true},
+        {"Thonburi", false},
+        {"fonts/round.ttf2", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fontName);
+        const std::string label =
+            std::string(R"({"classname":"Label","options":{"text":"Hi","fontName":")") + c.fontName + "\"}}";
+        auto* json = this->json<ui::Label>(label);
+        auto* binary = this->binary<ui::Label>(label);
+        ASSERT_NE(json, nullptr);
+        ASSERT_NE(binary, nullptr);
+        const std::string folder = extension::GUIReader::sharedReader()->getFilePath();
+        const std::string completed = folder + c.fontName;
+        auto fontOf = [](ui::Label* read) {
+            return std::string(static_cast<GXLabelTTF*>(read->getRendererNode())->getFontName());
+        };
+        EXPECT_EQ(fontOf(json), c.jsonCompleted ? completed : c.fontName);
+        // Binary completes every name.
+        EXPECT_EQ(fontOf(binary), completed);
+        EXPECT_STREQ(json->getText(), "Hi");
+        EXPECT_STREQ(binary->getText(), "Hi");
+    }
+}
+
+TEST_F(LeafReaderTest, AbsentLabelAndTextFieldKeysTakeTheFileDefaultsOnlyInJson)
+{
+    auto* jsonLabel = json<ui::Label>(R"({"classname":"Label","options":{}})");
+    auto* binaryLabel = binary<ui::Label>(R"({"classname":"Label","options":{"x":1}})");
+    ASSERT_NE(jsonLabel, nullptr);
+    ASSERT_NE(binaryLabel, nullptr);
+    EXPECT_STREQ(jsonLabel->getText(), "Text Label");
+    EXPECT_STREQ(static_cast<GXLabelTTF*>(jsonLabel->getRendererNode())->getFontName(), "微软雅黑");
+    EXPECT_STRNE(static_cast<GXLabelTTF*>(binaryLabel->getRendererNode())->getFontName(), "微软雅黑");
+
+    auto* jsonField = json<ui::TextField>(R"({"classname":"TextField","options":{}})");
+    ASSERT_NE(jsonField, nullptr);
+    EXPECT_STREQ(jsonField->getTextFieldRenderer()->getPlaceHolder(), "inputs words here");
+    EXPECT_STREQ(jsonField->getText(), "Text Field");
+}
+
+TEST_F(LeafReaderTest, ATextFieldLengthLimitIsReadOnlyWhenOnInJsonButAlwaysInBinary)
+{
+    const std::string field = R"({"classname":"TextField","options":{"maxLengthEnable":false,"maxLength":5,
+        "placeHolder":"name","passwordEnable":true,"passwordStyleText":"#"}})";
+    auto* json = this->json<ui::TextField>(field);
+    auto* binary = this->binary<ui::TextField>(field);
+    ASSERT_NE(json, nullptr);
+    ASSERT_NE(binary, nullptr);
+    EXPECT_FALSE(json->isMaxLengthEnabled());
+    EXPECT_NE(json->getMaxLength(), 5);
+    EXPECT_EQ(binary->getMaxLength(), 5);
+    for (ui::TextField* read : {json, binary}) {
+        EXPECT_STREQ(read->getTextFieldRenderer()->getPlaceHolder(), "name");
+        EXPECT_STREQ(read->getTextFieldRenderer()->getPasswordStyleText(), "#");
+    }
+}
+
+TEST_F(LeafReaderTest, CharMapAndBitmapFontLabelsReadOnlyFiles)
+{
+    const std::string atlasOfFrame = R"({"classname":"LabelAtlas","options":{"stringValue":"42",
+        "charMapFileData":{"path":"studio_orange","plistFile":"","resourceType":1}}})";
+    for (ui::LabelAtlas* read : {json<ui::LabelAtlas>(atlasOfFrame), binary<ui::LabelAtlas>(atlasOfFrame)}) {
+        ASSERT_NE(read, nullptr);
+        EXPECT_NE(read->getText(), "42");
+    }
+    const std::string atlasOfFile = R"({"classname":"LabelAtlas","options":{"stringValue":"42","itemWidth":24.9,
+        "charMapFileData":{"path":"missing.png","plistFile":"","resourceType":0}}})";
+    for (ui::LabelAtlas* read : {json<ui::LabelAtlas>(atlasOfFile), binary<ui::LabelAtlas>(atlasOfFile)}) {
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->getText(), "42");
+    }
+
+    const std::string fontOfFrame = R"({"classname":"LabelBMFont","options":{"text":"7",
+        "fileNameData":{"path":"studio_orange","plistFile":"","resourceType":1}}})";
+    for (ui::LabelBMFont* read : {json<ui::LabelBMFont>(fontOfFrame), binary<ui::LabelBMFont>(fontOfFrame)}) {
+        ASSERT_NE(read, nullptr);
+        EXPECT_STREQ(read->getText(), "7");
+    }
+}
+
+TEST_F(LeafReaderTest, ATextAreaIsALabelReadByTheLabelReader)
+{
+    const std::string area = R"({"classname":"TextArea","options":{"text":"Once","customProperty":"{\"a\":1}"}})";
+    for (ui::Label* read : {json<ui::Label>(area), binary<ui::Label>(area)}) {
+        ASSERT_NE(read, nullptr);
+        EXPECT_STREQ(read->getText(), "Once");
+    }
+    EXPECT_EQ(json<ui::Label>(R"({"classname":"LabelArea","options":{"text":"Once"}})"), nullptr);
 }
 
 }  // namespace

@@ -38,9 +38,11 @@ void writeSheet(const Output& out)
 // frame; "clipper" clips its child "overhang", placed relative to it; "file"
 // shows the sheet's image file; an image view shows the orange frame and a
 // check box the blue one; a loading bar half full and a slider show the
-// image file; along the top a scroll view, a list of one item and a page
-// view of one page. The animation "slide" moves "framed"
-// (action tag 3) from (250, 40) to (330, 40) over ten steps. Image values
+// image file; an empty-titled button shows the orange frame and a
+// char-map label "10" in the image file's two frames; a label, a
+// bitmap-font label and a text field hold no text; along the top a scroll
+// view, a list of one item and a page view of one page. The animation
+// "slide" moves "framed" (action tag 3) from (250, 40) to (330, 40) over ten steps. Image values
 // list their path, sheet and resource type in that order, as the binary
 // form reads them by position.
 const char* const kEverything = R"({
@@ -93,6 +95,17 @@ const char* const kEverything = R"({
     {"classname": "Slider", "options": {
         "name": "slider", "x": 382, "y": 136, "actiontag": 8, "percent": 30,
         "barFileNameData": {"path": "studio.png", "plistFile": "", "resourceType": 0}}},
+    {"classname": "Button", "options": {
+        "name": "button", "x": 150, "y": 150, "actiontag": 12, "text": "",
+        "normalData": {"path": "studio_orange", "plistFile": "", "resourceType": 1}}},
+    {"classname": "LabelAtlas", "options": {
+        "name": "digits", "x": 200, "y": 150, "actiontag": 13, "stringValue": "10",
+        "itemWidth": 32, "itemHeight": 32, "startCharMap": "0",
+        "charMapFileData": {"path": "studio.png", "plistFile": "", "resourceType": 0}}},
+    {"classname": "Label", "options": {"name": "label", "x": 150, "y": 190, "actiontag": 14, "text": ""}},
+    {"classname": "LabelBMFont", "options": {"name": "bitmapText", "x": 180, "y": 190, "actiontag": 15, "text": ""}},
+    {"classname": "TextField", "options": {
+        "name": "field", "x": 210, "y": 190, "actiontag": 16, "text": "", "placeHolder": ""}},
     {"classname": "ScrollView", "options": {
         "name": "scroll", "x": 10, "y": 230, "width": 100, "height": 60, "actiontag": 9,
         "innerWidth": 200, "innerHeight": 60, "direction": 2, "colorType": 1,

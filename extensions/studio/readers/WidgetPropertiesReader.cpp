@@ -9,14 +9,19 @@
 #include "extensions/studio/readers/ObjectFactory.h"
 #include "extensions/studio/readers/WidgetReader.h"
 #include "extensions/studio/timeline/ActionManager.h"
+#include "extensions/studio/widgets/Button.h"
 #include "extensions/studio/widgets/CheckBox.h"
 #include "extensions/studio/widgets/ImageView.h"
+#include "extensions/studio/widgets/Label.h"
+#include "extensions/studio/widgets/LabelAtlas.h"
+#include "extensions/studio/widgets/LabelBMFont.h"
 #include "extensions/studio/widgets/Layout.h"
 #include "extensions/studio/widgets/ListView.h"
 #include "extensions/studio/widgets/LoadingBar.h"
 #include "extensions/studio/widgets/PageView.h"
 #include "extensions/studio/widgets/ScrollView.h"
 #include "extensions/studio/widgets/Slider.h"
+#include "extensions/studio/widgets/TextField.h"
 #include "extensions/studio/widgets/Widget.h"
 
 namespace gx::extension {
@@ -102,17 +107,32 @@ std::string WidgetPropertiesReader::readerNameForWidget(ui::Widget* widget)
     }
     // Most specific first: a derived class without a reader of its own is
     // read by its nearest base's reader.
+    if (dynamic_cast<ui::Button*>(widget)) {
+        return "ButtonReader";
+    }
     if (dynamic_cast<ui::CheckBox*>(widget)) {
         return "CheckBoxReader";
     }
     if (dynamic_cast<ui::ImageView*>(widget)) {
         return "ImageViewReader";
     }
+    if (dynamic_cast<ui::LabelAtlas*>(widget)) {
+        return "LabelAtlasReader";
+    }
+    if (dynamic_cast<ui::LabelBMFont*>(widget)) {
+        return "LabelBMFontReader";
+    }
+    if (dynamic_cast<ui::Label*>(widget)) {
+        return "LabelReader";
+    }
     if (dynamic_cast<ui::LoadingBar*>(widget)) {
         return "LoadingBarReader";
     }
     if (dynamic_cast<ui::Slider*>(widget)) {
         return "SliderReader";
+    }
+    if (dynamic_cast<ui::TextField*>(widget)) {
+        return "TextFieldReader";
     }
     if (dynamic_cast<ui::ListView*>(widget)) {
         return "ListViewReader";

@@ -97,6 +97,9 @@ protected:
     WidgetReader();
     ~WidgetReader() override;
 
+    // The font a file's title and text use when it names none.
+    static constexpr const char* kDefaultFontName = "微软雅黑";
+
     // The layout file's folder, with its trailing "/".
     static const std::string& filePath();
     // The common keys that act as they are met, in both binary passes; false
