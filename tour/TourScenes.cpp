@@ -7,6 +7,7 @@
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourGameArtScene.h"
+#include "tour/scenes/TourLayoutFileScene.h"
 #include "tour/scenes/TourMenuScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
@@ -49,6 +50,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Game art", "The game's own art: the knight runs through its movements; tap a button to hear it", TourGameArtScene::createScene},
         {"Menus", "A column of buttons: press one to see it light up, release on it to change the lamp", TourMenuScene::createScene},
         {"UI", "Panels, clipping, a widget of each kind, a scrolling list and pages", TourWidgetScene::createScene},
+        {"Layout file", "Widgets read from a layout file, its timeline animation sliding a picture", TourLayoutFileScene::createScene},
     };
     // clang-format on
     return scenes;
@@ -73,6 +75,7 @@ const std::vector<std::string>& tourBundleFiles()
         "images/button_normal.png",
         "images/button_selected.png",
         "images/button_disabled.png",
+        "UI/studio/everything.json",
         "controls/panel.png",
         "controls/panel.plist",
         "widgets/widgets.plist",

@@ -31,6 +31,7 @@
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
 #include "tour/scenes/TourGameArtScene.h"
+#include "tour/scenes/TourLayoutFileScene.h"
 #include "tour/scenes/TourMenuScene.h"
 #include "tour/scenes/TourNodeScene.h"
 #include "tour/scenes/TourParticleScene.h"
@@ -224,6 +225,7 @@ constexpr GXRGB kTileMapBackground = {25, 35, 45};
 constexpr GXRGB kSoundBackground = {20, 30, 50};
 constexpr GXRGB kGameArtStrip = {45, 35, 70};
 constexpr GXRGB kMenuBackground = {35, 45, 55};
+constexpr GXRGB kLayoutFileBackground = {30, 40, 60};
 constexpr GXRGB kWidgetBackground = {35, 45, 40};
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
@@ -255,6 +257,8 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
         {"game art", [](GXTourFadeTest* test) { return test->running<tour::TourGameArtScene>(); }, kGameArtStrip},
         {"menus", [](GXTourFadeTest* test) { return test->running<tour::TourMenuScene>(); }, kMenuBackground},
         {"ui", [](GXTourFadeTest* test) { return test->running<tour::TourWidgetScene>(); }, kWidgetBackground},
+        {"layout file", [](GXTourFadeTest* test) { return test->running<tour::TourLayoutFileScene>(); },
+         kLayoutFileBackground},
         {"nodes again", [](GXTourFadeTest* test) { return test->running<tour::TourNodeScene>(); }, kNodeBackground},
     };
     for (const auto& stop : stops) {
@@ -443,6 +447,24 @@ TEST_F(GXTourFadeTest, TheArmatureSceneShowsTheXmlAndBinaryWalkersBesideTheJsonO
     EXPECT_TRUE(pixelNear(180, 364, {0, 128, 0}, 4)) << "the XML walker's head, tinted half green";
     EXPECT_TRUE(pixelNear(780, 280, {255, 0, 0})) << "the binary walker's body";
     EXPECT_TRUE(pixelNear(780, 364, {0, 128, 0}, 4)) << "the binary walker's head";
+}
+
+TEST_F(GXTourFadeTest, TheLayoutFileSceneShowsTheFilesWidgetsAndPlaysItsAnimation)
+{
+    showScene("Layout file", "gx-tour-layout-file.png");
+    ASSERT_TRUE(running<tour::TourLayoutFileScene>());
+    constexpr GXRGB kRootPanel = {20, 60, 30};
+    constexpr GXRGB kFramedPicture = {30, 80, 220};
+    // The file's root panel, half as large again; its framed picture at the
+    // animation's first frame.
+    EXPECT_TRUE(pixelNear(800, 80, kRootPanel, 6));
+    EXPECT_TRUE(pixelNear(519, 124, kFramedPicture, 6));
+    EXPECT_TRUE(pixelNear(630, 124, kRootPanel, 6));
+    // A second later the timeline has slid it 80 file points to the right.
+    refresh(70);
+    writeFrame("gx-tour-layout-file-later.png");
+    EXPECT_TRUE(pixelNear(519, 124, kRootPanel, 6)) << "the picture left its first place";
+    EXPECT_TRUE(pixelNear(630, 124, kFramedPicture, 6)) << "and stands at the animation's end";
 }
 
 TEST_F(GXTourFadeTest, ATouchTheNodeSceneFollowsStillMovesItsMarker)
