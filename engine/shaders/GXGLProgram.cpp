@@ -52,12 +52,45 @@ std::string programInfoLog(GLuint program)
     return readGLText(program, GL_INFO_LOG_LENGTH, glGetProgramiv, glGetProgramInfoLog);
 }
 
+// GL hands out uniform locations as small indices into the program's uniform
+// storage, so the cache indexes its slots by location. A location at or past
+// this bound, which no driver the engine runs on gives, is sent uncached
+// rather than growing the table without limit.
+constexpr GLint kMaxCachedLocation = 4096;
+
+// The cache's compare-and-remember, inline so that a caller with a constant
+// size (one matrix on every draw) gets its compare and copy unrolled.
+inline bool cacheUniform(std::vector<GXUniformCacheSlot>& slots, std::vector<unsigned char>& values, GLint location,
+                         const void* data, uint32_t bytes)
+{
+    if (location < 0) {
+        return false;
+    }
+    if (location >= kMaxCachedLocation) {
+        return true;
+    }
+    if (size_t(location) >= slots.size()) {
+        slots.resize(size_t(location) + 1);
+    }
+    GXUniformCacheSlot& slot = slots[size_t(location)];
+    // A value of another size than the one stored is a change.
+    if (slot.sent && slot.size == bytes && std::memcmp(values.data() + slot.offset, data, bytes) == 0) {
+        return false;
+    }
+    if (bytes > slot.capacity) {
+        slot.offset = uint32_t(values.size());
+        slot.capacity = bytes;
+        values.resize(values.size() + bytes);
+    }
+    std::memcpy(values.data() + slot.offset, data, bytes);
+    slot.size = bytes;
+    slot.sent = true;
+    return true;
+}
+
 }  // namespace
 
-GXGLProgram::GXGLProgram()
-    : m_uProgram(0), m_uVertShader(0), m_uFragShader(0), m_pUniforms{}, m_pHashForUniforms(nullptr), m_bUsesTime(false)
-{
-}
+GXGLProgram::GXGLProgram() : m_uProgram(0), m_uVertShader(0), m_uFragShader(0), m_pUniforms{}, m_bUsesTime(false) {}
 
 GXGLProgram::~GXGLProgram()
 {
@@ -166,16 +199,26 @@ void GXGLProgram::use()
 
 void GXGLProgram::setUniformsForBuiltins()
 {
+    // Each matrix goes through the cache with its size known here, so that
+    // its compare and copy are a few vector moves rather than library calls.
+    const auto sendMatrix = [this](int uniform, const mtMat4& matrix) {
+        const GLint location = m_pUniforms[uniform];
+        if (cacheUniform(m_uniformSlots, m_uniformValues, location, matrix.mat, sizeof(matrix.mat))) {
+            glUniformMatrix4fv(location, 1, GL_FALSE, matrix.mat);
+        }
+    };
     mtMat4 matrixP;
     mtMat4 matrixMV;
-    mtMat4 matrixMVP;
     mtGLGetMatrix(GL_PROJECTION, &matrixP);
     mtGLGetMatrix(GL_MODELVIEW, &matrixMV);
-    mtMat4Multiply(&matrixMVP, &matrixP, &matrixMV);
-
-    setUniformMatrix4Array(m_pUniforms[kGXUniformPMatrix], matrixP.mat, 1);
-    setUniformMatrix4Array(m_pUniforms[kGXUniformMVMatrix], matrixMV.mat, 1);
-    setUniformMatrix4Array(m_pUniforms[kGXUniformMVPMatrix], matrixMVP.mat, 1);
+    sendMatrix(kGXUniformPMatrix, matrixP);
+    sendMatrix(kGXUniformMVMatrix, matrixMV);
+    // A program that does not use the product is spared computing it.
+    if (m_pUniforms[kGXUniformMVPMatrix] != -1) {
+        mtMat4 matrixMVP;
+        mtMat4Multiply(&matrixMVP, &matrixP, &matrixMV);
+        sendMatrix(kGXUniformMVPMatrix, matrixMVP);
+    }
 
     if (m_bUsesTime) {
         GXDirector* director = GXDirector::sharedDirector();
@@ -199,26 +242,7 @@ void GXGLProgram::setUniformsForTime(float t)
 
 bool GXGLProgram::updateUniformCache(GLint location, const GLvoid* data, unsigned int bytes)
 {
-    if (location < 0) {
-        return false;
-    }
-    const auto* newValue = static_cast<const unsigned char*>(data);
-    GXUniformCacheEntry* element = nullptr;
-    HASH_FIND_INT(m_pHashForUniforms, &location, element);
-    if (!element) {
-        element = new GXUniformCacheEntry();
-        element->location = location;
-        element->value.assign(newValue, newValue + bytes);
-        HASH_ADD_INT(m_pHashForUniforms, location, element);
-        return true;
-    }
-    // The stored copy keeps its own size: a value of another size is a change,
-    // and replaces the copy whole instead of being written past its end.
-    if (element->value.size() == bytes && std::memcmp(element->value.data(), newValue, bytes) == 0) {
-        return false;
-    }
-    element->value.assign(newValue, newValue + bytes);
-    return true;
+    return cacheUniform(m_uniformSlots, m_uniformValues, location, data, bytes);
 }
 
 void GXGLProgram::setUniformInt(GLint location, GLint i1)
@@ -259,13 +283,8 @@ void GXGLProgram::setUniformMatrix4Array(GLint location, const GLfloat* matrixAr
 
 void GXGLProgram::freeUniformCache()
 {
-    GXUniformCacheEntry* element = nullptr;
-    GXUniformCacheEntry* tmp = nullptr;
-    HASH_ITER(hh, m_pHashForUniforms, element, tmp)
-    {
-        HASH_DEL(m_pHashForUniforms, element);
-        delete element;
-    }
+    m_uniformSlots.clear();
+    m_uniformValues.clear();
 }
 
 }  // namespace gx

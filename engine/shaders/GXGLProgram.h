@@ -1,8 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
-
-#include <uthash.h>
 
 #include "engine/foundation/GXObject.h"
 #include "engine/platform/GXGL.h"
@@ -49,11 +48,13 @@ enum {
 #define kGXAttributeNamePosition "a_position"
 #define kGXAttributeNameTexCoord "a_texCoord"
 
-// The last value sent to one uniform location, with its size.
-struct GXUniformCacheEntry {
-    GLint location;
-    std::vector<unsigned char> value;
-    UT_hash_handle hh;
+// Where the last value sent to one uniform location is kept in its program's
+// value store: offset and size of the value, and the room it has there.
+struct GXUniformCacheSlot {
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    uint32_t capacity = 0;
+    bool sent = false;
 };
 
 // One linked GL program: compiled from a vertex and a fragment source behind
@@ -101,12 +102,16 @@ public:
     GLuint m_uVertShader;
     GLuint m_uFragShader;
     GLint m_pUniforms[kGXUniform_MAX];
-    GXUniformCacheEntry* m_pHashForUniforms;
     bool m_bUsesTime;
 
 private:
     void setUniformsForTime(float t);
     void freeUniformCache();
+
+    // The uniform cache, read on every draw: a slot per location, indexed by
+    // the location itself, and the bytes of the values in one store.
+    std::vector<GXUniformCacheSlot> m_uniformSlots;
+    std::vector<unsigned char> m_uniformValues;
 };
 
 }  // namespace gx

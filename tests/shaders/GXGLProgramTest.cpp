@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <map>
+#include <vector>
 
 #include "engine/GXDirector.h"
 #include "engine/gxmath/gxmath.h"
@@ -107,6 +110,51 @@ TEST_F(GLProgramTest, AnUnchangedUniformIsNotSentAgain)
     EXPECT_EQ(calls.total(), 0u) << "location -1 never reaches GL";
 }
 
+TEST_F(GLProgramTest, EveryChangeReachesGLAndEachProgramKeepsItsOwnValues)
+{
+    GXGLProgram* first = makeBuiltin(kGXShaderType_Position_uColor);
+    GXGLProgram* second = makeBuiltin(kGXShaderType_Position_uColor);
+    const GLint color = glGetUniformLocation(first->getProgram(), "u_color");
+    ASSERT_NE(color, -1);
+    ASSERT_EQ(glGetUniformLocation(second->getProgram(), "u_color"), color) << "both programs share the location";
+    const std::vector<GLfloat> red = {1, 0, 0, 1};
+    const std::vector<GLfloat> green = {0, 1, 0, 1};
+
+    struct Step {
+        GXGLProgram* program;
+        const std::vector<GLfloat>* value;
+        bool reachesGL;
+    };
+    const Step steps[] = {
+        {first, &red, true},    {first, &green, true}, {first, &red, true},   // back to an earlier value
+        {second, &red, true},   {second, &red, false}, {first, &red, false},  // the other program's red is its own
+        {second, &green, true}, {first, &red, false},  {first, &green, true},
+    };
+    // GL starts every uniform at zero.
+    std::map<GXGLProgram*, std::vector<GLfloat>> expected = {{first, {0, 0, 0, 0}}, {second, {0, 0, 0, 0}}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        GXGLCallCounter calls;
+        step.program->use();
+        step.program->setUniformFloat4Array(color, step.value->data(), 1);
+        EXPECT_EQ(calls.count(GXGLCall::Uniform4fv), step.reachesGL ? 1u : 0u) << "step " << i;
+        expected[step.program] = *step.value;
+        for (GXGLProgram* program : {first, second}) {
+            EXPECT_EQ(uniformValues(program, color, 4), expected[program]) << "step " << i;
+        }
+    }
+}
+
+TEST_F(GLProgramTest, ALocationPastTheCachedRangeIsSentEveryTime)
+{
+    GXGLProgram* program = makeProgram(kPlainVertex, kPlainFragment);
+    const GLfloat value = 1;
+    for (GLint location : {5000, 1 << 30}) {
+        EXPECT_TRUE(program->updateUniformCache(location, &value, sizeof(value)));
+        EXPECT_TRUE(program->updateUniformCache(location, &value, sizeof(value))) << location;
+    }
+}
+
 TEST_F(GLProgramTest, ALargerValueForTheSameLocationReplacesTheStoredCopy)
 {
     GXGLProgram* program = makeProgram(R"(
@@ -150,6 +198,44 @@ TEST_F(GLProgramTest, BuiltinMatricesAreSentOnlyWhenTheyChange)
     std::vector<GLfloat> mvp = uniformValues(program, program->m_pUniforms[kGXUniformMVPMatrix], 16);
     EXPECT_EQ(mvp[12], 10.0f);
     EXPECT_EQ(mvp[13], 20.0f);
+}
+
+TEST_F(GLProgramTest, BuiltinMatricesFollowTheStacksAcrossProgramSwitches)
+{
+    GXGLProgram* first = makeBuiltin(kGXShaderType_PositionColor);
+    GXGLProgram* second = makeBuiltin(kGXShaderType_PositionColor);
+    mtGLMatrixMode(GL_PROJECTION);
+    mtGLLoadIdentity();
+    mtMat4 projection;
+    mtMat4OrthographicProjection(&projection, 0, 100, 0, 50, -1, 1);
+    mtGLMultMatrix(&projection);
+    mtGLMatrixMode(GL_MODELVIEW);
+
+    struct Step {
+        GXGLProgram* program;
+        float x, y;
+        bool reachesGL;
+    };
+    const Step steps[] = {
+        {first, 10, 0, true}, {second, 0, 20, true},  {first, 10, 0, false},  // each remembers its own product
+        {first, 0, 20, true}, {second, 0, 20, false}, {second, 50, 25, true},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        mtGLLoadIdentity();
+        mtGLTranslatef(step.x, step.y, 0);
+        GXGLCallCounter calls;
+        step.program->use();
+        step.program->setUniformsForBuiltins();
+        EXPECT_EQ(calls.count(GXGLCall::UniformMatrix4fv), step.reachesGL ? 1u : 0u) << "step " << i;
+        // The orthographic projection of 100 by 50 maps (x, y) to (x / 50 - 1, y / 25 - 1).
+        const std::vector<GLfloat> mvp =
+            uniformValues(step.program, step.program->m_pUniforms[kGXUniformMVPMatrix], 16);
+        EXPECT_FLOAT_EQ(mvp[0], 0.02f) << "step " << i;
+        EXPECT_FLOAT_EQ(mvp[5], 0.04f) << "step " << i;
+        EXPECT_FLOAT_EQ(mvp[12], step.x / 50 - 1) << "step " << i;
+        EXPECT_FLOAT_EQ(mvp[13], step.y / 25 - 1) << "step " << i;
+    }
 }
 
 TEST_F(GLProgramTest, TimeUniformsFollowTheDirectorsFramesWithOneSineAndOneCosine)
