@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/platform/GXPlatformMacros.h"
-
 namespace {
 
 const int kInitialCapacity = 30;
@@ -19,28 +17,15 @@ void mt_mat4_stack_initialize(mt_mat4_stack* stack)
     stack->top = nullptr;
 }
 
-void mt_mat4_stack_push(mt_mat4_stack* stack, const mtMat4* item)
+void mt_mat4_stack_grow(mt_mat4_stack* stack)
 {
-    stack->top = &stack->storage[stack->item_count];
-    *stack->top = *item;
-    ++stack->item_count;
-
-    if (stack->item_count == stack->capacity) {
-        int grown = stack->capacity + kCapacityIncrement;
-        mtMat4* storage = new mtMat4[grown];
-        std::copy(stack->storage, stack->storage + stack->item_count, storage);
-        delete[] stack->storage;
-        stack->storage = storage;
-        stack->capacity = grown;
-        stack->top = &stack->storage[stack->item_count - 1];
-    }
-}
-
-void mt_mat4_stack_pop(mt_mat4_stack* stack)
-{
-    GXAssert(stack->item_count, "Cannot pop an empty stack");
-    --stack->item_count;
-    stack->top = stack->item_count > 0 ? &stack->storage[stack->item_count - 1] : nullptr;
+    int grown = stack->capacity + kCapacityIncrement;
+    mtMat4* storage = new mtMat4[grown];
+    std::copy(stack->storage, stack->storage + stack->item_count, storage);
+    delete[] stack->storage;
+    stack->storage = storage;
+    stack->capacity = grown;
+    stack->top = &stack->storage[stack->item_count - 1];
 }
 
 void mt_mat4_stack_release(mt_mat4_stack* stack)

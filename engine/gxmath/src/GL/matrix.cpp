@@ -2,78 +2,27 @@
 
 #include <initializer_list>
 
-#include "engine/platform/GXPlatformMacros.h"
+mt_gl_state mt_gl = {};
 
-namespace {
-
-mt_mat4_stack modelview_matrix_stack;
-mt_mat4_stack projection_matrix_stack;
-mt_mat4_stack texture_matrix_stack;
-mt_mat4_stack* current_stack = nullptr;
-bool initialized = false;
-
-void mtGLLazyInitialize()
+void mtGLLazyInitializeStacks()
 {
-    if (initialized) {
-        return;
-    }
     mtMat4 identity;
     mtMat4Identity(&identity);
-    for (mt_mat4_stack* stack : {&modelview_matrix_stack, &projection_matrix_stack, &texture_matrix_stack}) {
+    for (mt_mat4_stack* stack :
+         {&mt_gl.modelview_matrix_stack, &mt_gl.projection_matrix_stack, &mt_gl.texture_matrix_stack}) {
         mt_mat4_stack_initialize(stack);
         mt_mat4_stack_push(stack, &identity);
     }
-    current_stack = &modelview_matrix_stack;
-    initialized = true;
+    mt_gl.current_stack = &mt_gl.modelview_matrix_stack;
+    mt_gl.initialized = true;
 }
-
-// The stack a mode names, or null for any other value.
-mt_mat4_stack* stackForMode(unsigned int mode)
-{
-    switch (mode) {
-    case GL_MODELVIEW:
-        return &modelview_matrix_stack;
-    case GL_PROJECTION:
-        return &projection_matrix_stack;
-    case GL_TEXTURE:
-        return &texture_matrix_stack;
-    default:
-        return nullptr;
-    }
-}
-
-}  // namespace
 
 void mtGLMatrixMode(unsigned int mode)
 {
     mtGLLazyInitialize();
-    mt_mat4_stack* stack = stackForMode(mode);
+    mt_mat4_stack* stack = mtGLStackForMode(mode);
     GXAssert(stack != nullptr, "Invalid matrix mode specified");
-    current_stack = stack;
-}
-
-void mtGLPushMatrix()
-{
-    mtGLLazyInitialize();
-    mt_mat4_stack_push(current_stack, current_stack->top);
-}
-
-void mtGLPopMatrix()
-{
-    GXAssert(initialized, "Cannot Pop empty matrix stack");
-    mt_mat4_stack_pop(current_stack);
-}
-
-void mtGLLoadIdentity()
-{
-    mtGLLazyInitialize();
-    mtMat4Identity(current_stack->top);
-}
-
-void mtGLMultMatrix(const mtMat4* pIn)
-{
-    mtGLLazyInitialize();
-    mtMat4Multiply(current_stack->top, current_stack->top, pIn);
+    mt_gl.current_stack = stack;
 }
 
 void mtGLTranslatef(float x, float y, float z)
@@ -81,22 +30,15 @@ void mtGLTranslatef(float x, float y, float z)
     mtGLLazyInitialize();
     mtMat4 translation;
     mtMat4Translation(&translation, x, y, z);
-    mtMat4Multiply(current_stack->top, current_stack->top, &translation);
-}
-
-void mtGLGetMatrix(unsigned int mode, mtMat4* pOut)
-{
-    mtGLLazyInitialize();
-    if (mt_mat4_stack* stack = stackForMode(mode)) {
-        *pOut = *stack->top;
-    }
+    mtMat4Multiply(mt_gl.current_stack->top, mt_gl.current_stack->top, &translation);
 }
 
 void mtGLFreeAll()
 {
-    for (mt_mat4_stack* stack : {&modelview_matrix_stack, &projection_matrix_stack, &texture_matrix_stack}) {
+    for (mt_mat4_stack* stack :
+         {&mt_gl.modelview_matrix_stack, &mt_gl.projection_matrix_stack, &mt_gl.texture_matrix_stack}) {
         mt_mat4_stack_release(stack);
     }
-    current_stack = nullptr;
-    initialized = false;
+    mt_gl.current_stack = nullptr;
+    mt_gl.initialized = false;
 }
