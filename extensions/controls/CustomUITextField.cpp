@@ -1,8 +1,9 @@
 #include "extensions/controls/CustomUITextField.h"
 
+#include "engine/GXDirector.h"
 #include "engine/label_nodes/GXLabelTTF.h"
+#include "engine/platform/GXEGLViewProtocol.h"
 #include "engine/platform/GXPlatformMacros.h"
-#include "engine/platform/linux/GXEGLView.h"
 
 namespace gx::extension {
 
@@ -28,16 +29,19 @@ CustomUITextField::~CustomUITextField()
 
 GXRect CustomUITextField::textRectForBounds(const GXRect& bounds) const
 {
-    EAGLView* view = EAGLView::sharedEGLView();
+    const GXSurfaceViewProtocol* view = GXSurfaceViewProtocol::sharedSurfaceView();
     const float contentScale = view ? view->getContentScaleFactor() : 1.0f;
-    const float inset = GXEGLView::sharedOpenGLView()->getScaleX() * 5.0f / contentScale;
+    // Without a GL view nothing enlarges the design yet.
+    const GXEGLViewProtocol* glView = GXDirector::sharedDirector()->getOpenGLView();
+    const float designScale = glView ? glView->getScaleX() : 1.0f;
+    const float inset = designScale * 5.0f / contentScale;
     return GXRect(bounds.origin.x + inset, bounds.origin.y + inset, bounds.size.width - 2 * inset,
                   bounds.size.height - 2 * inset);
 }
 
 void CustomUITextField::addToSuperview()
 {
-    if (!m_pSuperview && (m_pSuperview = EAGLView::sharedEGLView())) {
+    if (!m_pSuperview && (m_pSuperview = GXSurfaceViewProtocol::sharedSurfaceView())) {
         m_pSuperview->addSubview(this);
     }
 }
@@ -122,7 +126,8 @@ void CustomUITextField::deleteBackward()
 
 void CustomUITextField::drawOverFrame()
 {
-    if (m_bHidden || !m_pSuperview || m_strText.empty() || m_fFontSize < 1.0f) {
+    const GXEGLViewProtocol* glView = GXDirector::sharedDirector()->getOpenGLView();
+    if (m_bHidden || !m_pSuperview || !glView || m_strText.empty() || m_fFontSize < 1.0f) {
         return;
     }
     if (!m_pLabel) {
@@ -134,7 +139,6 @@ void CustomUITextField::drawOverFrame()
     m_pLabel->setFontSize(m_fFontSize);
 
     // From the view's points, top down, to design coordinates, bottom up.
-    GXEGLView* glView = GXEGLView::sharedOpenGLView();
     const float contentScale = m_pSuperview->getContentScaleFactor();
     const float viewHeight = m_pSuperview->getBounds().size.height;
     const GXRect& viewport = glView->getViewPortRect();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/foundation/GXGeometry.h"
-#include "engine/platform/linux/EAGLView.h"
+#include "engine/platform/GXSurfaceViewProtocol.h"
 
 namespace gx {
 class GXLabelTTF;
@@ -34,10 +34,10 @@ protected:
 };
 
 // The edit box's own one-line text field, standing in for a native one: it
-// lives over the GL view while the edit box edits, takes the keyboard's text
-// as the first responder, and draws its text in white over each frame. Its
-// frame is in the view's points, from the top left.
-class CustomUITextField : public EAGLSubview {
+// lives over the shared surface view while the edit box edits, takes the
+// keyboard's text as the first responder, and draws its text in white over
+// each frame. Its frame is in the view's points, from the top left.
+class CustomUITextField : public GXSurfaceSubview {
 public:
     explicit CustomUITextField(const GXRect& frame);
     ~CustomUITextField() override;
@@ -64,10 +64,10 @@ public:
     // Called after every change of the text while editing.
     void setEditingChangedAction(std::function<void()> action) { m_editingChanged = std::move(action); }
 
-    // Over the shared view, or off it.
+    // Over the shared surface view, or off it; without one it stays off.
     void addToSuperview();
     void removeFromSuperview();
-    EAGLView* getSuperview() const { return m_pSuperview; }
+    GXSurfaceViewProtocol* getSuperview() const { return m_pSuperview; }
 
     // Taking the keyboard needs the delegate's consent and a place on the view.
     bool becomeFirstResponder();
@@ -89,7 +89,7 @@ private:
     bool m_bFirstResponder = false;
     CustomUITextFieldDelegate* m_pDelegate = nullptr;
     std::function<void()> m_editingChanged;
-    EAGLView* m_pSuperview = nullptr;
+    GXSurfaceViewProtocol* m_pSuperview = nullptr;
     GXLabelTTF* m_pLabel = nullptr;
 };
 

@@ -31,7 +31,7 @@ bool EditBoxImplIOS::initWithFrame(const GXRect& frameRect, GXEditBoxImpl* editB
 
 void EditBoxImplIOS::doAnimationWhenKeyboardMoveWithDuration(float duration, float distance)
 {
-    if (EAGLView* view = EAGLView::sharedEGLView()) {
+    if (GXSurfaceViewProtocol* view = GXSurfaceViewProtocol::sharedSurfaceView()) {
         view->doAnimationWhenKeyboardMoveWithDuration(duration, distance);
     }
 }
@@ -72,7 +72,7 @@ bool EditBoxImplIOS::textFieldShouldReturn(CustomUITextField* sender)
 
 void EditBoxImplIOS::animationSelector(float /*dt*/)
 {
-    if (EAGLView* view = EAGLView::sharedEGLView()) {
+    if (GXSurfaceViewProtocol* view = GXSurfaceViewProtocol::sharedSurfaceView()) {
         view->doAnimationWhenAnotherEditBeClicked();
     }
 }
@@ -92,7 +92,7 @@ bool EditBoxImplIOS::textFieldShouldBeginEditing(CustomUITextField* /*sender*/)
 {
     m_bEditState = true;
     // The view lays out for this field once the event that focused it is over.
-    EAGLView* view = EAGLView::sharedEGLView();
+    GXSurfaceViewProtocol* view = GXSurfaceViewProtocol::sharedSurfaceView();
     if (view && view->isKeyboardShown()) {
         GXDirector::sharedDirector()->getScheduler()->scheduleSelector(
             static_cast<GXScheduleSelector>(&EditBoxImplIOS::animationSelector), this, 0, 0, 0, false);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/platform/GXSurfaceViewProtocol.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GXEGLView.h"
 #include "engine/text_input_node/GXIMEDelegate.h"
@@ -135,6 +137,121 @@ TEST_F(EditBoxImplIOSTest, TheTextInsetFollowsTheDesignScaleOverTheContentScale)
     glView->setFrameSize(1024, 768);
     glView->setDesignResolutionSize(1024, 768, kResolutionShowAll);
     m_pView->setContentScaleFactor(1);
+}
+
+// Another platform's surface view: it keeps the subviews it is given, has the
+// keyboard up while one of them is the first responder, and logs what the
+// edit box asks of it.
+class FakeSurfaceView : public GXSurfaceViewProtocol {
+public:
+    const GXRect& getBounds() const override { return m_tBounds; }
+    float getContentScaleFactor() const override { return 2.0f; }
+    void addSubview(GXSurfaceSubview* subview) override
+    {
+        subviews.push_back(subview);
+        log.push_back("add");
+    }
+    void removeSubview(GXSurfaceSubview* subview) override
+    {
+        subviews.erase(std::remove(subviews.begin(), subviews.end(), subview), subviews.end());
+        log.push_back("remove");
+    }
+    void subviewDidBecomeFirstResponder(GXSurfaceSubview* subview) override
+    {
+        responder = subview;
+        log.push_back("become");
+    }
+    void subviewDidResignFirstResponder(GXSurfaceSubview* subview) override
+    {
+        if (responder == subview) {
+            responder = nullptr;
+        }
+        log.push_back("resign");
+    }
+    bool isKeyboardShown() const override { return responder != nullptr; }
+    void doAnimationWhenKeyboardMoveWithDuration(float, float distance) override
+    {
+        log.push_back("move " + std::to_string(static_cast<int>(distance)));
+    }
+    void doAnimationWhenAnotherEditBeClicked() override { log.push_back("another"); }
+
+    std::vector<GXSurfaceSubview*> subviews;
+    GXSurfaceSubview* responder = nullptr;
+    Log log;
+
+private:
+    GXRect m_tBounds = GXRect(0, 0, 512, 384);
+};
+
+// The edit box over whatever surface view is registered, with the Linux
+// host's view still alive beside it: nothing may reach that one.
+class EditBoxOverAnotherViewTest : public EditBoxImplIOSTest {
+protected:
+    void SetUp() override
+    {
+        EditBoxImplIOSTest::SetUp();
+        m_pHostView = GXSurfaceViewProtocol::sharedSurfaceView();
+        ASSERT_EQ(m_pHostView, m_pView) << "the host registers its view";
+        GXSurfaceViewProtocol::setSharedSurfaceView(&m_fake);
+    }
+    void TearDown() override
+    {
+        GXSurfaceViewProtocol::setSharedSurfaceView(m_pHostView);
+        EditBoxImplIOSTest::TearDown();
+    }
+
+    FakeSurfaceView m_fake;
+    GXSurfaceViewProtocol* m_pHostView = nullptr;
+};
+
+TEST_F(EditBoxOverAnotherViewTest, TheBoxEditsOverTheRegisteredView)
+{
+    Log log;
+    TestEditBox first(-1, &log);
+    TestEditBox second(-1, &log);
+    auto* a = new EditBoxImplIOS();
+    auto* b = new EditBoxImplIOS();
+    ASSERT_TRUE(a->initWithFrame(GXRect(100, 100, 300, 60), &first));
+    ASSERT_TRUE(b->initWithFrame(GXRect(100, 200, 300, 60), &second));
+
+    a->openKeyboard();
+    ASSERT_TRUE(a->isEditState());
+    ASSERT_EQ(m_fake.responder, a->getTextField());
+    m_fake.responder->insertText("Hi");
+    EXPECT_EQ(a->getTextField()->getText(), "Hi");
+    EXPECT_TRUE(a->getTextField()->textRectForBounds(GXRect(0, 0, 100, 40)).equals(GXRect(2.5f, 2.5f, 95, 35)))
+        << "the inset divides by the registered view's content scale";
+
+    b->openKeyboard();
+    tick();
+    tick();
+    a->doAnimationWhenKeyboardMoveWithDuration(0.25f, 40);
+    b->closeKeyboard();
+    EXPECT_FALSE(b->isEditState());
+    EXPECT_EQ(m_fake.log, (Log{"add", "become", "add", "become", "another", "move 40", "resign", "remove"}));
+    EXPECT_EQ(log, (Log{"didBegin", "changed Hi", "didBegin", "didEnd", "return", "endOfEditing"}));
+    EXPECT_TRUE(m_pView->subviews().empty());
+    EXPECT_FALSE(m_pView->isKeyboardShown());
+
+    a->release();
+    b->release();
+    EXPECT_TRUE(m_fake.subviews.empty()) << "a field leaves the view with its box";
+}
+
+TEST_F(EditBoxOverAnotherViewTest, WithoutAViewTheKeyboardStaysDown)
+{
+    GXSurfaceViewProtocol::setSharedSurfaceView(nullptr);
+    Log log;
+    TestEditBox engineSide(-1, &log);
+    auto* box = new EditBoxImplIOS();
+    ASSERT_TRUE(box->initWithFrame(GXRect(100, 100, 300, 60), &engineSide));
+    box->openKeyboard();
+    EXPECT_FALSE(box->isEditState());
+    EXPECT_FALSE(box->getTextField()->isFirstResponder());
+    box->doAnimationWhenKeyboardMoveWithDuration(0.25f, 40);
+    box->closeKeyboard();
+    EXPECT_TRUE(log.empty());
+    box->release();
 }
 
 }  // namespace

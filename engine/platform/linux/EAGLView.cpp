@@ -73,6 +73,7 @@ bool EAGLView::initWithFrame(const GXRect& frame, GXSurfaceKind eKind, const cha
         return false;
     }
     s_pSharedView = this;
+    GXSurfaceViewProtocol::setSharedSurfaceView(this);
     originalRect_ = frame_ = bounds_;
     keyboardShowNotification_.reset();
     return true;
@@ -83,6 +84,9 @@ EAGLView::~EAGLView()
     delete renderer_;
     if (s_pSharedView == this) {
         s_pSharedView = nullptr;
+    }
+    if (GXSurfaceViewProtocol::sharedSurfaceView() == this) {
+        GXSurfaceViewProtocol::setSharedSurfaceView(nullptr);
     }
 }
 
@@ -139,7 +143,7 @@ void EAGLView::makeCurrent()
 
 void EAGLView::swapBuffers()
 {
-    for (EAGLSubview* subview : subviews_) {
+    for (GXSurfaceSubview* subview : subviews_) {
         subview->drawOverFrame();
     }
     renderer_->resolve();

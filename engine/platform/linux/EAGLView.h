@@ -10,6 +10,7 @@
 #include "engine/foundation/GXGeometry.h"
 #include "engine/foundation/GXObject.h"
 #include "engine/platform/GXGL.h"
+#include "engine/platform/GXSurfaceViewProtocol.h"
 
 union SDL_Event;
 
@@ -27,23 +28,6 @@ extern const char* const kEAGLColorFormatRGBA8;
 enum class GXSurfaceKind {
     kWindow,
     kHeadless,
-};
-
-// A control of the host's own drawn over the GL frame: the edit box's text
-// field. While it is the first responder the keyboard's text goes to it
-// rather than to the engine.
-class EAGLSubview {
-public:
-    virtual ~EAGLSubview() = default;
-    // Drawn after the scene, before the frame is presented.
-    virtual void drawOverFrame() = 0;
-    virtual bool isFirstResponder() const = 0;
-    virtual bool resignFirstResponder() = 0;
-    virtual void insertText(const std::string& text) = 0;
-    virtual void deleteBackward() = 0;
-    // An edit box's text field: a touch on the view while the keyboard is
-    // up makes the focused one resign.
-    virtual bool isCustomUITextField() const { return false; }
 };
 
 // The keyboard's four notices, and what each carries: its frame before and
@@ -72,8 +56,9 @@ struct GXPlatformTouch {
 
 // The surface the engine draws on: it owns the GL context through its
 // renderer, presents each frame, and turns the desktop's pointer and touch
-// events into the GL view's touch entry points. There is one shared view.
-class EAGLView : public GXObject {
+// events into the GL view's touch entry points. There is one shared view, also
+// registered as the shared surface view for the controls drawn over the frame.
+class EAGLView : public GXObject, public GXSurfaceViewProtocol {
 public:
     // The creators answer an autoreleased view, or null when no surface can be made.
     static EAGLView* viewWithFrame(const GXRect& frame, GXSurfaceKind eKind);
@@ -95,11 +80,11 @@ public:
     // The surface in pixels: the bounds times the content scale factor, truncated.
     int getWidth() const;
     int getHeight() const;
-    const GXRect& getBounds() const { return bounds_; }
+    const GXRect& getBounds() const override { return bounds_; }
     // Pixels per point: above 1 on a high-density screen. A window takes it
     // from the desktop; a headless surface may be given one, and its buffers
     // follow at once.
-    float getContentScaleFactor() const { return contentScaleFactor_; }
+    float getContentScaleFactor() const override { return contentScaleFactor_; }
     void setContentScaleFactor(float fContentScaleFactor);
 
     void makeCurrent();
@@ -141,28 +126,26 @@ public:
 
     // Turns a keyboard notice into design coordinates for the input delegates.
     void onUIKeyboardNotification(const GXKeyboardNotification& notification);
-    bool isKeyboardShown() const { return isKeyboardShown_; }
+    bool isKeyboardShown() const override { return isKeyboardShown_; }
     const std::optional<GXKeyboardNotification>& keyboardShowNotification() const { return keyboardShowNotification_; }
     const GXRect& caretRect() const { return caretRect_; }
     // Moves the view up by a distance in design units to uncover a field,
     // at once; a distance of 0 or less puts it back.
-    void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance);
+    void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance) override;
     // Another field took the focus while the keyboard was up: its show
     // notice goes out again, so everything lays out for the new field.
-    void doAnimationWhenAnotherEditBeClicked();
+    void doAnimationWhenAnotherEditBeClicked() override;
     // A touch with the keyboard up makes the focused edit-box field resign.
     void handleTouchesAfterKeyboardShow();
     // Where the view sits in its window, in points; its resting frame until
     // it moves for the keyboard.
     const GXRect& getFrame() const { return frame_; }
 
-    // Subviews are not owned; each removes itself before it goes.
-    void addSubview(EAGLSubview* subview);
-    void removeSubview(EAGLSubview* subview);
-    const std::vector<EAGLSubview*>& subviews() const { return subviews_; }
-    // A subview tells the view when it takes or gives up the keyboard.
-    void subviewDidBecomeFirstResponder(EAGLSubview* subview);
-    void subviewDidResignFirstResponder(EAGLSubview* subview);
+    void addSubview(GXSurfaceSubview* subview) override;
+    void removeSubview(GXSurfaceSubview* subview) override;
+    const std::vector<GXSurfaceSubview*>& subviews() const { return subviews_; }
+    void subviewDidBecomeFirstResponder(GXSurfaceSubview* subview) override;
+    void subviewDidResignFirstResponder(GXSurfaceSubview* subview) override;
 
     // The desktop's touches, at most 10 to an event; the GL view maps them onto its slots.
     void touchesBegan(const std::vector<GXPlatformTouch>& touches);
@@ -218,8 +201,8 @@ private:
     std::optional<GXKeyboardNotification> keyboardShowNotification_;
     bool isKeyboardShown_ = false;
     bool keyboardUp_ = false;
-    std::vector<EAGLSubview*> subviews_;
-    EAGLSubview* textResponder_ = nullptr;
+    std::vector<GXSurfaceSubview*> subviews_;
+    GXSurfaceSubview* textResponder_ = nullptr;
     bool inSuperview_ = true;
     bool mouseDown_ = false;
     bool keepLastFrame_ = false;

@@ -198,7 +198,7 @@ void EAGLView::doAnimationWhenAnotherEditBeClicked()
 
 void EAGLView::handleTouchesAfterKeyboardShow()
 {
-    for (EAGLSubview* subview : subviews_) {
+    for (GXSurfaceSubview* subview : subviews_) {
         if (subview->isCustomUITextField() && subview->isFirstResponder()) {
             subview->resignFirstResponder();
             return;
@@ -206,14 +206,14 @@ void EAGLView::handleTouchesAfterKeyboardShow()
     }
 }
 
-void EAGLView::addSubview(EAGLSubview* subview)
+void EAGLView::addSubview(GXSurfaceSubview* subview)
 {
     if (subview && std::find(subviews_.begin(), subviews_.end(), subview) == subviews_.end()) {
         subviews_.push_back(subview);
     }
 }
 
-void EAGLView::removeSubview(EAGLSubview* subview)
+void EAGLView::removeSubview(GXSurfaceSubview* subview)
 {
     if (textResponder_ == subview) {
         subviewDidResignFirstResponder(subview);
@@ -221,13 +221,13 @@ void EAGLView::removeSubview(EAGLSubview* subview)
     subviews_.erase(std::remove(subviews_.begin(), subviews_.end(), subview), subviews_.end());
 }
 
-void EAGLView::subviewDidBecomeFirstResponder(EAGLSubview* subview)
+void EAGLView::subviewDidBecomeFirstResponder(GXSurfaceSubview* subview)
 {
     textResponder_ = subview;
     updateKeyboard();
 }
 
-void EAGLView::subviewDidResignFirstResponder(EAGLSubview* subview)
+void EAGLView::subviewDidResignFirstResponder(GXSurfaceSubview* subview)
 {
     if (textResponder_ == subview) {
         textResponder_ = nullptr;

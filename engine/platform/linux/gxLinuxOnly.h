@@ -1,9 +1,11 @@
 #pragma once
 
-// Every header of the Linux host includes this first. The neutral engine is
-// built without GX_PLATFORM_LINUX, so a neutral file that reaches into the
-// host fails here instead of quietly tying the engine to Linux; it should use
-// the declaration in engine/platform/ instead.
-#ifndef GX_PLATFORM_LINUX
-#error "a Linux host header included from platform-neutral engine code; include its engine/platform/ declaration"
+// Every header of the Linux host includes this first. Only what links the
+// host by name gets GX_PLATFORM_LINUX, and the platform-neutral folders
+// (engine/ but the host, extensions/, audio/) define GX_PLATFORM_NEUTRAL for
+// everything built in them, whatever it links; so neutral code that reaches
+// into the host fails here instead of quietly tying itself to Linux. It
+// should use the declaration in engine/platform/ instead.
+#if !defined(GX_PLATFORM_LINUX) || defined(GX_PLATFORM_NEUTRAL)
+#error "a Linux host header included from platform-neutral code; include its engine/platform/ declaration"
 #endif
