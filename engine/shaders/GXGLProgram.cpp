@@ -207,10 +207,11 @@ void GXGLProgram::setUniformsForBuiltins()
             glUniformMatrix4fv(location, 1, GL_FALSE, matrix.mat);
         }
     };
-    mtMat4 matrixP;
-    mtMat4 matrixMV;
-    mtGLGetMatrix(GL_PROJECTION, &matrixP);
-    mtGLGetMatrix(GL_MODELVIEW, &matrixMV);
+    // The tops of the stacks are read in place, not copied out: nothing
+    // below changes them.
+    mtGLLazyInitialize();
+    const mtMat4& matrixP = *mtGLStackForMode(GL_PROJECTION)->top;
+    const mtMat4& matrixMV = *mtGLStackForMode(GL_MODELVIEW)->top;
     sendMatrix(kGXUniformPMatrix, matrixP);
     sendMatrix(kGXUniformMVMatrix, matrixMV);
     // A program that does not use the product is spared computing it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "engine/shaders/gxGLExtensions.h"
 #include "engine/shaders/gxGLStateCache.h"
 #include "tests/harness/GXGLCallCounter.h"
@@ -141,6 +143,31 @@ TEST_F(GLStateCacheTest, EnablingTheSameAttributesTwiceCostsNothing)
     EXPECT_TRUE(attribEnabled(kGXVertexAttrib_Position));
     EXPECT_FALSE(attribEnabled(kGXVertexAttrib_Color));
     EXPECT_FALSE(attribEnabled(kGXVertexAttrib_TexCoords));
+}
+
+TEST_F(GLStateCacheTest, SwitchingAttributeSetsTouchesOnlyTheArraysThatDiffer)
+{
+    const unsigned int position = kGXVertexAttribFlag_Position;
+    const unsigned int color = kGXVertexAttribFlag_Color;
+    const unsigned int texCoords = kGXVertexAttribFlag_TexCoords;
+    struct Step {
+        unsigned int flags;
+        unsigned int enables;
+        unsigned int disables;
+    };
+    const Step steps[] = {
+        {position | color, 2, 0}, {color | texCoords, 1, 1}, {texCoords, 0, 1}, {position | texCoords, 1, 0}, {0, 0, 2},
+        {texCoords | 8, 1, 0},  // bits above the three are ignored
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        GXGLCallCounter calls;
+        gxGLEnableVertexAttribs(steps[i].flags);
+        EXPECT_EQ(calls.count(GXGLCall::EnableVertexAttribArray), steps[i].enables) << "step " << i;
+        EXPECT_EQ(calls.count(GXGLCall::DisableVertexAttribArray), steps[i].disables) << "step " << i;
+        EXPECT_EQ(attribEnabled(kGXVertexAttrib_Position), (steps[i].flags & position) != 0) << "step " << i;
+        EXPECT_EQ(attribEnabled(kGXVertexAttrib_Color), (steps[i].flags & color) != 0) << "step " << i;
+        EXPECT_EQ(attribEnabled(kGXVertexAttrib_TexCoords), (steps[i].flags & texCoords) != 0) << "step " << i;
+    }
 }
 
 TEST_F(GLStateCacheTest, EnablingAttributesReturnsToTheDefaultVertexArray)
