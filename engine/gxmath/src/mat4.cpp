@@ -46,22 +46,6 @@ mtMat4* mtMat4Assign(mtMat4* pOut, const mtMat4* pIn)
     return pOut;
 }
 
-mtMat4* mtMat4Multiply(mtMat4* pOut, const mtMat4* pM1, const mtMat4* pM2)
-{
-    // Every input entry is read before pOut is written, so pOut may alias either operand.
-    const float* a = pM1->mat;
-    const float* b = pM2->mat;
-    mtMat4 product;
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            product.mat[column * 4 + row] = a[row] * b[column * 4] + a[4 + row] * b[column * 4 + 1] +
-                                            a[8 + row] * b[column * 4 + 2] + a[12 + row] * b[column * 4 + 3];
-        }
-    }
-    *pOut = product;
-    return pOut;
-}
-
 // Gauss-Jordan elimination with full pivoting. The pivot is the remaining entry
 // of largest magnitude, so matrices whose entries are all below 1 (projections
 // in pixels, small scales) invert as well as any other; the inversion fails only

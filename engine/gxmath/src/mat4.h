@@ -11,8 +11,23 @@ struct mtMat4 {
 mtMat4* mtMat4Identity(mtMat4* pOut);
 // pOut and pIn must be different matrices.
 mtMat4* mtMat4Assign(mtMat4* pOut, const mtMat4* pIn);
-// pM1 x pM2: pM2 is applied first. pOut may be either operand.
-mtMat4* mtMat4Multiply(mtMat4* pOut, const mtMat4* pM1, const mtMat4* pM2);
+// pM1 x pM2: pM2 is applied first. pOut may be either operand. Inline, as
+// every node drawn and every draw's matrix upload multiplies.
+inline mtMat4* mtMat4Multiply(mtMat4* pOut, const mtMat4* pM1, const mtMat4* pM2)
+{
+    // Every input entry is read before pOut is written, so pOut may alias either operand.
+    const float* a = pM1->mat;
+    const float* b = pM2->mat;
+    mtMat4 product;
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            product.mat[column * 4 + row] = a[row] * b[column * 4] + a[4 + row] * b[column * 4 + 1] +
+                                            a[8 + row] * b[column * 4 + 2] + a[12 + row] * b[column * 4 + 3];
+        }
+    }
+    *pOut = product;
+    return pOut;
+}
 // Null, with pOut untouched, when the matrix is singular. pOut may be pIn.
 mtMat4* mtMat4Inverse(mtMat4* pOut, const mtMat4* pIn);
 mtMat4* mtMat4Translation(mtMat4* pOut, float x, float y, float z);
