@@ -726,9 +726,10 @@ void GXSprite::draw()
     GXAssert(!m_pobBatchNode, "If GXSprite is being rendered by GXSpriteBatchNode, GXSprite#draw SHOULD NOT be called");
 
     gxGLEnableServerState(m_eGLServerState);
-    GXAssert(getShaderProgram() != nullptr, "No shader program set for this node");
-    getShaderProgram()->use();
-    getShaderProgram()->setUniformsForBuiltins();
+    GXGLProgram* program = getShaderProgram();
+    GXAssert(program != nullptr, "No shader program set for this node");
+    program->use();
+    program->setUniformsForBuiltins();
 
     gxGLBlendFunc(m_sBlendFunc.src, m_sBlendFunc.dst);
     gxGLBindTexture2D(m_pobTexture ? m_pobTexture->getName() : 0);
