@@ -8,22 +8,18 @@
 
 #include "EffectSetWriter.h"
 #include "Output.h"
-#include "engine/GXConfiguration.h"
 #include "engine/foundation/GXArray.h"
-#include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXString.h"
-#include "engine/shaders/GXShaderCache.h"
-#include "engine/shaders/gxGLStateCache.h"
 #include "engine/sprite_nodes/GXAnimation.h"
 #include "engine/sprite_nodes/GXAnimationCache.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/sprite_nodes/GXSpriteFrame.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
-#include "engine/textures/GXTextureCache.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
 #include "tests/harness/GXTestGL.h"
+#include "tests/sprite_nodes/SpriteTestSupport.h"
 
 namespace gx::test {
 namespace {
@@ -93,24 +89,13 @@ std::vector<std::string> frameTokens(const std::string& list, bool descending)
 
 // Loads the tables as the game does: sheets into the sprite-frame cache,
 // one animation per entry into the shared animation cache.
-class EffectTablesTest : public GXGLTest {
+class EffectTablesTest : public SpriteGLTest {
 protected:
-    void SetUp() override
-    {
-        GXGLTest::SetUp();
-        gxGLInvalidateStateCache();
-        GXConfiguration::sharedConfiguration()->gatherGPUInfo();
-    }
     void TearDown() override
     {
         GXAnimationCache::purgeSharedAnimationCache();
-        GXSpriteFrameCache::purgeSharedSpriteFrameCache();
-        GXAutoreleasePoolManager::sharedManager()->popPool();
-        GXTextureCache::purgeSharedTextureCache();
-        GXShaderCache::purgeSharedShaderCache();
+        SpriteGLTest::TearDown();
     }
-
-    static GXSpriteFrameCache* frames() { return GXSpriteFrameCache::sharedSpriteFrameCache(); }
 
     // Every row of the table, each frame checked against the reader's limits
     // and found in the frame cache, each animation built and cached.
