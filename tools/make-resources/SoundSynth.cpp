@@ -58,6 +58,22 @@ std::vector<double> numbers(const std::string& text, size_t count, const std::st
     return values;
 }
 
+// "a/b" into two numbers.
+void readPair(const std::string& text, const std::string& key, const std::string& where, double& first, double& second)
+{
+    const std::vector<double> values = numbers(text, 2, key, where);
+    first = values[0];
+    second = values[1];
+}
+
+// "FROM" or "FROM>TO"; to is 0 when nothing slides.
+void readSlide(const std::string& text, const std::string& key, const std::string& where, double& from, double& to)
+{
+    const size_t arrow = text.find('>');
+    from = number(text.substr(0, arrow), key, where);
+    to = arrow == std::string::npos ? 0 : number(text.substr(arrow + 1), key, where);
+}
+
 // "STEP/SEMITONES/SEMITONES/...": a note length, then each note's distance
 // from the sound's pitch, which may be below it.
 void readNotes(const std::string& text, SynthVoice& voice, const std::string& where)
@@ -269,27 +285,18 @@ SynthVoice parseSynthVoice(const std::vector<std::string>& fields, const std::st
             voice.sustain = envelope[2];
             voice.release = envelope[3];
         } else if (key == "f") {
-            const size_t arrow = value.find('>');
-            voice.frequency = number(value.substr(0, arrow), key, where);
-            voice.slideTo = arrow == std::string::npos ? 0 : number(value.substr(arrow + 1), key, where);
+            readSlide(value, key, where, voice.frequency, voice.slideTo);
         } else if (key == "jump") {
-            const std::vector<double> jump = numbers(value, 2, key, where);
-            voice.jumpRatio = jump[0];
-            voice.jumpAt = jump[1];
+            readPair(value, key, where, voice.jumpRatio, voice.jumpAt);
         } else if (key == "vib") {
-            const std::vector<double> vibrato = numbers(value, 2, key, where);
-            voice.vibratoRate = vibrato[0];
-            voice.vibratoDepth = vibrato[1];
+            readPair(value, key, where, voice.vibratoRate, voice.vibratoDepth);
         } else if (key == "notes") {
             readNotes(value, voice, where);
         } else if (key == "add") {
-            const std::vector<double> add = numbers(value, 2, key, where);
-            voice.addRatio = add[0];
-            voice.addLevel = add[1];
+            readPair(value, key, where, voice.addRatio, voice.addLevel);
         } else if (key == "trem") {
-            const std::vector<double> tremolo = numbers(value, 2, key, where);
-            voice.tremoloRate = tremolo[0];
-            voice.tremoloDepth = std::min(1.0, tremolo[1]);
+            readPair(value, key, where, voice.tremoloRate, voice.tremoloDepth);
+            voice.tremoloDepth = std::min(1.0, voice.tremoloDepth);
         } else if (key == "vowel") {
             const size_t arrow = value.find('>');
             voice.vowel = vowelOf(value.substr(0, arrow), where);
@@ -297,9 +304,7 @@ SynthVoice parseSynthVoice(const std::vector<std::string>& fields, const std::st
         } else if (key == "noise") {
             voice.noise = std::min(1.0, number(value, key, where));
         } else if (key == "lp") {
-            const size_t arrow = value.find('>');
-            voice.lowPass = number(value.substr(0, arrow), key, where);
-            voice.lowPassTo = arrow == std::string::npos ? 0 : number(value.substr(arrow + 1), key, where);
+            readSlide(value, key, where, voice.lowPass, voice.lowPassTo);
         } else if (key == "vol") {
             voice.volume = number(value, key, where);
         } else {
