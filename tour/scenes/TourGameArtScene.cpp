@@ -181,8 +181,9 @@ bool TourGameArtLayer::init()
     // Icons along the top.
     const char* const icons[] = {"ma_op_bn.png", "ma_ach_bn.png", "ma_rank_bn.png",
                                  "UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/st_stone.png", "cm_arrow.png"};
+    const char* const iconSounds[] = {"ButtonMinor.mp3", "CS_Achieve.mp3", "Event.mp3", "CS_Score.mp3", "CV_Ready.mp3"};
     for (int i = 0; i < 5; ++i) {
-        button(icons[i], "", i == 3 ? "CS_Score.mp3" : "ButtonMinor.mp3", 440 + i * 46.0f, 505, 0.45f);
+        button(icons[i], "", iconSounds[i], 440 + i * 46.0f, 505, 0.45f);
     }
 
     // The match controls on the court.
