@@ -55,7 +55,7 @@ int main(int argc, char** argv)
         resources::writeTileMaps(out);
         resources::writeArtImages(out, MAKE_RESOURCES_SOURCE_DIR "/art");
         resources::writeCharacterArmatures(out, MAKE_RESOURCES_SOURCE_DIR "/art");
-        resources::writeSynthSounds(out, MAKE_RESOURCES_SOURCE_DIR "/sounds/effects.txt");
+        resources::writeSynthSounds(out, MAKE_RESOURCES_SOURCE_DIR "/sounds");
         resources::writeMusic(out, MAKE_RESOURCES_SOURCE_DIR "/music");
         resources::writeLayouts(out, MAKE_RESOURCES_SOURCE_DIR "/layouts");
         resources::writeButtonImages(out);
