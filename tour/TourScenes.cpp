@@ -6,6 +6,7 @@
 #include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
+#include "tour/scenes/TourEffectsScene.h"
 #include "tour/scenes/TourGameArtScene.h"
 #include "tour/scenes/TourLayoutFileScene.h"
 #include "tour/scenes/TourMenuScene.h"
@@ -48,6 +49,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Tile maps", "Tile maps: an orthogonal map beside an isometric one, each layer one draw", TourTileMapScene::createScene},
         {"Sound", "Tap the field for a sound panned where you tap; the buttons pause and mute", TourSoundScene::createScene},
         {"Game art", "The game's own art: the knight runs through its movements; tap a button to hear it", TourGameArtScene::createScene},
+        {"Effects", "Effect animations: the shared ones on top, then one for each of the sixteen characters", TourEffectsScene::createScene},
         {"Menus", "A column of buttons: press one to see it light up, release on it to change the lamp", TourMenuScene::createScene},
         {"UI", "Panels, clipping, a widget of each kind, a scrolling list and pages", TourWidgetScene::createScene},
         {"Layout file", "Widgets read from a layout file, its timeline animation sliding a picture", TourLayoutFileScene::createScene},
@@ -67,6 +69,7 @@ const std::vector<std::string>& tourBundleFiles()
         "tour/gauge.png",
         "tour/flower.png",
         "CrowdSheet.plist",
+        "CommonEffects.plist",
         "brimvale.ttf",
         "fonts/blocks.fnt",
         "bg_1_0.png",

@@ -30,6 +30,7 @@
 #include "tour/scenes/TourArmatureScene.h"
 #include "tour/scenes/TourBitmapFontScene.h"
 #include "tour/scenes/TourCrowdScene.h"
+#include "tour/scenes/TourEffectsScene.h"
 #include "tour/scenes/TourGameArtScene.h"
 #include "tour/scenes/TourLayoutFileScene.h"
 #include "tour/scenes/TourMenuScene.h"
@@ -224,6 +225,7 @@ constexpr GXRGB kArmatureBackground = {40, 30, 50};
 constexpr GXRGB kTileMapBackground = {25, 35, 45};
 constexpr GXRGB kSoundBackground = {20, 30, 50};
 constexpr GXRGB kGameArtStrip = {45, 35, 70};
+constexpr GXRGB kEffectsBackground = {40, 40, 70};
 constexpr GXRGB kMenuBackground = {35, 45, 55};
 constexpr GXRGB kLayoutFileBackground = {30, 40, 60};
 constexpr GXRGB kWidgetBackground = {35, 45, 40};
@@ -255,6 +257,7 @@ TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
         {"tile maps", [](GXTourFadeTest* test) { return test->running<tour::TourTileMapScene>(); }, kTileMapBackground},
         {"sound", [](GXTourFadeTest* test) { return test->running<tour::TourSoundScene>(); }, kSoundBackground},
         {"game art", [](GXTourFadeTest* test) { return test->running<tour::TourGameArtScene>(); }, kGameArtStrip},
+        {"effects", [](GXTourFadeTest* test) { return test->running<tour::TourEffectsScene>(); }, kEffectsBackground},
         {"menus", [](GXTourFadeTest* test) { return test->running<tour::TourMenuScene>(); }, kMenuBackground},
         {"ui", [](GXTourFadeTest* test) { return test->running<tour::TourWidgetScene>(); }, kWidgetBackground},
         {"layout file", [](GXTourFadeTest* test) { return test->running<tour::TourLayoutFileScene>(); },

@@ -14,9 +14,8 @@ double edgeCoverage(double d, double soft)
     return std::clamp(0.5 - d / soft, 0.0, 1.0);
 }
 
-// How far a point lies outside a convex polygon (negative inside): the largest
-// distance past any of its edges, which rounds the outer corners a little.
-double polygonDistance(const std::vector<Point>& corners, double x, double y)
+// 1 when the corners go round anticlockwise on screen, -1 otherwise.
+double turnOf(const std::vector<Point>& corners)
 {
     double area = 0;
     for (size_t i = 0; i < corners.size(); ++i) {
@@ -24,7 +23,13 @@ double polygonDistance(const std::vector<Point>& corners, double x, double y)
         const Point& b = corners[(i + 1) % corners.size()];
         area += a.x * b.y - b.x * a.y;
     }
-    const double turn = area > 0 ? 1.0 : -1.0;
+    return area > 0 ? 1.0 : -1.0;
+}
+
+// How far a point lies outside a convex polygon (negative inside): the largest
+// distance past any of its edges, which rounds the outer corners a little.
+double polygonDistance(const std::vector<Point>& corners, double turn, double x, double y)
+{
     double distance = -std::numeric_limits<double>::max();
     for (size_t i = 0; i < corners.size(); ++i) {
         const Point& a = corners[i];
@@ -102,8 +107,9 @@ void EffectBrush::polygon(const std::vector<Point>& corners, Colour colour, doub
         top = std::min(top, corner.y);
         bottom = std::max(bottom, corner.y);
     }
+    const double turn = turnOf(corners);
     cover(left - soft, top - soft, right + soft, bottom + soft, colour,
-          [&](double x, double y) { return edgeCoverage(polygonDistance(corners, x, y), soft); });
+          [&](double x, double y) { return edgeCoverage(polygonDistance(corners, turn, x, y), soft); });
 }
 
 void EffectBrush::stroke(Point a, Point b, double startRadius, double endRadius, Colour colour, double soft)
@@ -130,10 +136,11 @@ void EffectBrush::star(double cx, double cy, double outer, double inner, int poi
                         {cx + inner * std::cos(a + side), cy + inner * std::sin(a + side)},
                         {cx + inner * std::cos(a - side), cy + inner * std::sin(a - side)}});
     }
+    const double turn = turnOf(rays[0]);
     cover(cx - outer - soft, cy - outer - soft, cx + outer + soft, cy + outer + soft, colour, [&](double x, double y) {
         double distance = std::hypot(x - cx, y - cy) - inner;
         for (const auto& ray : rays) {
-            distance = std::min(distance, polygonDistance(ray, x, y));
+            distance = std::min(distance, polygonDistance(ray, turn, x, y));
         }
         return edgeCoverage(distance, soft);
     });
