@@ -97,8 +97,10 @@ std::string partIcon(const Element& element, int type, int item)
            "\" stroke=\"" + trim + "\" stroke-width=\"6\"/>" +
            "<rect x=\"1\" y=\"1\" width=\"94\" height=\"94\" rx=\"22\" fill=\"none\" stroke=\"#2d2346\" "
            "stroke-width=\"2\"/>"
+           "<ellipse cx=\"48\" cy=\"72\" rx=\"28\" ry=\"5\" fill=\"#2d2346\" opacity=\"0.2\"/>"
            "<use xlink:href=\"#part-" +
-           std::to_string(type) + "\" x=\"48\" y=\"42\" fill=\"" + element.main + "\" color=\"" + trim + "\"/>" +
+           std::to_string(type) + "\" transform=\"translate(48,40) scale(1.15)\" fill=\"" + element.main +
+           "\" color=\"" + trim + "\"/>" +
            stars(item + 1, 48, 80, 12);
 }
 
