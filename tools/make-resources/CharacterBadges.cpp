@@ -100,8 +100,7 @@ std::string partIcon(const Element& element, int type, int item)
            "<ellipse cx=\"48\" cy=\"72\" rx=\"28\" ry=\"5\" fill=\"#2d2346\" opacity=\"0.2\"/>"
            "<use xlink:href=\"#part-" +
            std::to_string(type) + "\" transform=\"translate(48,40) scale(1.15)\" fill=\"" + element.main +
-           "\" color=\"" + trim + "\"/>" +
-           stars(item + 1, 48, 80, 12);
+           "\" color=\"" + trim + "\"/>" + stars(item + 1, 48, 80, 12);
 }
 
 std::string setName(const SetGroup& set, int level)
