@@ -55,10 +55,30 @@ SvgDocument::SvgDocument(const std::string& path, const std::string& styleSheet)
         g_object_unref(m_pHandle);
         throw svgError(path, error);
     }
+    measure();
+}
+
+SvgDocument::SvgDocument(const std::string& name, RsvgHandle* handle) : m_path(name), m_pHandle(handle)
+{
+    measure();
+}
+
+std::unique_ptr<SvgDocument> SvgDocument::fromText(const std::string& name, const std::string& text)
+{
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
+    if (!handle) {
+        throw svgError(name, error);
+    }
+    return std::unique_ptr<SvgDocument>(new SvgDocument(name, handle));
+}
+
+void SvgDocument::measure()
+{
     rsvg_handle_set_dpi(m_pHandle, 96.0);
     if (!rsvg_handle_get_intrinsic_size_in_pixels(m_pHandle, &m_width, &m_height)) {
         g_object_unref(m_pHandle);
-        throw std::runtime_error(path + ": the root element needs a width and a height");
+        throw std::runtime_error(m_path + ": the root element needs a width and a height");
     }
 }
 

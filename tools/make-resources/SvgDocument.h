@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Bitmap.h"
@@ -25,6 +26,8 @@ public:
     // The style sheet, when given, is applied over the file's own styles: one
     // drawing can so be dressed in several colour sets.
     explicit SvgDocument(const std::string& path, const std::string& styleSheet = "");
+    // A drawing composed in memory; the name only labels errors.
+    static std::unique_ptr<SvgDocument> fromText(const std::string& name, const std::string& text);
     ~SvgDocument();
     SvgDocument(const SvgDocument&) = delete;
     SvgDocument& operator=(const SvgDocument&) = delete;
@@ -37,6 +40,9 @@ public:
     Bitmap rasteriseToFit(const std::string& id, unsigned int width, unsigned int height) const;
 
 private:
+    SvgDocument(const std::string& name, RsvgHandle* handle);
+    void measure();
+
     struct Box {
         double x, y, width, height;
     };

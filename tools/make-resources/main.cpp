@@ -10,6 +10,7 @@
 #include "BitmapFonts.h"
 #include "ButtonImages.h"
 #include "CharacterArmatures.h"
+#include "CharacterBadges.h"
 #include "CharacterEffects.h"
 #include "CharacterMaps.h"
 #include "ComponentFiles.h"
@@ -31,6 +32,19 @@
 #include "TileMaps.h"
 #include "TourArt.h"
 #include "WidgetImages.h"
+
+// Fontconfig, which the SVG renderer asks for the fonts of the pictures'
+// words, keeps its caches for the life of the process: not a leak of ours, so
+// the sanitized build's leak check is told to pass over it.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
 
 int main(int argc, char** argv)
 {
@@ -55,6 +69,7 @@ int main(int argc, char** argv)
         resources::writeTileMaps(out);
         resources::writeArtImages(out, MAKE_RESOURCES_SOURCE_DIR "/art");
         resources::writeCharacterArmatures(out, MAKE_RESOURCES_SOURCE_DIR "/art");
+        resources::writeCharacterBadges(out, MAKE_RESOURCES_SOURCE_DIR "/art");
         resources::writeSynthSounds(out, MAKE_RESOURCES_SOURCE_DIR "/sounds");
         resources::writeMusic(out, MAKE_RESOURCES_SOURCE_DIR "/music");
         resources::writeLayouts(out, MAKE_RESOURCES_SOURCE_DIR "/layouts");
