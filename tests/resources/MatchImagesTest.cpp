@@ -147,23 +147,12 @@ std::vector<std::string> matchPictureNames()
         const char* pattern;
         int first, last;
     } families[] = {
-        {"snowm_4_%d.png", 0, 15},
-        {"snowm_5_%d.png", 0, 15},
-        {"ef_gem_%d.png", 1, 7},
-        {"prac_00_%d.png", 0, 3},
-        {"ui_fast_touch_%d.png", 0, 1},
-        {"start_%d.png", 0, 3},
-        {"ui_drag_move_%d.png", 0, 1},
-        {"ui_drag_attack_%d.png", 0, 1},
-        {"ing_text_%d.png", 0, 2},
-        {"Play_Ball_%d.png", 0, 4},
-        {"bg_%d_fence.png", 0, 4},
-        {"arc_ending_%d.png", 0, 5},
-        {"prac_%d.png", 0, 2},
-        {"prac_%d_bn.png", 0, 2},
-        {"prac_1_%d.png", 4, 7},
-        {"prac_1_9_%d.png", 0, 4},
-        {"UI/brimvale_versus/bg_%d.png", 0, 4},
+        {"snowm_4_%d.png", 0, 15},     {"snowm_5_%d.png", 0, 15},       {"ef_gem_%d.png", 1, 7},
+        {"prac_00_%d.png", 0, 3},      {"ui_fast_touch_%d.png", 0, 1},  {"start_%d.png", 0, 3},
+        {"ui_drag_move_%d.png", 0, 1}, {"ui_drag_attack_%d.png", 0, 1}, {"ing_text_%d.png", 0, 2},
+        {"Play_Ball_%d.png", 0, 4},    {"bg_%d_fence.png", 0, 4},       {"arc_ending_%d.png", 0, 5},
+        {"prac_%d.png", 0, 2},         {"prac_%d_bn.png", 0, 2},        {"prac_1_%d.png", 4, 7},
+        {"prac_1_9_%d.png", 0, 4},     {"ston_ef_%d.png", 22, 28},      {"UI/brimvale_versus/bg_%d.png", 0, 4},
     };
     for (const auto& family : families) {
         for (int i = family.first; i <= family.last; ++i) {
