@@ -809,11 +809,8 @@ void GXNode::updateTransform()
     }
 }
 
-GXAffineTransform GXNode::getNodeToParentTransform()
+void GXNode::rebuildNodeToParentTransform()
 {
-    if (!m_bTransformDirty) {
-        return m_sTransform;
-    }
     // The sine and cosine come first: the fields are read after the call,
     // rather than held across it.
     float cx = 1.0f, sx = 0.0f, cy = 1.0f, sy = 0.0f;
@@ -866,7 +863,6 @@ GXAffineTransform GXNode::getNodeToParentTransform()
         m_bAdditionalTransformDirty = false;
     }
     m_bTransformDirty = false;
-    return m_sTransform;
 }
 
 GXAffineTransform GXNode::getParentToNodeTransform()

@@ -150,7 +150,15 @@ public:
     virtual GXScheduler* getScheduler();
 
     virtual void updateTransform();
-    virtual GXAffineTransform getNodeToParentTransform();
+    // Inline, so that a caller whose node does not override it can take the
+    // cached transform without a call; the rebuild stays out of line.
+    virtual GXAffineTransform getNodeToParentTransform()
+    {
+        if (m_bTransformDirty) {
+            rebuildNodeToParentTransform();
+        }
+        return m_sTransform;
+    }
     virtual GXAffineTransform getParentToNodeTransform();
     virtual GXAffineTransform getNodeToWorldTransform();
     virtual GXAffineTransform getWorldToNodeTransform();
@@ -245,6 +253,7 @@ protected:
 
 private:
     void sendScriptNodeEvent(int nEvent);
+    void rebuildNodeToParentTransform();
     void markTransformDirty()
     {
         m_bTransformDirty = true;

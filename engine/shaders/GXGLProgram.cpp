@@ -192,11 +192,6 @@ void GXGLProgram::updateUniforms()
     setUniformInt(m_pUniforms[kGXUniformSampler], 0);
 }
 
-void GXGLProgram::use()
-{
-    gxGLUseProgram(m_uProgram);
-}
-
 void GXGLProgram::setUniformsForBuiltins()
 {
     // Each matrix goes through the cache with its size known here, so that

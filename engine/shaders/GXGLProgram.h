@@ -5,6 +5,7 @@
 
 #include "engine/foundation/GXObject.h"
 #include "engine/platform/GXGL.h"
+#include "engine/shaders/gxGLStateCache.h"
 
 namespace gx {
 
@@ -80,7 +81,9 @@ public:
     // is logged, deleted and left with name 0.
     bool link();
     void updateUniforms();
-    void use();
+    // Inline: every draw makes its program current, and the state cache
+    // usually finds it so already.
+    void use() { gxGLUseProgram(m_uProgram); }
     GLuint getProgram() const { return m_uProgram; }
 
     // Uploads the projection, model-view and their product from the matrix

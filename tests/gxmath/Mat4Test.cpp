@@ -51,6 +51,26 @@ TEST(Mat4, MultiplyAppliesTheSecondOperandFirst)
     EXPECT_FLOAT_EQ(moved.z, 6);
 }
 
+TEST(Mat4, MultiplyOfDenseMatricesGivesEveryEntryOfTheProduct)
+{
+    // Small integers, so every sum of products is exact.
+    const mtMat4 a = makeMatrix({1, -2, 3, 4, 5, 6, -7, 8, 9, 10, 11, -12, -13, 14, 15, 16});
+    const mtMat4 b = makeMatrix({2, 0, -1, 3, 1, 4, 2, -2, -3, 1, 5, 0, 6, -1, 0, 2});
+    mtMat4 expected;
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                sum += a.mat[k * 4 + row] * b.mat[column * 4 + k];
+            }
+            expected.mat[column * 4 + row] = sum;
+        }
+    }
+    mtMat4 product;
+    mtMat4Multiply(&product, &a, &b);
+    expectMatrixNear(product, expected, 0);
+}
+
 TEST(Mat4, MultiplyIntoEitherOperandMatchesSeparateOutput)
 {
     const mtMat4 a = rotatedScaled(0.7f, 2, 3, 10, -4);
