@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,19 +129,82 @@ Decoded decode(const std::string& name)
 // The encoder pads the start and end with up to a few of its frames.
 constexpr double kMp3Slack = 0.08;
 
-TEST(GeneratedBundleTest, EveryEffectOfTheTableDecodesAtItsLengthAudibleAndUnclipped)
+TEST(GeneratedBundleTest, EveryEffectOfTheTablesDecodesAtItsLengthAudibleAndUnclipped)
 {
-    const std::vector<resources::SourceLine> lines = resources::readSourceTable(sourcePath("sounds/effects.txt"));
-    ASSERT_GE(lines.size(), 10u);
-    for (const resources::SourceLine& line : lines) {
-        SCOPED_TRACE(line.fields[0]);
-        const resources::SynthVoice voice = resources::parseSynthVoice(line.fields, line.fields[0]);
-        const Decoded sound = decode(line.fields[0] + ".mp3");
-        ASSERT_TRUE(sound.opened);
-        EXPECT_NEAR(sound.seconds, voice.seconds, kMp3Slack);
-        EXPECT_GT(sound.peak, 0.2f) << "audible";
-        EXPECT_LT(sound.peak, 0.99f) << "not clipped";
+    size_t effects = 0;
+    for (const std::string& table : resources::synthSoundTables(sourcePath("sounds"))) {
+        for (const resources::SourceLine& line : resources::readSourceTable(table)) {
+            ++effects;
+            SCOPED_TRACE(line.fields[0]);
+            const resources::SynthVoice voice = resources::parseSynthVoice(line.fields, line.fields[0]);
+            const Decoded sound = decode(line.fields[0] + ".mp3");
+            ASSERT_TRUE(sound.opened);
+            EXPECT_NEAR(sound.seconds, voice.seconds, kMp3Slack);
+            EXPECT_GT(sound.peak, 0.2f) << "audible";
+            EXPECT_LT(sound.peak, 0.99f) << "not clipped";
+        }
     }
+    EXPECT_GE(effects, 200u);
+}
+
+// Every sound the game asks for by name, so that none is silently missing: a
+// missing sound plays nothing and stops nothing, and nobody would notice.
+TEST(GeneratedBundleTest, EverySoundTheGamePlaysIsInTheBundle)
+{
+    // clang-format off
+    static const char* const kSounds[] = {
+        "CM_Intro", "CM_IntroSwitch", "CM_Select", "CM_Versus", "CM_PlayFull", "CM_Finish", "CM_Ending",
+        "ButtonClick", "ButtonMinor", "ButtonSub", "Event", "PageMove", "ScrollMove", "TestEquip", "TestUnequip",
+        "CS_WalkNormal", "CS_WalkFloating", "CS_StopNormal", "CS_JumpNormal", "CS_JumpFloating",
+        "CS_JumpBackFloating", "CS_LandingNormal", "CS_Spike", "CS_SlideNormal", "CS_SlideRun", "CS_SlideFloating",
+        "CS_Stun", "CS_DownReadyNormal", "CS_Down", "CS_PowerGather", "CS_PowerFull", "CS_JustGuard",
+        "CS_SpecialFire",
+        "CS_BallBodyBounce", "CS_BallDropShot", "CS_BallPowerSpike", "CS_BallSpike", "CS_BallWallBounce",
+        "CS_BoomAir", "CS_BoomAirLight", "CS_BoomGround", "CS_BoomGroundBig", "CS_GroundHitNormal", "CS_SkillHit",
+        "CS_Warp", "CS_Score",
+        "CS_GoSound", "CS_Page", "CS_Scroll", "CS_Achieve", "CS_Mission", "CS_Unlock", "CS_InApp",
+        "CF_0Crash", "CF_0PowerSpike", "CF_0Skill", "CF_0SpikeReady", "CF_0SwordFire",
+        "CF_1BigWind", "CF_1SmallWindLoop", "CF_1SpikeSkill",
+        "CF_2PowerSpike", "CF_2PowerSpikeButterfly", "CF_2PowerSpikeGo", "CF_2PowerSpikeLock",
+        "CF_2PowerSpikeUnlock", "CF_2Skill", "CF_2Spike",
+        "CF_3PowerSpike", "CF_3PowerSpikeAppear", "CF_3PowerSpikeBling", "CF_3PowerSpikeBreak", "CF_3Skill",
+        "CF_3SnowManIdle1", "CF_3SnowManIdle2", "CF_3SnowManWalk", "CF_3Spike",
+        "CF_4PowerSpike", "CF_4SpikeSkill",
+        "CF_5PowerSpike", "CF_5PowerSpikeDown", "CF_5PowerSpikeUp", "CF_5Skill", "CF_5Spike",
+        "CF_6PowerSpikeBurst", "CF_6PowerSpikeHit", "CF_6Skill", "CF_6SkillFollow",
+        "CF_7ArrowFire", "CF_7Skill", "CF_7Spike", "CF_7WingLoop", "CF_7WingOpen",
+        "CF_8BreathIn", "CF_8BreathOut", "CF_8EarthQuakeBig", "CF_8Hit", "CF_8PowerSpike", "CF_8Skill", "CF_8Spike",
+        "CF_15BoneMove", "CF_15NewSkill1", "CF_15NewSkill2End", "CF_15NewSkill2Loop", "CF_15NewSkill2Start",
+        "CF_15NewSkill2Voice", "CF_15Skill", "CF_15SkillVoice", "CF_15Spike",
+        "CF_AFAngle", "CF_AFAppear", "CF_AFFire", "CF_AFMove", "CF_AFReload",
+        "CF_JPHit", "CF_JPMove", "CF_JPMoveStart", "CF_JPTargetSet",
+        "C9_Attack0", "C9_Attack1", "C9_CentryAppear", "C9_CentryDisappear", "C9_CentryFire", "C9_CentryFireWait",
+        "C9_Idle1", "C9_Idle2", "C9_Landing", "C9_PowerSpike", "C9_Skill", "C9_Slide", "C9_Stun", "C9_Transform0",
+        "C9_Transform1", "C9_Transform1-1", "C9_Transform2", "C9_Transform3", "C9_Walk",
+        "C10_Idle", "C10_Skill", "C10_Special", "C10_SpecialMove", "C10_SpecialStart", "C10_Win",
+        "C11_Lose", "C11_PowerSpike", "C11_PowerSpike1", "C11_PowerSpike2", "C11_Skill", "C11_Slide", "C11_Win",
+        "C12_Skill", "C12_Slide", "C12_Special", "C12_SpecialEnd", "C12_SpecialFire", "C12_SpecialPre", "C12_Win",
+        "C13_Lose", "C13_Skill", "C13_Special", "C13_SpecialPre", "C13_Win",
+        "C14_Lose2", "C14_Lose3", "C14_SpecialAttack", "C14_SpecialFoot", "C14_SpecialOut",
+        "C14_SpecialSeedThrow", "C14_SpecialWater", "C14_Win1", "C14_Win2",
+        "C15_Lose", "C15_Skill", "C15_Win",
+        "CV_0Win", "CV_0Lose", "CV_1Win", "CV_1Lose", "CV_2Win", "CV_2Lose", "CV_4Win", "CV_4Lose", "CV_5Win",
+        "CV_5Lose", "CV_6Win", "CV_6Lose", "CV_7Win", "CV_7Lose", "CV_8Win", "CV_8Lose", "CV_vWin", "CV_vLose",
+        "CV_vWin2", "CV_vLose2",
+        "CV_0PowerSpike", "CV_1PowerSpike", "CV_4PowerSpike", "CV_5PowerSpike", "CV_6PowerSpike", "CV_10PowerSpike",
+        "CV_Ready", "CV_Go", "CV_YouWin", "CV_YouLose",
+        "CB_1Bird0", "CB_1Bird1", "CB_3WaterDrop0", "CB_3WaterDrop1", "CB_3WaterDrop2", "CB_4Weld",
+        "MS_FirstTurn", "MS_Base", "MS_Crack", "MS_SecondTurn", "MS_Chime", "MS_Arrive",
+        "PUS_SkillAvailable", "PUS_MagicStatLoop", "PUS_MagicStatFull", "PUS_EndSignal",
+    };
+    // clang-format on
+    std::set<std::string> names;
+    for (const char* name : kSounds) {
+        EXPECT_TRUE(names.insert(name).second) << name << " listed twice";
+        const Decoded sound = decode(std::string(name) + ".mp3");
+        EXPECT_TRUE(sound.opened && sound.seconds > 0.03) << name;
+    }
+    EXPECT_EQ(names.size(), 220u);
 }
 
 TEST(GeneratedBundleTest, EveryTuneDecodesOneLoopLongAudibleAndUnclipped)

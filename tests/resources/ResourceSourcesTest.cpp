@@ -50,10 +50,10 @@ TEST(ResourceSourcesTest, TablesSkipCommentsButKeepAHashInsideAWord)
 
 TEST(ResourceSourcesTest, ASynthLineReadsEveryParameter)
 {
-    const resources::SynthVoice voice =
-        resources::parseSynthVoice({"Boing", "wave=square", "len=0.5", "adsr=0.01/0.1/0.5/0.2", "f=200>400",
-                                    "jump=1.5/0.1", "vib=6/0.5", "noise=0.25", "lp=3000", "vol=0.6"},
-                                   "here");
+    const resources::SynthVoice voice = resources::parseSynthVoice(
+        {"Boing", "wave=square", "len=0.5", "adsr=0.01/0.1/0.5/0.2", "f=200>400", "jump=1.5/0.1", "vib=6/0.5",
+         "notes=0.1/0/-12/7", "add=2/0.3", "trem=5/0.5", "noise=0.25", "vowel=a>u", "lp=3000>500", "vol=0.6"},
+        "here");
     EXPECT_EQ(voice.wave, resources::SynthVoice::Square);
     EXPECT_DOUBLE_EQ(voice.seconds, 0.5);
     EXPECT_DOUBLE_EQ(voice.sustain, 0.5);
@@ -61,7 +61,14 @@ TEST(ResourceSourcesTest, ASynthLineReadsEveryParameter)
     EXPECT_DOUBLE_EQ(voice.slideTo, 400);
     EXPECT_DOUBLE_EQ(voice.jumpRatio, 1.5);
     EXPECT_DOUBLE_EQ(voice.vibratoDepth, 0.5);
+    EXPECT_DOUBLE_EQ(voice.noteSeconds, 0.1);
+    EXPECT_EQ(voice.notes, (std::vector<double>{0, -12, 7}));
+    EXPECT_DOUBLE_EQ(voice.addRatio, 2);
+    EXPECT_DOUBLE_EQ(voice.tremoloDepth, 0.5);
+    EXPECT_EQ(voice.vowel, 'a');
+    EXPECT_EQ(voice.vowelTo, 'u');
     EXPECT_DOUBLE_EQ(voice.lowPass, 3000);
+    EXPECT_DOUBLE_EQ(voice.lowPassTo, 500);
 }
 
 TEST(ResourceSourcesTest, ABadSynthLineSaysWhatIsWrongAndWhere)
@@ -77,6 +84,12 @@ TEST(ResourceSourcesTest, ABadSynthLineSaysWhatIsWrongAndWhere)
         {{"S", "adsr=0.01/0.1/0.5"}, "takes 4 numbers"},
         {{"S", "f=-20"}, "not a number"},
         {{"S", "vol=1.5"}, "vol"},
+        {{"S", "notes=0.1"}, "at least one note"},
+        {{"S", "notes=0/4"}, "a length above zero"},
+        {{"S", "notes=0.1/4/--2"}, "not a number"},
+        {{"S", "vowel=y"}, "not one of a, e, i, o, u"},
+        {{"S", "vowel=a>"}, "not one of a, e, i, o, u"},
+        {{"S", "trem=5"}, "takes 2 numbers"},
     };
     for (const auto& c : cases) {
         const std::string error = errorOf([&] { resources::parseSynthVoice(c.fields, "effects.txt:7"); });
@@ -85,22 +98,67 @@ TEST(ResourceSourcesTest, ABadSynthLineSaysWhatIsWrongAndWhere)
     }
 }
 
-// The loudest sample is the volume asked for, whatever the wave: the table
-// sets loudness, and no sound can clip.
+// The loudest sample is the volume asked for, whatever the wave and however
+// it is coloured: the table sets loudness, and no sound can clip.
 TEST(ResourceSourcesTest, SynthesizedSoundsPeakAtTheirVolume)
 {
-    for (const char* wave : {"wave=sine", "wave=square", "wave=noise"}) {
-        const resources::SynthVoice voice =
-            resources::parseSynthVoice({"S", wave, "len=0.2", "f=300>600", "lp=2000", "vol=0.5"}, "here");
+    const std::vector<std::vector<std::string>> cases = {
+        {"wave=sine"},
+        {"wave=square"},
+        {"wave=noise"},
+        {"wave=saw", "vowel=a>u", "add=1.5/0.5"},
+        {"wave=noise", "vowel=o", "trem=9/1", "lp=3000>200"},
+        {"wave=triangle", "notes=0.03/0/7/-12/19"},
+    };
+    for (const std::vector<std::string>& extra : cases) {
+        std::vector<std::string> fields = {"S", "len=0.2", "f=300>600", "lp=2000", "vol=0.5"};
+        fields.insert(fields.end(), extra.begin(), extra.end());
+        const resources::SynthVoice voice = resources::parseSynthVoice(fields, "here");
         const std::vector<float> sound = resources::synthesize(voice, 8000);
-        ASSERT_EQ(sound.size(), 1600u) << wave;
+        ASSERT_EQ(sound.size(), 1600u) << extra[0];
         float peak = 0;
         for (float sample : sound) {
             peak = std::max(peak, std::fabs(sample));
         }
-        EXPECT_NEAR(peak, 0.5f, 1e-6) << wave;
-        EXPECT_NEAR(sound.back(), 0.0f, 0.01f) << wave << " ends in silence";
+        EXPECT_NEAR(peak, 0.5f, 1e-6) << extra[0];
+        EXPECT_NEAR(sound.back(), 0.0f, 0.01f) << extra[0] << " ends in silence";
     }
+}
+
+// Rising crossings of zero in a stretch of a sound: its pitch times the stretch's length.
+int cyclesIn(const std::vector<float>& sound, size_t from, size_t to)
+{
+    int cycles = 0;
+    for (size_t i = from + 1; i < to; ++i) {
+        cycles += sound[i - 1] < 0 && sound[i] >= 0;
+    }
+    return cycles;
+}
+
+// Each note of a run sounds at its own pitch for its own time, the last one
+// held, and a new note starts again from silence.
+TEST(ResourceSourcesTest, ARunOfNotesPlaysEachPitchInTurn)
+{
+    const resources::SynthVoice voice = resources::parseSynthVoice(
+        {"Run", "wave=sine", "len=0.4", "adsr=0.001/0.01/1/0.01", "f=400", "notes=0.1/0/12/-12", "vol=0.5"}, "here");
+    const std::vector<float> sound = resources::synthesize(voice, 8000);
+    EXPECT_NEAR(cyclesIn(sound, 0, 800), 40, 1) << "400 Hz";
+    EXPECT_NEAR(cyclesIn(sound, 800, 1600), 80, 1) << "an octave up";
+    EXPECT_NEAR(cyclesIn(sound, 1600, 3200), 40, 1) << "an octave down, held to the end";
+    EXPECT_LT(std::fabs(sound[801]), 0.1f) << "the second note starts from silence";
+}
+
+// A name given in two tables would make one sound silently replace the other.
+TEST(ResourceSourcesTest, ASoundNamedInTwoTablesIsRefused)
+{
+    GXTempDir dir;
+    dir.write("sounds/a.txt", "Beep wave=sine len=0.2 f=440\n");
+    dir.write("sounds/b.txt", "# first\nOther wave=sine len=0.2 f=440\nBeep wave=sine len=0.2 f=880\n");
+    dir.write("sounds/notes.md", "not a table");
+    const std::string error =
+        errorOf([&] { resources::writeSynthSounds(resources::Output(dir.file("bundle")), dir.file("sounds")); });
+    EXPECT_NE(error.find("b.txt:3: Beep is given already at "), std::string::npos) << error;
+    EXPECT_NE(error.find("a.txt:1"), std::string::npos) << error;
 }
 
 TEST(ResourceSourcesTest, ATuneReadsNotesChordsRestsAndDrums)

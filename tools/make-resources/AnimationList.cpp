@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "EffectPalettes.h"
+#include "EffectSetWriter.h"
 #include "ImageWriter.h"
 #include "PlistWriter.h"
 
@@ -46,6 +48,42 @@ std::string rectText(unsigned int x, unsigned int y)
            std::to_string(kFrameSize) + "}}";
 }
 
+// The shared effects, in one sheet so that the effect batch node the match
+// layer takes holds every one of them. The fighters' and the match's effects
+// are "CE-"; character 10's trails "CEA-"; the magic stone's "CEMS-".
+const std::vector<EffectRun> kSharedEffects = {
+    {"CE", "ce", 0, 6, Motif::Gather, kGold, 128, 128, "PowerGather", 0.06},
+    {"CE", "ce", 10, 4, Motif::Pulse, kGold, 128, 128, "PowerFull", 0.08},
+    {"CE", "ce", 20, 6, Motif::Burst, kGold, 160, 160, "PowerBurst", 0.05},
+    {"CE", "ce", 30, 6, Motif::Burst, kMagic, 192, 192, "SpecialBurst", 0.05},
+    {"CE", "ce", 40, 4, Motif::Stun, kLight, 96, 64, "Stun", 0.1},
+    {"CE", "ce", 50, 4, Motif::Dust, kDust, 96, 64, "SlideHop", 0.06},
+    {"CE", "ce", 60, 4, Motif::Arrow, kGold, 48, 48, "Arrow", 0.1},
+    {"CE", "ef_common", 60, 5, Motif::Ring, kSky, 128, 128, "Transport", 0.04},
+    {"CE", "ce", 70, 4, Motif::Trail, kDust, 128, 48, "Slide", 0.06},
+    {"CE", "ce", 80, 4, Motif::Dust, kDust, 80, 56, "SlideRun", 0.06},
+    {"CE", "ce", 90, 4, Motif::Dust, kDust, 96, 64, "Jump", 0.05},
+    {"CE", "ce", 100, 4, Motif::Dust, kDust, 112, 72, "Down", 0.06},
+    {"CE", "ce", 110, 5, Motif::Dust, kDust, 72, 56, "Dust", 0.06},
+    {"CE", "ce", 120, 4, Motif::Ring, kDust, 96, 96, "Landing", 0.05},
+    {"CE", "ce", 130, 5, Motif::Burst, kHurt, 96, 96, "Damage", 0.05},
+    {"CE", "ce", 140, 6, Motif::Burst, kSky, 128, 128, "BoomAir", 0.05},
+    {"CE", "ce", 150, 5, Motif::Sparkle, kSky, 96, 96, "BoomAirLight", 0.05},
+    {"CE", "ce", 160, 6, Motif::Dust, kEarth, 128, 96, "BoomGround", 0.05},
+    {"CE", "ce", 170, 6, Motif::Burst, kEarth, 176, 176, "BoomGroundBig", 0.05},
+    {"CE", "ce", 180, 6, Motif::Ring, kMagic, 128, 128, "Skill", 0.05},
+    {"CE", "ce", 190, 4, Motif::Burst, kLight, 96, 96, "HitBall", 0.04},
+    {"CE", "ce", 200, 6, Motif::Score, kGold, 128, 128, "Score", 0.07},
+    {"CEA", "cea", 0, 6, Motif::Tornado, kMagicFire, 96, 128, "TrailTornado", 0.05},
+    {"CEA", "cea", 10, 4, Motif::Trail, kMagicFire, 128, 48, "TrailLong2", 0.05},
+    {"CEA", "cea", 20, 4, Motif::Trail, kMagicFire, 192, 56, "TrailLong4", 0.05},
+    {"CEMS", "ce_ms", 0, 6, Motif::Gem, kGem, 64, 64, "Bling", 0.06},
+    {"CEMS", "ce_ms", 10, 5, Motif::Ring, kGem, 128, 128, "Wrap", 0.05},
+    {"CEMS", "ing_skillg_11", 0, 6, Motif::Burst, kGem, 96, 96, "Burst2", 0.05},
+    {"MagicUI", "ing_skillg_3", 0, 6, Motif::Wave, kGem, 64, 24, "Wave", 0.08},
+    {"MagicUI", "ing_skillg_6", 0, 1, Motif::Glow, kGem, 96, 96, nullptr, 0},
+};
+
 Plist sheetPlist()
 {
     std::vector<std::pair<std::string, Plist>> frames;
@@ -63,19 +101,6 @@ Plist sheetPlist()
     return Plist::dict({{"frames", Plist::dict(std::move(frames))}, {"metadata", std::move(metadata)}});
 }
 
-// A row per sheet; each "Data" entry is a ";"-separated frame list whose last
-// token is the delay per frame, with "a-b" for a run of frame numbers.
-Plist animationTable()
-{
-    Plist data = Plist::dict({{"Walk", Plist::string("0-3;0.12")},
-                              {"Wave", Plist::string("4-7;0.2")},
-                              {"Cheer", Plist::string("4;7;4;7;0.1")}});
-    Plist row = Plist::dict({{"SheetName", Plist::string("CrowdSheet")},
-                             {"ImageName", Plist::string("crowd")},
-                             {"AniInfo", Plist::dict({{"Name", Plist::string("Crowd")}, {"Data", std::move(data)}})}});
-    return Plist::dict({{"Animation", Plist::dict({{"Crowd", std::move(row)}})}});
-}
-
 }  // namespace
 
 void writeAnimationList(const Output& out)
@@ -86,7 +111,7 @@ void writeAnimationList(const Output& out)
     }
     writePNG(out, "CrowdSheet.png", sheet, true);
     writePlist(out, "CrowdSheet.plist", sheetPlist());
-    writePlist(out, "Animations.plist", animationTable());
+    writeEffectSet(out, "Animations.plist", "CommonEffects", kSharedEffects);
 }
 
 }  // namespace resources

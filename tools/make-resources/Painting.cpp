@@ -18,8 +18,9 @@ double sideOf(double ax, double ay, double bx, double by, double x, double y)
     return ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / length;
 }
 
-// Straight alpha laid over straight alpha.
-void blend(uint8_t* target, Colour colour, double coverage)
+}  // namespace
+
+void layOver(uint8_t* target, Colour colour, double coverage)
 {
     const double sourceAlpha = colour.a / 255.0 * coverage;
     const double targetAlpha = target[3] / 255.0;
@@ -34,8 +35,6 @@ void blend(uint8_t* target, Colour colour, double coverage)
     }
     target[3] = static_cast<uint8_t>(std::lround(alpha * 255));
 }
-
-}  // namespace
 
 Shape circle(double cx, double cy, double radius)
 {
@@ -93,8 +92,8 @@ void fillShape(Bitmap& bitmap, const Shape& shape, const std::function<Colour(do
                 }
             }
             if (inside > 0) {
-                blend(bitmap.pixel(column, row), colourAt(column + 0.5, row + 0.5),
-                      static_cast<double>(inside) / (kSamples * kSamples));
+                layOver(bitmap.pixel(column, row), colourAt(column + 0.5, row + 0.5),
+                        static_cast<double>(inside) / (kSamples * kSamples));
             }
         }
     }

@@ -25,6 +25,9 @@ Shape triangle(double ax, double ay, double bx, double by, double cx, double cy,
 // Inside a and outside b.
 Shape without(Shape a, Shape b);
 
+// Lays the colour over one straight-alpha pixel, as far as coverage (0 to 1)
+// says.
+void layOver(uint8_t* target, Colour colour, double coverage);
 // Lays the colour over the bitmap where the shape is, each pixel covered as
 // far as four by four samples in it fall inside.
 void fillShape(Bitmap& bitmap, const Shape& shape, Colour colour);

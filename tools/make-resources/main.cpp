@@ -11,6 +11,7 @@
 #include "ButtonImages.h"
 #include "CharacterArmatures.h"
 #include "CharacterBadges.h"
+#include "CharacterEffects.h"
 #include "CharacterMaps.h"
 #include "ComponentFiles.h"
 #include "Fonts.h"
@@ -24,6 +25,7 @@
 #include "SoundFiles.h"
 #include "SoundSynth.h"
 #include "SpriteSheets.h"
+#include "StageEffects.h"
 #include "StudioLayouts.h"
 #include "TextTables.h"
 #include "TextureFiles.h"
@@ -68,7 +70,7 @@ int main(int argc, char** argv)
         resources::writeArtImages(out, MAKE_RESOURCES_SOURCE_DIR "/art");
         resources::writeCharacterArmatures(out, MAKE_RESOURCES_SOURCE_DIR "/art");
         resources::writeCharacterBadges(out, MAKE_RESOURCES_SOURCE_DIR "/art");
-        resources::writeSynthSounds(out, MAKE_RESOURCES_SOURCE_DIR "/sounds/effects.txt");
+        resources::writeSynthSounds(out, MAKE_RESOURCES_SOURCE_DIR "/sounds");
         resources::writeMusic(out, MAKE_RESOURCES_SOURCE_DIR "/music");
         resources::writeLayouts(out, MAKE_RESOURCES_SOURCE_DIR "/layouts");
         resources::writeButtonImages(out);
@@ -77,6 +79,8 @@ int main(int argc, char** argv)
         resources::writeWidgetImages(out);
         resources::writeCharacterMaps(out);
         resources::writeComponentFiles(out);
+        resources::writeCharacterEffects(out);
+        resources::writeStageEffects(out);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-resources: %s\n", error.what());
         return 1;
