@@ -333,14 +333,12 @@ std::vector<std::string> filesUnder(const std::string& folder)
 }
 
 // A fresh run of the generator writes the same files, with the same bytes,
-// as the build did. It runs as the build runs it, with the font library's
-// lifelong caches not counted as leaks.
+// as the build did.
 TEST(GeneratedBundleTest, TheGeneratorWritesTheSameBytesEveryTime)
 {
     GXTempDir dir;
     const std::string fresh = dir.path() + "/bundle";
-    const std::string command =
-        "LSAN_OPTIONS=suppressions=" + sourcePath("lsan.supp") + " " + GX_MAKE_RESOURCES + " " + fresh;
+    const std::string command = std::string(GX_MAKE_RESOURCES) + " " + fresh;
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::vector<std::string> names = filesUnder(fresh);
     EXPECT_EQ(names, filesUnder(GX_BUNDLE_DIR));

@@ -33,12 +33,12 @@
 #include "TourArt.h"
 #include "WidgetImages.h"
 
-// Fontconfig, which the SVG renderer asks for the fonts of the pictures'
-// words, keeps its caches for the life of the process: not a leak of ours, so
-// the sanitized build's leak check is told to pass over it.
+// The font libraries, which the SVG renderer asks to lay out the pictures'
+// words, keep their caches for the life of the process: not a leak of ours,
+// so the sanitized build's leak check is told to pass over them.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig\n";
+    return "leak:libfontconfig\nleak:libpango\nleak:libharfbuzz\n";
 }
 
 extern "C" const char* __lsan_default_options()
