@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "CharacterArmatures.h"
 #include "MusicRenderer.h"
+#include "Output.h"
 #include "SoundSynth.h"
 #include "SourceTable.h"
 #include "engine/GXConfiguration.h"
@@ -23,6 +25,7 @@
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/GXBone.h"
 #include "extensions/studio/Armature/GXDatas.h"
+#include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
@@ -277,9 +280,15 @@ protected:
     {
         GXArmatureDataManager::sharedArmatureDataManager()->removeArmatureFileInfo(
             resourcePath("Char0_0.ExportJson").c_str());
+        if (!m_sLoaded.empty()) {
+            GXArmatureDataManager::sharedArmatureDataManager()->removeArmatureFileInfo(m_sLoaded.c_str());
+        }
         GXSpriteFrameCache::purgeSharedSpriteFrameCache();
         GXTextureCache::purgeSharedTextureCache();
     }
+
+    // A file a test loads besides the bundle's knight.
+    std::string m_sLoaded;
 };
 
 // The knight as the fighter loads it: its movements, a skin per bone from the
@@ -316,6 +325,145 @@ TEST_F(GeneratedCharacterTest, TheKnightHasItsMovementsSkinsAndBodyContour)
         const int turn = cross > 0 ? 1 : -1;
         EXPECT_TRUE(sign == 0 || turn == sign) << "corner " << i;
         sign = turn;
+    }
+}
+
+// The frame events of a movement, from every bone's key frames.
+std::set<std::string> eventsOf(extension::GXMovementData* movement)
+{
+    std::set<std::string> events;
+    GXDictElement* element = nullptr;
+    GXDICT_FOREACH(&movement->boneMovementDic, element)
+    {
+        auto* bone = static_cast<extension::GXMovementBoneData*>(element->getObject());
+        for (unsigned int i = 0; i < bone->frameList.count(); ++i) {
+            const std::string& event = bone->getFrameData(static_cast<int>(i))->eventName;
+            if (!event.empty()) {
+                events.insert(event);
+            }
+        }
+    }
+    return events;
+}
+
+// Every movement the fighter and the selection screen play by name, looping
+// where the fighter keeps it going and once where it waits for the end, and
+// each hit's frame event in the movement that strikes and nowhere else.
+TEST_F(GeneratedCharacterTest, TheKnightPlaysEveryFighterMovementWithItsLoopAndHits)
+{
+    const struct {
+        const char* name;
+        bool loop;
+        std::set<std::string> events;
+    } cases[] = {
+        {"Run", true, {}},
+        {"Stop", false, {}},
+        {"RunBack", true, {}},
+        {"BackStop", false, {}},
+        {"Jump", false, {}},
+        {"Landing", false, {}},
+        {"SpikeReady", false, {}},
+        {"SpikeReadyCancel", false, {}},
+        {"Spike", false, {}},
+        {"PowerSpike", false, {"fe_powerspike"}},
+        {"Idle", true, {}},
+        {"Slide", false, {}},
+        {"Damage", false, {}},
+        {"Stune", true, {}},
+        {"Win", false, {}},
+        {"Lose", false, {}},
+        {"DownReady", true, {}},
+        {"Down", false, {}},
+        {"Transform", false, {}},
+        {"Attack", false, {"fe_attack"}},
+        {"Skill", false, {"fe_powerspike2"}},
+        {"SlideBack", false, {}},
+        {"NewSkill1", false, {"fe_attack2"}},
+        {"NewSkill2", false, {}},
+        {"WinCancel", false, {}},
+    };
+    GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
+    manager->addArmatureFileInfo(resourcePath("Char0_0.ExportJson").c_str());
+    extension::GXAnimationData* animation = manager->getAnimationData("Char0_0");
+    ASSERT_NE(animation, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        extension::GXMovementData* movement = animation->getMovement((std::string("0") + c.name).c_str());
+        ASSERT_NE(movement, nullptr);
+        EXPECT_EQ(movement->loop, c.loop);
+        EXPECT_EQ(eventsOf(movement), c.events);
+    }
+    EXPECT_EQ(animation->getMovement("0Idle2"), nullptr) << "only a character that transforms has a second pose";
+}
+
+// The height of what is drawn: the topmost row with a visible pixel, from the bottom.
+int drawnHeight(const GXTestFramebuffer& framebuffer)
+{
+    for (int y = framebuffer.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < framebuffer.width(); x += 2) {
+            if (framebuffer.readPixel(x, y).a > 0) {
+                return y + 1;
+            }
+        }
+    }
+    return 0;
+}
+
+// Knocked down, the knight lies on the ground: at the end of its fall it
+// stands far lower than at rest.
+TEST_F(GeneratedCharacterTest, TheKnightLiesFlatAtTheEndOfItsFall)
+{
+    GXArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(resourcePath("Char0_0.ExportJson").c_str());
+    auto heightAt = [](const char* movement, int frame) {
+        GXArmature* knight = GXArmature::create("Char0_0");
+        knight->getAnimation()->play(movement, 0, -1, 0);
+        knight->getAnimation()->gotoAndPause(frame);
+        knight->setPosition(GXPoint(200, 20));
+        GXTestFramebuffer framebuffer(400, 400);
+        gxTestLoadPixelProjection(400, 400);
+        framebuffer.drawFrames(1, [&] { knight->drawSubtree(); });
+        return drawnHeight(framebuffer) - 20;
+    };
+    const int standing = heightAt("0Idle", 0);
+    const int lying = heightAt("0Down", 35);
+    EXPECT_GT(standing, 200);
+    EXPECT_LT(lying, standing * 6 / 10);
+}
+
+// A character that transforms gets every movement again under its second
+// name, bigger, with the same timing and hits.
+TEST_F(GeneratedCharacterTest, ACharacterThatTransformsGetsASecondHeavierPose)
+{
+    GXTempDir dir;
+    const std::string art = dir.path() + "/art/characters";
+    std::filesystem::create_directories(art);
+    for (const char* name : {"rig.json", "char0.svg"}) {
+        std::filesystem::copy_file(sourcePath("art/characters/") + name, art + "/" + name);
+    }
+    std::string source = readFile(sourcePath("art/characters/char0.json"));
+    const std::string letter = "\"letter\": \"0\"";
+    ASSERT_NE(source.find(letter), std::string::npos);
+    source.replace(source.find(letter), letter.size(), "\"letter\": \"v\"");
+    std::ofstream(art + "/charv.json") << source;
+    resources::writeCharacterArmatures(resources::Output(dir.path() + "/out"), dir.path() + "/art");
+    m_sLoaded = dir.path() + "/out/Charv_0.ExportJson";
+    GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
+    manager->addArmatureFileInfo(m_sLoaded.c_str());
+    extension::GXAnimationData* animation = manager->getAnimationData("Charv_0");
+    ASSERT_NE(animation, nullptr);
+    for (const char* name : {"Idle", "Win", "PowerSpike", "Down"}) {
+        SCOPED_TRACE(name);
+        extension::GXMovementData* plain = animation->getMovement((std::string("v") + name).c_str());
+        extension::GXMovementData* heavy = animation->getMovement((std::string("v") + name + "2").c_str());
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(heavy, nullptr);
+        EXPECT_EQ(heavy->duration, plain->duration);
+        EXPECT_EQ(heavy->loop, plain->loop);
+        EXPECT_EQ(eventsOf(heavy), eventsOf(plain));
+        const auto* plainBody = plain->getMovementBoneData("vbd0_0")->getFrameData(0);
+        const auto* heavyBody = heavy->getMovementBoneData("vbd0_0")->getFrameData(0);
+        EXPECT_GT(heavyBody->scaleX, plainBody->scaleX * 1.05f);
+        EXPECT_GT(heavyBody->scaleY, plainBody->scaleY);
     }
 }
 

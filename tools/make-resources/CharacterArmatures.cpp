@@ -126,16 +126,24 @@ std::string styleSheetFor(const Reader& reader, const rapidjson::Value& colours)
     return css;
 }
 
-Json frameKey(const Reader& reader, const rapidjson::Value& key, double scale)
+// A key frame, moved by a pose shift when one is given: its x, y and turn
+// added, its scales multiplied.
+Json frameKey(const Reader& reader, const rapidjson::Value& key, double scale, const rapidjson::Value* shift)
 {
-    const double turn = reader.number(key, "turn", 0) * kPi / 180.0;
+    auto moved = [&](const char* name) {
+        return reader.number(key, name, 0) + (shift ? reader.number(*shift, name, 0) : 0);
+    };
+    auto stretched = [&](const char* name) {
+        return reader.number(key, name, 1) * (shift ? reader.number(*shift, name, 1) : 1);
+    };
+    const double turn = moved("turn") * kPi / 180.0;
     Members members = {{"dI", Json::number(0)},
-                       {"x", Json::number(reader.number(key, "x", 0) * scale)},
-                       {"y", Json::number(reader.number(key, "y", 0) * scale)},
+                       {"x", Json::number(moved("x") * scale)},
+                       {"y", Json::number(moved("y") * scale)},
                        {"kX", Json::number(-turn)},
                        {"kY", Json::number(turn)},
-                       {"cX", Json::number(reader.number(key, "sx", 1))},
-                       {"cY", Json::number(reader.number(key, "sy", 1))},
+                       {"cX", Json::number(stretched("sx"))},
+                       {"cY", Json::number(stretched("sy"))},
                        {"fi", Json::number(reader.number(key, "at", 0))},
                        {"twE", Json::number(reader.number(key, "ease", kSineInOut))}};
     if (key.HasMember("event")) {
@@ -144,10 +152,11 @@ Json frameKey(const Reader& reader, const rapidjson::Value& key, double scale)
     return Json::object(members);
 }
 
-// The movements of the rig, each named by the character's letter and the action.
-std::vector<Json> movements(const Reader& reader, const rapidjson::Value& rig, const std::string& letter, double scale)
+// The movements of the rig, each named by the character's letter, the action
+// and the suffix; shifts (by bone name, or null) move every key of a bone.
+void addMovements(std::vector<Json>& result, const Reader& reader, const rapidjson::Value& rig,
+                  const std::string& letter, double scale, const std::string& suffix, const rapidjson::Value* shifts)
 {
-    std::vector<Json> result;
     const rapidjson::Value& all = reader.member(rig, "movements");
     if (!all.IsObject()) {
         throw reader.fail("\"movements\" maps action names to movements");
@@ -165,13 +174,15 @@ std::vector<Json> movements(const Reader& reader, const rapidjson::Value& rig, c
         for (const rapidjson::Value& rigBone : reader.member(rig, "bones").GetArray()) {
             const std::string name = reader.text(rigBone, "name");
             std::vector<Json> frames;
+            const rapidjson::Value* shift =
+                shifts && shifts->HasMember(name.c_str()) ? &(*shifts)[name.c_str()] : nullptr;
             if (keys.HasMember(name.c_str())) {
                 for (const rapidjson::Value& key : keys[name.c_str()].GetArray()) {
-                    frames.push_back(frameKey(reader, key, scale));
+                    frames.push_back(frameKey(reader, key, scale, shift));
                 }
             } else {
                 const rapidjson::Value rest(rapidjson::kObjectType);
-                frames.push_back(frameKey(reader, rest, scale));
+                frames.push_back(frameKey(reader, rest, scale, shift));
             }
             bones.push_back(Json::object(
                 {{"name", Json::string(letter + name)}, {"dl", Json::number(0)}, {"frame_data", Json::array(frames)}}));
@@ -184,7 +195,7 @@ std::vector<Json> movements(const Reader& reader, const rapidjson::Value& rig, c
                                   bone->name.GetString() + " the rig does not have");
             }
         }
-        result.push_back(Json::object({{"name", Json::string(letter + movement->name.GetString())},
+        result.push_back(Json::object({{"name", Json::string(letter + movement->name.GetString() + suffix)},
                                        {"dr", Json::number(duration)},
                                        {"lp", Json::boolean(value.HasMember("loop") && value["loop"].GetBool())},
                                        {"to", Json::number(reader.number(value, "blend", 6))},
@@ -192,6 +203,24 @@ std::vector<Json> movements(const Reader& reader, const rapidjson::Value& rig, c
                                        {"twE", Json::number(0)},
                                        {"sc", Json::number(1)},
                                        {"mov_bone_data", Json::array(bones)}}));
+    }
+}
+
+// Every movement of the rig; a character that can transform also gets each
+// one again in its transformed pose, under the name with the suffix.
+std::vector<Json> movements(const Reader& reader, const rapidjson::Value& rig, const std::string& letter, double scale)
+{
+    std::vector<Json> result;
+    addMovements(result, reader, rig, letter, scale, "", nullptr);
+    if (rig.HasMember("transformed")) {
+        const rapidjson::Value& transformed = rig["transformed"];
+        if (reader.text(transformed, "letters").find(letter) != std::string::npos) {
+            const rapidjson::Value& shifts = reader.member(transformed, "bones");
+            if (!shifts.IsObject()) {
+                throw reader.fail("the transformed pose maps bone names to shifts");
+            }
+            addMovements(result, reader, rig, letter, scale, reader.text(transformed, "suffix"), &shifts);
+        }
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "tour/scenes/TourGameArtScene.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,11 @@ constexpr int kArtLayerPriority = -2;
 constexpr float kGround = 170;
 constexpr float kMovementSeconds = 2.0f;
 constexpr gxColor3B kStrip = {45, 35, 70};
-const char* const kMovements[] = {"0Idle", "0Run", "0Jump", "0Spike", "0Win"};
+// One movement a line; a tap on the knight plays the spike.
+const char* const kMovements[] = {
+    "0Idle", "0Run", "0Jump", "0Spike", "0Win", "0PowerSpike", "0Slide", "0Stune", "0Down", "0Lose",
+};
+constexpr int kSpike = 3;
 const char* const kMusic = "CM_PlayFull.mp3";
 
 std::string bundlePath(const std::string& name)
@@ -230,7 +235,7 @@ void TourGameArtLayer::update(float dt)
 {
     m_fMovementTime += dt;
     if (m_pKnight && m_fMovementTime >= kMovementSeconds) {
-        playMovement((m_nMovement + 1) % 5);
+        playMovement((m_nMovement + 1) % static_cast<int>(std::size(kMovements)));
     }
 }
 
@@ -255,7 +260,7 @@ bool TourGameArtLayer::gxTouchBegan(GXTouch* pTouch, GXEvent*)
         }
     }
     if (m_pKnight && m_pKnight->getBoundingBox().containsPoint(at)) {
-        playMovement(3);
+        playMovement(kSpike);
         gxaudio::AUAudioEngine::sharedEngine()->playEffect(bundlePath("CS_Spike.mp3"), false);
         return true;
     }
