@@ -132,7 +132,7 @@ TEST(MenuImagesTest, EveryMenuPictureTheGameLoadsIsInTheBundle)
 // part of it lets the screen show through, and none of it is bright.
 TEST(MenuImagesTest, TheDimSheetIsATranslucentDarkVeil)
 {
-    for (const std::string name : {std::string("fadeout.png"), kShared + "fadeout.png"}) {
+    for (const std::string& name : {std::string("fadeout.png"), kShared + "fadeout.png"}) {
         SCOPED_TRACE(name);
         const Picture sheet(name);
         ASSERT_TRUE(sheet.loaded());
