@@ -29,13 +29,9 @@
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
-#include "tests/harness/GXTestGL.h"
 
 namespace gx::test {
 namespace {
-
-using extension::GXArmature;
-using extension::GXArmatureDataManager;
 
 struct Size {
     unsigned int width = 0, height = 0;
@@ -229,45 +225,8 @@ TEST(GeneratedBundleTest, EveryTuneDecodesOneLoopLongAudibleAndUnclipped)
     EXPECT_GE(tunes, 1);
 }
 
-// The knight's sheet: every skinned bone at each of the five set levels,
-// names within the game's 19 characters, nothing turned, and clear space of
-// two pixels around each frame, so no neighbour bleeds in when filtered.
-TEST(GeneratedBundleTest, TheCharacterSheetHoldsEverySetLevelApartAndUpright)
-{
-    GXDictionary* sheet = GXDictionary::createWithContentsOfFile(resourcePath("Char0_00.plist").c_str());
-    ASSERT_NE(sheet, nullptr);
-    auto* frames = dynamic_cast<GXDictionary*>(sheet->objectForKey("frames"));
-    ASSERT_NE(frames, nullptr);
-    const Size texture = pngSize("Char0_00.png");
-    std::vector<GXRect> rects;
-    for (const char* bone : {"bd", "hd", "hl", "hr", "fl", "fr"}) {
-        for (int level = 0; level < 5; ++level) {
-            const std::string name = "0" + std::string(bone) + std::to_string(level) + "_0.png";
-            SCOPED_TRACE(name);
-            EXPECT_LE(name.size(), 19u);
-            auto* frame = dynamic_cast<GXDictionary*>(frames->objectForKey(name));
-            ASSERT_NE(frame, nullptr);
-            EXPECT_EQ(frame->stringForKey("rotated")->m_sString, "0");
-            const GXRect rect = GXRectFromString(frame->stringForKey("frame")->m_sString.c_str());
-            EXPECT_GE(rect.getMinX(), 2);
-            EXPECT_GE(rect.getMinY(), 2);
-            EXPECT_LE(rect.getMaxX() + 2, texture.width);
-            EXPECT_LE(rect.getMaxY() + 2, texture.height);
-            rects.push_back(rect);
-        }
-    }
-    for (size_t i = 0; i < rects.size(); ++i) {
-        for (size_t j = i + 1; j < rects.size(); ++j) {
-            const bool apart =
-                rects[i].getMaxX() + 2 <= rects[j].getMinX() || rects[j].getMaxX() + 2 <= rects[i].getMinX() ||
-                rects[i].getMaxY() + 2 <= rects[j].getMinY() || rects[j].getMaxY() + 2 <= rects[i].getMinY();
-            EXPECT_TRUE(apart) << i << " and " << j << " closer than two pixels";
-        }
-    }
-}
-
 // Loading the sheet makes a texture, so these tests need the GL context.
-class GeneratedCharacterTest : public ::testing::Test {
+class GeneratedMovementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -291,43 +250,6 @@ protected:
     std::string m_sLoaded;
 };
 
-// The knight as the fighter loads it: its movements, a skin per bone from the
-// sheet, and a convex body contour the physics can use.
-TEST_F(GeneratedCharacterTest, TheKnightHasItsMovementsSkinsAndBodyContour)
-{
-    GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
-    manager->addArmatureFileInfo(resourcePath("Char0_0.ExportJson").c_str());
-    GXArmature* knight = GXArmature::create("Char0_0");
-    ASSERT_NE(knight, nullptr);
-    for (const char* movement : {"0Idle", "0Run", "0Jump", "0Spike", "0Win"}) {
-        EXPECT_NE(manager->getAnimationData("Char0_0")->getMovement(movement), nullptr) << movement;
-    }
-    for (const char* bone : {"0bd0_0", "0hd0_0", "0hl0_0", "0hr0_0", "0fl0_0", "0fr0_0"}) {
-        SCOPED_TRACE(bone);
-        ASSERT_NE(knight->getBone(bone), nullptr);
-        EXPECT_NE(knight->getBone(bone)->getDisplayRenderNode(), nullptr);
-    }
-    extension::GXTextureData* body = manager->getTextureData("0bd0_0");
-    ASSERT_NE(body, nullptr);
-    ASSERT_EQ(body->contourDataList.count(), 1u);
-    extension::GXContourData* contour = body->getContourData(0);
-    const unsigned int corners = contour->vertexList.count();
-    EXPECT_GE(corners, 3u);
-    EXPECT_LE(corners, 8u);
-    // Convex: every turn along the outline goes the same way.
-    int sign = 0;
-    for (unsigned int i = 0; i < corners; ++i) {
-        auto at = [&](unsigned int k) {
-            return static_cast<extension::GXContourVertex2*>(contour->vertexList.objectAtIndex(k % corners));
-        };
-        const float cross = (at(i + 1)->x - at(i)->x) * (at(i + 2)->y - at(i + 1)->y) -
-                            (at(i + 1)->y - at(i)->y) * (at(i + 2)->x - at(i + 1)->x);
-        const int turn = cross > 0 ? 1 : -1;
-        EXPECT_TRUE(sign == 0 || turn == sign) << "corner " << i;
-        sign = turn;
-    }
-}
-
 // The frame events of a movement, from every bone's key frames.
 std::set<std::string> eventsOf(extension::GXMovementData* movement)
 {
@@ -349,7 +271,7 @@ std::set<std::string> eventsOf(extension::GXMovementData* movement)
 // Every movement the fighter and the selection screen play by name, looping
 // where the fighter keeps it going and once where it waits for the end, and
 // each hit's frame event in the movement that strikes and nowhere else.
-TEST_F(GeneratedCharacterTest, TheKnightPlaysEveryFighterMovementWithItsLoopAndHits)
+TEST_F(GeneratedMovementTest, TheKnightPlaysEveryFighterMovementWithItsLoopAndHits)
 {
     const struct {
         const char* name;
@@ -411,7 +333,7 @@ int drawnHeight(const GXTestFramebuffer& framebuffer)
 
 // Knocked down, the knight lies on the ground: at the end of its fall it
 // stands far lower than at rest.
-TEST_F(GeneratedCharacterTest, TheKnightLiesFlatAtTheEndOfItsFall)
+TEST_F(GeneratedMovementTest, TheKnightLiesFlatAtTheEndOfItsFall)
 {
     GXArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(resourcePath("Char0_0.ExportJson").c_str());
     auto heightAt = [](const char* movement, int frame) {
@@ -432,7 +354,7 @@ TEST_F(GeneratedCharacterTest, TheKnightLiesFlatAtTheEndOfItsFall)
 
 // A character that transforms gets every movement again under its second
 // name, bigger, with the same timing and hits.
-TEST_F(GeneratedCharacterTest, ACharacterThatTransformsGetsASecondHeavierPose)
+TEST_F(GeneratedMovementTest, ACharacterThatTransformsGetsASecondHeavierPose)
 {
     GXTempDir dir;
     const std::string art = dir.path() + "/art/characters";

@@ -260,8 +260,10 @@ void writeCharacter(const Output& out, const std::string& characterPath, const r
     }
 
     const rapidjson::Value& sets = reader.member(source, "sets");
-    if (!sets.IsArray() || sets.Size() != kSetLevels) {
-        throw reader.fail("\"sets\" holds one colour set for each of the five set levels");
+    // A character that keeps its own displays never wears a set: one colour
+    // set draws it, and its sheet holds level 0 alone.
+    if (!sets.IsArray() || (sets.Size() != kSetLevels && sets.Size() != 1)) {
+        throw reader.fail("\"sets\" holds one colour set for each of the five set levels, or one alone");
     }
     std::vector<std::pair<double, double>> contour;
     for (const rapidjson::Value& point : reader.member(source, "contour").GetArray()) {
@@ -274,7 +276,7 @@ void writeCharacter(const Output& out, const std::string& characterPath, const r
 
     SheetPacker sheet;
     std::vector<Json> textures;
-    for (int level = 0; level < kSetLevels; ++level) {
+    for (int level = 0; level < static_cast<int>(sets.Size()); ++level) {
         const SvgDocument drawing(art, styleSheetFor(reader, sets[level]));
         for (const RigBone& bone : bones) {
             const Joint& joint = joints[bone.name];

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/GXConfiguration.h"
+#include "engine/foundation/GXDictionary.h"
+#include "engine/foundation/GXGeometryStrings.h"
+#include "engine/foundation/GXString.h"
+#include "engine/shaders/gxGLStateCache.h"
+#include "engine/sprite_nodes/GXSpriteFrameCache.h"
+#include "engine/textures/GXTextureCache.h"
+#include "extensions/studio/Armature/GXArmature.h"
+#include "extensions/studio/Armature/GXBone.h"
+#include "extensions/studio/Armature/GXDatas.h"
+#include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+#include "tests/harness/GXResources.h"
+#include "tests/harness/GXTestGL.h"
+
+namespace gx::test {
+namespace {
+
+using extension::GXArmature;
+using extension::GXArmatureDataManager;
+
+// The sixteen fighters by letter, and how many set levels each one's sheet
+// holds: 9 and 15 keep their own displays and wear no set.
+struct Fighter {
+    char letter;
+    int setLevels;
+};
+const Fighter kFighters[] = {{'0', 5}, {'1', 5}, {'2', 5}, {'3', 5}, {'4', 5}, {'5', 5}, {'6', 5}, {'7', 5},
+                             {'8', 5}, {'v', 1}, {'A', 5}, {'B', 5}, {'C', 5}, {'D', 5}, {'E', 5}, {'F', 1}};
+const char* const kSkinnedBones[] = {"bd", "hd", "hl", "hr", "fl", "fr"};
+
+std::string stem(char letter)
+{
+    return std::string("Char") + letter + "_0";
+}
+
+std::string printLetter(const ::testing::TestParamInfo<Fighter>& info)
+{
+    return std::string("Char_") + info.param.letter;
+}
+
+// Loading a sheet makes a texture, so these tests need the GL context.
+class GeneratedCharacterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        ASSERT_TRUE(gxTestMakeGLContextCurrent(&why)) << why;
+        gxGLInvalidateStateCache();
+        GXConfiguration::sharedConfiguration()->gatherGPUInfo();
+    }
+    void TearDown() override
+    {
+        for (const std::string& path : m_loaded) {
+            GXArmatureDataManager::sharedArmatureDataManager()->removeArmatureFileInfo(path.c_str());
+        }
+        GXSpriteFrameCache::purgeSharedSpriteFrameCache();
+        GXTextureCache::purgeSharedTextureCache();
+    }
+
+    GXArmature* load(char letter)
+    {
+        m_loaded.push_back(resourcePath(stem(letter) + ".ExportJson"));
+        GXArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(m_loaded.back().c_str());
+        return GXArmature::create(stem(letter).c_str());
+    }
+
+private:
+    std::vector<std::string> m_loaded;
+};
+
+class EveryCharacterTest : public GeneratedCharacterTest, public ::testing::WithParamInterface<Fighter> {};
+
+// The sheet: every skinned bone at each of the character's set levels, names
+// within the game's 19 characters, nothing turned, and clear space of two
+// pixels around each frame, so no neighbour bleeds in when filtered.
+TEST_P(EveryCharacterTest, TheSheetHoldsEverySetLevelApartAndUpright)
+{
+    const Fighter fighter = GetParam();
+    GXDictionary* sheet =
+        GXDictionary::createWithContentsOfFile(resourcePath(stem(fighter.letter) + "0.plist").c_str());
+    ASSERT_NE(sheet, nullptr);
+    auto* frames = dynamic_cast<GXDictionary*>(sheet->objectForKey("frames"));
+    ASSERT_NE(frames, nullptr);
+    auto* metadata = dynamic_cast<GXDictionary*>(sheet->objectForKey("metadata"));
+    ASSERT_NE(metadata, nullptr);
+    const GXSize texture = GXSizeFromString(metadata->stringForKey("size")->m_sString.c_str());
+    std::vector<GXRect> rects;
+    for (const char* bone : kSkinnedBones) {
+        for (int level = 0; level < fighter.setLevels; ++level) {
+            const std::string name = fighter.letter + std::string(bone) + std::to_string(level) + "_0.png";
+            SCOPED_TRACE(name);
+            EXPECT_LE(name.size(), 19u);
+            auto* frame = dynamic_cast<GXDictionary*>(frames->objectForKey(name));
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->stringForKey("rotated")->m_sString, "0");
+            const GXRect rect = GXRectFromString(frame->stringForKey("frame")->m_sString.c_str());
+            EXPECT_GE(rect.getMinX(), 2);
+            EXPECT_GE(rect.getMinY(), 2);
+            EXPECT_LE(rect.getMaxX() + 2, texture.width);
+            EXPECT_LE(rect.getMaxY() + 2, texture.height);
+            rects.push_back(rect);
+        }
+    }
+    EXPECT_EQ(frames->count(), rects.size()) << "no frame beyond the character's set levels";
+    for (size_t i = 0; i < rects.size(); ++i) {
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const bool apart =
+                rects[i].getMaxX() + 2 <= rects[j].getMinX() || rects[j].getMaxX() + 2 <= rects[i].getMinX() ||
+                rects[i].getMaxY() + 2 <= rects[j].getMinY() || rects[j].getMaxY() + 2 <= rects[i].getMinY();
+            EXPECT_TRUE(apart) << i << " and " << j << " closer than two pixels";
+        }
+    }
+}
+
+// The character as the fighter loads it: its movements, a display per bone
+// from the sheet, and a convex body contour the physics can use.
+TEST_P(EveryCharacterTest, LoadsWithItsMovementsSkinsAndBodyContour)
+{
+    const char letter = GetParam().letter;
+    GXArmature* armature = load(letter);
+    ASSERT_NE(armature, nullptr);
+    GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
+    for (const char* action : {"Idle", "Run", "Jump", "Spike", "Win"}) {
+        EXPECT_NE(manager->getAnimationData(stem(letter).c_str())->getMovement((letter + std::string(action)).c_str()),
+                  nullptr)
+            << action;
+    }
+    for (const char* bone : kSkinnedBones) {
+        const std::string name = letter + std::string(bone) + "0_0";
+        SCOPED_TRACE(name);
+        ASSERT_NE(armature->getBone(name.c_str()), nullptr);
+        EXPECT_NE(armature->getBone(name.c_str())->getDisplayRenderNode(), nullptr);
+    }
+    extension::GXTextureData* body = manager->getTextureData((letter + std::string("bd0_0")).c_str());
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->contourDataList.count(), 1u);
+    extension::GXContourData* contour = body->getContourData(0);
+    const unsigned int corners = contour->vertexList.count();
+    EXPECT_GE(corners, 3u);
+    EXPECT_LE(corners, 8u);
+    // Convex: every turn along the outline goes the same way.
+    int sign = 0;
+    for (unsigned int i = 0; i < corners; ++i) {
+        auto at = [&](unsigned int k) {
+            return static_cast<extension::GXContourVertex2*>(contour->vertexList.objectAtIndex(k % corners));
+        };
+        const float cross = (at(i + 1)->x - at(i)->x) * (at(i + 2)->y - at(i + 1)->y) -
+                            (at(i + 1)->y - at(i)->y) * (at(i + 2)->x - at(i + 1)->x);
+        const int turn = cross > 0 ? 1 : -1;
+        EXPECT_TRUE(sign == 0 || turn == sign) << "corner " << i;
+        sign = turn;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sixteen, EveryCharacterTest, ::testing::ValuesIn(kFighters), printLetter);
+
+// A few fighters drawn at rest side by side: each stands upright in its own
+// cell, plainly visible, and no two wear the same colours.
+TEST_F(GeneratedCharacterTest, FightersAtRestAreVisibleAndTellApartByColour)
+{
+    constexpr int kCell = 256, kHeight = 320;
+    const std::string letters = "38vF";
+    const int width = kCell * static_cast<int>(letters.size());
+    GXTestFramebuffer framebuffer(width, kHeight);
+    gxTestLoadPixelProjection(width, kHeight);
+    std::vector<GXArmature*> armatures;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        GXArmature* armature = load(letters[i]);
+        ASSERT_NE(armature, nullptr) << letters[i];
+        armature->setPosition(GXPoint(kCell * (i + 0.5f), 20));
+        armature->update(0);
+        armatures.push_back(armature);
+    }
+    framebuffer.drawFrames(1, [&] {
+        for (GXArmature* armature : armatures) {
+            armature->drawSubtree();
+        }
+    });
+    std::vector<uint8_t> pixels(width * kHeight * 4);
+    glReadPixels(0, 0, width, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+
+    struct Seen {
+        int lit = 0, litAbove = 0;
+        double r = 0, g = 0, b = 0;
+    };
+    std::vector<Seen> seen(letters.size());
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &pixels[(y * width + x) * 4];
+            if (p[3] < 128) {
+                continue;
+            }
+            Seen& cell = seen[x / kCell];
+            ++cell.lit;
+            cell.litAbove += y > kHeight / 2 ? 1 : 0;
+            cell.r += p[0];
+            cell.g += p[1];
+            cell.b += p[2];
+        }
+    }
+    for (size_t i = 0; i < letters.size(); ++i) {
+        SCOPED_TRACE(std::string(1, letters[i]));
+        EXPECT_GT(seen[i].lit, kCell * kHeight / 8) << "covers a good part of its cell";
+        EXPECT_GT(seen[i].litAbove, seen[i].lit / 3) << "the big head stands above the middle";
+        seen[i].r /= seen[i].lit;
+        seen[i].g /= seen[i].lit;
+        seen[i].b /= seen[i].lit;
+    }
+    for (size_t i = 0; i < letters.size(); ++i) {
+        for (size_t j = i + 1; j < letters.size(); ++j) {
+            const double apart =
+                std::abs(seen[i].r - seen[j].r) + std::abs(seen[i].g - seen[j].g) + std::abs(seen[i].b - seen[j].b);
+            EXPECT_GT(apart, 30) << letters[i] << " and " << letters[j] << " look alike";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace gx::test
