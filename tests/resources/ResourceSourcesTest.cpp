@@ -202,6 +202,47 @@ TEST(ResourceSourcesTest, ABadTuneSaysWhatIsWrongAndWhere)
     }
 }
 
+// A character source the game could not use stops the generator with the
+// file's name and the fault; one colour set alone is a character that keeps
+// its own displays, drawn at level 0 only.
+TEST(ResourceSourcesTest, ACharacterSourceIsCheckedForItsSetsAndContour)
+{
+    const std::string set = R"({"outfit": "#ff0000"})";
+    const std::string square = "[[0, 0], [10, 0], [10, 10], [0, 10]]";
+    const std::string nine = "[[0, 0], [4, 0], [8, 0], [10, 2], [10, 8], [8, 10], [4, 10], [0, 10], [0, 4]]";
+    const struct {
+        const char* what;
+        std::string sets, contour, error;
+    } cases[] = {
+        {"five sets", "[" + set + "," + set + "," + set + "," + set + "," + set + "]", square, ""},
+        {"one set", "[" + set + "]", square, ""},
+        {"two sets", "[" + set + "," + set + "]", square, "charX.json: \"sets\" holds one colour set"},
+        {"two points", "[" + set + "]", "[[0, 0], [10, 0]]", "charX.json: the body's contour has 3 to 8 points"},
+        {"nine points", "[" + set + "]", nine, "charX.json: the body's contour has 3 to 8 points"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GXTempDir dir;
+        dir.write("art/characters/rig.json", R"({"bones": [{"name": "0rt"}, {"name": "bd0_0", "parent": "0rt"}],
+            "movements": {"Idle": {"duration": 10, "bones": {}}}})");
+        dir.write("art/characters/charX.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
+            <g id="body"><rect class="outfit" x="2" y="2" width="10" height="10" fill="#00f"/></g></svg>)");
+        dir.write("art/characters/charX.json", R"({"letter": "X", "art": "charX.svg", "ground": [7, 12],
+            "bones": {"bd0_0": {"part": "body", "joint": [7, 12]}}, "contourBone": "bd0_0", "contour": )" +
+                                                   c.contour + R"(, "sets": )" + c.sets + "}");
+        const std::string error = errorOf(
+            [&] { resources::writeCharacterArmatures(resources::Output(dir.file("bundle")), dir.file("art")); });
+        if (c.error.empty()) {
+            EXPECT_EQ(error, "");
+            const std::string sheet = readFile(dir.file("bundle/CharX_00.plist"));
+            EXPECT_NE(sheet.find("Xbd0_0.png"), std::string::npos);
+            EXPECT_EQ(sheet.find("Xbd1_0.png") != std::string::npos, c.sets.size() > 40) << "levels 1-4 with five sets";
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(ResourceSourcesTest, ASetLevelReplacesTheDigitBeforeEachUnderscore)
 {
     EXPECT_EQ(resources::setLevelFrameName("0bd0_0.png", 3), "0bd3_0.png");
