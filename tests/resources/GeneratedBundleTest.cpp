@@ -29,9 +29,13 @@
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
+#include "tests/harness/GXTestGL.h"
 
 namespace gx::test {
 namespace {
+
+using extension::GXArmature;
+using extension::GXArmatureDataManager;
 
 struct Size {
     unsigned int width = 0, height = 0;
