@@ -10,32 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "CharacterArmatures.h"
 #include "MusicRenderer.h"
-#include "Output.h"
 #include "SoundSynth.h"
 #include "SourceTable.h"
-#include "engine/GXConfiguration.h"
-#include "engine/foundation/GXDictionary.h"
-#include "engine/foundation/GXGeometryStrings.h"
-#include "engine/foundation/GXString.h"
-#include "engine/shaders/gxGLStateCache.h"
-#include "engine/sprite_nodes/GXSpriteFrameCache.h"
-#include "engine/textures/GXTextureCache.h"
-#include "extensions/studio/Armature/GXArmature.h"
-#include "extensions/studio/Armature/GXBone.h"
-#include "extensions/studio/Armature/GXDatas.h"
-#include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
-#include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
-#include "tests/harness/GXTestGL.h"
 
 namespace gx::test {
 namespace {
-
-using extension::GXArmature;
-using extension::GXArmatureDataManager;
 
 struct Size {
     unsigned int width = 0, height = 0;
@@ -227,170 +209,6 @@ TEST(GeneratedBundleTest, EveryTuneDecodesOneLoopLongAudibleAndUnclipped)
         EXPECT_LT(music.peak, 0.99f);
     }
     EXPECT_GE(tunes, 1);
-}
-
-// Loading the sheet makes a texture, so these tests need the GL context.
-class GeneratedMovementTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string why;
-        ASSERT_TRUE(gxTestMakeGLContextCurrent(&why)) << why;
-        gxGLInvalidateStateCache();
-        GXConfiguration::sharedConfiguration()->gatherGPUInfo();
-    }
-    void TearDown() override
-    {
-        GXArmatureDataManager::sharedArmatureDataManager()->removeArmatureFileInfo(
-            resourcePath("Char0_0.ExportJson").c_str());
-        if (!m_sLoaded.empty()) {
-            GXArmatureDataManager::sharedArmatureDataManager()->removeArmatureFileInfo(m_sLoaded.c_str());
-        }
-        GXSpriteFrameCache::purgeSharedSpriteFrameCache();
-        GXTextureCache::purgeSharedTextureCache();
-    }
-
-    // A file a test loads besides the bundle's knight.
-    std::string m_sLoaded;
-};
-
-// The frame events of a movement, from every bone's key frames.
-std::set<std::string> eventsOf(extension::GXMovementData* movement)
-{
-    std::set<std::string> events;
-    GXDictElement* element = nullptr;
-    GXDICT_FOREACH(&movement->boneMovementDic, element)
-    {
-        auto* bone = static_cast<extension::GXMovementBoneData*>(element->getObject());
-        for (unsigned int i = 0; i < bone->frameList.count(); ++i) {
-            const std::string& event = bone->getFrameData(static_cast<int>(i))->eventName;
-            if (!event.empty()) {
-                events.insert(event);
-            }
-        }
-    }
-    return events;
-}
-
-// Every movement the fighter and the selection screen play by name, looping
-// where the fighter keeps it going and once where it waits for the end, and
-// each hit's frame event in the movement that strikes and nowhere else.
-TEST_F(GeneratedMovementTest, TheKnightPlaysEveryFighterMovementWithItsLoopAndHits)
-{
-    const struct {
-        const char* name;
-        bool loop;
-        std::set<std::string> events;
-    } cases[] = {
-        {"Run", true, {}},
-        {"Stop", false, {}},
-        {"RunBack", true, {}},
-        {"BackStop", false, {}},
-        {"Jump", false, {}},
-        {"Landing", false, {}},
-        {"SpikeReady", false, {}},
-        {"SpikeReadyCancel", false, {}},
-        {"Spike", false, {}},
-        {"PowerSpike", false, {"fe_powerspike"}},
-        {"Idle", true, {}},
-        {"Slide", false, {}},
-        {"Damage", false, {}},
-        {"Stune", true, {}},
-        {"Win", false, {}},
-        {"Lose", false, {}},
-        {"DownReady", true, {}},
-        {"Down", false, {}},
-        {"Transform", false, {}},
-        {"Attack", false, {"fe_attack"}},
-        {"Skill", false, {"fe_powerspike2"}},
-        {"SlideBack", false, {}},
-        {"NewSkill1", false, {"fe_attack2"}},
-        {"NewSkill2", false, {}},
-        {"WinCancel", false, {}},
-    };
-    GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
-    manager->addArmatureFileInfo(resourcePath("Char0_0.ExportJson").c_str());
-    extension::GXAnimationData* animation = manager->getAnimationData("Char0_0");
-    ASSERT_NE(animation, nullptr);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        extension::GXMovementData* movement = animation->getMovement((std::string("0") + c.name).c_str());
-        ASSERT_NE(movement, nullptr);
-        EXPECT_EQ(movement->loop, c.loop);
-        EXPECT_EQ(eventsOf(movement), c.events);
-    }
-    EXPECT_EQ(animation->getMovement("0Idle2"), nullptr) << "only a character that transforms has a second pose";
-}
-
-// The height of what is drawn: the topmost row with a visible pixel, from the bottom.
-int drawnHeight(const GXTestFramebuffer& framebuffer)
-{
-    for (int y = framebuffer.height() - 1; y >= 0; --y) {
-        for (int x = 0; x < framebuffer.width(); x += 2) {
-            if (framebuffer.readPixel(x, y).a > 0) {
-                return y + 1;
-            }
-        }
-    }
-    return 0;
-}
-
-// Knocked down, the knight lies on the ground: at the end of its fall it
-// stands far lower than at rest.
-TEST_F(GeneratedMovementTest, TheKnightLiesFlatAtTheEndOfItsFall)
-{
-    GXArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(resourcePath("Char0_0.ExportJson").c_str());
-    auto heightAt = [](const char* movement, int frame) {
-        GXArmature* knight = GXArmature::create("Char0_0");
-        knight->getAnimation()->play(movement, 0, -1, 0);
-        knight->getAnimation()->gotoAndPause(frame);
-        knight->setPosition(GXPoint(200, 20));
-        GXTestFramebuffer framebuffer(400, 400);
-        gxTestLoadPixelProjection(400, 400);
-        framebuffer.drawFrames(1, [&] { knight->drawSubtree(); });
-        return drawnHeight(framebuffer) - 20;
-    };
-    const int standing = heightAt("0Idle", 0);
-    const int lying = heightAt("0Down", 35);
-    EXPECT_GT(standing, 200);
-    EXPECT_LT(lying, standing * 6 / 10);
-}
-
-// A character that transforms gets every movement again under its second
-// name, bigger, with the same timing and hits.
-TEST_F(GeneratedMovementTest, ACharacterThatTransformsGetsASecondHeavierPose)
-{
-    GXTempDir dir;
-    const std::string art = dir.path() + "/art/characters";
-    std::filesystem::create_directories(art);
-    for (const char* name : {"rig.json", "char0.svg"}) {
-        std::filesystem::copy_file(sourcePath("art/characters/") + name, art + "/" + name);
-    }
-    std::string source = readFile(sourcePath("art/characters/char0.json"));
-    const std::string letter = "\"letter\": \"0\"";
-    ASSERT_NE(source.find(letter), std::string::npos);
-    source.replace(source.find(letter), letter.size(), "\"letter\": \"v\"");
-    std::ofstream(art + "/charv.json") << source;
-    resources::writeCharacterArmatures(resources::Output(dir.path() + "/out"), dir.path() + "/art");
-    m_sLoaded = dir.path() + "/out/Charv_0.ExportJson";
-    GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
-    manager->addArmatureFileInfo(m_sLoaded.c_str());
-    extension::GXAnimationData* animation = manager->getAnimationData("Charv_0");
-    ASSERT_NE(animation, nullptr);
-    for (const char* name : {"Idle", "Win", "PowerSpike", "Down"}) {
-        SCOPED_TRACE(name);
-        extension::GXMovementData* plain = animation->getMovement((std::string("v") + name).c_str());
-        extension::GXMovementData* heavy = animation->getMovement((std::string("v") + name + "2").c_str());
-        ASSERT_NE(plain, nullptr);
-        ASSERT_NE(heavy, nullptr);
-        EXPECT_EQ(heavy->duration, plain->duration);
-        EXPECT_EQ(heavy->loop, plain->loop);
-        EXPECT_EQ(eventsOf(heavy), eventsOf(plain));
-        const auto* plainBody = plain->getMovementBoneData("vbd0_0")->getFrameData(0);
-        const auto* heavyBody = heavy->getMovementBoneData("vbd0_0")->getFrameData(0);
-        EXPECT_GT(heavyBody->scaleX, plainBody->scaleX * 1.05f);
-        EXPECT_GT(heavyBody->scaleY, plainBody->scaleY);
-    }
 }
 
 // Every file under a folder, by its name relative to the folder.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/GXBone.h"
 #include "extensions/studio/Armature/GXDatas.h"
+#include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTestGL.h"
@@ -218,6 +220,131 @@ TEST_F(GeneratedCharacterTest, FightersAtRestAreVisibleAndTellApartByColour)
                 std::abs(seen[i].r - seen[j].r) + std::abs(seen[i].g - seen[j].g) + std::abs(seen[i].b - seen[j].b);
             EXPECT_GT(apart, 30) << letters[i] << " and " << letters[j] << " look alike";
         }
+    }
+}
+
+// The frame events of a movement, from every bone's key frames.
+std::set<std::string> eventsOf(extension::GXMovementData* movement)
+{
+    std::set<std::string> events;
+    GXDictElement* element = nullptr;
+    GXDICT_FOREACH(&movement->boneMovementDic, element)
+    {
+        auto* bone = static_cast<extension::GXMovementBoneData*>(element->getObject());
+        for (unsigned int i = 0; i < bone->frameList.count(); ++i) {
+            const std::string& event = bone->getFrameData(static_cast<int>(i))->eventName;
+            if (!event.empty()) {
+                events.insert(event);
+            }
+        }
+    }
+    return events;
+}
+
+// Every movement the fighter and the selection screen play by name, looping
+// where the fighter keeps it going and once where it waits for the end, and
+// each hit's frame event in the movement that strikes and nowhere else.
+TEST_F(GeneratedCharacterTest, TheKnightPlaysEveryFighterMovementWithItsLoopAndHits)
+{
+    const struct {
+        const char* name;
+        bool loop;
+        std::set<std::string> events;
+    } cases[] = {
+        {"Run", true, {}},
+        {"Stop", false, {}},
+        {"RunBack", true, {}},
+        {"BackStop", false, {}},
+        {"Jump", false, {}},
+        {"Landing", false, {}},
+        {"SpikeReady", false, {}},
+        {"SpikeReadyCancel", false, {}},
+        {"Spike", false, {}},
+        {"PowerSpike", false, {"fe_powerspike"}},
+        {"Idle", true, {}},
+        {"Slide", false, {}},
+        {"Damage", false, {}},
+        {"Stune", true, {}},
+        {"Win", false, {}},
+        {"Lose", false, {}},
+        {"DownReady", true, {}},
+        {"Down", false, {}},
+        {"Transform", false, {}},
+        {"Attack", false, {"fe_attack"}},
+        {"Skill", false, {"fe_powerspike2"}},
+        {"SlideBack", false, {}},
+        {"NewSkill1", false, {"fe_attack2"}},
+        {"NewSkill2", false, {}},
+        {"WinCancel", false, {}},
+    };
+    load('0');
+    extension::GXAnimationData* animation =
+        GXArmatureDataManager::sharedArmatureDataManager()->getAnimationData("Char0_0");
+    ASSERT_NE(animation, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        extension::GXMovementData* movement = animation->getMovement((std::string("0") + c.name).c_str());
+        ASSERT_NE(movement, nullptr);
+        EXPECT_EQ(movement->loop, c.loop);
+        EXPECT_EQ(eventsOf(movement), c.events);
+    }
+    EXPECT_EQ(animation->getMovement("0Idle2"), nullptr) << "only a character that transforms has a second pose";
+}
+
+// The height of what is drawn: the topmost row with a visible pixel, from the bottom.
+int drawnHeight(const GXTestFramebuffer& framebuffer)
+{
+    for (int y = framebuffer.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < framebuffer.width(); x += 2) {
+            if (framebuffer.readPixel(x, y).a > 0) {
+                return y + 1;
+            }
+        }
+    }
+    return 0;
+}
+
+// Knocked down, the knight lies on the ground: at the end of its fall it
+// stands far lower than at rest.
+TEST_F(GeneratedCharacterTest, TheKnightLiesFlatAtTheEndOfItsFall)
+{
+    auto heightAt = [this](const char* movement, int frame) {
+        GXArmature* knight = load('0');
+        knight->getAnimation()->play(movement, 0, -1, 0);
+        knight->getAnimation()->gotoAndPause(frame);
+        knight->setPosition(GXPoint(200, 20));
+        GXTestFramebuffer framebuffer(400, 400);
+        gxTestLoadPixelProjection(400, 400);
+        framebuffer.drawFrames(1, [&] { knight->drawSubtree(); });
+        return drawnHeight(framebuffer) - 20;
+    };
+    const int standing = heightAt("0Idle", 0);
+    const int lying = heightAt("0Down", 35);
+    EXPECT_GT(standing, 200);
+    EXPECT_LT(lying, standing * 6 / 10);
+}
+
+// The character that transforms (the robot, 'v') has every movement again
+// under its second name, bigger, with the same timing and hits.
+TEST_F(GeneratedCharacterTest, TheRobotHasASecondHeavierPoseOfEveryMovement)
+{
+    load('v');
+    extension::GXAnimationData* animation =
+        GXArmatureDataManager::sharedArmatureDataManager()->getAnimationData("Charv_0");
+    ASSERT_NE(animation, nullptr);
+    for (const char* name : {"Idle", "Win", "PowerSpike", "Down"}) {
+        SCOPED_TRACE(name);
+        extension::GXMovementData* plain = animation->getMovement((std::string("v") + name).c_str());
+        extension::GXMovementData* heavy = animation->getMovement((std::string("v") + name + "2").c_str());
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(heavy, nullptr);
+        EXPECT_EQ(heavy->duration, plain->duration);
+        EXPECT_EQ(heavy->loop, plain->loop);
+        EXPECT_EQ(eventsOf(heavy), eventsOf(plain));
+        const auto* plainBody = plain->getMovementBoneData("vbd0_0")->getFrameData(0);
+        const auto* heavyBody = heavy->getMovementBoneData("vbd0_0")->getFrameData(0);
+        EXPECT_GT(heavyBody->scaleX, plainBody->scaleX * 1.05f);
+        EXPECT_GT(heavyBody->scaleY, plainBody->scaleY);
     }
 }
 
