@@ -20,9 +20,13 @@ $(DEPS_CHECKED): scripts/install-deps
 	@scripts/install-deps
 	@mkdir -p build && touch $@
 
-release: $(DEPS_CHECKED)
-	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+# Configured only when the build folder has none: once it has, the build
+# itself configures again when a CMakeLists.txt changes.
+release: $(DEPS_CHECKED) $(RELEASE_DIR)/build.ninja
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+$(RELEASE_DIR)/build.ninja:
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 
 # Tests build with clang so that the sanitizers and the fuzz targets share one build.
 debug: $(DEPS_CHECKED)

@@ -5,6 +5,7 @@
 
 #include "audio/AUAsynchBufferLoader.h"
 #include "audio/AUAudioFile.h"
+#include "audio/AULibraryLog.h"
 #include "audio/AULoopback.h"
 #include "audio/AUSoundSource.h"
 #include "audio/AUUtilities.h"
@@ -13,6 +14,7 @@
 #include "engine/foundation/GXDouble.h"
 #include "engine/foundation/GXFloat.h"
 #include "engine/foundation/GXInteger.h"
+#include "engine/platform/GXCommon.h"
 #include "engine/platform/GXNotificationCenter.h"
 
 namespace gxaudio {
@@ -57,7 +59,7 @@ void AUSoundEngine::setMixerSampleRate(float fSampleRate)
 AUSoundEngine::AUSoundEngine()
     : context(nullptr),
       device(nullptr),
-      _preMuteGain(1.0f),
+      _masterGain(1.0f),
       mute_(false),
       enabled_(false),
       lastErrorCode_(0),
@@ -74,14 +76,24 @@ bool AUSoundEngine::init()
     asynchLoadProgress_ = 0.0f;
     bufferTotal_ = kCDInitialBufferCount;
     _buffers.assign(kCDInitialBufferCount, _bufferInfo{});
-    if (!_initOpenAL()) {
+    bool opened = false;
+    {
+        AULibraryLog libraryLog;
+        opened = _initOpenAL();
+    }
+    if (!opened) {
         functioning_ = false;
+        // Said once a run, however often the engine is made again.
+        static bool s_toldNoDevice = false;
+        if (!s_toldNoDevice) {
+            gx::gxLog("no sound device was found: playing without sound");
+            s_toldNoDevice = true;
+        }
         return true;
     }
     int all = sourceTotal_;
     _setUpSourceGroups(&all, 1);
     functioning_ = true;
-    _preMuteGain = masterGain();
     mute_ = false;
     enabled_ = true;
     _testGetGain();
@@ -198,6 +210,7 @@ AUSoundEngine::~AUSoundEngine()
         }
     }
     alcMakeContextCurrent(pPrevious == context ? nullptr : pPrevious);
+    AULibraryLog libraryLog;
     alcDestroyContext(context);
     alcCloseDevice(device);
 }
@@ -515,7 +528,8 @@ unsigned int AUSoundEngine::playSound(int soundId, int sourceGroupId, float pitc
     alSourcei(source.alName, AL_BUFFER, static_cast<ALint>(bufferName));
     alSourcef(source.alName, AL_PITCH, pitch);
     alSourcei(source.alName, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(source.alName, AL_GAIN, gain);
+    source.gain = gain;
+    _applySourceGain(source);
     alSource3f(source.alName, AL_POSITION, pan, 0.0f, 0.0f);
     alGetError();
     alSourcePlay(source.alName);
@@ -641,21 +655,33 @@ void AUSoundEngine::_soundSourcePreRelease(AUSoundSource* pSoundSource)
 
 float AUSoundEngine::masterGain()
 {
-    if (mute_) {
-        return _preMuteGain;
-    }
-    float gain = 1.0f;
-    alGetListenerf(AL_GAIN, &gain);
-    return gain;
+    return _masterGain;
 }
 
 void AUSoundEngine::setMasterGain(float fGain)
 {
-    if (mute_) {
-        _preMuteGain = fGain;
-    } else {
-        alListenerf(AL_GAIN, fGain);
+    _masterGain = fGain;
+    for (int i = 0; i < sourceTotal_; ++i) {
+        _applySourceGain(_sources[i]);
     }
+}
+
+void AUSoundEngine::_applySourceGain(const _sourceInfo& source)
+{
+    alSourcef(source.alName, AL_GAIN, mute_ ? 0.0f : source.gain * _masterGain);
+}
+
+void AUSoundEngine::_setSourceGain(int sourceIndex, float fGain)
+{
+    if (sourceIndex >= 0 && sourceIndex < sourceTotal_) {
+        _sources[sourceIndex].gain = fGain;
+        _applySourceGain(_sources[sourceIndex]);
+    }
+}
+
+float AUSoundEngine::_sourceGain(int sourceIndex) const
+{
+    return sourceIndex >= 0 && sourceIndex < sourceTotal_ ? _sources[sourceIndex].gain : 0.0f;
 }
 
 void AUSoundEngine::setMute(bool bMute)
@@ -663,14 +689,8 @@ void AUSoundEngine::setMute(bool bMute)
     if (bMute == mute_) {
         return;
     }
-    if (bMute) {
-        _preMuteGain = masterGain();
-        mute_ = true;
-        alListenerf(AL_GAIN, 0.0f);
-    } else {
-        mute_ = false;
-        setMasterGain(_preMuteGain);
-    }
+    mute_ = bMute;
+    setMasterGain(_masterGain);
 }
 
 void AUSoundEngine::setEnabled(bool bEnabled)

@@ -39,6 +39,8 @@ struct _sourceInfo {
     bool usable;
     ALuint alName;
     ALuint attachedBuffer;
+    // The gain the effect asked for; the source plays it times the effects volume.
+    float gain = 1.0f;
 };
 
 struct _sourceGroup {
@@ -107,8 +109,13 @@ public:
     bool _soundSourceAttachToBuffer(AUSoundSource* pSoundSource, int soundId);
     void _soundSourcePreRelease(AUSoundSource* pSoundSource);
 
+    // The effects volume. It scales every source of the engine rather than
+    // the listener, whose gain would scale the music in the same context too.
     float masterGain();
     void setMasterGain(float fGain);
+    // A source's own gain, as a sound source object sets and reads it.
+    void _setSourceGain(int sourceIndex, float fGain);
+    float _sourceGain(int sourceIndex) const;
     bool mute() override { return mute_; }
     void setMute(bool bMute) override;
     bool enabled() override { return enabled_; }
@@ -142,13 +149,15 @@ private:
     bool _isBufferLoaded(int soundId) const;
     // Records the OpenAL error, answering whether there was none.
     bool _recordError();
+    // Sends a source's own gain, scaled by the effects volume (0 while muted), to OpenAL.
+    void _applySourceGain(const _sourceInfo& source);
 
     std::vector<_bufferInfo> _buffers;
     std::vector<_sourceInfo> _sources;
     std::vector<_sourceGroup> _sourceGroups;
     ALCcontext* context;
     ALCdevice* device;
-    float _preMuteGain;
+    float _masterGain;
     std::mutex _mutexBufferLoad;
     bool mute_;
     bool enabled_;

@@ -52,19 +52,13 @@ void AUSoundSource::setGain(float fGain)
         _preMuteGain = fGain;
         return;
     }
-    alSourcef(_sourceId, AL_GAIN, fGain);
+    _engine->_setSourceGain(static_cast<int>(_sourceIndex), fGain);
     _recordError();
 }
 
 float AUSoundSource::gain()
 {
-    if (mute_) {
-        return _preMuteGain;
-    }
-    float value = 0.0f;
-    alGetSourcef(_sourceId, AL_GAIN, &value);
-    _recordError();
-    return value;
+    return mute_ ? _preMuteGain : _engine->_sourceGain(static_cast<int>(_sourceIndex));
 }
 
 void AUSoundSource::setPan(float fPan)

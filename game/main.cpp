@@ -12,6 +12,7 @@
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "engine/platform/linux/GXHost.h"
 #include "engine/platform/linux/GXLifeCycle.h"
+#include "engine/platform/linux/GXStderrLog.h"
 #include "engine/platform/linux/gxProgram.h"
 #include "game/shell/AppController.h"
 #include "game/shell/AppDelegate.h"
@@ -21,7 +22,8 @@ namespace {
 const char kProgram[] = "brimvale";
 
 const char kUsage[] =
-    "usage: brimvale [--headless] [--frames N] [--screenshot FILE] [--seed N] [--data-dir DIR] [--quiet] [--help]\n"
+    "usage: brimvale [--headless] [--frames N] [--screenshot FILE] [--seed N] [--data-dir DIR] [--quiet] [--verbose]\n"
+    "                [--help]\n"
     "Plays Brimvale. Escape, Ctrl+Q or closing the window quits; the game is saved as it goes.\n"
     "  --headless         play without a window (also when there is no display)\n"
     "  --frames N         stop after N frames, 1 or more (headless runs default to %d)\n"
@@ -29,7 +31,8 @@ const char kUsage[] =
     "                     current folder (headless runs default to a temporary file)\n"
     "  --seed N           seed the game's random draws\n"
     "  --data-dir DIR     keep the save file in DIR (default $XDG_DATA_HOME/brimvale)\n"
-    "  --quiet            keep the game's log off stderr\n"
+    "  --quiet            print nothing but errors\n"
+    "  --verbose          log the game's routine details too (sizes, configuration)\n"
     "  --help, -h         print this and exit\n";
 
 const char kSaveTemplate[] = "UserGame.plist";
@@ -81,7 +84,7 @@ int run(int argc, char** argv)
     gx::GXHostOptions options;
     std::vector<std::string> rest;
     std::string error;
-    if (!gx::gxParseHostOptions(argc, argv, &options, &rest, &error)) {
+    if (!gx::gxParseHostOptions(argc, argv, &options, &rest, &error, {"--data-dir"})) {
         std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kProgram, error.c_str(), kProgram);
         return 2;
     }
@@ -91,7 +94,7 @@ int run(int argc, char** argv)
                          kProgram);
             return 2;
         }
-        if (i + 1 >= rest.size() || rest[i + 1].empty()) {
+        if (rest[i + 1].empty()) {
             std::fprintf(stderr, "%s: --data-dir needs a folder\n", kProgram);
             return 2;
         }
@@ -101,6 +104,9 @@ int run(int argc, char** argv)
         std::printf(kUsage, gx::GXHost::kDefaultHeadlessFrames);
         return 0;
     }
+    // Before anything can log: where saved files go when HOME is unset is
+    // said as the folder is chosen, below.
+    gx::GXStderrLog log(kProgram, options);
     // The bundle that tools/make-resources writes next to the program.
     auto* fileUtils = static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
     options.resourceFolder = fileUtils->getResourceRootPath() + "/resources";

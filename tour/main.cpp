@@ -5,6 +5,7 @@
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "engine/platform/linux/GXHost.h"
+#include "engine/platform/linux/GXStderrLog.h"
 #include "engine/platform/linux/gxProgram.h"
 #include "tour/TourApplication.h"
 #include "tour/TourScenes.h"
@@ -20,7 +21,7 @@ const char kUsage[] =
     "  --screenshot FILE  write the last frame as a PNG; a relative FILE is taken from the\n"
     "                     current folder (headless runs default to a temporary file)\n"
     "  --seed N           seed the engine's random draws\n"
-    "  --quiet            keep the engine's log off stderr\n"
+    "  --quiet            print nothing but errors\n"
     "  --verbose          log the engine's routine details too (sizes, configuration)\n"
     "  --help, -h         print this and exit\n";
 
@@ -41,6 +42,7 @@ int run(int argc, char** argv)
         std::printf(kUsage, gx::GXHost::kDefaultHeadlessFrames);
         return 0;
     }
+    gx::GXStderrLog log("gx-tour", options);
     // The bundle that tools/make-resources writes next to the program.
     auto* fileUtils = static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
     options.resourceFolder = fileUtils->getResourceRootPath() + "/resources";

@@ -210,7 +210,7 @@ void GXBMFontConfiguration::parseInfoArguments(const std::string& line)
         return;
     }
     m_tPadding = {left, top, right, bottom};
-    gxLog("gx: padding: %d,%d,%d,%d", m_tPadding.left, m_tPadding.top, m_tPadding.right, m_tPadding.bottom);
+    gxLogDetail("gx: padding: %d,%d,%d,%d", m_tPadding.left, m_tPadding.top, m_tPadding.right, m_tPadding.bottom);
 }
 
 bool GXBMFontConfiguration::parseCommonArguments(const std::string& line)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "engine/foundation/GXDictionary.h"
@@ -85,6 +86,13 @@ std::string textureNameBesideList(const std::string& textureName, const std::str
         return dirname + textureName.substr(slash + 1);
     }
     return textureName;
+}
+
+// An embedded image without a file name is cached under a key made of the
+// image itself: the same image shares one texture, different ones never do.
+std::string embeddedImageKey(const std::string& base64)
+{
+    return "textureImageData:" + std::to_string(std::hash<std::string>{}(base64));
 }
 
 struct FreeDeleter {
@@ -265,10 +273,15 @@ bool GXParticleSystem::initWithDictionary(GXDictionary* dictionary, const char* 
 
 bool GXParticleSystem::loadTexture(GXDictionary* dictionary, const std::string& dirname)
 {
-    const std::string name = textureNameBesideList(dictionary->stringForKey("textureFileName")->getCString(), dirname);
+    // Without a file name the list's folder alone is no file to load, and no
+    // key to keep an embedded image under.
+    const std::string fileName = dictionary->stringForKey("textureFileName")->getCString();
+    const std::string name = fileName.empty() ? std::string() : textureNameBesideList(fileName, dirname);
     GXTexture2D* texture = nullptr;
-    if (!name.empty()) {
-        GXFileUtils* files = GXFileUtils::sharedFileUtils();
+    GXFileUtils* files = GXFileUtils::sharedFileUtils();
+    // A list that carries its own image often names a file that is not
+    // there: the embedded image is the expected fallback, not a failed read.
+    if (!name.empty() && files->isFileExist(files->fullPathForFilename(name.c_str()))) {
         const bool notify = files->isNotifyOnMissingFile();
         files->setNotifyOnMissingFile(false);
         texture = GXTextureCache::sharedTextureCache()->addImage(name.c_str());
@@ -277,7 +290,7 @@ bool GXParticleSystem::loadTexture(GXDictionary* dictionary, const std::string& 
     if (!texture) {
         const std::string embedded = dictionary->stringForKey("textureImageData")->getCString();
         if (!embedded.empty()) {
-            texture = embeddedTexture(embedded, name);
+            texture = embeddedTexture(embedded, name.empty() ? embeddedImageKey(embedded) : name);
         }
     }
     if (!texture) {

@@ -609,7 +609,7 @@ void GXSprite::addChild(GXNode* pChild, int zOrder, int tag)
         GXAssert(pChildSprite, "GXSprite only supports GXSprites as children when using GXSpriteBatchNode");
         GXAssert(
             m_pobTextureAtlas && pChildSprite->getTexture()->getName() == m_pobTextureAtlas->getTexture()->getName(),
-            "");
+            "a batched sprite's children must draw from the batch's own texture");
         m_pobBatchNode->appendChild(pChildSprite);
         if (!m_bReorderChildDirty) {
             setReorderChildDirtyRecursively();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,6 +11,7 @@
 #include "engine/platform/GXImage.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "game/shell/KZUserInfo.h"
+#include "tests/harness/GXChildProcess.h"
 #include "tests/harness/GXRunCommand.h"
 #include "tests/harness/GXTempDir.h"
 #include "tests/harness/GXTestImageFile.h"
@@ -142,17 +145,85 @@ TEST_F(BrimvaleRunTest, AMistypedCommandLineIsSaidInOneLine)
         const char* arguments;
         const char* said;
     } cases[] = {
-        {"--data-dir", "brimvale: --data-dir needs a folder"},
+        {"--data-dir", "brimvale: --data-dir needs a value"},
         {"--data-dir ''", "brimvale: --data-dir needs a folder"},
         {"--autopilot", "brimvale: unknown argument --autopilot"},
         {"--frames 0", "brimvale: --frames takes 1 or more"},
+        {"--screenshot --headless", "brimvale: --screenshot takes a value, not \"--headless\""},
+        {"--data-dir --verbose", "brimvale: --data-dir takes a value, not \"--verbose\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const gx::test::GXRunResult run = runGame(GX_BRIMVALE_PROGRAM, c.arguments);
+        const gx::test::GXRunResult run =
+            gx::test::gxRunCommand("cd '" + m_output.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                                   GX_BRIMVALE_PROGRAM + "' " + c.arguments + " 2>&1");
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.output.rfind(c.said, 0), 0u) << run.output;
+        EXPECT_TRUE(fs::is_empty(m_output.path())) << "an option taken for a file name";
     }
+}
+
+// On a machine without a sound card (here: ALSA without a device) a run says
+// that once; the sound libraries' own complaints are details.
+TEST_F(BrimvaleRunTest, ANormalRunWithoutASoundCardSaysSoInOneLine)
+{
+    const std::string noDevice = m_output.write("asound.conf", "");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH='" + noDevice +
+                                "' '" GX_BRIMVALE_PROGRAM "' " + arguments();
+    const gx::test::GXRunResult normal = gx::test::gxRunCommand(command + " 2>&1");
+    EXPECT_EQ(normal.status, 0) << normal.output;
+    EXPECT_EQ(normal.output, "brimvale: no sound device was found: playing without sound\n"
+                             "brimvale: last frame written to " +
+                                 screenshot() + "\n");
+    const gx::test::GXRunResult verbose = gx::test::gxRunCommand(command + " --verbose 2>&1");
+    EXPECT_NE(verbose.output.find("brimvale: ALSA lib "), std::string::npos) << verbose.output;
+    const gx::test::GXRunResult quiet = gx::test::gxRunCommand(command + " --quiet 2>&1");
+    EXPECT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "");
+}
+
+// A long headless run, signalled once it draws: with --verbose the surface's
+// size is said after the run's signal handlers are in place.
+TEST_F(BrimvaleRunTest, ASignalEndsTheRunAsQuittingDoesSavingTheGameAndTheScreenshot)
+{
+    ASSERT_EQ(runGame(GX_BRIMVALE_PROGRAM, arguments()).status, 0);
+    const struct {
+        const char* what;
+        int signal;
+        int status;
+    } cases[] = {
+        {"Ctrl+C", SIGINT, 0},
+        {"SIGTERM", SIGTERM, 143},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        withSave([](KZUserInfo* user) {
+            ASSERT_NE(user, nullptr);
+            user->SaveLastTime(0);
+        });
+        fs::remove(screenshot());
+        gx::test::GXChildProcess run("exec env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null '" GX_BRIMVALE_PROGRAM
+                                     "' --headless --frames 1000000 --verbose --screenshot '" +
+                                     screenshot() + "' --data-dir '" + m_data.path() + "'");
+        ASSERT_TRUE(run.waitForOutput("surface size")) << run.output();
+        run.signal(c.signal);
+        ASSERT_TRUE(run.wait()) << run.output();
+        EXPECT_EQ(run.exitStatus(), c.status) << run.output();
+        EXPECT_TRUE(fs::is_regular_file(screenshot())) << run.output();
+        // Going to the background stores the time it left, and writes the save.
+        int64_t leftAt = 0;
+        withSave([&leftAt](KZUserInfo* user) { leftAt = user ? user->m_nLastTime : 0; });
+        EXPECT_GT(leftAt, 0) << run.output();
+        EXPECT_EQ(savedCoins(), 100);
+    }
+
+    gx::test::GXChildProcess twice("exec env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null '" GX_BRIMVALE_PROGRAM
+                                   "' " + arguments() + " --frames 1000000 --verbose");
+    ASSERT_TRUE(twice.waitForOutput("surface size")) << twice.output();
+    twice.signal(SIGINT);
+    twice.signal(SIGTERM);
+    ASSERT_TRUE(twice.wait()) << twice.output();
+    EXPECT_TRUE(twice.killedBySignal(SIGTERM)) << "a second signal ends it at once\n" << twice.output();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "audio/AudioEngine.h"
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/audio/MusicTestSupport.h"
 #include "tests/harness/GXTempDir.h"
 
 using namespace gxaudio;
@@ -57,6 +58,34 @@ TEST_F(AudioFacadeTest, AMissingEffectIsRefusedAndTriedAgainLater)
     EXPECT_GT(gxaudio::test::renderMix().both(), 0.1);
     audio->stopAllEffects();
     EXPECT_LT(gxaudio::test::renderMix().both(), 1e-6);
+}
+
+// The effects volume scales the effects alone: a player who turns effects
+// off keeps the music, and music turned off leaves the effects as they were.
+TEST_F(AudioFacadeTest, EffectsAndMusicKeepVolumesOfTheirOwn)
+{
+    const std::string tune = gxaudio::test::testSound("tune.mp3");
+    // The music over the same stretch from its start, so that two plays compare.
+    auto musicLevel = [&] {
+        audio->playBackgroundMusic(tune.c_str(), true);
+        const double level = gxaudio::test::advanceFrames(20);
+        audio->stopBackgroundMusic(false);
+        return level;
+    };
+    const double music = musicLevel();
+    ASSERT_GT(music, 0.05);
+    audio->setEffectsVolume(0.0f);
+    EXPECT_NEAR(musicLevel(), music, music * 0.02) << "effects off keeps the music";
+
+    audio->setEffectsVolume(1.0f);
+    audio->playEffect(gxaudio::test::testSound("tone_mono16.wav").c_str(), true);
+    const double effect = gxaudio::test::renderMix().both();
+    ASSERT_GT(effect, 0.05);
+    audio->setEffectsVolume(0.5f);
+    EXPECT_NEAR(gxaudio::test::renderMix().both(), effect / 2, effect * 0.02) << "a playing effect follows the volume";
+    audio->setBackgroundMusicVolume(0.0f);
+    audio->playBackgroundMusic(tune.c_str(), true);
+    EXPECT_NEAR(gxaudio::test::advanceFrames(20), effect / 2, effect * 0.02) << "music off keeps the effects";
 }
 
 TEST(AudioFacadeTypeHash, IgnoresCase)

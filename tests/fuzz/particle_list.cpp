@@ -1,7 +1,9 @@
 // Reads arbitrary bytes as a particle list and makes a system of it, embedded
 // texture included, then runs it for two frames. The list lives
-// in a folder of its own, so that any texture it names is looked for there.
-// A headless GL context backs the textures and buffers.
+// in a folder of its own, so that any texture it names is looked for there;
+// it is opened by its full path and again by its bare name from the search
+// path, where the list's folder is empty. A headless GL context backs the
+// textures and buffers.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXString.h"
 #include "engine/particle_nodes/GXParticleSystemQuad.h"
+#include "engine/platform/GXFileUtils.h"
 #include "engine/textures/GXTextureCache.h"
 #include "tests/harness/GXTestGL.h"
 
@@ -72,9 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     if (modestCount(path)) {
-        if (gx::GXParticleSystemQuad* system = gx::GXParticleSystemQuad::create(path.c_str())) {
-            system->update(0.25f);
-            system->update(0.25f);
+        gx::GXFileUtils::sharedFileUtils()->setSearchPaths({s_folder});
+        for (const char* name : {path.c_str(), "list.plist"}) {
+            if (gx::GXParticleSystemQuad* system = gx::GXParticleSystemQuad::create(name)) {
+                system->update(0.25f);
+                system->update(0.25f);
+            }
+            gx::GXTextureCache::purgeSharedTextureCache();
         }
     }
     gx::GXAutoreleasePoolManager::sharedManager()->popPool();

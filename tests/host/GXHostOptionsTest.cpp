@@ -9,10 +9,11 @@ namespace gx {
 namespace {
 
 bool parse(std::vector<const char*> arguments, GXHostOptions* pOptions, std::vector<std::string>* pRest,
-           std::string* pError)
+           std::string* pError, const std::vector<std::string>& programValueOptions = {})
 {
     arguments.insert(arguments.begin(), "program");
-    return gxParseHostOptions(static_cast<int>(arguments.size()), arguments.data(), pOptions, pRest, pError);
+    return gxParseHostOptions(static_cast<int>(arguments.size()), arguments.data(), pOptions, pRest, pError,
+                              programValueOptions);
 }
 
 TEST(GXHostOptions, ReadsTheHostsOptionsAndLeavesTheRest)
@@ -61,6 +62,31 @@ TEST(GXHostOptions, MalformedValuesAreRefusedWithAReason)
         EXPECT_FALSE(parse(arguments, &options, &rest, &error)) << arguments[0];
         EXPECT_FALSE(error.empty());
     }
+}
+
+// A forgotten value must not turn the next option into a file name (a
+// screenshot called "--headless"), whether the option is the host's or the
+// program's own.
+TEST(GXHostOptions, AnOptionThatTakesAValueRefusesTheNextOptionAsIt)
+{
+    for (const char* option : {"--frames", "--screenshot", "--seed", "--data-dir"}) {
+        for (const char* next : {"--headless", "-h"}) {
+            SCOPED_TRACE(std::string(option) + " " + next);
+            GXHostOptions options;
+            std::vector<std::string> rest;
+            std::string error;
+            EXPECT_FALSE(parse({option, next}, &options, &rest, &error, {"--data-dir"}));
+            EXPECT_EQ(error, std::string(option) + " takes a value, not \"" + next + "\" (a value may not start with -)");
+            EXPECT_TRUE(options.screenshot.empty());
+        }
+    }
+
+    GXHostOptions options;
+    std::vector<std::string> rest;
+    std::string error;
+    ASSERT_TRUE(parse({"--data-dir", "saves", "--headless"}, &options, &rest, &error, {"--data-dir"})) << error;
+    EXPECT_EQ(rest, (std::vector<std::string>{"--data-dir", "saves"}));
+    EXPECT_TRUE(options.headless);
 }
 
 TEST(GXHostOptions, HelpQuietAndVerboseAreFlagsAndReasonsNameTheLimit)

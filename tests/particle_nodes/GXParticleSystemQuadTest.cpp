@@ -111,6 +111,38 @@ TEST_F(ParticleSystemQuadTest, AnEmbeddedTextureLoads)
     EXPECT_EQ(system->getEmitterMode(), kGXParticleModeRadius);
 }
 
+// The swirl names a file that is not there and carries its image: the
+// fallback is quiet. Without a name, opened bare or from a folder, the image
+// is kept under a key of its own, never under the folder's name or none.
+TEST_F(ParticleSystemQuadTest, AnEmbeddedImageNeedsNoFileName)
+{
+    {
+        GXLogCapture log;
+        ASSERT_NE(GXParticleSystemQuad::create(list("swirl.plist").c_str()), nullptr);
+        EXPECT_FALSE(log.contains("Get data from file"));
+    }
+    const std::string named = readFile(list("swirl.plist"));
+    const std::string marker = "<string>swirl.png</string>";
+    ASSERT_NE(named.find(marker), std::string::npos);
+    std::string unnamed = named;
+    unnamed.replace(unnamed.find(marker), marker.size(), "<string></string>");
+    GXFileUtils* files = GXFileUtils::sharedFileUtils();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    for (const char* name : {"swirl.plist", "fx/swirl.plist"}) {
+        SCOPED_TRACE(name);
+        GXTempDir dir;
+        dir.write(name, unnamed);
+        files->setSearchPaths({dir.path()});
+        files->purgeCachedEntries();
+        GXParticleSystemQuad* system = GXParticleSystemQuad::create(name);
+        ASSERT_NE(system, nullptr);
+        ASSERT_NE(system->getTexture(), nullptr);
+        EXPECT_EQ(system->getTexture()->getPixelsWide(), 16u);
+        EXPECT_NE(system->getTexture(), GXTextureCache::sharedTextureCache()->textureForKey("fx/"));
+    }
+    files->setSearchPaths(searchPaths);
+}
+
 struct BrokenList {
     const char* name;
     const char* log;

@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/platform/GXImage.h"
+#include "tests/harness/GXChildProcess.h"
 #include "tests/harness/GXRunCommand.h"
+#include "tests/harness/GXTempDir.h"
 #include "tests/harness/GXTestImageFile.h"
 
 namespace gx {
@@ -96,13 +100,28 @@ TEST_F(GXTourRunTest, WithoutADisplayItRunsHeadlessAndItsScreenshotShowsTheNodeS
     image->release();
 }
 
-TEST_F(GXTourRunTest, AHeadlessRunWithoutOptionsWritesItsScreenshotToTheTemporaryFolder)
+// The default screenshot is the user's own: in their runtime folder, or in
+// the shared temporary folder under a name that carries their user id.
+TEST_F(GXTourRunTest, AHeadlessRunWithoutOptionsWritesItsScreenshotWhereOnlyItsUserWrites)
 {
-    const GXRunResult run = runTourWithoutDisplay("--headless --frames 2", m_folder.string());
-    ASSERT_EQ(run.status, 0) << run.output;
-    const std::string screenshot = (m_folder / "gx-tour-last-frame.png").string();
-    EXPECT_TRUE(std::filesystem::exists(screenshot)) << run.output;
-    EXPECT_NE(run.output.find(screenshot), std::string::npos) << run.output;
+    const std::filesystem::path runtime = m_folder / "runtime";
+    std::filesystem::create_directories(runtime);
+    const struct {
+        const char* what;
+        std::string runtimeSetting;
+        std::filesystem::path screenshot;
+    } cases[] = {
+        {"a runtime folder", "XDG_RUNTIME_DIR='" + runtime.string() + "'", runtime / "gx-tour-last-frame.png"},
+        {"none", "-u XDG_RUNTIME_DIR", m_folder / ("gx-tour-" + std::to_string(::getuid()) + "-last-frame.png")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GXRunResult run = test::gxRunCommand("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + m_folder.string() +
+                                                   "' " + c.runtimeSetting + " '" GX_TOUR_PROGRAM "' --headless --frames 2 2>&1");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(std::filesystem::exists(c.screenshot)) << run.output;
+        EXPECT_NE(run.output.find(c.screenshot.string()), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(GXTourRunTest, HelpPrintsTheUsageAndBadOptionsStopItWithAOneLineReason)
@@ -120,6 +139,7 @@ TEST_F(GXTourRunTest, HelpPrintsTheUsageAndBadOptionsStopItWithAOneLineReason)
         {"--frames 0", "--frames takes 1 or more"},
         {"--frames 99999999999", "past the largest"},
         {"--colour red", "unknown argument --colour"},
+        {"--screenshot --headless", "--screenshot takes a value, not \"--headless\""},
     };
     for (const auto& c : cases) {
         const GXRunResult run = runTourWithoutDisplay(c.arguments, m_folder.string());
@@ -170,14 +190,15 @@ TEST_F(GXTourRunTest, ABadEnvironmentGivesOneClearLineAndTheRightStatus)
         {"no bundle beside the program", "env -u DISPLAY '" + program + "' --frames 2", 1,
          "gx-tour: the resource bundle in "},
         {"TMPDIR names a missing folder",
-         "env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=/nonexistent/gx-tmp '" GX_TOUR_PROGRAM "' --frames 2", 0,
-         "last frame written to /tmp/gx-tour-last-frame.png"},
+         "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR TMPDIR=/nonexistent/gx-tmp '" GX_TOUR_PROGRAM
+         "' --frames 2",
+         0, "last frame written to /tmp/gx-tour-" + std::to_string(::getuid()) + "-last-frame.png"},
         {"a screenshot where no file can be made",
          "env -u DISPLAY '" GX_TOUR_PROGRAM "' --frames 2 --screenshot '" + plainFile.string() + "/shot.png'", 1,
          "cannot write the screenshot to " + plainFile.string() + "/shot.png: Not a directory"},
         {"HOME unset",
          "env -u DISPLAY -u HOME -u XDG_DATA_HOME '" GX_TOUR_PROGRAM "' --frames 2 --screenshot '" + shot + "'", 0,
-         "HOME is not set, so writable files go to " + homeOfTheUser() + "/.local/share/brimvale"},
+         "HOME is not set, so writable files go to " + homeOfTheUser() + "/.local/share/gx-tour"},
         {"a display that no server answers",
          "env -u WAYLAND_DISPLAY DISPLAY=:87 '" GX_TOUR_PROGRAM "' --frames 2 --screenshot '" + shot + "'", 0,
          "gx-tour: cannot open a window (no display server answers at :87): running headless"},
@@ -219,6 +240,87 @@ TEST_F(GXTourRunTest, TheEnginesLogReachesStderrUnderTheProgramsNameUnlessQuiet)
     const GXRunResult verbose = test::gxRunCommand(plain + " --verbose 2>&1 >/dev/null");
     EXPECT_NE(verbose.output.find("gx-tour: gx: surface size: 960x640"), std::string::npos) << verbose.output;
     EXPECT_NE(verbose.output.find("gx-tour: \tgl.renderer: "), std::string::npos) << verbose.output;
+}
+
+// What a user reads of a normal run is where the picture went; quiet, nothing.
+TEST_F(GXTourRunTest, ANormalRunSaysOnlyWhereTheScreenshotWentAndAQuietOneNothing)
+{
+    const std::string shot = (m_folder / "shot.png").string();
+    const std::string command = "env -u DISPLAY '" GX_TOUR_PROGRAM "' --headless --frames 2 --screenshot '" + shot + "'";
+    const GXRunResult normal = test::gxRunCommand(command + " 2>&1");
+    EXPECT_EQ(normal.status, 0) << normal.output;
+    EXPECT_EQ(normal.output, "gx-tour: last frame written to " + shot + "\n");
+    const GXRunResult quiet = test::gxRunCommand(command + " --quiet 2>&1");
+    EXPECT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "");
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+// A long headless run, started and signalled once it draws: with --verbose
+// the surface's size is said after the run's signal handlers are in place.
+class GXTourSignalTest : public GXTourRunTest {
+protected:
+    std::unique_ptr<test::GXChildProcess> start() const
+    {
+        auto run = std::make_unique<test::GXChildProcess>(
+            "exec env -u DISPLAY '" GX_TOUR_PROGRAM "' --headless --frames 1000000 --verbose --screenshot '" +
+            screenshot() + "'");
+        EXPECT_TRUE(run->waitForOutput("surface size")) << run->output();
+        return run;
+    }
+    std::string screenshot() const { return (m_folder / "signalled.png").string(); }
+};
+
+TEST_F(GXTourSignalTest, ASignalEndsTheRunAfterTheFrameWithTheScreenshotWritten)
+{
+    const struct {
+        const char* what;
+        int signal;
+        int status;
+    } cases[] = {
+        {"Ctrl+C", SIGINT, 0},
+        {"SIGTERM", SIGTERM, 143},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(screenshot());
+        auto run = start();
+        run->signal(c.signal);
+        ASSERT_TRUE(run->wait()) << run->output();
+        EXPECT_EQ(run->exitStatus(), c.status) << run->output();
+        EXPECT_TRUE(std::filesystem::exists(screenshot())) << run->output();
+    }
+}
+
+TEST_F(GXTourSignalTest, ASecondSignalEndsTheRunAtOnce)
+{
+    auto run = start();
+    run->signal(SIGINT);
+    run->signal(SIGTERM);
+    ASSERT_TRUE(run->wait()) << run->output();
+    EXPECT_TRUE(run->killedBySignal(SIGTERM)) << run->output();
+}
+
+// `make run` on a configured tree goes straight to the build, which configures
+// again by itself when a CMakeLists.txt changes; only a tree never configured
+// is configured first.
+TEST_F(GXTourRunTest, MakeRunConfiguresOnlyATreeNeverConfigured)
+{
+    const std::filesystem::path build = m_folder / "release";
+    std::filesystem::create_directories(build);
+    test::GXTempDir::writeAt((m_folder / "deps-checked").string(), "");
+    const std::string dryRun = "make -n -C '" GX_SOURCE_DIR "' run RELEASE_DIR='" + build.string() +
+                               "' DEPS_CHECKED='" + (m_folder / "deps-checked").string() + "' 2>&1";
+    const GXRunResult fresh = test::gxRunCommand(dryRun);
+    EXPECT_EQ(fresh.status, 0) << fresh.output;
+    EXPECT_NE(fresh.output.find("cmake -S"), std::string::npos) << fresh.output;
+
+    test::GXTempDir::writeAt((build / "build.ninja").string(), "");
+    const GXRunResult configured = test::gxRunCommand(dryRun);
+    EXPECT_EQ(configured.status, 0) << configured.output;
+    EXPECT_EQ(configured.output.find("cmake -S"), std::string::npos) << configured.output;
+    EXPECT_NE(configured.output.find("cmake --build"), std::string::npos) << configured.output;
+    EXPECT_NE(configured.output.find("gx-tour"), std::string::npos) << configured.output;
 }
 
 }  // namespace

@@ -35,16 +35,17 @@ std::string folderOfRunningProgram()
 // say nothing of a missing HOME (a service, `env -i`); the user database
 // still knows the home folder then, and only without that does the current
 // folder take its place. pFallback says what was chosen in place of HOME.
-std::string defaultWritablePath(std::string* pFallback)
+std::string defaultWritablePath(const std::string& programName, std::string* pFallback)
 {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     // Relative values are invalid by the XDG rules and are ignored.
     if (dataHome && dataHome[0] == '/') {
-        return std::string(dataHome) + "/brimvale";
+        return std::string(dataHome) + "/" + programName;
     }
+    const std::string underHome = "/.local/share/" + programName;
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') {
-        return std::string(home) + "/.local/share/brimvale";
+        return home + underHome;
     }
     std::string path;
     struct passwd entry;
@@ -52,11 +53,11 @@ std::string defaultWritablePath(std::string* pFallback)
     std::vector<char> buffer(16384);
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
         found->pw_dir[0] == '/') {
-        path = std::string(found->pw_dir) + "/.local/share/brimvale";
+        path = found->pw_dir + underHome;
         *pFallback = "the home folder of the user database";
     } else {
         std::error_code error;
-        path = (std::filesystem::current_path(error) / ".local/share/brimvale").string();
+        path = (std::filesystem::current_path(error) / underHome.substr(1)).string();
         *pFallback = "the current folder, as the user has no home folder";
     }
     return path;
@@ -103,13 +104,18 @@ void GXFileUtilsLinux::setWritablePath(const std::string& path)
     m_writablePath = withoutTrailingSlashes(path);
 }
 
+void GXFileUtilsLinux::setProgramName(const std::string& name)
+{
+    m_programName = name;
+}
+
 std::string GXFileUtilsLinux::writableFolder()
 {
     if (!m_writablePath.empty()) {
         return m_writablePath;
     }
     std::string fallback;
-    const std::string path = defaultWritablePath(&fallback);
+    const std::string path = defaultWritablePath(m_programName, &fallback);
     // Said once: the user should know where their files go when HOME did not say.
     if (!fallback.empty() && !m_bToldWritableFallback) {
         gxLog("GXFileUtils: HOME is not set, so writable files go to %s (%s)", path.c_str(), fallback.c_str());

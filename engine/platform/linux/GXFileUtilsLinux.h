@@ -16,8 +16,9 @@ class GXPlistPrinter;
 
 // The file utilities on Linux. The resource folder plays the part of the
 // application bundle: relative names resolve inside it. The writable area is
-// $XDG_DATA_HOME/brimvale/ (~/.local/share/brimvale/ without that variable;
-// without HOME, the home folder the user database gives, said in the log).
+// $XDG_DATA_HOME/<program>/ (~/.local/share/<program>/ without that variable;
+// without HOME, the home folder the user database gives, said in the log),
+// where the program is the one that runs ("brimvale" until one says otherwise).
 // Hosts point both elsewhere (the bundle location, --data-dir), and so do
 // tests; GXFileUtils::sharedFileUtils() always makes one of these, so they
 // reach the setters through a static_cast of the shared instance.
@@ -32,6 +33,8 @@ public:
     const std::string& getResourceRootPath() const override;
     // The writable area; an empty path restores the default.
     void setWritablePath(const std::string& path);
+    // The program whose name the default writable area takes.
+    void setProgramName(const std::string& name);
 
     // The writable area without making it: the folder set, or the default.
     // A default chosen without HOME is said in the log, once.
@@ -79,6 +82,7 @@ private:
 
     std::string m_resourceRootPath;
     std::string m_writablePath;
+    std::string m_programName = "brimvale";
     bool m_bToldWritableFallback = false;
 };
 

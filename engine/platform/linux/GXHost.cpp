@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,24 +29,46 @@ namespace gx {
 
 namespace {
 
-std::string s_logPrefix;
+// The first SIGINT or SIGTERM of a run, 0 before one came.
+volatile std::sig_atomic_t s_endingSignal = 0;
 
-// The engine's log as a user reads it on stderr: every line under the
-// program's name, a message of several lines (the configuration) included.
-void logToStderr(const std::string& line)
+// A first signal ends the run at the end of the frame, as closing the window
+// does; a second one means the user will not wait, and ends it at once.
+void onEndingSignal(int signalNumber)
 {
-    size_t start = 0;
-    while (start < line.size()) {
-        size_t end = line.find('\n', start);
-        if (end == std::string::npos) {
-            end = line.size();
-        }
-        if (end > start) {
-            std::fprintf(stderr, "%s: %.*s\n", s_logPrefix.c_str(), static_cast<int>(end - start), line.data() + start);
-        }
-        start = end + 1;
+    if (s_endingSignal != 0) {
+        std::signal(signalNumber, SIG_DFL);
+        std::raise(signalNumber);
+        return;
     }
+    s_endingSignal = signalNumber;
 }
+
+// The run's own answer to SIGINT and SIGTERM, and whatever was there before
+// back when the run is over.
+class EndingSignals {
+public:
+    EndingSignals()
+    {
+        s_endingSignal = 0;
+        struct sigaction action = {};
+        action.sa_handler = onEndingSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_previousInterrupt);
+        sigaction(SIGTERM, &action, &m_previousTerminate);
+    }
+    ~EndingSignals()
+    {
+        sigaction(SIGINT, &m_previousInterrupt, nullptr);
+        sigaction(SIGTERM, &m_previousTerminate, nullptr);
+    }
+    EndingSignals(const EndingSignals&) = delete;
+    EndingSignals& operator=(const EndingSignals&) = delete;
+
+private:
+    struct sigaction m_previousInterrupt = {};
+    struct sigaction m_previousTerminate = {};
+};
 
 // TMPDIR may name a folder that is gone; the standard fallbacks follow.
 std::filesystem::path temporaryFolder()
@@ -55,6 +80,19 @@ std::filesystem::path temporaryFolder()
     }
     return std::filesystem::is_directory("/tmp", error) ? std::filesystem::path("/tmp")
                                                         : std::filesystem::current_path(error);
+}
+
+// The screenshot of a headless run that named none: in the user's own
+// runtime folder, or else in the shared temporary folder under a name that
+// carries the user id, so that one user's file never stands in another's way.
+std::string defaultScreenshot(const std::string& programName)
+{
+    std::error_code error;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/' && std::filesystem::is_directory(runtime, error)) {
+        return (std::filesystem::path(runtime) / (programName + "-last-frame.png")).string();
+    }
+    return (temporaryFolder() / (programName + "-" + std::to_string(::getuid()) + "-last-frame.png")).string();
 }
 
 // Whether the file can be made or replaced, so that a long run does not end
@@ -94,25 +132,11 @@ bool hasDisplay()
 GXHost::GXHost(const std::string& programName, const GXHostOptions& options)
     : m_strProgramName(programName), m_options(options), m_bHeadless(options.headless)
 {
-    // A sink already in place (a test capturing the log) keeps the log.
-    if (!m_options.quiet) {
-        s_logPrefix = programName;
-        if (GXLogSink previous = gxSetLogSink(logToStderr)) {
-            gxSetLogSink(previous);
-        } else {
-            m_bOwnsLogSink = true;
-            gxSetLogDetails(m_options.verbose);
-        }
-    }
 }
 
 GXHost::~GXHost()
 {
     GX_SAFE_RELEASE(m_pView);
-    if (m_bOwnsLogSink) {
-        gxSetLogSink(nullptr);
-        gxSetLogDetails(true);
-    }
 }
 
 bool GXHost::openSurface()
@@ -120,8 +144,7 @@ bool GXHost::openSurface()
     // The game's surface: 16-bit colour, 24-bit depth with 8-bit stencil.
     const GXRect frame(0, 0, kSurfaceWidth, kSurfaceHeight);
     if (!m_bHeadless && !hasDisplay()) {
-        std::printf("%s: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless\n",
-                    m_strProgramName.c_str());
+        say("no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless");
         m_bHeadless = true;
     }
     if (!m_bHeadless) {
@@ -131,7 +154,7 @@ bool GXHost::openSurface()
             SDL_SetWindowTitle(static_cast<GXES2WindowRenderer*>(m_pView->renderer())->window(),
                                m_strProgramName.c_str());
         } else {
-            std::printf("%s: cannot open a window (%s): running headless\n", m_strProgramName.c_str(), SDL_GetError());
+            say(std::string("cannot open a window (") + SDL_GetError() + "): running headless");
             m_bHeadless = true;
         }
     }
@@ -157,6 +180,9 @@ int GXHost::run(GXApplication* pApplication)
                      m_options.screenshot.c_str(), reason.c_str());
         return 1;
     }
+    // Before the window: its library would otherwise answer the signals itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    EndingSignals endingSignals;
     if (!openSurface()) {
         return 1;
     }
@@ -165,7 +191,7 @@ int GXHost::run(GXApplication* pApplication)
             m_options.frames = kDefaultHeadlessFrames;
         }
         if (m_options.screenshot.empty()) {
-            m_options.screenshot = (temporaryFolder() / (m_strProgramName + "-last-frame.png")).string();
+            m_options.screenshot = defaultScreenshot(m_strProgramName);
         }
         // Headless time is virtual: one frame interval per refresh, the same on every machine.
         GXDirector::sharedDirector()->setClock(&m_virtualClock);
@@ -201,6 +227,10 @@ int GXHost::run(GXApplication* pApplication)
             m_virtualClock.tick();
         }
         GXDisplayLink::displayDidRefresh();
+        if (s_endingSignal != 0) {
+            GXLifeCycle::sharedLifeCycle()->terminate();
+            break;
+        }
         if (!m_bHeadless) {
             // Vsync usually paces a window; where the driver ignores it
             // (a virtual X server), the loop waits for the refresh itself.
@@ -213,7 +243,12 @@ int GXHost::run(GXApplication* pApplication)
             }
         }
     }
-    const int status = writeScreenshot();
+    int status = writeScreenshot();
+    // The shell's convention for a run ended by SIGTERM; Ctrl+C is how a
+    // user quits a run from the terminal, and that is a success.
+    if (status == 0 && s_endingSignal == SIGTERM) {
+        status = 128 + SIGTERM;
+    }
     // The loop is over: the director goes, and with it the scene, the caches,
     // the display link and the GL view's hold on the surface. An application
     // that purged it already has ended the GL view, which took the surface off screen.
@@ -282,8 +317,15 @@ int GXHost::writeScreenshot()
                      m_options.screenshot.c_str());
         return 1;
     }
-    std::printf("%s: last frame written to %s\n", m_strProgramName.c_str(), m_options.screenshot.c_str());
+    say("last frame written to " + m_options.screenshot);
     return 0;
+}
+
+void GXHost::say(const std::string& message) const
+{
+    if (!m_options.quiet) {
+        std::printf("%s: %s\n", m_strProgramName.c_str(), message.c_str());
+    }
 }
 
 }  // namespace gx

@@ -25,14 +25,18 @@ public:
     static constexpr int kDefaultHeadlessFrames = 120;
 
     // The program name titles the window, names the default screenshot and
-    // heads every engine log line sent to stderr (unless options.quiet).
+    // heads every line the host prints (none but errors with options.quiet).
     GXHost(const std::string& programName, const GXHostOptions& options);
     ~GXHost();
     GXHost(const GXHost&) = delete;
     GXHost& operator=(const GXHost&) = delete;
 
     // The process's exit status: 0, or 1 when no surface could be made or
-    // the screenshot could not be written.
+    // the screenshot could not be written. A first SIGINT or SIGTERM ends the
+    // run at the end of the frame as closing the window does (the application
+    // goes to the background and terminates, the screenshot is written); the
+    // status is then 0 after SIGINT and 143 after SIGTERM. A second signal
+    // ends the process at once.
     int run(GXApplication* pApplication);
 
     bool isHeadless() const { return m_bHeadless; }
@@ -47,14 +51,14 @@ private:
     // A window's focus and minimise events as the application's life cycle.
     void handleWindowEvent(unsigned char event);
     int writeScreenshot();
+    // A line for the user on stdout under the program's name, unless quiet.
+    void say(const std::string& message) const;
 
     std::string m_strProgramName;
     GXHostOptions m_options;
     bool m_bHeadless = false;
     EAGLView* m_pView = nullptr;
     GXVirtualClock m_virtualClock;
-    // Whether the stderr sink is this host's, to take away when it goes.
-    bool m_bOwnsLogSink = false;
 };
 
 }  // namespace gx

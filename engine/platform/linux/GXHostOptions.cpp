@@ -1,5 +1,6 @@
 #include "engine/platform/linux/GXHostOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -34,18 +35,36 @@ bool parseCount(const char* pszOption, const std::string& text, long lMin, long 
 
 }  // namespace
 
+bool gxCheckOptionValue(const std::string& option, const std::string& value, std::string* pError)
+{
+    if (!value.empty() && value[0] == '-') {
+        *pError = option + " takes a value, not \"" + value + "\" (a value may not start with -)";
+        return false;
+    }
+    return true;
+}
+
 bool gxParseHostOptions(int argc, const char* const* argv, GXHostOptions* pOptions, std::vector<std::string>* pRest,
-                        std::string* pError)
+                        std::string* pError, const std::vector<std::string>& programValueOptions)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        const bool takesValue = argument == "--frames" || argument == "--screenshot" || argument == "--seed";
+        const bool programsOwn = std::find(programValueOptions.begin(), programValueOptions.end(), argument) !=
+                                 programValueOptions.end();
+        const bool takesValue =
+            programsOwn || argument == "--frames" || argument == "--screenshot" || argument == "--seed";
         if (takesValue && i + 1 >= argc) {
             *pError = argument + " needs a value";
             return false;
         }
+        if (takesValue && !gxCheckOptionValue(argument, argv[i + 1], pError)) {
+            return false;
+        }
         long value = 0;
-        if (argument == "--headless") {
+        if (programsOwn) {
+            pRest->push_back(argument);
+            pRest->push_back(argv[++i]);
+        } else if (argument == "--headless") {
             pOptions->headless = true;
         } else if (argument == "--quiet") {
             pOptions->quiet = true;

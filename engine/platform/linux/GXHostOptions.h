@@ -30,11 +30,20 @@ struct GXHostOptions {
     std::string writableFolder;
 };
 
+// Whether the word after an option that takes a value can be that value: a
+// word starting with "-" is the next option, mistyped or with the value
+// forgotten, and taking it as a file name would write a file called
+// "--headless". False, with a one-line reason in pError, when it cannot.
+bool gxCheckOptionValue(const std::string& option, const std::string& value, std::string* pError);
+
 // Reads --headless, --frames N, --screenshot FILE, --seed N, --quiet,
 // --verbose and --help (-h); whatever else is on the line is left in pRest, in order, for
-// the program to read. False, with a one-line reason in pError, when one of
-// ours is malformed or out of range.
+// the program to read. The program's own options that take a value are
+// named in programValueOptions: each is left in pRest with its value, which
+// is checked as the host's are and never read as an option of the host.
+// False, with a one-line reason in pError, when one of ours is malformed or
+// out of range.
 bool gxParseHostOptions(int argc, const char* const* argv, GXHostOptions* pOptions, std::vector<std::string>* pRest,
-                        std::string* pError);
+                        std::string* pError, const std::vector<std::string>& programValueOptions = {});
 
 }  // namespace gx

@@ -4,6 +4,8 @@
 #include <exception>
 #include <filesystem>
 
+#include "engine/platform/linux/GXFileUtilsLinux.h"
+
 namespace gx {
 
 bool gxCheckBundle(const char* pszProgram, const std::string& folder, const std::vector<std::string>& files)
@@ -20,6 +22,7 @@ bool gxCheckBundle(const char* pszProgram, const std::string& folder, const std:
 
 int gxRunProgram(const char* pszProgram, int (*body)(int, char**), int argc, char** argv)
 {
+    static_cast<GXFileUtilsLinux*>(GXFileUtils::sharedFileUtils())->setProgramName(pszProgram);
     try {
         return body(argc, argv);
     } catch (const std::exception& exception) {

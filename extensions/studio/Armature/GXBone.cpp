@@ -1,5 +1,7 @@
 #include "extensions/studio/Armature/GXBone.h"
 
+#include <vector>
+
 #include "engine/platform/GXGL.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/GXDisplayFactory.h"
@@ -232,10 +234,10 @@ void GXBone::removeChildBone(GXBone* bone, bool recursion)
         return;
     }
     if (recursion && bone->m_pChildBones) {
-        GXArray* grandChildren = GXArray::createWithArray(bone->m_pChildBones);
-        GXObject* object = nullptr;
-        GXARRAY_FOREACH(grandChildren, object)
-        {
+        // The list shrinks as each child goes, so the walk is over a snapshot
+        // of the pointers: bones themselves cannot be copied.
+        const std::vector<GXObject*> grandChildren(bone->m_pChildBones->begin(), bone->m_pChildBones->end());
+        for (GXObject* object : grandChildren) {
             bone->removeChildBone(static_cast<GXBone*>(object), recursion);
         }
     }

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "engine/particle_nodes/GXParticleSystemQuad.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/GXBone.h"
 #include "extensions/studio/Armature/GXSkin.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+#include "extensions/studio/Armature/utils/GXTransformHelp.h"
 
 namespace gx::extension {
 
@@ -31,6 +33,9 @@ void GXDisplayFactory::createDisplay(GXBone* bone, GXDecorativeDisplay* decoDisp
         break;
     case GX_DISPLAY_ARMATURE:
         createArmatureDisplay(bone, decoDisplay);
+        break;
+    case GX_DISPLAY_PARTICLE:
+        createParticleDisplay(bone, decoDisplay);
         break;
     default:
         break;
@@ -95,6 +100,9 @@ void GXDisplayFactory::updateDisplay(GXBone* bone, float dt, bool dirty)
     case GX_DISPLAY_ARMATURE:
         updateArmatureDisplay(bone, static_cast<GXArmature*>(display), dt);
         break;
+    case GX_DISPLAY_PARTICLE:
+        updateParticleDisplay(bone, static_cast<GXParticleSystem*>(display), dt);
+        break;
     default:
         display->setAdditionalTransform(bone->getNodeToArmatureTransform());
         break;
@@ -110,6 +118,36 @@ void GXDisplayFactory::updateDisplay(GXBone* bone, float dt, bool dirty)
         t.ty = pivot.y;
         detector->updateTransform(GXAffineTransformConcat(t, bone->getArmature()->getNodeToParentTransform()));
     }
+}
+
+void GXDisplayFactory::createParticleDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay)
+{
+    GXParticleSystem* particleSystem =
+        GXParticleSystemQuad::create(decoDisplay->getDisplayData()->displayName.c_str());
+    if (particleSystem) {
+        adoptParticleSystem(bone, particleSystem);
+    }
+    decoDisplay->setDisplay(particleSystem);
+}
+
+void GXDisplayFactory::adoptParticleSystem(GXBone* bone, GXParticleSystem* particleSystem)
+{
+    particleSystem->removeFromParentAndCleanup(false);
+    // The scheduler would hold the system for ever, and step it a second time.
+    particleSystem->unscheduleUpdate();
+    if (GXArmature* armature = bone->getArmature()) {
+        particleSystem->setParent(armature);
+    }
+}
+
+void GXDisplayFactory::updateParticleDisplay(GXBone* bone, GXParticleSystem* particleSystem, float dt)
+{
+    GXBaseData node;
+    GXTransformHelp::matrixToNode(bone->getNodeToArmatureTransform(), node);
+    particleSystem->setPosition(GXPoint(node.x, node.y));
+    particleSystem->setScaleX(node.scaleX);
+    particleSystem->setScaleY(node.scaleY);
+    particleSystem->update(dt);
 }
 
 void GXDisplayFactory::updateArmatureDisplay(GXBone*, GXArmature* armature, float dt)

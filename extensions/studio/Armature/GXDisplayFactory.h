@@ -2,6 +2,10 @@
 
 #include "extensions/studio/Armature/GXDecorativeDisplay.h"
 
+namespace gx {
+class GXParticleSystem;
+}
+
 namespace gx::extension {
 
 class GXBone;
@@ -21,6 +25,15 @@ public:
                                   GXSkin* skin);
     static void createArmatureDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay);
     static void updateArmatureDisplay(GXBone* bone, GXArmature* armature, float dt);
+    // A particle system from the list the display names; null when the list
+    // cannot be read, which leaves the display empty.
+    static void createParticleDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay);
+    // Places the system where the bone is and steps it: a bone's particle
+    // system is not in the scene graph and moves only here.
+    static void updateParticleDisplay(GXBone* bone, GXParticleSystem* particleSystem, float dt);
+    // Takes a particle system out of the scene graph and the scheduler and
+    // gives it the bone's armature as its parent, to draw in its space.
+    static void adoptParticleSystem(GXBone* bone, GXParticleSystem* particleSystem);
 };
 
 }  // namespace gx::extension

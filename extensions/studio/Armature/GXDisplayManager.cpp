@@ -1,5 +1,6 @@
 #include "extensions/studio/Armature/GXDisplayManager.h"
 
+#include "engine/particle_nodes/GXParticleSystem.h"
 #include "engine/platform/GXCommon.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/GXBone.h"
@@ -85,6 +86,9 @@ void GXDisplayManager::addDisplay(GXNode* display, int index)
         skin->setSkinData(skinData);
         spriteData->skinData = skinData;
         displayData = spriteData;
+    } else if (auto* particleSystem = dynamic_cast<GXParticleSystem*>(display)) {
+        displayData = GXParticleDisplayData::create();
+        GXDisplayFactory::adoptParticleSystem(m_pBone, particleSystem);
     } else if (auto* armature = dynamic_cast<GXArmature*>(display)) {
         displayData = GXArmatureDisplayData::create();
         displayData->displayName = armature->getName();
@@ -104,8 +108,10 @@ void GXDisplayManager::addDisplay(GXNode* display, int index)
 
 void GXDisplayManager::changeDisplayWithIndex(int index, bool force)
 {
+    // Key frames name display 0 for a bone that is meant to start empty:
+    // routine, not a fault worth a user's attention.
     if (index >= static_cast<int>(m_pDecoDisplayList->count())) {
-        gxLog("gx: bone '%s' has no display %d", m_pBone->getName().c_str(), index);
+        gxLogDetail("gx: bone '%s' has no display %d", m_pBone->getName().c_str(), index);
         return;
     }
     m_bForceChangeDisplay = force;
@@ -152,6 +158,8 @@ void GXDisplayManager::setCurrentDecorativeDisplay(GXDecorativeDisplay* decoDisp
     if (auto* armature = dynamic_cast<GXArmature*>(m_pDisplayRenderNode)) {
         m_pBone->setChildArmature(armature);
         armature->setParentBone(m_pBone);
+    } else if (auto* particleSystem = dynamic_cast<GXParticleSystem*>(m_pDisplayRenderNode)) {
+        particleSystem->resetSystem();
     }
     if (auto* rgba = dynamic_cast<GXRGBAProtocol*>(m_pDisplayRenderNode)) {
         rgba->setColor(m_pBone->getDisplayedColor());

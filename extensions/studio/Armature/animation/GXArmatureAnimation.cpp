@@ -158,7 +158,8 @@ void GXArmatureAnimation::playWithIndex(int animationIndex, int durationTo, int 
                                         int tweenEasing)
 {
     const std::vector<std::string>& names = m_pAnimationData->movementNames;
-    GXAssert((animationIndex > -1) && (static_cast<unsigned int>(animationIndex) < names.size()), "");
+    GXAssert((animationIndex > -1) && (static_cast<unsigned int>(animationIndex) < names.size()),
+             "the movement index is past the armature's list of movements");
     play(names[static_cast<size_t>(animationIndex)].c_str(), durationTo, durationTween, loop, tweenEasing);
 }
 
@@ -178,7 +179,8 @@ void GXArmatureAnimation::playWithIndexes(const std::vector<int>& movementIndexe
     const std::vector<std::string>& names = m_pAnimationData->movementNames;
     std::vector<std::string> list;
     for (int index : movementIndexes) {
-        GXAssert(index > -1 && static_cast<unsigned int>(index) < names.size(), "");
+        GXAssert(index > -1 && static_cast<unsigned int>(index) < names.size(),
+                 "a movement index of the list is past the armature's list of movements");
         list.push_back(names[static_cast<size_t>(index)]);
     }
     playWithNames(list, durationTo, loop);
