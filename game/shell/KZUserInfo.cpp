@@ -124,7 +124,8 @@ bool KZUserInfo::init()
     resetFields();
     CheckUserDataFile();
     if (m_bNewSave) {
-        gx::gxLog("No save file at %s: a new save starts", m_sSavePath.c_str());
+        // A first start is routine, not news on the terminal.
+        gx::gxLogDetail("No save file at %s: a new save starts", m_sSavePath.c_str());
         MakeNewUserData();
     } else {
         GX_SAFE_RELEASE(m_pSaveDict);

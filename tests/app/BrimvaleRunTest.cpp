@@ -136,6 +136,11 @@ TEST_F(BrimvaleRunTest, AnUnreadableSaveTemplateStopsTheStartWithAMessage)
     const gx::test::GXRunResult run = runGame(program.string(), arguments());
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("brimvale: the save template"), std::string::npos) << run.output;
+    // The reader's reason, logged before the program is under way, is not lost.
+    EXPECT_NE(run.output.find("brimvale: GXFileUtils: " + (folder / "resources" / "UserGame.plist").string() +
+                              " is not a property list"),
+              std::string::npos)
+        << run.output;
     EXPECT_FALSE(fs::exists(savePath()));
 }
 
@@ -223,7 +228,10 @@ TEST_F(BrimvaleRunTest, ASignalEndsTheRunAsQuittingDoesSavingTheGameAndTheScreen
     twice.signal(SIGINT);
     twice.signal(SIGTERM);
     ASSERT_TRUE(twice.wait()) << twice.output();
-    EXPECT_TRUE(twice.killedBySignal(SIGTERM)) << "a second signal ends it at once\n" << twice.output();
+    // Sent together, the two may reach two threads in either order.
+    EXPECT_TRUE(twice.killedBySignal(SIGTERM) || twice.killedBySignal(SIGINT))
+        << "a second signal ends it at once, not with status " << twice.exitStatus() << "\n"
+        << twice.output();
 }
 
 }  // namespace

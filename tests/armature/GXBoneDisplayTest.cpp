@@ -53,6 +53,8 @@ TEST_F(BoneDisplayTest, RemovingABoneWithItsChildrenLeavesItsParentDrawing)
     GXBone* middle = addBone(armature, "middle", "top", "arm.png", GXPoint(60, 0));
     GXBone* bottom = addBone(armature, "bottom", "middle", "head.png", GXPoint(60, 0));
     show(armature);
+    // Bones take their places in the armature's first update, after the first frame.
+    tick();
     ASSERT_TRUE(framebuffer.pixelNear(200, 300, kRed, 3)) << "top";
     ASSERT_TRUE(framebuffer.pixelNear(260, 300, kBlue, 3)) << "middle, beside its parent";
     ASSERT_TRUE(framebuffer.pixelNear(320, 300, kGreen, 3)) << "bottom, beside the middle";
@@ -109,7 +111,9 @@ TEST_F(BoneDisplayTest, AParticleDisplayFollowsItsBoneAndSwitchesWithASprite)
     EXPECT_EQ(countPixels(framebuffer, 300, 225, 20, flame), 0) << "the old place burnt out";
     EXPECT_GT(countPixels(framebuffer, 600, 225, 20, flame), 100) << "the bone's new place";
 
+    // A still bone: no key frame marks it to move the newly shown skin.
     bone->changeDisplayByIndex(1, true);
+    bone->setTransformDirty(true);
     tick();
     EXPECT_TRUE(framebuffer.pixelNear(600, 200, kRed, 3)) << "the sprite in the flames' place";
     EXPECT_EQ(countPixels(framebuffer, 600, 245, 10, flame), 0) << "no flames above it";

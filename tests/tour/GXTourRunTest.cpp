@@ -116,8 +116,9 @@ TEST_F(GXTourRunTest, AHeadlessRunWithoutOptionsWritesItsScreenshotWhereOnlyItsU
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const GXRunResult run = test::gxRunCommand("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" + m_folder.string() +
-                                                   "' " + c.runtimeSetting + " '" GX_TOUR_PROGRAM "' --headless --frames 2 2>&1");
+        const GXRunResult run = test::gxRunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + c.runtimeSetting +
+                                                   " TMPDIR='" + m_folder.string() +
+                                                   "' '" GX_TOUR_PROGRAM "' --headless --frames 2 2>&1");
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_TRUE(std::filesystem::exists(c.screenshot)) << run.output;
         EXPECT_NE(run.output.find(c.screenshot.string()), std::string::npos) << run.output;
@@ -292,13 +293,17 @@ TEST_F(GXTourSignalTest, ASignalEndsTheRunAfterTheFrameWithTheScreenshotWritten)
     }
 }
 
+// Two signals sent together may reach two threads in either order: the
+// process ends by whichever came second.
 TEST_F(GXTourSignalTest, ASecondSignalEndsTheRunAtOnce)
 {
     auto run = start();
     run->signal(SIGINT);
     run->signal(SIGTERM);
     ASSERT_TRUE(run->wait()) << run->output();
-    EXPECT_TRUE(run->killedBySignal(SIGTERM)) << run->output();
+    EXPECT_TRUE(run->killedBySignal(SIGTERM) || run->killedBySignal(SIGINT))
+        << "exit status " << run->exitStatus() << "\n"
+        << run->output();
 }
 
 // `make run` on a configured tree goes straight to the build, which configures

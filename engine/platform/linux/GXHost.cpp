@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <chrono>
@@ -29,19 +30,20 @@ namespace gx {
 
 namespace {
 
-// The first SIGINT or SIGTERM of a run, 0 before one came.
-volatile std::sig_atomic_t s_endingSignal = 0;
+// The first SIGINT or SIGTERM of a run, 0 before one came. Atomic: two
+// signals may reach two threads of the process at the same time, and only
+// one of them may be the first.
+std::atomic<int> s_endingSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
 // A first signal ends the run at the end of the frame, as closing the window
 // does; a second one means the user will not wait, and ends it at once.
 void onEndingSignal(int signalNumber)
 {
-    if (s_endingSignal != 0) {
+    if (s_endingSignal.exchange(signalNumber) != 0) {
         std::signal(signalNumber, SIG_DFL);
         std::raise(signalNumber);
-        return;
     }
-    s_endingSignal = signalNumber;
 }
 
 // The run's own answer to SIGINT and SIGTERM, and whatever was there before
