@@ -177,9 +177,10 @@ TEST_F(BrimvaleRunTest, ANormalRunWithoutASoundCardSaysSoInOneLine)
                                 "' '" GX_BRIMVALE_PROGRAM "' " + arguments();
     const gx::test::GXRunResult normal = gx::test::gxRunCommand(command + " 2>&1");
     EXPECT_EQ(normal.status, 0) << normal.output;
-    EXPECT_EQ(normal.output, "brimvale: no sound device was found: playing without sound\n"
-                             "brimvale: last frame written to " +
-                                 screenshot() + "\n");
+    EXPECT_EQ(normal.output,
+              "brimvale: no sound device was found: playing without sound\n"
+              "brimvale: last frame written to " +
+                  screenshot() + "\n");
     const gx::test::GXRunResult verbose = gx::test::gxRunCommand(command + " --verbose 2>&1");
     EXPECT_NE(verbose.output.find("brimvale: ALSA lib "), std::string::npos) << verbose.output;
     const gx::test::GXRunResult quiet = gx::test::gxRunCommand(command + " --quiet 2>&1");
@@ -192,24 +193,17 @@ TEST_F(BrimvaleRunTest, ANormalRunWithoutASoundCardSaysSoInOneLine)
 TEST_F(BrimvaleRunTest, ASignalEndsTheRunAsQuittingDoesSavingTheGameAndTheScreenshot)
 {
     ASSERT_EQ(runGame(GX_BRIMVALE_PROGRAM, arguments()).status, 0);
-    const struct {
-        const char* what;
-        int signal;
-        int status;
-    } cases[] = {
-        {"Ctrl+C", SIGINT, 0},
-        {"SIGTERM", SIGTERM, 143},
-    };
-    for (const auto& c : cases) {
+    const std::string longRun = "exec env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null '" GX_BRIMVALE_PROGRAM
+                                "' --headless --frames 1000000 --verbose --screenshot '" +
+                                screenshot() + "' --data-dir '" + m_data.path() + "'";
+    for (const gx::test::GXEndingSignal& c : gx::test::kGXEndingSignals) {
         SCOPED_TRACE(c.what);
         withSave([](KZUserInfo* user) {
             ASSERT_NE(user, nullptr);
             user->SaveLastTime(0);
         });
         fs::remove(screenshot());
-        gx::test::GXChildProcess run("exec env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null '" GX_BRIMVALE_PROGRAM
-                                     "' --headless --frames 1000000 --verbose --screenshot '" +
-                                     screenshot() + "' --data-dir '" + m_data.path() + "'");
+        gx::test::GXChildProcess run(longRun);
         ASSERT_TRUE(run.waitForOutput("surface size")) << run.output();
         run.signal(c.signal);
         ASSERT_TRUE(run.wait()) << run.output();
@@ -222,8 +216,7 @@ TEST_F(BrimvaleRunTest, ASignalEndsTheRunAsQuittingDoesSavingTheGameAndTheScreen
         EXPECT_EQ(savedCoins(), 100);
     }
 
-    gx::test::GXChildProcess twice("exec env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null '" GX_BRIMVALE_PROGRAM
-                                   "' " + arguments() + " --frames 1000000 --verbose");
+    gx::test::GXChildProcess twice(longRun);
     ASSERT_TRUE(twice.waitForOutput("surface size")) << twice.output();
     twice.signal(SIGINT);
     twice.signal(SIGTERM);

@@ -21,6 +21,11 @@ int millisecondsLeft(Clock::time_point deadline)
 
 }  // namespace
 
+const GXEndingSignal kGXEndingSignals[2] = {
+    {"Ctrl+C", SIGINT, 0},
+    {"SIGTERM", SIGTERM, 128 + SIGTERM},
+};
+
 GXChildProcess::GXChildProcess(const std::string& command)
 {
     int fds[2];

@@ -44,4 +44,13 @@ private:
     std::string m_output;
 };
 
+// How a program run by the host answers a first signal: it ends after the
+// frame, with this status.
+struct GXEndingSignal {
+    const char* what;
+    int signal;
+    int status;
+};
+extern const GXEndingSignal kGXEndingSignals[2];
+
 }  // namespace gx::test

@@ -76,7 +76,8 @@ TEST(GXHostOptions, AnOptionThatTakesAValueRefusesTheNextOptionAsIt)
             std::vector<std::string> rest;
             std::string error;
             EXPECT_FALSE(parse({option, next}, &options, &rest, &error, {"--data-dir"}));
-            EXPECT_EQ(error, std::string(option) + " takes a value, not \"" + next + "\" (a value may not start with -)");
+            EXPECT_EQ(error,
+                      std::string(option) + " takes a value, not \"" + next + "\" (a value may not start with -)");
             EXPECT_TRUE(options.screenshot.empty());
         }
     }

@@ -4,8 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -116,9 +116,9 @@ TEST_F(GXTourRunTest, AHeadlessRunWithoutOptionsWritesItsScreenshotWhereOnlyItsU
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const GXRunResult run = test::gxRunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + c.runtimeSetting +
-                                                   " TMPDIR='" + m_folder.string() +
-                                                   "' '" GX_TOUR_PROGRAM "' --headless --frames 2 2>&1");
+        const GXRunResult run =
+            test::gxRunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + c.runtimeSetting + " TMPDIR='" +
+                               m_folder.string() + "' '" GX_TOUR_PROGRAM "' --headless --frames 2 2>&1");
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_TRUE(std::filesystem::exists(c.screenshot)) << run.output;
         EXPECT_NE(run.output.find(c.screenshot.string()), std::string::npos) << run.output;
@@ -247,7 +247,8 @@ TEST_F(GXTourRunTest, TheEnginesLogReachesStderrUnderTheProgramsNameUnlessQuiet)
 TEST_F(GXTourRunTest, ANormalRunSaysOnlyWhereTheScreenshotWentAndAQuietOneNothing)
 {
     const std::string shot = (m_folder / "shot.png").string();
-    const std::string command = "env -u DISPLAY '" GX_TOUR_PROGRAM "' --headless --frames 2 --screenshot '" + shot + "'";
+    const std::string command =
+        "env -u DISPLAY '" GX_TOUR_PROGRAM "' --headless --frames 2 --screenshot '" + shot + "'";
     const GXRunResult normal = test::gxRunCommand(command + " 2>&1");
     EXPECT_EQ(normal.status, 0) << normal.output;
     EXPECT_EQ(normal.output, "gx-tour: last frame written to " + shot + "\n");
@@ -263,9 +264,9 @@ class GXTourSignalTest : public GXTourRunTest {
 protected:
     std::unique_ptr<test::GXChildProcess> start() const
     {
-        auto run = std::make_unique<test::GXChildProcess>(
-            "exec env -u DISPLAY '" GX_TOUR_PROGRAM "' --headless --frames 1000000 --verbose --screenshot '" +
-            screenshot() + "'");
+        auto run = std::make_unique<test::GXChildProcess>("exec env -u DISPLAY '" GX_TOUR_PROGRAM
+                                                          "' --headless --frames 1000000 --verbose --screenshot '" +
+                                                          screenshot() + "'");
         EXPECT_TRUE(run->waitForOutput("surface size")) << run->output();
         return run;
     }
@@ -274,15 +275,7 @@ protected:
 
 TEST_F(GXTourSignalTest, ASignalEndsTheRunAfterTheFrameWithTheScreenshotWritten)
 {
-    const struct {
-        const char* what;
-        int signal;
-        int status;
-    } cases[] = {
-        {"Ctrl+C", SIGINT, 0},
-        {"SIGTERM", SIGTERM, 143},
-    };
-    for (const auto& c : cases) {
+    for (const gx::test::GXEndingSignal& c : gx::test::kGXEndingSignals) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(screenshot());
         auto run = start();

@@ -49,8 +49,8 @@ bool gxParseHostOptions(int argc, const char* const* argv, GXHostOptions* pOptio
 {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        const bool programsOwn = std::find(programValueOptions.begin(), programValueOptions.end(), argument) !=
-                                 programValueOptions.end();
+        const bool programsOwn =
+            std::find(programValueOptions.begin(), programValueOptions.end(), argument) != programValueOptions.end();
         const bool takesValue =
             programsOwn || argument == "--frames" || argument == "--screenshot" || argument == "--seed";
         if (takesValue && i + 1 >= argc) {

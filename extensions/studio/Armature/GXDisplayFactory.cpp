@@ -122,8 +122,7 @@ void GXDisplayFactory::updateDisplay(GXBone* bone, float dt, bool dirty)
 
 void GXDisplayFactory::createParticleDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay)
 {
-    GXParticleSystem* particleSystem =
-        GXParticleSystemQuad::create(decoDisplay->getDisplayData()->displayName.c_str());
+    GXParticleSystem* particleSystem = GXParticleSystemQuad::create(decoDisplay->getDisplayData()->displayName.c_str());
     if (particleSystem) {
         adoptParticleSystem(bone, particleSystem);
     }
