@@ -32,10 +32,14 @@ enum class Motif {
     Splash,     // a drop that lands and splashes
     Bolt,       // a zigzag of lightning
     Beam,       // a horizontal beam that throbs
+    BeamUp,     // an upright beam that throbs
     BeamFade,   // the beam thinning away
     Wing,       // a fan of feathers that opens
     Orb,        // a shining ball with a spark going round
     Eye,        // the big creature with its blinking eye
+    Creature,   // a piece of the night creature, by frame: back spike,
+                // body, hanging rag, arm, claw, head
+    Lamp,       // a small lamp, drawn white for a tint to colour
     Arrow,      // a marker pointing right
     Wave,       // a liquid surface that rolls
     Tornado,    // a spinning funnel
@@ -44,10 +48,10 @@ enum class Motif {
     Bird,       // a bird beating its wings
     Gem,        // a gem with a glint going over it
     Score,      // a star that pops
-    Target,     // a target bobbing
-    TargetTurn,
-    TargetBreak,
-    TargetCheer,
+    Face,       // a friendly face that blinks
+    FaceCheer,  // the face beaming, eyes shut with joy
+    FaceSad,    // the face frowning, a tear rolling down
+    DummyTurn,  // a tall practice dummy turning round
 };
 
 // A frame of the motif at progress t (0 at the first frame, 1 at the last),
