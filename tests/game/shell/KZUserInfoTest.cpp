@@ -247,10 +247,10 @@ TEST_F(UserDataTest, DamagedFilesStartANewSave)
         const char* log;
     };
     const Case cases[] = {
-        {"garbage", std::string("\x01\x02garbage\xff", 11), "cannot be read as a dictionary"},
-        {"cut in half", saved.substr(0, saved.size() / 2), "cannot be read as a dictionary"},
-        {"an array", header + "<array><string>1</string></array></plist>", "cannot be read as a dictionary"},
-        {"empty", "", "cannot be read as a dictionary"},
+        {"garbage", std::string("\x01\x02garbage\xff", 11), "is damaged (it cannot be read as a dictionary)"},
+        {"cut in half", saved.substr(0, saved.size() / 2), "is damaged (it cannot be read as a dictionary)"},
+        {"an array", header + "<array><string>1</string></array></plist>", "is damaged (it cannot be read as a dictionary)"},
+        {"empty", "", "is damaged (it cannot be read as a dictionary)"},
     };
     for (const Case& c : cases) {
         m_user.reset();
@@ -259,7 +259,7 @@ TEST_F(UserDataTest, DamagedFilesStartANewSave)
         KZUserInfo* user = load();
         ASSERT_NE(nullptr, user) << c.what;
         EXPECT_EQ(100, user->m_nCoin) << c.what;
-        EXPECT_TRUE(log.contains("[[[ERROR]]]The save file " + savePath() + " " + c.log + ": a new save replaces it"))
+        EXPECT_TRUE(log.contains("[[[ERROR]]]The save file " + savePath() + " " + c.log + ": a new save replaces it, "))
             << c.what;
         EXPECT_EQ(100, load()->m_nCoin) << c.what;
     }
