@@ -526,7 +526,7 @@ void GXTMXMapInfo::endData()
     if (m_nLayerAttribs & (TMXLayerAttribGzip | TMXLayerAttribZlib)) {
         // The layer's size is known before inflating: a stream that holds
         // more than that is refused as soon as it shows it.
-        const std::string what = "the tiles of layer '" + layer->m_sName + "'";
+        const std::string what = "the tile data of layer '" + layer->m_sName + "'";
         const int inflated = ZipUtils::gxInflateMemoryWithLimit(
             decoded.get(), decodedLength, &tiles, static_cast<unsigned int>(std::min(expected, kMaxInflateHint)),
             static_cast<unsigned int>(expected), what.c_str());

@@ -13,8 +13,6 @@
 
 #include "engine/GXConfiguration.h"
 #include "engine/foundation/GXAutoreleasePool.h"
-#include "engine/foundation/GXDictionary.h"
-#include "engine/foundation/GXString.h"
 #include "engine/particle_nodes/GXParticleSystemQuad.h"
 #include "engine/textures/GXTextureCache.h"
 #include "tests/harness/GXTestGL.h"
@@ -42,19 +40,6 @@ std::string listPath()
     return s_folder + "/list.plist";
 }
 
-// Counts the allocator would refuse outright are the allocator's business,
-// not the reader's: lists asking for them are skipped.
-bool modestCount(const std::string& path)
-{
-    gx::GXDictionary* dictionary = gx::GXDictionary::newWithContentsOfFile(path.c_str());
-    if (!dictionary) {
-        return true;
-    }
-    const int count = dictionary->stringForKey("maxParticles")->intValue();
-    dictionary->release();
-    return count <= 2000;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -71,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!ready || !file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
         std::abort();
     }
-    if (modestCount(path)) {
-        if (gx::GXParticleSystemQuad* system = gx::GXParticleSystemQuad::create(path.c_str())) {
-            system->update(0.25f);
-            system->update(0.25f);
-        }
+    // Any count may be tried: the reader refuses those beyond what a list
+    // may ask for before allocating anything.
+    if (gx::GXParticleSystemQuad* system = gx::GXParticleSystemQuad::create(path.c_str())) {
+        system->update(0.25f);
+        system->update(0.25f);
     }
     gx::GXAutoreleasePoolManager::sharedManager()->popPool();
     gx::GXTextureCache::purgeSharedTextureCache();
