@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/components/GXComAttribute.h"
 #include "extensions/studio/components/GXComRender.h"
 #include "extensions/studio/readers/GUIReader.h"
+#include "extensions/studio/widgets/TouchGroup.h"
+#include "extensions/studio/widgets/Widget.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/components/ComponentTestSupport.h"
 #include "tests/harness/GXLogCapture.h"
@@ -54,14 +57,22 @@ TEST_F(DeepComponentFileTest, DeeplyNestedFilesAreReadOrRefusedWithoutACrash)
     EXPECT_TRUE(attribute->readFromData(attributeEntry->data()));
     EXPECT_TRUE(attribute->getDocument().IsArray());
 
+    // An armature file that names no armature gives an armature of no bones.
     auto armatureEntry = ComponentEntry::fromJson(entry("GXArmature", armature));
-    EXPECT_FALSE(GXComRender::create()->readFromData(armatureEntry->data()));
+    GXComRender* armatureRender = GXComRender::create();
+    EXPECT_TRUE(armatureRender->readFromData(armatureEntry->data()));
+    auto* made = dynamic_cast<extension::GXArmature*>(armatureRender->getNode());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getBoneDic()->count(), 0u);
 
+    // A layout that cannot be read leaves the render's touch group empty.
     GXLogCapture log;
     auto layoutEntry = ComponentEntry::fromJson(entry("GUIComponent", layout));
     GXComRender* render = GXComRender::create();
-    EXPECT_FALSE(render->readFromData(layoutEntry->data()));
-    EXPECT_EQ(render->getNode(), nullptr);
+    render->readFromData(layoutEntry->data());
+    auto* group = dynamic_cast<ui::TouchGroup*>(render->getNode());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getRootWidget()->getChildrenCount(), 0u);
     EXPECT_TRUE(log.contains("nests its widgets more than 1000 levels deep: refused"));
     extension::GUIReader::purgeSharedReader();
 }

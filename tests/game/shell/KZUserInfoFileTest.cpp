@@ -100,6 +100,7 @@ TEST_F(UserDataTest, ASaveThatCannotBeOpenedIsNeverReplaced)
             EXPECT_FALSE(info->WriteUserData());
             m_user.reset();
         }
+        EXPECT_EQ(1, linesContaining(log, "[[[ERROR]]]")) << "start " << start;
         EXPECT_EQ(1, linesContaining(log, "The save file " + savePath() + " cannot be opened (Permission denied)"))
             << "start " << start;
         EXPECT_EQ(0u, modeOf(savePath()));
@@ -118,8 +119,10 @@ TEST_F(UserDataTest, AFolderNamedLikeTheSaveIsLeftAndNothingIsSaved)
     ASSERT_NE(nullptr, user);
     user->UpdateCoin(5);
     EXPECT_EQ(105, user->m_nCoin);
-    EXPECT_EQ(1u, log.lines().size());
-    EXPECT_TRUE(log.contains("The save file " + savePath() + " cannot be opened (it is a folder)"));
+    // One line says so; no write is tried, so none fails.
+    EXPECT_EQ(1, linesContaining(log, "[[[ERROR]]]"));
+    EXPECT_EQ(1, linesContaining(log, "The save file " + savePath() + " cannot be opened (it is a folder)"));
+    EXPECT_EQ(0, linesContaining(log, "cannot write"));
     struct stat info;
     ASSERT_EQ(0, ::stat(savePath().c_str(), &info));
     EXPECT_TRUE(S_ISDIR(info.st_mode));
