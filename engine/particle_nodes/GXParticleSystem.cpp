@@ -16,9 +16,9 @@
 #include "engine/support/GXRandom.h"
 #include "engine/support/base64.h"
 #include "engine/support/zip_support/ZipUtils.h"
-#include "engine/textures/gxQuadIndices.h"
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureCache.h"
+#include "engine/textures/gxQuadIndices.h"
 
 namespace gx {
 

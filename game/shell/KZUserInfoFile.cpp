@@ -82,8 +82,8 @@ std::string KZUserInfo::unreadableReason() const
 void KZUserInfo::replaceDamagedSave(const std::string& what)
 {
     struct stat info;
-    const bool onDisk = !m_bMakingNew && !m_bSavingOff && m_pFileUtils &&
-                        ::lstat(m_sSavePath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const bool onDisk = !m_bMakingNew && !m_bSavingOff && m_pFileUtils && ::lstat(m_sSavePath.c_str(), &info) == 0 &&
+                        S_ISREG(info.st_mode);
     if (!onDisk) {
         gx::gxLog("[[[ERROR]]]The save in %s is damaged (%s): a new save replaces it", m_sSavePath.c_str(),
                   what.c_str());
@@ -98,9 +98,10 @@ void KZUserInfo::replaceDamagedSave(const std::string& what)
     } else {
         // Without a copy the old file stays where it is, and nothing of
         // this run may overwrite it.
-        gx::gxLog("[[[ERROR]]]The save file %s is damaged (%s) and cannot be kept aside (%s): it is left untouched "
-                  "and this game is not saved",
-                  m_sSavePath.c_str(), what.c_str(), failure.c_str());
+        gx::gxLog(
+            "[[[ERROR]]]The save file %s is damaged (%s) and cannot be kept aside (%s): it is left untouched "
+            "and this game is not saved",
+            m_sSavePath.c_str(), what.c_str(), failure.c_str());
         m_bSavingOff = true;
     }
     MakeNewUserData();

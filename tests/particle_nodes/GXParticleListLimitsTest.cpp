@@ -71,8 +71,8 @@ TEST_F(ParticleListLimitsTest, AnEmbeddedImageInflatingPastTheLargestTextureIsRe
     const std::string bomb = base64Of(deflatedZeros(200 * kMegabyte, 31));
     GXLogCapture log;
     size_t peak = 0;
-    EXPECT_FALSE(initFrom(
-        listOf({{"maxParticles", "5"}, {"textureFileName", "bomb.png"}, {"textureImageData", bomb}}), list(""), peak));
+    EXPECT_FALSE(initFrom(listOf({{"maxParticles", "5"}, {"textureFileName", "bomb.png"}, {"textureImageData", bomb}}),
+                          list(""), peak));
     EXPECT_LT(peak, 100 * kMegabyte);
     EXPECT_TRUE(log.contains("gx: ZipUtils: textureImageData inflates to more than"));
     EXPECT_TRUE(log.contains("GXParticleSystem: error ungzipping textureImageData"));

@@ -156,8 +156,9 @@ TEST_F(TMXMapInfoTest, TileDataInflatingPastItsLayerIsRefusedEarly)
             peak = measure.peakBytes();
         }
         EXPECT_LT(peak, size_t(100) * 1024 * 1024) << length;
-        EXPECT_TRUE(log.contains("gx: ZipUtils: the tile data of layer 'ground' inflates to more than 320 bytes: "
-                                 "refused"))
+        EXPECT_TRUE(
+            log.contains("gx: ZipUtils: the tile data of layer 'ground' inflates to more than 320 bytes: "
+                         "refused"))
             << length;
         GXAutoreleasePoolManager::sharedManager()->popPool();
     }
