@@ -19,6 +19,7 @@
 #include "engine/support/zip_support/ZipUtils.h"
 #include "engine/textures/GXTexture2D.h"
 #include "engine/textures/GXTextureCache.h"
+#include "engine/textures/gxQuadIndices.h"
 
 namespace gx {
 
@@ -61,13 +62,28 @@ int integerOf(GXDictionary* dictionary, const char* key)
     return static_cast<int>(std::min(2147483647.0, std::max(-2147483648.0, value)));
 }
 
+// A list asks for at most as many particles as the largest quad buffer every
+// GL can draw: far above any real effect, and a few megabytes at most, where
+// a count a small file could name would cost gigabytes.
+constexpr int kMaxListedParticles = static_cast<int>(kGXMaxQuadsWithShortIndices);
+
+// An embedded image is at most a texture of the largest size (4096 x 4096,
+// four bytes a pixel) with room for its file's headers.
+constexpr unsigned int kMaxEmbeddedImageBytes = 4096u * 4096u * 4u + 1024u * 1024u;
+constexpr unsigned int kEmbeddedImageHint = 256 * 1024;
+
 // A list's count of particles: refused when negative rather than read as an
-// enormous unsigned number.
+// enormous unsigned number, and when more than a list may ask for.
 bool readParticleCount(GXDictionary* dictionary, unsigned int* count)
 {
     const int value = integerOf(dictionary, "maxParticles");
     if (value < 0) {
         gxLog("gx: GXParticleSystem: maxParticles %d is negative", value);
+        return false;
+    }
+    if (value > kMaxListedParticles) {
+        gxLog("gx: GXParticleSystem: maxParticles %d is more than the %d a list may ask for", value,
+              kMaxListedParticles);
         return false;
     }
     *count = static_cast<unsigned int>(value);
@@ -111,7 +127,8 @@ GXTexture2D* embeddedTexture(const std::string& base64, const std::string& key)
         return nullptr;
     }
     unsigned char* inflatedBytes = nullptr;
-    const int inflatedLength = ZipUtils::gxInflateMemory(decoded.get(), decodedLength, &inflatedBytes);
+    const int inflatedLength = ZipUtils::gxInflateMemoryWithLimit(
+        decoded.get(), decodedLength, &inflatedBytes, kEmbeddedImageHint, kMaxEmbeddedImageBytes, "textureImageData");
     std::unique_ptr<unsigned char, FreeDeleter> inflated(inflatedBytes);
     if (!inflated || inflatedLength <= 0) {
         gxLog("GXParticleSystem: error ungzipping textureImageData");

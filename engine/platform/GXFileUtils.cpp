@@ -1,7 +1,9 @@
 #include "engine/platform/GXFileUtils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <typeinfo>
@@ -88,13 +90,22 @@ unsigned char* GXFileUtils::getFileData(const char* pszFileName, const char* psz
     std::unique_ptr<FILE, FileCloser> file(std::fopen(fullPath.c_str(), pszMode));
     long length = -1;
     struct stat info;
-    // A folder opens and seeks to an absurd length; it is no file to read.
-    if (file && ::fstat(::fileno(file.get()), &info) == 0 && !S_ISDIR(info.st_mode) &&
-        std::fseek(file.get(), 0, SEEK_END) == 0) {
-        length = std::ftell(file.get());
+    // The system's reason, so that a missing file reads apart from one the
+    // user may not read.
+    int error = file ? 0 : errno;
+    if (!error && ::fstat(::fileno(file.get()), &info) != 0) {
+        error = errno;
     }
-    if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
-        gxLog("Get data from file(%s) failed!", pszFileName);
+    // A folder opens and seeks to an absurd length; it is no file to read.
+    if (!error && S_ISDIR(info.st_mode)) {
+        error = EISDIR;
+    }
+    if (!error && (std::fseek(file.get(), 0, SEEK_END) != 0 || (length = std::ftell(file.get())) < 0 ||
+                   std::fseek(file.get(), 0, SEEK_SET) != 0)) {
+        error = errno;
+    }
+    if (error) {
+        gxLog("Get data from file(%s) failed! %s", pszFileName, std::strerror(error));
         return nullptr;
     }
     auto* buffer = new unsigned char[static_cast<size_t>(length)];

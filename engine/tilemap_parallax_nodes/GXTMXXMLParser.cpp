@@ -524,8 +524,12 @@ void GXTMXMapInfo::endData()
     unsigned char* tiles = nullptr;
     std::size_t length = 0;
     if (m_nLayerAttribs & (TMXLayerAttribGzip | TMXLayerAttribZlib)) {
-        const int inflated = ZipUtils::gxInflateMemoryWithHint(
-            decoded.get(), decodedLength, &tiles, static_cast<unsigned int>(std::min(expected, kMaxInflateHint)));
+        // The layer's size is known before inflating: a stream that holds
+        // more than that is refused as soon as it shows it.
+        const std::string what = "the tile data of layer '" + layer->m_sName + "'";
+        const int inflated = ZipUtils::gxInflateMemoryWithLimit(
+            decoded.get(), decodedLength, &tiles, static_cast<unsigned int>(std::min(expected, kMaxInflateHint)),
+            static_cast<unsigned int>(expected), what.c_str());
         if (!tiles) {
             gxLog("gx: TiledMap: inflate data error");
             return;

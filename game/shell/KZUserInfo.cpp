@@ -123,17 +123,23 @@ bool KZUserInfo::init()
     gx::gxLogDetail("INIT USERINFO");
     resetFields();
     CheckUserDataFile();
+    const std::string unreadable = m_bNewSave ? std::string() : unreadableReason();
     if (m_bNewSave) {
         // A first start is routine, not news on the terminal.
         gx::gxLogDetail("No save file at %s: a new save starts", m_sSavePath.c_str());
+        MakeNewUserData();
+    } else if (!unreadable.empty()) {
+        // Not a damaged save: the player's progress may be whole behind a
+        // permission, so it is neither read nor replaced.
+        gx::gxLog("[[[ERROR]]]The save file %s cannot be opened (%s): it is left untouched and this game is not saved",
+                  m_sSavePath.c_str(), unreadable.c_str());
+        m_bSavingOff = true;
         MakeNewUserData();
     } else {
         GX_SAFE_RELEASE(m_pSaveDict);
         m_pSaveDict = gx::GXDictionary::newWithContentsOfFile(m_sSavePath.c_str());
         if (!m_pSaveDict) {
-            gx::gxLog("[[[ERROR]]]The save file %s cannot be read as a dictionary: a new save replaces it",
-                      m_sSavePath.c_str());
-            MakeNewUserData();
+            replaceDamagedSave("it cannot be read as a dictionary");
         }
     }
     if (m_bNoTemplate) {
@@ -144,8 +150,7 @@ bool KZUserInfo::init()
         gx::GXObject* arsenal = m_pSaveDict->objectForKey("Arsenal");
         m_pArsenal = dynamic_cast<gx::GXDictionary*>(arsenal);
         if (arsenal && !m_pArsenal) {
-            gx::gxLog("[[[ERROR]]]Arsenal is not a dictionary");
-            MakeNewUserData();
+            replaceDamagedSave("Arsenal is not a dictionary");
         }
     }
     LoadArsenal();
@@ -183,6 +188,9 @@ bool KZUserInfo::init()
 bool KZUserInfo::WriteUserData()
 {
     gx::gxLogDetail("%s", m_sSavePath.c_str());
+    if (m_bSavingOff) {
+        return false;
+    }
     if (m_nWriteHold > 0) {
         m_bWritePending = true;
         return true;
@@ -276,13 +284,12 @@ void KZUserInfo::LoadCoin()
 {
     gx::GXString* plain = DecodeCoinString(textForKey("Coin"));
     if (!plain || plain->length() == 0) {
-        gx::gxLog("Coin Information is Null");
-        MakeNewUserData();
+        replaceDamagedSave("Coin Information is Null");
         return;
     }
     int coins = 0;
     if (!ReadCoinString(textForKey("Coin"), &coins)) {
-        MakeNewUserData();
+        replaceDamagedSave("the coin text fails its test");
         return;
     }
     m_nCoin = coins;
@@ -318,8 +325,7 @@ bool KZUserInfo::readArsenalRecords(bool& repaired)
         gx::GXObject* stored = m_pArsenal->objectForKey(key);
         gx::GXString* entry = dynamic_cast<gx::GXString*>(stored);
         if (stored && !entry) {
-            gx::gxLog("[[[ERROR]]]%s is not text", key.c_str());
-            MakeNewUserData();
+            replaceDamagedSave(key + " is not text");
             return false;
         }
         // Only this entry is repaired: the records after it are still read
@@ -339,16 +345,14 @@ bool KZUserInfo::readArsenalRecords(bool& repaired)
             text = DecodeExNameString(entry);
         }
         if (!text) {
-            gx::gxLog("[[[ERROR]]]Source info is null");
-            MakeNewUserData();
+            replaceDamagedSave("Source info is null");
             return false;
         }
         gx::GXArray* pieces = SplitString(text, ";");
         const bool parsed = m_aMonsterInfo[character].ParseMonsterInfo(character, pieces, false);
         pieces->release();
         if (!parsed) {
-            gx::gxLog("[[[ERROR]]]Monster Setting is not clean");
-            MakeNewUserData();
+            replaceDamagedSave("Monster Setting is not clean");
             return false;
         }
     }
@@ -362,8 +366,7 @@ bool KZUserInfo::readArsenalLists(const char* suffix, bool sets)
         gx::GXObject* stored = m_pArsenal->objectForKey(key);
         gx::GXString* entry = dynamic_cast<gx::GXString*>(stored);
         if (stored && !entry) {
-            gx::gxLog("[[[ERROR]]]%s is not text", key.c_str());
-            MakeNewUserData();
+            replaceDamagedSave(key + " is not text");
             return false;
         }
         if (!entry || (sets && entry->length() == 0)) {
@@ -384,8 +387,7 @@ bool KZUserInfo::readArsenalLists(const char* suffix, bool sets)
             text = DecodeExNameString(entry);
         }
         if (!text || (sets && text->length() == 0)) {
-            gx::gxLog(sets ? "[[[ERROR]]]Source SET info is null" : "[[[ERROR]]]Source PARTS info is null");
-            MakeNewUserData();
+            replaceDamagedSave(sets ? "Source SET info is null" : "Source PARTS info is null");
             return false;
         }
         gx::GXArray* pieces = SplitString(text, ";");
@@ -394,8 +396,7 @@ bool KZUserInfo::readArsenalLists(const char* suffix, bool sets)
             sets ? info.SetSetEquip(character, pieces, false) : info.SetPartsEquip(character, pieces, false);
         pieces->release();
         if (!taken) {
-            gx::gxLog("[[[ERROR]]]Monster Setting is not clean");
-            MakeNewUserData();
+            replaceDamagedSave("Monster Setting is not clean");
             return false;
         }
     }
@@ -406,8 +407,7 @@ void KZUserInfo::LoadUserStat()
 {
     int values[kStatCount] = {};
     if (!readInts(DecodeInfoString(textForKey("UserStat")), values, kStatCount) || values[0] != m_nCoin) {
-        gx::gxLog("COIN INFORMATION MISMATCH");
-        MakeNewUserData();
+        replaceDamagedSave("COIN INFORMATION MISMATCH");
         return;
     }
     std::memcpy(m_nUserStat, values, sizeof(values));
@@ -417,8 +417,7 @@ void KZUserInfo::LoadEnv()
 {
     gx::GXString* plain = DecodeInfoString(textForKey("Env"));
     if (!plain || plain->length() == 0) {
-        gx::gxLog("Env Information is Null");
-        MakeNewUserData();
+        replaceDamagedSave("Env Information is Null");
         return;
     }
     gx::GXArray* pieces = SplitString(plain, ";");
@@ -462,12 +461,9 @@ void KZUserInfo::LoadEnv()
                          element[12] - m_nCoin != element[11] || element[14] - m_nCoin != achievementSum() ||
                          !ranksRead;
     if (damaged) {
-        if (enough && element[11] != userStatSum()) {
-            gx::gxLog("[[[ERROR]]]ENV info is null[%d %d]", element[11], userStatSum());
-        } else {
-            gx::gxLog("[[[ERROR]]]ENV info is null");
-        }
-        MakeNewUserData();
+        replaceDamagedSave(enough && element[11] != userStatSum()
+                               ? format("ENV info is null[%d %d]", element[11], userStatSum())
+                               : std::string("ENV info is null"));
         return;
     }
     gx::gxLogDetail("GETENV END");

@@ -17,7 +17,8 @@ class KZUserInfo : public gx::GXNode {
 public:
     static KZUserInfo* sharedInstance();
     // Owned by the caller. Null, with a log line, when neither the save nor
-    // the template can give a save dictionary.
+    // the template can give a save dictionary. A save that exists but cannot
+    // be opened is left as it is, and nothing of this run is saved.
     static KZUserInfo* create();
 
     KZUserInfo();
@@ -128,6 +129,13 @@ private:
     bool readArsenalRecords(bool& repaired);
     bool readArsenalLists(const char* suffix, bool sets);
     bool readEnr();
+    // The file side of a start (KZUserInfoFile.cpp): a save that cannot be
+    // opened is never replaced, and a damaged one is kept beside its
+    // replacement.
+    std::string unreadableReason() const;
+    void replaceDamagedSave(const std::string& what);
+    bool keepDamagedSave(std::string& keptAs, std::string& failure);
+    void pruneDamagedCopies() const;
     gx::GXString* envText();
     int enrSum() const;
     int achievementSum() const;
@@ -137,4 +145,6 @@ private:
     bool m_bWritePending = false;
     bool m_bNoTemplate = false;
     bool m_bMakingNew = false;
+    // Set when the save cannot be opened: the game plays on, nothing is written.
+    bool m_bSavingOff = false;
 };

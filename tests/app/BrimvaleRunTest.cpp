@@ -114,7 +114,9 @@ TEST_F(BrimvaleRunTest, ABrokenSaveStartsAFreshOneAndSaysSo)
         gx::test::GXTempDir::writeAt(savePath(), c.contents);
         const gx::test::GXRunResult run = runGame(GX_BRIMVALE_PROGRAM, arguments());
         ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find("a new save replaces it"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("a new save replaces it, the old file is kept as " + savePath() + ".damaged-"),
+                  std::string::npos)
+            << run.output;
         EXPECT_EQ(savedCoins(), 100);
     }
 }

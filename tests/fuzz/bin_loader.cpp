@@ -9,13 +9,20 @@
 
 namespace {
 
-size_t walk(const gx::extension::BinLoader& loader, const gx::extension::BinNode& node)
+// Without recursion: a tree may be nested as deep as its input is long.
+size_t walk(const gx::extension::BinLoader& loader, const gx::extension::BinNode& root)
 {
-    size_t sum = std::strlen(node.GetName(&loader)) + std::strlen(node.GetValue(&loader)) +
-                 static_cast<size_t>(node.GetType(&loader));
-    const gx::extension::BinNode* children = node.GetChildArray(&loader);
-    for (int i = 0; i < node.GetChildNum(); ++i) {
-        sum += walk(loader, children[i]);
+    size_t sum = 0;
+    std::vector<const gx::extension::BinNode*> pending{&root};
+    while (!pending.empty()) {
+        const gx::extension::BinNode& node = *pending.back();
+        pending.pop_back();
+        sum += std::strlen(node.GetName(&loader)) + std::strlen(node.GetValue(&loader)) +
+               static_cast<size_t>(node.GetType(&loader));
+        const gx::extension::BinNode* children = node.GetChildArray(&loader);
+        for (int i = 0; i < node.GetChildNum(); ++i) {
+            pending.push_back(&children[i]);
+        }
     }
     return sum;
 }

@@ -21,6 +21,7 @@
 #include "extensions/studio/components/GXComRender.h"
 #include "extensions/studio/readers/BinLoader.h"
 #include "tests/fuzz/FuzzGLContext.h"
+#include "tests/harness/GXCompressedFiles.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
 
@@ -45,6 +46,26 @@ void prepareScratchFolder()
         std::string base = std::string(name).substr(std::string(name).rfind('/') + 1);
         gx::test::GXTempDir::writeAt(scratch.file(base), gx::test::readFile(gx::test::resourcePath(name)));
     }
+    // Files nested deeper than a stack could follow, and a particle list whose
+    // image inflates past the largest texture, for entries to name.
+    constexpr int kDeep = 100000;
+    gx::test::GXTempDir::writeAt(scratch.file("deep.json"), std::string(kDeep, '[') + std::string(kDeep, ']'));
+    std::string panels = R"({"version":"1.2.0.0","widgetTree":)";
+    for (int i = 1; i < kDeep; ++i) {
+        panels += R"({"classname":"Panel","children":[)";
+    }
+    panels += R"({"classname":"Panel"})";
+    for (int i = 1; i < kDeep; ++i) {
+        panels += "]}";
+    }
+    gx::test::GXTempDir::writeAt(scratch.file("deep-layout.json"), panels + "}");
+    const std::string image = gx::test::base64Of(gx::test::deflatedZeros(70 * 1024 * 1024, 31));
+    gx::test::GXTempDir::writeAt(scratch.file("bomb.plist"),
+                                 R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
+                                 R"(<key>maxParticles</key><real>5</real>)"
+                                 R"(<key>textureFileName</key><string>bomb.png</string>)"
+                                 R"(<key>textureImageData</key><string>)" +
+                                     image + "</string></dict></plist>");
     gx::GXFileUtils::sharedFileUtils()->setSearchPaths({scratch.file("")});
 }
 
@@ -130,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         entry.pBinLoader = &loader;
     } else {
         bytes.push_back('\0');
-        if (document.Parse(bytes.data()).HasParseError() || !confineJson(document)) {
+        // Without recursion, as the readers of scene files parse.
+        if (document.Parse<rapidjson::kParseIterativeFlag>(bytes.data()).HasParseError() || !confineJson(document)) {
             return 0;
         }
         entry.pJsonValue = &document;

@@ -15,8 +15,6 @@
 
 #include "engine/GXConfiguration.h"
 #include "engine/foundation/GXAutoreleasePool.h"
-#include "engine/foundation/GXDictionary.h"
-#include "engine/foundation/GXString.h"
 #include "engine/particle_nodes/GXParticleSystemQuad.h"
 #include "engine/platform/GXFileUtils.h"
 #include "engine/textures/GXTextureCache.h"
@@ -45,19 +43,6 @@ std::string listPath()
     return s_folder + "/list.plist";
 }
 
-// Counts the allocator would refuse outright are the allocator's business,
-// not the reader's: lists asking for them are skipped.
-bool modestCount(const std::string& path)
-{
-    gx::GXDictionary* dictionary = gx::GXDictionary::newWithContentsOfFile(path.c_str());
-    if (!dictionary) {
-        return true;
-    }
-    const int count = dictionary->stringForKey("maxParticles")->intValue();
-    dictionary->release();
-    return count <= 2000;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -74,15 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!ready || !file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
         std::abort();
     }
-    if (modestCount(path)) {
-        gx::GXFileUtils::sharedFileUtils()->setSearchPaths({s_folder});
-        for (const char* name : {path.c_str(), "list.plist"}) {
-            if (gx::GXParticleSystemQuad* system = gx::GXParticleSystemQuad::create(name)) {
-                system->update(0.25f);
-                system->update(0.25f);
-            }
-            gx::GXTextureCache::purgeSharedTextureCache();
+    // Any count may be tried: the reader refuses those beyond what a list
+    // may ask for before allocating anything.
+    gx::GXFileUtils::sharedFileUtils()->setSearchPaths({s_folder});
+    for (const char* name : {path.c_str(), "list.plist"}) {
+        if (gx::GXParticleSystemQuad* system = gx::GXParticleSystemQuad::create(name)) {
+            system->update(0.25f);
+            system->update(0.25f);
         }
+        gx::GXTextureCache::purgeSharedTextureCache();
     }
     gx::GXAutoreleasePoolManager::sharedManager()->popPool();
     gx::GXTextureCache::purgeSharedTextureCache();

@@ -4,6 +4,7 @@
 
 #include "extensions/studio/readers/GUIReader.h"
 #include "extensions/studio/widgets/Layout.h"
+#include "tests/harness/GXLogCapture.h"
 #include "tests/layout_readers/LayoutReaderTestSupport.h"
 
 namespace gx::test {
@@ -28,26 +29,32 @@ TEST(GUIReaderVersionTest, VersionTextsGiveTheirNumbers)
 
 TEST_F(LayoutReaderTest, AMissingFileIsReportedUnderTheNameGiven)
 {
+    // Through the log, which the game's --quiet silences, never straight to
+    // the terminal.
+    GXLogCapture log;
     testing::internal::CaptureStdout();
     EXPECT_EQ(GUIReader::sharedReader()->createWidgetFromJsonFile("UI/nowhere/none.json"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "read json file[UI/nowhere/none.json] error!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(log.contains("read json file[UI/nowhere/none.json] error!"));
     EXPECT_EQ(GUIReader::sharedReader()->createWidgetFromBinaryFile("UI/nowhere/none.csb"), nullptr);
 }
 
 TEST_F(LayoutReaderTest, DesignSizesAreRecordedUnderTheNameReadAndForgottenByAPurge)
 {
     const std::string panel = R"({"classname":"Panel","options":{"width":10,"height":10}})";
-    testing::internal::CaptureStdout();
+    GXLogCapture sizedLog;
     ASSERT_NE(readJson(layoutOf(panel), "sized.json"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(sizedLog.contains("Read design size error!"));
     const std::string sizedName = m_dir.file("sized.json");
     EXPECT_TRUE(GUIReader::sharedReader()->getFileDesignSize(sizedName.c_str()).equals(GXSize(480, 320)));
 
+    GXLogCapture unsizedLog;
     testing::internal::CaptureStdout();
     ASSERT_NE(readJson(R"({"version":"1.2.0.0","designWidth":0,"designHeight":640,"widgetTree":)" + panel + "}",
                        "unsized.json"),
               nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Read design size error!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(unsizedLog.contains("Read design size error!"));
     EXPECT_TRUE(
         GUIReader::sharedReader()->getFileDesignSize(m_dir.file("unsized.json").c_str()).equals(GXSize(960, 640)));
 
@@ -66,9 +73,7 @@ TEST_F(LayoutReaderTest, ARootWithoutSizeTakesTheDesignSizeEvenAZeroOne)
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->getSize().equals(GXSize(480, 320)));
 
-    testing::internal::CaptureStdout();
     root = readJson(R"({"version":"1.2.0.0","designWidth":0,"designHeight":200,"widgetTree":)" + bare + "}");
-    testing::internal::GetCapturedStdout();
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->getSize().equals(GXSize(0, 200)));
 }
@@ -92,9 +97,7 @@ TEST_F(LayoutReaderTest, FilesThatGiveNoTree)
         {"no class name", layoutOf(R"({"options":{}})")},
     };
     for (const auto& c : cases) {
-        testing::internal::CaptureStdout();
         EXPECT_EQ(readJson(c.json), nullptr) << c.what;
-        testing::internal::GetCapturedStdout();
     }
     for (const auto& c : cases) {
         if (c.hasBinaryTwin) {

@@ -218,12 +218,16 @@ TEST_F(FileUtilsTest, GetFileDataReadsWholeFiles)
     EXPECT_EQ(size, 0u);
     delete[] data;
 
-    for (const char* unreadable : {"missing.txt", "data"}) {
+    const struct {
+        const char* name;
+        const char* reason;
+    } unreadable[] = {{"missing.txt", "No such file or directory"}, {"data", "Is a directory"}};
+    for (const auto& c : unreadable) {
         test::GXLogCapture log;
         size = 99;
-        EXPECT_EQ(files.getFileData(unreadable, "rb", &size), nullptr) << unreadable;
+        EXPECT_EQ(files.getFileData(c.name, "rb", &size), nullptr) << c.name;
         EXPECT_EQ(size, 0u);
-        EXPECT_TRUE(log.contains(std::string("Get data from file(") + unreadable + ") failed!"));
+        EXPECT_TRUE(log.contains(std::string("Get data from file(") + c.name + ") failed! " + c.reason)) << c.name;
     }
 }
 

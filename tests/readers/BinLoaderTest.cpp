@@ -10,6 +10,9 @@
 #include <rapidjson/document.h>
 
 #include "extensions/studio/readers/BinLoader.h"
+#include "tests/harness/GXCompressedFiles.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXPeakAllocation.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
 
@@ -291,6 +294,51 @@ TEST(BinLoaderTest, RefusesEveryCutOrCorruptedFileWithoutATree)
         EXPECT_FALSE(loader.ReadBinaryBuffer(broken.data(), broken.size()));
         EXPECT_EQ(loader.GetRootBinNode(), nullptr);
         EXPECT_EQ(loader.GetStringPool(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace gx::test
+
+namespace gx::test {
+namespace {
+
+// A header whose data size is a claim the compressed bytes do not keep: the
+// loader grows its block only as inflated bytes arrive, so the claim alone
+// costs nothing, however large.
+TEST(BinLoaderTest, AClaimedSizeCostsNothingUntilTheDataArrives)
+{
+    const struct {
+        size_t body;
+        const char* reason;
+    } cases[] = {
+        {4000000, "BinLoader: the header promises more data than a tree file may hold"},
+        {1000000, "BinLoader: the compressed data does not inflate to its size"},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned char> content(c.body);
+        for (size_t i = 0; i < content.size(); ++i) {
+            content[i] = static_cast<unsigned char>(i * 131 + i / 977);
+        }
+        const std::vector<unsigned char> stream = deflateWith(content, 15, 0);
+        BinFileHeader fields{};
+        fields.m_compressedSize = static_cast<uint32_t>(stream.size());
+        fields.m_dataSize = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(stream.size()) * 1032, 0xffffffffu));
+        std::vector<char> file(sizeof(fields) + stream.size());
+        std::memcpy(file.data(), &fields, sizeof(fields));
+        std::memcpy(file.data() + sizeof(fields), stream.data(), stream.size());
+
+        GXLogCapture log;
+        BinLoader loader;
+        size_t peak = 0;
+        {
+            GXPeakAllocation measure;
+            EXPECT_FALSE(loader.ReadBinaryBuffer(file.data(), file.size())) << c.body;
+            peak = measure.peakBytes();
+        }
+        EXPECT_LT(peak, size_t(100) * 1024 * 1024) << c.body;
+        EXPECT_EQ(loader.GetRootBinNode(), nullptr);
+        EXPECT_TRUE(log.contains(c.reason)) << c.body;
     }
 }
 

@@ -9,7 +9,9 @@
 #include "engine/foundation/GXString.h"
 #include "engine/tilemap_parallax_nodes/GXTMXObjectGroup.h"
 #include "engine/tilemap_parallax_nodes/GXTMXXMLParser.h"
+#include "tests/harness/GXCompressedFiles.h"
 #include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXPeakAllocation.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
 
@@ -125,6 +127,41 @@ TEST_F(TMXMapInfoTest, AnExternalTilesetTakesItsFirstGIDFromTheMap)
     auto* tileset = static_cast<GXTMXTilesetInfo*>(info->getTilesets()->objectAtIndex(0));
     EXPECT_EQ(tileset->m_uFirstGid, 10u);
     EXPECT_EQ(tileset->m_sSourceImage, resourcePath("maps/tiles.png"));
+}
+
+}  // namespace
+}  // namespace gx::test
+
+namespace gx::test {
+namespace {
+
+// A layer's tiles take width x height x 4 bytes: data that inflates to more
+// is refused as soon as it shows it, however much more it holds.
+TEST_F(TMXMapInfoTest, TileDataInflatingPastItsLayerIsRefusedEarly)
+{
+    const std::string map = readFile(resourcePath("maps/ortho_zlib.tmx"));
+    const std::string open = "compression=\"zlib\">\n   ";
+    const size_t start = map.find(open) + open.size();
+    const size_t end = map.find("\n  </data>", start);
+    const size_t layerBytes = 10 * 8 * 4;
+    for (size_t length : {layerBytes + 1, size_t(200) * 1024 * 1024}) {
+        std::string changed = map;
+        changed.replace(start, end - start, base64Of(deflatedZeros(length, 15)));
+        const std::string path = m_dir.write("bomb.tmx", changed);
+        GXLogCapture log;
+        size_t peak = 0;
+        {
+            GXPeakAllocation measure;
+            GXTMXMapInfo::formatWithTMXFile(path.c_str());
+            peak = measure.peakBytes();
+        }
+        EXPECT_LT(peak, size_t(100) * 1024 * 1024) << length;
+        EXPECT_TRUE(
+            log.contains("gx: ZipUtils: the tile data of layer 'ground' inflates to more than 320 bytes: "
+                         "refused"))
+            << length;
+        GXAutoreleasePoolManager::sharedManager()->popPool();
+    }
 }
 
 }  // namespace

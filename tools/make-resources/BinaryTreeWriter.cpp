@@ -239,7 +239,9 @@ private:
 std::vector<uint8_t> makeBinaryTree(const std::string& json, bool compressed)
 {
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
+    // Without recursion, so that tests can encode trees nested deeper than
+    // any stack holds.
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (document.HasParseError()) {
         throw std::runtime_error("a binary tree's JSON does not parse");
     }

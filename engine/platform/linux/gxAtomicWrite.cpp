@@ -1,6 +1,7 @@
 #include "engine/platform/linux/gxAtomicWrite.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -34,14 +35,33 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
-// The replacement keeps the permissions of the file it replaces.
+// The process's umask, read without changing it (setting it to read it back
+// would race with files made meanwhile on other threads).
+mode_t currentUmask()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    unsigned int mask = 022;
+    if (status) {
+        char line[256];
+        while (std::fgets(line, sizeof(line), status)) {
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    return static_cast<mode_t>(mask);
+}
+
+// The replacement keeps the permissions of the file it replaces; a new file
+// gets the normal ones, as any file the user makes would.
 mode_t modeFor(const std::string& path)
 {
     struct stat info;
     if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
         return info.st_mode & 07777;
     }
-    return 0644;
+    return 0644 & ~currentUmask();
 }
 
 std::string folderOf(const std::string& path)

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXFileUtils.h"
@@ -25,6 +27,10 @@ constexpr unsigned long long kDeflateMaxRatio = 1032;
 // Window bits 15 plus 32: zlib and gzip headers are both detected.
 constexpr int kWindowBitsAutoDetect = 15 + 32;
 
+struct FreeBytes {
+    void operator()(unsigned char* bytes) const { std::free(bytes); }
+};
+
 struct MallocBuffer {
     unsigned char* data = nullptr;
     ~MallocBuffer() { std::free(data); }
@@ -36,28 +42,62 @@ struct MallocBuffer {
     }
 };
 
-int inflateInto(const unsigned char* in, unsigned int inLength, MallocBuffer& buffer, unsigned int hint,
-                unsigned int* outLength)
-{
-    unsigned int bufferSize = hint > 0 ? hint : 1;
-    buffer.data = static_cast<unsigned char*>(std::malloc(bufferSize));
-    if (!buffer.data) {
-        return Z_MEM_ERROR;
-    }
+// zlib's codes are all small: this one says the stream holds more than its
+// limit.
+constexpr int kOverLimit = -1000;
+constexpr unsigned int kMaxInflatedLength = 1u << 30;
 
+// Inflates into blocks that grow only as output arrives, each as large as
+// all before it, so a stream that lies about its size holds no more memory
+// than it really inflates to, and never more than maxLength bytes; a stream
+// with a byte beyond maxLength is refused. The blocks are joined at the end.
+int inflateInto(const unsigned char* in, unsigned int inLength, MallocBuffer& buffer, unsigned int hint,
+                unsigned int maxLength, unsigned int* outLength)
+{
     z_stream stream{};
     stream.next_in = const_cast<Bytef*>(in);
     stream.avail_in = inLength;
-    stream.next_out = buffer.data;
-    stream.avail_out = bufferSize;
-
     int err = inflateInit2(&stream, kWindowBitsAutoDetect);
     if (err != Z_OK) {
         return err;
     }
-
+    std::vector<std::unique_ptr<unsigned char, FreeBytes>> blocks;
+    std::vector<unsigned int> blockLengths;
+    unsigned int total = 0;
+    unsigned int nextSize = std::max(1u, std::min(hint, maxLength));
     for (;;) {
+        if (stream.avail_out == 0) {
+            if (total == maxLength) {
+                // Full: one more byte of output means the stream is too long.
+                unsigned char extra = 0;
+                stream.next_out = &extra;
+                stream.avail_out = 1;
+                err = inflate(&stream, Z_NO_FLUSH);
+                if (stream.avail_out == 0) {
+                    inflateEnd(&stream);
+                    return kOverLimit;
+                }
+                if (err == Z_STREAM_END) {
+                    break;
+                }
+                inflateEnd(&stream);
+                return err == Z_OK || err == Z_BUF_ERROR ? Z_BUF_ERROR : err;
+            }
+            const unsigned int size = std::min(nextSize, maxLength - total);
+            blocks.emplace_back(static_cast<unsigned char*>(std::malloc(size)));
+            if (!blocks.back()) {
+                inflateEnd(&stream);
+                return Z_MEM_ERROR;
+            }
+            blockLengths.push_back(0);
+            stream.next_out = blocks.back().get();
+            stream.avail_out = size;
+            nextSize = total + size;
+        }
+        const unsigned int before = stream.avail_out;
         err = inflate(&stream, Z_NO_FLUSH);
+        blockLengths.back() += before - stream.avail_out;
+        total += before - stream.avail_out;
         if (err == Z_STREAM_END) {
             break;
         }
@@ -68,33 +108,30 @@ int inflateInto(const unsigned char* in, unsigned int inLength, MallocBuffer& bu
             inflateEnd(&stream);
             return err;
         }
-        if (stream.avail_out > 0) {
-            // Input exhausted before the end marker: the stream is truncated,
-            // and growing the buffer would never help.
-            if (stream.avail_in == 0 || err == Z_BUF_ERROR) {
-                inflateEnd(&stream);
-                return Z_BUF_ERROR;
-            }
-            continue;
-        }
-        if (bufferSize > static_cast<unsigned int>(INT_MAX) / 2) {
+        // Input exhausted before the end marker: the stream is truncated,
+        // and more room would never help.
+        if (stream.avail_out > 0 && (stream.avail_in == 0 || err == Z_BUF_ERROR)) {
             inflateEnd(&stream);
-            return Z_MEM_ERROR;
+            return Z_BUF_ERROR;
         }
-        auto* grown = static_cast<unsigned char*>(std::realloc(buffer.data, bufferSize * 2));
-        if (!grown) {
-            gxLog("gx: ZipUtils: realloc failed");
-            inflateEnd(&stream);
-            return Z_MEM_ERROR;
-        }
-        buffer.data = grown;
-        stream.next_out = buffer.data + bufferSize;
-        stream.avail_out = bufferSize;
-        bufferSize *= 2;
     }
-
-    *outLength = bufferSize - stream.avail_out;
-    return inflateEnd(&stream);
+    err = inflateEnd(&stream);
+    if (blocks.size() == 1) {
+        buffer.data = blocks.front().release();
+    } else {
+        buffer.data = static_cast<unsigned char*>(std::malloc(std::max(1u, total)));
+        if (!buffer.data) {
+            return Z_MEM_ERROR;
+        }
+        unsigned int at = 0;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            std::memcpy(buffer.data + at, blocks[i].get(), blockLengths[i]);
+            at += blockLengths[i];
+            blocks[i].reset();
+        }
+    }
+    *outLength = total;
+    return err;
 }
 
 // Inflates no more than the first capacity bytes of a zlib stream; the count
@@ -136,14 +173,24 @@ int ZipUtils::gxInflateMemory(const unsigned char* in, unsigned int inLength, un
 int ZipUtils::gxInflateMemoryWithHint(const unsigned char* in, unsigned int inLength, unsigned char** out,
                                       unsigned int outLengthHint)
 {
+    return gxInflateMemoryWithLimit(in, inLength, out, outLengthHint, kMaxInflatedLength, "the compressed data");
+}
+
+int ZipUtils::gxInflateMemoryWithLimit(const unsigned char* in, unsigned int inLength, unsigned char** out,
+                                       unsigned int outLengthHint, unsigned int maxLength, const char* what)
+{
     MallocBuffer buffer;
     unsigned int outLength = 0;
-    int err = inflateInto(in, inLength, buffer, outLengthHint, &outLength);
+    maxLength = std::min(maxLength, static_cast<unsigned int>(INT_MAX));
+    int err = inflateInto(in, inLength, buffer, outLengthHint, maxLength, &outLength);
     if (err == Z_OK && outLength > 0) {
         *out = buffer.release();
         return static_cast<int>(outLength);
     }
     switch (err) {
+    case kOverLimit:
+        gxLog("gx: ZipUtils: %s inflates to more than %u bytes: refused", what, maxLength);
+        break;
     case Z_VERSION_ERROR:
         gxLog("gx: ZipUtils: Incompatible zlib version!");
         break;

@@ -18,6 +18,13 @@ public:
     static int gxInflateMemory(const unsigned char* in, unsigned int inLength, unsigned char** out);
     static int gxInflateMemoryWithHint(const unsigned char* in, unsigned int inLength, unsigned char** out,
                                        unsigned int outLengthHint);
+    // The same for a stream whose largest sensible size is known: one that
+    // inflates past maxLength bytes is refused, with a log line naming what
+    // it is, having held no more than that. Memory grows only as inflated
+    // bytes arrive, so a length the caller was told and cannot trust costs
+    // nothing until the stream delivers it.
+    static int gxInflateMemoryWithLimit(const unsigned char* in, unsigned int inLength, unsigned char** out,
+                                        unsigned int outLengthHint, unsigned int maxLength, const char* what);
 
     // Reads a whole gzip file. Returns its inflated length or -1.
     static int gxInflateGZipFile(const char* pszPath, unsigned char** out);

@@ -54,7 +54,8 @@ bool GXComAttribute::readFromData(void* pData)
     if (!readComponentFile(fields.path, "r", text)) {
         return false;
     }
-    return !m_doc.Parse(text.c_str()).HasParseError();
+    // Parsed without recursion, so that deeply nested text cannot exhaust the stack.
+    return !m_doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str()).HasParseError();
 }
 
 }  // namespace gx::extension

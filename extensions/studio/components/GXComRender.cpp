@@ -55,8 +55,10 @@ bool armatureNameFromJson(const std::string& path, std::string& name)
 {
     std::string text;
     rapidjson::Document document;
-    if (!readComponentFile(path, "r", text) || document.Parse(text.c_str()).HasParseError()) {
-        gxLog("read json file[%s] error!\n", path.c_str());
+    // Parsed without recursion, so that deeply nested text cannot exhaust the stack.
+    if (!readComponentFile(path, "r", text) ||
+        document.Parse<rapidjson::kParseIterativeFlag>(text.c_str()).HasParseError()) {
+        gxLog("read json file[%s] error!", path.c_str());
         return false;
     }
     JsonHelper* pHelper = JsonHelper::sharedHelper();

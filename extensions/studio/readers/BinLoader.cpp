@@ -1,11 +1,10 @@
 #include "extensions/studio/readers/BinLoader.h"
 
-#include <zlib.h>
-
 #include <cstring>
 #include <vector>
 
 #include "engine/platform/GXCommon.h"
+#include "engine/support/zip_support/ZipUtils.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "binary tree files are read in place as little-endian");
 
@@ -18,6 +17,9 @@ constexpr size_t kHeaderSize = sizeof(BinFileHeader);
 // two bits), so a header that promises more than that from its compressed
 // bytes is lying, and is refused before anything is allocated for it.
 constexpr uint64_t kMaxInflateRatio = 1032;
+// The inflater's lengths are ints.
+constexpr uint64_t kMaxDataSize = 0x7fffffff;
+constexpr unsigned int kInflateHint = 256 * 1024;
 
 // Checks, before anything is read through them, that every record and text
 // the tree can lead to lies inside the data region, and that the nodes form
@@ -213,7 +215,7 @@ bool BinLoader::ReadBinaryBuffer(char* pBuffer, size_t length)
     const uint64_t dataSize = pHeader->m_dataSize;
     const uint64_t stored = length - kHeaderSize;
     char* pData = pBuffer + kHeaderSize;
-    std::unique_ptr<char[]> pInflated;
+    std::unique_ptr<char, FreeChars> pInflated;
     if (pHeader->m_compressedSize == 0) {
         if (dataSize > stored) {
             gxLog("BinLoader: the file is cut short of its data");
@@ -228,11 +230,18 @@ bool BinLoader::ReadBinaryBuffer(char* pBuffer, size_t length)
             gxLog("BinLoader: the header promises more data than its compressed bytes can hold");
             return false;
         }
-        pInflated = std::make_unique<char[]>(dataSize + 1);
-        uLongf inflatedSize = static_cast<uLongf>(dataSize);
-        const int result = uncompress(reinterpret_cast<Bytef*>(pInflated.get()), &inflatedSize,
-                                      reinterpret_cast<const Bytef*>(pData), pHeader->m_compressedSize);
-        if (result != Z_OK || inflatedSize != dataSize) {
+        if (dataSize > kMaxDataSize || pHeader->m_compressedSize > kMaxDataSize) {
+            gxLog("BinLoader: the header promises more data than a tree file may hold");
+            return false;
+        }
+        // The header's size is only a claim: memory grows as inflated bytes
+        // arrive, and never past the claim.
+        unsigned char* inflated = nullptr;
+        const int inflatedSize = ZipUtils::gxInflateMemoryWithLimit(
+            reinterpret_cast<const unsigned char*>(pData), static_cast<unsigned int>(pHeader->m_compressedSize),
+            &inflated, kInflateHint, static_cast<unsigned int>(dataSize), "the binary tree file's data");
+        pInflated.reset(reinterpret_cast<char*>(inflated));
+        if (!pInflated || static_cast<uint64_t>(inflatedSize) != dataSize) {
             gxLog("BinLoader: the compressed data does not inflate to its size");
             return false;
         }

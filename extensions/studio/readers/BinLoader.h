@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace gx::extension {
@@ -76,6 +77,11 @@ static_assert(sizeof(BinObjectDesc) == 12, "an object descriptor is 12 bytes on 
 static_assert(sizeof(BinAttribDesc) == 8, "an attribute descriptor is 8 bytes on disk");
 static_assert(sizeof(BinNode) == 16, "a node is 16 bytes on disk");
 
+// Frees what the inflater allocated.
+struct FreeChars {
+    void operator()(char* bytes) const { std::free(bytes); }
+};
+
 // Attaches a binary tree file held in memory and reads it in place. The
 // caller's buffer must stay alive and writable while the loader and anything
 // taken from it are in use; a compressed file is inflated into a block the
@@ -105,7 +111,7 @@ private:
     BinNode* m_pRootNode;
     BinObjectDesc* m_pObjectDescs;
     char* m_pData;
-    std::unique_ptr<char[]> m_pInflatedData;
+    std::unique_ptr<char, FreeChars> m_pInflatedData;
 };
 
 }  // namespace gx::extension

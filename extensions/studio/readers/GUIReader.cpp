@@ -1,12 +1,12 @@
 #include "extensions/studio/readers/GUIReader.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "engine/foundation/GXGeometryStrings.h"
 #include "engine/foundation/GXString.h"
+#include "engine/platform/GXCommon.h"
 #include "engine/platform/GXFileUtils.h"
 #include "extensions/studio/readers/BinLoader.h"
 #include "extensions/studio/readers/JsonHelper.h"
@@ -106,7 +106,7 @@ ui::Widget* GUIReader::createWidgetFromJsonFile(const char* fileName)
     unsigned long size = 0;
     std::unique_ptr<unsigned char[]> data(GXFileUtils::sharedFileUtils()->getFileData(fullPath.c_str(), "r", &size));
     if (!data || size == 0 || data[0] == '\0') {
-        std::printf("read json file[%s] error!\n", fileName);
+        gxLog("read json file[%s] error!", fileName);
         return nullptr;
     }
     const std::string text(reinterpret_cast<const char*>(data.get()), size);

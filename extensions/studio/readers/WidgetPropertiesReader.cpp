@@ -1,9 +1,13 @@
 #include "extensions/studio/readers/WidgetPropertiesReader.h"
 
-#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/GXDirector.h"
+#include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
+#include "extensions/studio/readers/BinLoader.h"
 #include "extensions/studio/readers/GUIReader.h"
 #include "extensions/studio/readers/JsonHelper.h"
 #include "extensions/studio/readers/ObjectFactory.h"
@@ -34,6 +38,64 @@ GXSize WidgetPropertiesReader::designSize(float width, float height)
     return GXSize(width, height);
 }
 
+namespace {
+
+void logTooDeep(const char* fileName)
+{
+    gxLog("gx: layout %s nests its widgets more than %d levels deep: refused", fileName ? fileName : "",
+          WidgetPropertiesReader::kMaxWidgetDepth);
+}
+
+}  // namespace
+
+bool WidgetPropertiesReader::jsonTreeWithinDepth(const rapidjson::Value& tree, const char* fileName)
+{
+    JsonHelper* h = JsonHelper::sharedHelper();
+    std::vector<std::pair<const rapidjson::Value*, int>> pending{{&tree, 1}};
+    while (!pending.empty()) {
+        const auto [widget, depth] = pending.back();
+        pending.pop_back();
+        const int childCount = h->getArrayCount(*widget, "children");
+        if (childCount > 0 && depth == kMaxWidgetDepth) {
+            logTooDeep(fileName);
+            return false;
+        }
+        for (int i = 0; i < childCount; ++i) {
+            pending.emplace_back(&h->getSubValueFromArray(*widget, "children", i), depth + 1);
+        }
+    }
+    return true;
+}
+
+bool WidgetPropertiesReader::binaryTreeWithinDepth(BinLoader* pLoader, BinNode* pTree, const char* fileName)
+{
+    // A widget's attributes hold its "children", a list whose records are
+    // widgets; the loader has made sure the nodes form a tree.
+    std::vector<std::pair<BinNode*, int>> pending{{pTree, 1}};
+    while (!pending.empty()) {
+        const auto [widget, depth] = pending.back();
+        pending.pop_back();
+        BinNode* attributes = widget->GetChildArray(pLoader);
+        for (int i = 0; i < widget->GetChildNum(); ++i) {
+            if (std::strcmp(attributes[i].GetName(pLoader), "children") != 0 || attributes[i].GetType(pLoader) != 4) {
+                continue;
+            }
+            BinNode* children = attributes[i].GetChildArray(pLoader);
+            for (int j = 0; j < attributes[i].GetChildNum(); ++j) {
+                if (children[j].GetType(pLoader) != 3) {
+                    continue;
+                }
+                if (depth == kMaxWidgetDepth) {
+                    logTooDeep(fileName);
+                    return false;
+                }
+                pending.emplace_back(&children[j], depth + 1);
+            }
+        }
+    }
+    return true;
+}
+
 ui::Widget* WidgetPropertiesReader::createWidgetTree(const rapidjson::Value& data, const char* fullPath,
                                                      const char* fileName)
 {
@@ -49,10 +111,14 @@ ui::Widget* WidgetPropertiesReader::createWidgetTree(const rapidjson::Value& dat
     const float designWidth = h->getFloatValue(data, "designWidth");
     const float designHeight = h->getFloatValue(data, "designHeight");
     if (designWidth <= 0.0f || designHeight <= 0.0f) {
-        std::printf("Read design size error!\n");
+        gxLog("Read design size error!");
     }
     GUIReader::sharedReader()->setFileDesignSize(fileName, designSize(designWidth, designHeight));
-    ui::Widget* root = createWidgetFromJsonValue(h->getSubValue(data, "widgetTree"));
+    const rapidjson::Value& tree = h->getSubValue(data, "widgetTree");
+    if (!jsonTreeWithinDepth(tree, fileName)) {
+        return nullptr;
+    }
+    ui::Widget* root = createWidgetFromJsonValue(tree);
     if (!root) {
         return nullptr;
     }

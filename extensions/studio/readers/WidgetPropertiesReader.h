@@ -44,9 +44,20 @@ public:
     // The reader of the widget's most specific class that has one.
     static std::string readerNameForWidget(ui::Widget* widget);
 
+    // The most levels a layout may nest its widgets: far above any real
+    // layout, and shallow enough that building, drawing and releasing the
+    // tree, each of which goes down one call a level, stay well within the
+    // stack.
+    static constexpr int kMaxWidgetDepth = 1000;
+
 protected:
     // The design size a file records: the window's when either side is missing.
     static GXSize designSize(float width, float height);
+    // True when the widget tree nests no deeper than kMaxWidgetDepth;
+    // otherwise false, with a log line naming the file. Walked without
+    // recursion, before anything is built.
+    static bool jsonTreeWithinDepth(const rapidjson::Value& tree, const char* fileName);
+    static bool binaryTreeWithinDepth(BinLoader* pLoader, BinNode* pTree, const char* fileName);
 
     std::string m_strFilePath;
 };

@@ -119,7 +119,7 @@ ui::Widget* WidgetPropertiesReader0300::createWidgetTreeFromBinary(BinLoader* pL
             designHeight = static_cast<float>(std::atof(child->GetValue(pLoader)));
         } else if (std::strcmp(name, "widgetTree") == 0) {
             GUIReader::sharedReader()->setFileDesignSize(fileName, designSize(designWidth, designHeight));
-            if (child->GetType(pLoader) == 3) {
+            if (child->GetType(pLoader) == 3 && binaryTreeWithinDepth(pLoader, child, fileName)) {
                 root = createWidgetFromBinaryNode(pLoader, child);
             }
             if (root && root->getContentSize().equals(GXSizeZero)) {

@@ -1,7 +1,6 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,11 +86,6 @@ std::function<std::string(const std::string&)> plus(int n)
 GXDictionary* arsenal(GXDictionary* save)
 {
     return static_cast<GXDictionary*>(save->objectForKey("Arsenal"));
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 TEST_F(UserDataTest, FirstStartWritesANewSaveThatLoadsUnchanged)
@@ -235,31 +229,50 @@ TEST_F(UserDataTest, RepairsAndResets)
     EXPECT_EQ(0, load()->IsAppRated());
 }
 
-TEST_F(UserDataTest, DamagedFilesStartANewSave)
+TEST_F(UserDataTest, DamagedFilesStartANewSaveAndAreKeptBesideIt)
 {
     load()->UpdateCoin(455);
     m_user.reset();
     const std::string saved = saveBytes();
+    // One changed character of the scrambled coin text fails the tamper test.
+    editSave(savePath(), [](GXDictionary* save) {
+        std::string coin = save->stringForKey("Coin")->m_sString;
+        coin[0] = static_cast<char>(coin[0] + 1);
+        save->setObject(GXString::create(coin), "Coin");
+    });
+    const std::string tampered = saveBytes();
     const std::string header = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0">)";
     struct Case {
         const char* what;
         std::string bytes;
-        const char* log;
+        const char* failure;
     };
     const Case cases[] = {
-        {"garbage", std::string("\x01\x02garbage\xff", 11), "cannot be read as a dictionary"},
-        {"cut in half", saved.substr(0, saved.size() / 2), "cannot be read as a dictionary"},
-        {"an array", header + "<array><string>1</string></array></plist>", "cannot be read as a dictionary"},
-        {"empty", "", "cannot be read as a dictionary"},
+        {"garbage", std::string("\x01\x02garbage\xff", 11), "it cannot be read as a dictionary"},
+        {"cut in half", saved.substr(0, saved.size() / 2), "it cannot be read as a dictionary"},
+        {"an array", header + "<array><string>1</string></array></plist>", "it cannot be read as a dictionary"},
+        {"empty", "", "it cannot be read as a dictionary"},
+        {"one coin character", tampered, "the coin text fails its test"},
     };
     for (const Case& c : cases) {
         m_user.reset();
+        removeDamagedCopies();
         writeFile(savePath(), c.bytes);
+        ASSERT_EQ(0, ::chmod(savePath().c_str(), 0600));
         gx::test::GXLogCapture log;
         KZUserInfo* user = load();
         ASSERT_NE(nullptr, user) << c.what;
         EXPECT_EQ(100, user->m_nCoin) << c.what;
-        EXPECT_TRUE(log.contains("[[[ERROR]]]The save file " + savePath() + " " + c.log + ": a new save replaces it"))
+        // The old file, every byte and its mode, beside a new one of the
+        // normal mode, and one line saying where it went.
+        const std::vector<std::string> copies = damagedCopies();
+        ASSERT_EQ(1u, copies.size()) << c.what;
+        EXPECT_EQ(c.bytes, gx::test::readFile(m_data.file(copies[0]))) << c.what;
+        EXPECT_EQ(0600u, modeOf(m_data.file(copies[0]))) << c.what;
+        EXPECT_EQ(normalMode(), modeOf(savePath())) << c.what;
+        EXPECT_EQ(
+            1, linesContaining(log, "[[[ERROR]]]The save file " + savePath() + " is damaged (" + c.failure +
+                                        "): a new save replaces it, the old file is kept as " + m_data.file(copies[0])))
             << c.what;
         EXPECT_EQ(100, load()->m_nCoin) << c.what;
     }

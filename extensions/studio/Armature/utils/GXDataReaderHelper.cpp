@@ -4,7 +4,9 @@
 #include <memory>
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
+#include "engine/platform/GXCommon.h"
 #include "engine/platform/GXFileUtils.h"
 #include "extensions/studio/Armature/GXDatas.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
@@ -313,6 +315,8 @@ void GXDataReaderHelper::addDataFromJsonContent(const std::string& fileContent, 
     // Iterative parsing: deep nesting in a file cannot exhaust the stack.
     document.Parse<rapidjson::kParseIterativeFlag>(fileContent.c_str(), fileContent.size());
     if (document.HasParseError()) {
+        gxLog("gx: armature file '%s' is not JSON at byte %zu: %s", dataInfo->filename.c_str(),
+              document.GetErrorOffset(), rapidjson::GetParseError_En(document.GetParseError()));
         return;
     }
 

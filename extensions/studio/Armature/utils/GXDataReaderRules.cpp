@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/platform/GXCommon.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
@@ -22,6 +26,44 @@ GXArmatureDataManager* manager()
     return GXArmatureDataManager::sharedArmatureDataManager();
 }
 
+// The most bones stacked parent over child along one chain. A parent that
+// names no bone ends a chain, and so does a chain that comes back to itself,
+// as they do when the armature is made.
+int longestBoneChain(GXArmatureData* armatureData)
+{
+    std::unordered_map<std::string, int> depths;
+    int longest = 0;
+    GXDictElement* element = nullptr;
+    GXDICT_FOREACH(&armatureData->boneDataDic, element)
+    {
+        std::vector<std::string> chain;
+        std::unordered_set<std::string> onChain;
+        int depth = 0;
+        std::string name = element->getStrKey();
+        for (;;) {
+            const auto known = depths.find(name);
+            if (known != depths.end()) {
+                depth = known->second;
+                break;
+            }
+            GXBoneData* bone = armatureData->getBoneData(name.c_str());
+            if (!bone || !onChain.insert(name).second) {
+                break;
+            }
+            chain.push_back(name);
+            if (bone->parentName.empty()) {
+                break;
+            }
+            name = bone->parentName;
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            depths[*it] = ++depth;
+        }
+        longest = std::max(longest, depth);
+    }
+    return longest;
+}
+
 }  // namespace
 
 bool isNamedRecord(const std::string& name, const char* what, const _DataInfo* dataInfo)
@@ -35,7 +77,13 @@ bool isNamedRecord(const std::string& name, const char* what, const _DataInfo* d
 
 void registerArmatureData(GXArmatureData* armatureData, const _DataInfo* dataInfo)
 {
-    if (isNamedRecord(armatureData->name, "armature", dataInfo)) {
+    // Making the armature, and each update of it, goes down one call for each
+    // bone of a chain: an armature deeper than a real rig could be is refused
+    // here, before it is ever made.
+    if (longestBoneChain(armatureData) > kMaxBoneChain) {
+        gxLog("gx: armature file '%s': armature '%s' chains its bones more than %d deep: refused",
+              dataInfo->filename.c_str(), armatureData->name.c_str(), kMaxBoneChain);
+    } else if (isNamedRecord(armatureData->name, "armature", dataInfo)) {
         manager()->addArmatureData(armatureData->name.c_str(), armatureData, dataInfo->filename.c_str());
     }
     armatureData->release();

@@ -21,9 +21,13 @@ constexpr float kVersionColorObject = 1.1f;
 // in the log and answers false.
 bool isNamedRecord(const std::string& name, const char* what, const _DataInfo* dataInfo);
 
+// The most bones one chain of parents may hold: far above any real rig.
+constexpr int kMaxBoneChain = 1000;
+
 // Files a top-level record with the manager under its name, for the file
-// being read, then drops the reader's own reference. A record without a name
-// is dropped only.
+// being read, then drops the reader's own reference. A record without a name,
+// or an armature whose bones chain deeper than kMaxBoneChain, is dropped only,
+// with a log line.
 void registerArmatureData(GXArmatureData* armatureData, const _DataInfo* dataInfo);
 void registerAnimationData(GXAnimationData* animationData, const _DataInfo* dataInfo);
 void registerTextureData(GXTextureData* textureData, const _DataInfo* dataInfo);
