@@ -8,6 +8,9 @@ class GXShake : public gx::GXActionInterval {
 public:
     static GXShake* create(float duration, float strength);
     static GXShake* create(float duration, float strengthX, float strengthY);
+    // The action manager drops actions without stopping them when a node's
+    // actions are stopped early; a shake still running then puts its node back.
+    ~GXShake() override;
 
     bool initWithDuration(float duration, float strengthX, float strengthY);
     void startWithTarget(gx::GXNode* target) override;

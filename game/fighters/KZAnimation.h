@@ -39,10 +39,36 @@ public:
     gx::GXSpriteBatchNode* DetachEffectNode();
 
     // The frame-list grammar, shared with the per-character sets: tokens
-    // split at ";", "a-b" expanded upward, at most kMaxRangeFrames frames.
-    static gx::GXArray* SplitFrameList(const std::string& list);
+    // split at ";", "a-b" expanded upward (with descending also "a+b"
+    // downward), at most kMaxRangeFrames frames a range.
+    static gx::GXArray* SplitFrameList(const std::string& list, bool descending = false);
     static const int kMaxListLength = 1023;
     static const int kMaxRangeFrames = 1000;
+    static const unsigned kBatchCapacity = 21;
+
+    // One row of an animation file, the same in the shared table and in the
+    // per-character and per-stage sets.
+    struct Row {
+        bool valid = false;
+        std::string sheet;
+        std::string image;
+        std::string group;
+        gx::GXDictionary* data = nullptr;
+    };
+    static Row ReadRow(gx::GXObject* row);
+    // Registers the row's animations in the shared cache and their delays in
+    // delays; the first frames go to firstFrames when it is given, and only
+    // then is a missing frame logged.
+    static void AddRowAnimations(const Row& row, bool descending, gx::GXDictionary* delays,
+                                 gx::GXDictionary* firstFrames);
+    static gx::GXSprite* SpriteOfFrame(const std::string& frameName);
+    static float DelayOf(gx::GXDictionary* delays, const std::string& animationName);
+    static gx::GXAnimate* AnimateOf(gx::GXDictionary* delays, const std::string& animationName, float speed);
+    // Shows the animation with fadeIn, then, half an out time before it ends,
+    // scales to (scaleX, scaleY) while fadeOut runs.
+    static gx::GXFiniteTimeAction* EffectAction(gx::GXAnimate* animate, gx::GXFiniteTimeAction* fadeIn,
+                                                gx::GXFiniteTimeAction* fadeOut, float scaleX, float scaleY,
+                                                float outTime);
 
     gx::GXDictionary* m_pAnimationDict = nullptr;
     gx::GXDictionary* m_pSheetDict = nullptr;
@@ -53,5 +79,6 @@ public:
 
 private:
     void LoadAnimations();
-    gx::GXArray* MakeFrameArray(const std::string& imageName, gx::GXArray* tokens);
+    void LoadSheet(const std::string& sheet);
+    static gx::GXArray* MakeFrameArray(const std::string& imageName, gx::GXArray* tokens, bool logMissing);
 };

@@ -19,7 +19,16 @@ class KZMonsterInfo;
 class SnowMan;
 
 // Row of the spike force table; -1 is no attack.
-enum KZE_MHIT_TYPE { KZE_MHIT_NONE = -1, KZE_MHIT_0, KZE_MHIT_1, KZE_MHIT_2, KZE_MHIT_3, KZE_MHIT_4, KZE_MHIT_5, KZE_MHIT_6 };
+enum KZE_MHIT_TYPE {
+    KZE_MHIT_NONE = -1,
+    KZE_MHIT_0,
+    KZE_MHIT_1,
+    KZE_MHIT_2,
+    KZE_MHIT_3,
+    KZE_MHIT_4,
+    KZE_MHIT_5,
+    KZE_MHIT_6
+};
 
 enum KZE_MWALK_TYPE { KZE_MWALK_LEFT = 0, KZE_MWALK_RIGHT = 1, KZE_MWALK_STOP = 2 };
 
@@ -30,14 +39,14 @@ enum KZE_MWALK_TYPE { KZE_MWALK_LEFT = 0, KZE_MWALK_RIGHT = 1, KZE_MWALK_STOP = 
 // drive the fighter directly.
 class KZMonster : public gx::GXNode {
 public:
-    static const int kActionCount = 24;
-    static const int kActionNameSize = 20;
-    static const int kEffectCount = 6;
+    static constexpr int kActionCount = 24;
+    static constexpr int kActionNameSize = 20;
+    static constexpr int kEffectCount = 6;
     // Bits 0, 1, 2, 5 and 6: everything a special, a damage or a stun locks.
-    static const unsigned kAllLocks = 103;
-    static const int kArmatureTag = 1111;
-    static const int kDotTag = 1116;
-    static const int kInnerMarkTag = 1020;
+    static constexpr unsigned kAllLocks = 103;
+    static constexpr int kArmatureTag = 1111;
+    static constexpr int kDotTag = 1116;
+    static constexpr int kInnerMarkTag = 1020;
 
     static const char* const kActionNames[kActionCount];
 
@@ -169,6 +178,17 @@ public:
     void ChaseBall();
     void KeepPosition();
     void DecideAIBoostSkill();
+
+    // Helpers of the fighter's creation, dressing and actions.
+    static constexpr int kCharacterCount = 16;
+    static constexpr int kBodyRetries = 2;
+    float MaxHealth();
+    gx::GXPoint SkinWorldCentre(gx::extension::GXSkin* skin, const char* missing);
+    // The skin's centre in the fighter's space; the fighter's own centre without one.
+    gx::GXPoint SkinCentreInside(gx::extension::GXSkin* skin);
+    void FinishTransform();
+    void PlaySpikeSound();
+    void PlaySlideSound();
 
     // Identity and tables.
     int32_t damageType = 0;

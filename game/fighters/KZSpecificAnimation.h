@@ -45,5 +45,5 @@ public:
 
 private:
     void LoadAnimations();
-    gx::GXArray* MakeFrameArray(const std::string& imageName, gx::GXArray* tokens);
+    void LoadSheet(const std::string& sheet);
 };

@@ -69,3 +69,7 @@ void KZPlayLayer::PauseResumeChildren(gx::GXNode* node, bool resume)
         node->pauseSchedulerAndActions();
     }
 }
+
+// The effect pools come with the match itself; until then a fighter's
+// effects show nothing.
+void KZPlayLayer::ShowMonsterEffect(KZMonster*, int) {}

@@ -2,6 +2,8 @@
 
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 
+class KZMonster;
+
 // The match layer, so far only as much of it as the rest of the game reaches:
 // it registers itself as the session's current match, and the connection
 // state pauses, resumes and closes it. The match itself comes with its own work.
@@ -18,6 +20,10 @@ public:
     void ConnectionClosed(bool byMe);
     // Pauses or resumes the node's subtree, children first, then the node.
     void PauseResumeChildren(gx::GXNode* node, bool resume);
+
+    // A fighter's effect (a jump, a landing, a hit, ...) drawn by the match
+    // from its pools.
+    void ShowMonsterEffect(KZMonster* monster, int effect);
 
     bool isConnectionPaused() const { return m_bConnectionPaused; }
     int getConnectionPauseCount() const { return m_nConnectionPauseCount; }
