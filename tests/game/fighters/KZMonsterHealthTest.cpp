@@ -2,12 +2,14 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZMatchStats.h"
 #include "game/online/PacketRecords.h"
 #include "game/shell/KZMonsterInfo.h"
 #include "tests/game/fighters/FighterMovesFixture.h"
+#include "tests/harness/GXAudioRecorder.h"
 #include "tests/harness/KZTestTransport.h"
 
 namespace {
@@ -176,6 +178,14 @@ TEST_F(FighterMovesTest, TheGaugeFillsWhilePlayingAndLocksFullUntilFired)
     m_pGameInfo->m_bPlaying = true;
     tick(10);
     EXPECT_NEAR(10 * m_pLeft->magicFactor * 0.03f, m_pLeft->boost, 1e-4f);
+
+    // Crossing 30 tells the player once that the skill is ready.
+    gx::test::GXAudioRecorder sounds;
+    m_pLeft->boost = 29.9f;
+    m_pRight->boost = 29.9f;
+    tick(30);
+    const std::vector<std::string> ready = {"PUS_SkillAvailable.mp3", "PUS_MagicStatLoop.mp3"};
+    EXPECT_EQ(ready, sounds.effects()) << "for the own fighter only";
 
     g_matchStats[5] = 0;
     m_pLeft->UpdateBoost(150.0f);

@@ -65,6 +65,26 @@ TEST_F(FighterMovesTest, AStandingFighterIsPulledBackOntoTheGroundLine)
     EXPECT_GT(fighter->getPositionY(), kGround + 10.0f) << "a jump is left alone";
 }
 
+TEST_F(FighterMovesTest, ABodyFollowsItsNodeInMetres)
+{
+    KZMonster* fighter = addFighter(0, 0, true, 240.0f);
+    gx::GXNode* node = gx::GXNode::create();
+    node->setContentSize(gx::GXSize(64.0f, 32.0f));
+    node->setPosition(gx::GXPoint(320.0f, 160.0f));
+    node->setRotation(90.0f);
+    scene()->addChild(node);
+    b2BodyDef definition;
+    b2Body* body = world()->CreateBody(&definition);
+    fighter->B2BodyFollowSprite(node, body, gx::GXPoint(0.5f, 0.5f));
+    // The node's origin, a quarter of the armature higher, less the anchor's share of the node.
+    const gx::GXPoint origin = node->convertToWorldSpace(gx::GXPoint(0.0f, 0.0f));
+    const float lift = fighter->armature->getContentSize().height / 4.0f;
+    EXPECT_NEAR(origin.x / 32.0f - 1.0f, body->GetPosition().x, 1e-4f);
+    EXPECT_NEAR((origin.y + lift) / 32.0f - 0.5f, body->GetPosition().y, 1e-4f);
+    EXPECT_NEAR(-1.5707963f, body->GetAngle(), 1e-5f);
+    world()->DestroyBody(body);
+}
+
 class HeadTest : public FighterMovesTest {
 protected:
     void SetUp() override
