@@ -32,6 +32,8 @@ TEST_F(KZPlayLayerSetupTest, ASinglePlayerMatchPutsThePlayerLeftAgainstTheComput
     EXPECT_EQ(match->GetMonster(0), match->monsters[0]);
     EXPECT_EQ(match->GetMonster(2), match->monsters[1]);
     EXPECT_EQ(match->GetMonster(1), nullptr);
+    EXPECT_EQ(match->monsters[0]->startPosition.x, 240.0f) << "the middle of each half";
+    EXPECT_EQ(match->monsters[1]->startPosition.x, 720.0f);
     for (KZMonster* fighter : match->monsters) {
         EXPECT_EQ(fighter->ballForecast, &match->ballForecast) << "both fighters read the one forecast";
         EXPECT_EQ(fighter->getPositionY(), fighter->getContentSize().height / 2.0f + 65.0f);

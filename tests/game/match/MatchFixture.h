@@ -33,6 +33,20 @@
 // goes with the test.
 class MatchTest : public ::testing::Test {
 public:
+    // Puts the ball in play at a point (pixels) with a velocity (metres per
+    // second), as a serve would release it.
+    static void putBallInPlay(KZPlayLayer* match, gx::GXPoint at, b2Vec2 velocity)
+    {
+        match->ballInPlay = 1;
+        match->ballSprite->setOpacity(255);
+        match->ballSprite->setPosition(at);
+        match->ballBody->SetTransform(b2Vec2(at.x / 32.0f, at.y / 32.0f), 0.0f);
+        match->ballBody->SetLinearVelocity(velocity);
+        match->ballBody->SetAngularVelocity(0.0f);
+        match->gameInfo->m_bRallyOver = false;
+        match->gameInfo->m_bPlaying = true;
+    }
+
     static void SetUpHost()
     {
         gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
@@ -132,19 +146,6 @@ protected:
             s_clock.tick();
             m_pDirector->mainLoop();
         }
-    }
-
-    // Puts the ball in play at a point (pixels) with a velocity (metres per
-    // second), as a serve would release it.
-    static void putBallInPlay(KZPlayLayer* match, gx::GXPoint at, b2Vec2 velocity)
-    {
-        match->ballInPlay = 1;
-        match->ballSprite->setOpacity(255);
-        match->ballSprite->setPosition(at);
-        match->ballBody->SetTransform(b2Vec2(at.x / 32.0f, at.y / 32.0f), 0.0f);
-        match->ballBody->SetLinearVelocity(velocity);
-        match->ballBody->SetAngularVelocity(0.0f);
-        match->gameInfo->m_bRallyOver = false;
     }
 
     inline static gx::EAGLView* s_pView = nullptr;
