@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "engine/actions/GXActionEase.h"
 #include "engine/actions/GXActionInstant.h"
 #include "engine/actions/GXDelayTime.h"

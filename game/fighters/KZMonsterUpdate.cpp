@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstring>
 
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
