@@ -5,6 +5,8 @@
 #include "engine/platform/GXCommon.h"
 #include "game/shell/KZGameInfo.h"
 
+float g_groundHeight = 50;
+
 KZPlayLayer* KZPlayLayer::create()
 {
     return gx::gxCreate<KZPlayLayer>([](KZPlayLayer* layer) { return layer->init(); });

@@ -2,6 +2,10 @@
 
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 
+// The court's ground line in design coordinates: the main menu sets it, and
+// the match and its effects stand things on it.
+extern float g_groundHeight;
+
 // The match layer, so far only as much of it as the rest of the game reaches:
 // it registers itself as the session's current match, and the connection
 // state pauses, resumes and closes it. The match itself comes with its own work.
