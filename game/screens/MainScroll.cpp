@@ -83,6 +83,9 @@ void MainScroll::initBack()
     m_pFrame->setVisible(false);
     addChild(m_pFrame, 0);
     setContentSize(m_pFrame->getContentSize());
+    // The menu scales the strip about the point it stands on, so that the
+    // modes' right edges stay where the menu puts them.
+    setAnchorPoint(gx::GXPoint(0, 0));
     m_pMarker = spriteOrEmpty("Dot.png");
     m_pMarker->setVisible(false);
     addChild(m_pMarker, 17);

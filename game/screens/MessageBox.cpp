@@ -109,11 +109,14 @@ bool MessageBox::init()
     const char* font = GetFontName()->getCString();
     m_pTitleLabel = gx::GXLabelTTF::create(getTitle(), font, english ? 45 : 40,
                                            gx::GXSize(panel.width - 180, 140), 0, 1);
+    // The panel is light: the texts take the dark browns of the other pop-ups.
+    m_pTitleLabel->setColor(gx::_gxColor3B{129, 51, 29});
     m_pTitleLabel->setAnchorPoint(gx::GXPoint(0, 0.5f));
     m_pTitleLabel->setPosition(gx::GXPoint(90, panel.height - 125));
     m_pPanel->addChild(m_pTitleLabel, 14);
     m_pTextLabel = gx::GXLabelTTF::create(getText(), font, english ? 30 : 25,
                                           gx::GXSize(panel.width - 165, 110), 0, 1);
+    m_pTextLabel->setColor(gx::_gxColor3B{89, 51, 29});
     m_pTextLabel->setAnchorPoint(gx::GXPoint(0, 1));
     m_pTextLabel->setPosition(gx::GXPoint(100, panel.height - 170));
     m_pPanel->addChild(m_pTextLabel, 14);

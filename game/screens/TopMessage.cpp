@@ -156,8 +156,11 @@ void TopMessage::OnSlideOutEnd()
     ReplaceSceneWithFade(KZMainLayer::scene());
 }
 
+// A slide left over from before the banner had a screen (the one its init
+// starts) would carry an empty banner into sight: the placement decides.
 void TopMessage::MakeInitialPos()
 {
+    stopAllActions();
     unscheduleUpdate();
     unscheduleAllSelectors();
     schedule(static_cast<gx::GXScheduleSelector>(&TopMessage::CheckQueue), 0.2f);

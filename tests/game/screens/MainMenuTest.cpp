@@ -134,7 +134,6 @@ TEST_F(MainMenuTest, BannerAreasOpenCloseAndLeadToTheStore)
     EXPECT_TRUE(URLOpener::lastURL().empty());
     tickFor(0.3f);
     EXPECT_TRUE(banner->isShown());
-    keepFrame("banner-open");
     tap(500, 600);
     EXPECT_FALSE(URLOpener::lastURL().empty()) << "the open banner leads to the store page";
     tap(300, 400);
@@ -157,6 +156,8 @@ TEST_F(MainMenuTest, ArenaEntryCostsExactlyOneHundredStones)
         MessageBox* question = childOf<MessageBox>(layer);
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->getZOrder(), 46);
+        tickFor(0.4f);
+        keepFrame("message-box");
         tapNode(question->getAcceptItem());
         tickFor(0.5f);
         EXPECT_EQ(m_pUser->m_nCoin, c.after);

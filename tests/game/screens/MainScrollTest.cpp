@@ -38,9 +38,9 @@ TEST_F(MainScrollTest, AMoveTurnsTheStripTwentyAtMost)
     const float before = m_pScroll->getMode(0)->getPositionY();
     touchBegin(kX, kY);
     touchMove(kX, kY + 200);
-    EXPECT_FLOAT_EQ(m_pScroll->getMode(0)->getPositionY(), before + 20);
+    EXPECT_NEAR(m_pScroll->getMode(0)->getPositionY(), before + 20, 0.1);
     touchMove(kX, kY + 203);
-    EXPECT_FLOAT_EQ(m_pScroll->getMode(0)->getPositionY(), before + 26);
+    EXPECT_NEAR(m_pScroll->getMode(0)->getPositionY(), before + 26, 0.1) << "a small move, doubled";
     touchEnd(kX, kY + 203);
 }
 

@@ -37,7 +37,9 @@ TEST_F(UserStatTest, CountsShowWithThousandsAndTheBalloonStaysWhileHeld)
     ASSERT_NE(count, nullptr);
     EXPECT_STREQ(count->getText(), "1,234,567");
 
-    const gx::GXPoint icon = centreOf(stats->getCountLabel(0)->getParent());
+    // The statistics stand in design points once they have slid in; a
+    // widget's position is the middle of its picture.
+    const gx::GXPoint icon = stats->getCountLabel(0)->getParent()->getPosition();
     touchBegin(icon.x, icon.y);
     tickFor(0.5f);
     EXPECT_EQ(stats->getBalloon()->getOpacity(), 255);
@@ -216,6 +218,7 @@ using BannerTest = ScreensTest;
 
 TEST_F(BannerTest, WithoutItsArmatureTheBannerIsEmptyAndPlaysNothing)
 {
+    KZMainLayer* layer = runMenu();
     gx::test::GXTempDir empty;
     files()->setResourceRootPath(empty.path());
     gx::test::GXLogCapture log;
@@ -224,8 +227,11 @@ TEST_F(BannerTest, WithoutItsArmatureTheBannerIsEmptyAndPlaysNothing)
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->getArmature(), nullptr);
     EXPECT_TRUE(log.contains("ban_anchor"));
+    layer->addChild(banner, 13);
     banner->SetState(0, false);
     EXPECT_EQ(banner->getState(), 0);
+    tickFor(0.3f);
+    EXPECT_TRUE(banner->isShown()) << "an empty banner still keeps its state";
 }
 
 TEST_F(BannerTest, ItsStatesPlayTheirMovements)
