@@ -19,8 +19,7 @@ public:
     void SetState(int state, bool loop);
     void makeShow();
     void PlaySound(const char* file);
-    void OnMovementEvent(gx::extension::GXArmature* armature, gx::extension::MovementEventType type,
-                         const char* name);
+    void OnMovementEvent(gx::extension::GXArmature* armature, gx::extension::MovementEventType type, const char* name);
 
     bool isShown() const { return m_bShown; }
     int getState() const { return m_nState; }

@@ -23,21 +23,11 @@
 
 namespace {
 
-const char kDimmerImage[] = "UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/fadeout.png";
 const char kExitImage[] = "UI/brimvaleUI/brimvale_UI2.psd_Psd.Dir/us_exit_bn.png";
-const gx::GXPoint kNodeOffsets[DailyNode::kSteps] = {{-212, 31},  {-95, 31},   {22, 31},  {-212, -131},
+const gx::GXPoint kNodeOffsets[DailyNode::kSteps] = {{-212, 31},  {-95, 31},  {22, 31},  {-212, -131},
                                                      {-95, -131}, {22, -131}, {180, -70}};
 // A day and ten seconds, so that the next bonus is surely due when it fires.
 const int64_t kReminderDelay = 86410;
-
-gx::GXSprite* spriteOrEmpty(const char* file)
-{
-    if (gx::GXSprite* sprite = gx::GXSprite::create(file)) {
-        return sprite;
-    }
-    gx::gxLog("[[[ERROR]]]No image %s", file);
-    return gx::GXSprite::create();
-}
 
 bool validStep(int step)
 {
@@ -103,13 +93,10 @@ bool DailyBonus::init()
 
 void DailyBonus::InitBack()
 {
-    m_pDimmer = spriteOrEmpty(kDimmerImage);
-    m_pDimmer->setOpacity(0);
-    addChild(m_pDimmer, 0);
-    setContentSize(m_pDimmer->getContentSize());
+    m_pDimmer = AddDimmer(this, 0);
     const gx::GXSize size = getContentSize();
     m_pDimmer->setPosition(gx::GXPoint(size.width / 2, size.height / 2));
-    m_pPanel = spriteOrEmpty("lgb_base.png");
+    m_pPanel = SpriteOrEmpty("lgb_base.png");
     m_pPanel->setPosition(gx::GXPoint(size.width / 2, size.height / 2));
     addChild(m_pPanel);
 }

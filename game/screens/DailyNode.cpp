@@ -1,7 +1,7 @@
 #include "game/screens/DailyNode.h"
 
-#include "engine/actions/GXFadeActions.h"
 #include "engine/actions/GXDelayTime.h"
+#include "engine/actions/GXFadeActions.h"
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXRotateActions.h"
 #include "engine/actions/GXScaleTo.h"
@@ -11,20 +11,12 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/shell/HC.h"
 
 namespace {
 
 const int kIconNumbers[DailyNode::kSteps] = {1, 1, 1, 2, 2, 2, 3};
-
-gx::GXSprite* spriteOrEmpty(const char* file)
-{
-    if (gx::GXSprite* sprite = gx::GXSprite::create(file)) {
-        return sprite;
-    }
-    gx::gxLog("[[[ERROR]]]No image %s", file);
-    return gx::GXSprite::create();
-}
 
 }  // namespace
 
@@ -56,16 +48,16 @@ bool DailyNode::init()
     if (!gx::GXNode::init()) {
         return false;
     }
-    m_pBackground = spriteOrEmpty("lgb_day.png");
+    m_pBackground = SpriteOrEmpty("lgb_day.png");
     addChild(m_pBackground, 0);
-    m_pLight = spriteOrEmpty("eq_pt_ic.png");
+    m_pLight = SpriteOrEmpty("eq_pt_ic.png");
     m_pLight->setAnchorPoint(gx::GXPoint(0.46f, 0.48f));
     m_pLight->setOpacity(0);
     m_pLight->setBlendFunc(gx::_gxBlendFunc{GL_ONE, GL_ONE});
     addChild(m_pLight, 1);
     char icon[96];
     std::snprintf(icon, sizeof(icon), "UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/pc_si_0%d.png", kIconNumbers[m_nStep]);
-    m_pIcon = spriteOrEmpty(icon);
+    m_pIcon = SpriteOrEmpty(icon);
     addChild(m_pIcon, 2);
     char amount[16];
     std::snprintf(amount, sizeof(amount), "%d", kStones[m_nStep]);
@@ -75,7 +67,7 @@ bool DailyNode::init()
     m_pLabel->enableShadow(gx::GXSize(1.5f, -1), 200, 0.5f);
     m_pLabel->setColor(gx::_gxColor3B{89, 51, 29});
     addChild(m_pLabel, 3);
-    m_pStamp = spriteOrEmpty("lgb_dayget.png");
+    m_pStamp = SpriteOrEmpty("lgb_dayget.png");
     m_pStamp->setOpacity(0);
     m_pStamp->setScale(2.0f);
     m_pStamp->setRotation(0);

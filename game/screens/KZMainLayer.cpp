@@ -35,15 +35,6 @@ const float kProtocolVersion = 1.5f;
 // The store page of the maker's other game, which the banner advertises.
 const char kBannerStorePage[] = "https://brimvale.example/store/app/ostrandel-tales";
 
-gx::GXSprite* spriteOrEmpty(const char* file)
-{
-    if (gx::GXSprite* sprite = gx::GXSprite::create(file)) {
-        return sprite;
-    }
-    gx::gxLog("[[[ERROR]]]No image %s", file);
-    return gx::GXSprite::create();
-}
-
 gx::GXMenuItemSprite* buttonOrEmpty(const char* file, float scale, float shift, gx::GXObject* target,
                                     gx::GXMenuHandler selector)
 {
@@ -146,12 +137,12 @@ bool KZMainLayer::init()
     g_groundHeight = 50;
 
     const gx::GXPoint centre = gameInfo->m_obWinCenter;
-    m_pTitleBack = spriteOrEmpty("ma_bg_title.png");
+    m_pTitleBack = SpriteOrEmpty("ma_bg_title.png");
     m_pTitleBack->setAnchorPoint(gx::GXPoint(0, 0));
     m_pTitleBack->setPosition(gx::GXPoint(0, 0));
     addChild(m_pTitleBack, 0);
 
-    m_pTouchPrompt = spriteOrEmpty("ma_text_1.png");
+    m_pTouchPrompt = SpriteOrEmpty("ma_text_1.png");
     m_pTouchPrompt->setPosition(gx::GXPoint(centre.x, 100));
     m_pTouchPrompt->setScale(0.6f);
     m_pTouchPrompt->setOpacity(0);
@@ -167,10 +158,10 @@ bool KZMainLayer::init()
     m_pModeScroll->setPosition(gx::GXPoint(gameInfo->m_obWinSize.width + 500, centre.y - 77));
     m_pModeScroll->setScale(0.83f);
 
-    m_pLogo = spriteOrEmpty("ma_logo.png");
+    m_pLogo = SpriteOrEmpty("ma_logo.png");
     m_pLogo->setPosition(gx::GXPoint(centre.x, centre.y + 127));
     addChild(m_pLogo, 13);
-    m_pLogoShadow = spriteOrEmpty("ma_logo.png");
+    m_pLogoShadow = SpriteOrEmpty("ma_logo.png");
     m_pLogoShadow->setPosition(gx::GXPoint(centre.x + 8, centre.y + 119));
     m_pLogoShadow->setBlendFunc(gx::_gxBlendFunc{GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA});
     m_pLogoShadow->setColor(gx::_gxColor3B{0, 0, 0});
@@ -180,7 +171,7 @@ bool KZMainLayer::init()
     setTouchEnabled(true);
 
     for (int i = 0; i < 5; ++i) {
-        m_pCharacters[i] = spriteOrEmpty("ma_char_0.png");
+        m_pCharacters[i] = SpriteOrEmpty("ma_char_0.png");
         m_pCharacters[i]->setPosition(gx::GXPoint(-300, centre.y));
         m_pCharacters[i]->setScale(0.8f);
         addChild(m_pCharacters[i], 13);

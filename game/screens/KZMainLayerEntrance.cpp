@@ -48,8 +48,8 @@ void KZMainLayer::PlayIntro()
     if (!g_musicOn) {
         HC::PauseMusic();
     }
-    runAction(
-        gx::GXSequence::create(gx::GXDelayTime::create(kIntroSeconds), call(this, &KZMainLayer::StopIntroMusic), nullptr));
+    runAction(gx::GXSequence::create(gx::GXDelayTime::create(kIntroSeconds), call(this, &KZMainLayer::StopIntroMusic),
+                                     nullptr));
 }
 
 void KZMainLayer::StopIntroMusic()
@@ -92,8 +92,8 @@ void KZMainLayer::ShowMainMenu()
     const gx::GXPoint centre = gameInfo->m_obWinCenter;
     const gx::GXSize design = gameInfo->m_obWinSize;
     if (IsTutorialPlay()) {
-        runAction(gx::GXSequence::create(gx::GXDelayTime::create(0.1f), call(this, &KZMainLayer::StartTutorial),
-                                         nullptr));
+        runAction(
+            gx::GXSequence::create(gx::GXDelayTime::create(0.1f), call(this, &KZMainLayer::StartTutorial), nullptr));
     }
     if (MagicStone* stone = gameInfo->GetMagicStone()) {
         addChild(stone, 14);
@@ -103,8 +103,8 @@ void KZMainLayer::ShowMainMenu()
     m_pTouchPrompt->stopAllActions();
     m_pTouchPrompt->runAction(gx::GXFadeTo::create(0.2f, 0));
 
-    m_pModeScroll->runAction(gx::GXEaseSineOut::create(
-        gx::GXMoveTo::create(0.3f, gx::GXPoint(design.width - 30, centre.y - 77))));
+    m_pModeScroll->runAction(
+        gx::GXEaseSineOut::create(gx::GXMoveTo::create(0.3f, gx::GXPoint(design.width - 30, centre.y - 77))));
     m_pModeScroll->runAction(gx::GXSequence::create(gx::GXScaleTo::create(0.3f, 0.85f, 0.81f),
                                                     gx::GXScaleTo::create(0.1f, 0.81f, 0.85f),
                                                     gx::GXScaleTo::create(0.1f, 0.83f), nullptr));
@@ -151,14 +151,14 @@ void KZMainLayer::DecideEntry()
     }
     KZUserInfo* user = KZUserInfo::sharedInstance();
     if (user->IsDailyBonusTime()) {
-        runAction(gx::GXSequence::create(gx::GXDelayTime::create(0.1f), call(this, &KZMainLayer::ShowDailyBonus),
-                                         nullptr));
+        runAction(
+            gx::GXSequence::create(gx::GXDelayTime::create(0.1f), call(this, &KZMainLayer::ShowDailyBonus), nullptr));
         return;
     }
     const int offers = user->m_nPurchaseCount;
     if (offers == 0 || (offers <= 8 && randomDraw() % 19 == 0)) {
-        runAction(gx::GXSequence::create(gx::GXDelayTime::create(0.2f), call(this, &KZMainLayer::ShowSpecialOffer),
-                                         nullptr));
+        runAction(
+            gx::GXSequence::create(gx::GXDelayTime::create(0.2f), call(this, &KZMainLayer::ShowSpecialOffer), nullptr));
         return;
     }
     if (randomDraw() % 5 == 0 || g_bFirstEntry) {
@@ -167,8 +167,7 @@ void KZMainLayer::DecideEntry()
         return;
     }
     if (s_nBannerOpenings < 1 && randomDraw() % 3 == 0) {
-        runAction(
-            gx::GXSequence::create(gx::GXDelayTime::create(0.3f), call(this, &KZMainLayer::ShowBanner), nullptr));
+        runAction(gx::GXSequence::create(gx::GXDelayTime::create(0.3f), call(this, &KZMainLayer::ShowBanner), nullptr));
     }
 }
 
@@ -190,11 +189,9 @@ void KZMainLayer::FlashHighlight()
         badge->setOpacity(0);
         addChild(badge, 46);
         badge->runAction(gx::GXSequence::create(gx::GXDelayTime::create(0.5f), gx::GXFadeTo::create(0.3f, 255),
-                                                gx::GXDelayTime::create(2.3f), gx::GXFadeTo::create(1.0f, 0),
-                                                nullptr));
-        badge->runAction(gx::GXSequence::create(gx::GXDelayTime::create(0.5f),
-                                                gx::GXEaseBackInOut::create(gx::GXScaleTo::create(0.3f, 1.0f)),
-                                                nullptr));
+                                                gx::GXDelayTime::create(2.3f), gx::GXFadeTo::create(1.0f, 0), nullptr));
+        badge->runAction(gx::GXSequence::create(
+            gx::GXDelayTime::create(0.5f), gx::GXEaseBackInOut::create(gx::GXScaleTo::create(0.3f, 1.0f)), nullptr));
     }
     PlaySound("MS_Chime.mp3", 0.7f);
 }

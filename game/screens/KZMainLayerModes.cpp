@@ -153,11 +153,11 @@ void KZMainLayer::StartMode(KZMainLayer* layer, int mode)
         if (layer->getChildByTag(kPracticeTag)) {
             return;
         }
-        layer->addChild(MessageBox::create(gx::GXCallFunc::create(layer, static_cast<gx::GXCallFuncSelector>(
-                                                                             &KZMainLayer::PayArenaEntry)),
-                                           nullptr, GameMessage(37, false)->getCString(),
-                                           GameMessage(37, true)->getCString(), kArenaFee, nullptr),
-                        46);
+        layer->addChild(
+            MessageBox::create(
+                gx::GXCallFunc::create(layer, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::PayArenaEntry)),
+                nullptr, GameMessage(37, false)->getCString(), GameMessage(37, true)->getCString(), kArenaFee, nullptr),
+            46);
         break;
     default:
         break;
@@ -199,8 +199,8 @@ void KZMainLayer::PayArenaEntry()
         GoToSelect();
         return;
     }
-    gx::GXCallFunc* purchase = gx::GXCallFunc::create(
-        this, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::OfferStonePurchase));
+    gx::GXCallFunc* purchase =
+        gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::OfferStonePurchase));
     addChild(MessageBox::create(purchase, nullptr, GetLocalizedString("equip", "buystone")->getCString(),
                                 GetLocalizedString("equip", "buystoned")->getCString(), 0, nullptr),
              16);

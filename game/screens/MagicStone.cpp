@@ -12,6 +12,7 @@
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZUserInfo.h"
 #include "game/shell/KZUtils.h"
@@ -59,33 +60,18 @@ bool MagicStone::init()
 
 void MagicStone::InitBackground()
 {
-    m_pBackground = gx::GXSprite::create(kBarImage);
-    if (!m_pBackground) {
-        gx::gxLog("[[[ERROR]]]No counter bar %s", kBarImage);
-        m_pBackground = gx::GXSprite::create();
-    }
+    m_pBackground = SpriteOrEmpty(kBarImage);
     addChild(m_pBackground, 0);
     m_pBackground->setPositionX(m_pBackground->getContentSize().width);
     setContentSize(m_pBackground->getContentSize());
-    m_pStoneIcon = gx::GXSprite::create(kStoneImage);
-    if (!m_pStoneIcon) {
-        gx::gxLog("[[[ERROR]]]No stone icon %s", kStoneImage);
-        m_pStoneIcon = gx::GXSprite::create();
-    }
+    m_pStoneIcon = SpriteOrEmpty(kStoneImage);
     m_pBackground->addChild(m_pStoneIcon, 1);
     m_pStoneIcon->setPosition(gx::GXPoint(148, m_pBackground->getContentSize().height / 2 + 15));
 }
 
 void MagicStone::InitPlusButton()
 {
-    gx::GXSprite* normal = gx::GXSprite::create(kPlusImage);
-    gx::GXSprite* selected = gx::GXSprite::create(kPlusImage);
-    if (!normal || !selected) {
-        gx::gxLog("[[[ERROR]]]No plus button %s", kPlusImage);
-        normal = gx::GXSprite::create();
-        selected = gx::GXSprite::create();
-    }
-    m_pPlusItem = gx::GXMenuItemSprite::create(normal, selected, this,
+    m_pPlusItem = gx::GXMenuItemSprite::create(SpriteOrEmpty(kPlusImage), SpriteOrEmpty(kPlusImage), this,
                                                static_cast<gx::GXMenuHandler>(&MagicStone::PlusButtonCallback));
     m_pPlusMenu = gx::GXMenu::create(m_pPlusItem, nullptr);
     m_pPlusMenu->setPosition(gx::GXPoint(getContentSize().width / 2 - plusWidth() / 2, 3));

@@ -15,26 +15,17 @@
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "game/screens/KZMainLayer.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 
 namespace {
 
-const char* const kModeImages[MainScroll::kModes] = {"ma_st_arca_bns.png", "ma_st_surv_bns.png",
-                                                     "ma_st_mult_bns.png", "ma_st_prac_bns.png",
-                                                     "ma_st_tour_bns.png", "ma_st_arena_bns.png"};
+const char* const kModeImages[MainScroll::kModes] = {"ma_st_arca_bns.png", "ma_st_surv_bns.png", "ma_st_mult_bns.png",
+                                                     "ma_st_prac_bns.png", "ma_st_tour_bns.png", "ma_st_arena_bns.png"};
 const float kNoTouch = -100;
 const float kTapSeconds = 2.0f;
-
-gx::GXSprite* spriteOrEmpty(const char* file)
-{
-    if (gx::GXSprite* sprite = gx::GXSprite::create(file)) {
-        return sprite;
-    }
-    gx::gxLog("[[[ERROR]]]No image %s", file);
-    return gx::GXSprite::create();
-}
 
 float limit(float value, float bound)
 {
@@ -79,14 +70,14 @@ bool MainScroll::init()
 
 void MainScroll::initBack()
 {
-    m_pFrame = spriteOrEmpty("SelectScrollFrame.png");
+    m_pFrame = SpriteOrEmpty("SelectScrollFrame.png");
     m_pFrame->setVisible(false);
     addChild(m_pFrame, 0);
     setContentSize(m_pFrame->getContentSize());
     // The menu scales the strip about the point it stands on, so that the
     // modes' right edges stay where the menu puts them.
     setAnchorPoint(gx::GXPoint(0, 0));
-    m_pMarker = spriteOrEmpty("Dot.png");
+    m_pMarker = SpriteOrEmpty("Dot.png");
     m_pMarker->setVisible(false);
     addChild(m_pMarker, 17);
 }
@@ -94,7 +85,7 @@ void MainScroll::initBack()
 void MainScroll::MakeNodes()
 {
     for (int i = 0; i < kModes; ++i) {
-        m_pModes[i] = spriteOrEmpty(kModeImages[i]);
+        m_pModes[i] = SpriteOrEmpty(kModeImages[i]);
         addChild(m_pModes[i], 5);
         m_pModes[i]->setScale(0.5f);
         m_pModes[i]->setAnchorPoint(gx::GXPoint(1.0f, 0.5f));
@@ -106,7 +97,7 @@ void MainScroll::MakeArrows()
 {
     const float height = getContentSize().height;
     for (int i = 0; i < 2; ++i) {
-        m_pArrows[i] = spriteOrEmpty("cm_arrow.png");
+        m_pArrows[i] = SpriteOrEmpty("cm_arrow.png");
         m_pArrows[i]->setPosition(gx::GXPoint(-200, (i == 0 ? 1 : -1) * height / 1.27f));
         m_pArrows[i]->setRotation(i == 0 ? 90 : -90);
         addChild(m_pArrows[i], 14);
@@ -256,10 +247,10 @@ void MainScroll::gxTouchEnded(gx::GXTouch* touch, gx::GXEvent*)
         for (gx::GXSprite* mode : m_pModes) {
             const float x = mode->getPositionX();
             const float target = mode->getPositionY() + d;
-            mode->runAction(gx::GXSequence::create(
-                gx::GXMoveTo::create(0.1f, gx::GXPoint(x, target + std::fabs(d) / 2)),
-                gx::GXMoveTo::create(0.05f, gx::GXPoint(x, target - std::fabs(d) / 4)),
-                gx::GXMoveTo::create(0.025f, gx::GXPoint(x, target)), nullptr));
+            mode->runAction(
+                gx::GXSequence::create(gx::GXMoveTo::create(0.1f, gx::GXPoint(x, target + std::fabs(d) / 2)),
+                                       gx::GXMoveTo::create(0.05f, gx::GXPoint(x, target - std::fabs(d) / 4)),
+                                       gx::GXMoveTo::create(0.025f, gx::GXPoint(x, target)), nullptr));
         }
     }
     if (m_nSelected >= 0 && m_nSelectedAtBegin == m_nSelected && m_fTouchTime < kTapSeconds) {
@@ -270,8 +261,7 @@ void MainScroll::gxTouchEnded(gx::GXTouch* touch, gx::GXEvent*)
                              size.height);
         if (box.containsPoint(designPoint(touch))) {
             selected->runAction(gx::GXSequence::create(
-                gx::GXScaleTo::create(0.1f, 0.9f), gx::GXScaleTo::create(0.1f, 1.1f),
-                gx::GXScaleTo::create(0.1f, 1.0f),
+                gx::GXScaleTo::create(0.1f, 0.9f), gx::GXScaleTo::create(0.1f, 1.1f), gx::GXScaleTo::create(0.1f, 1.0f),
                 gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MainScroll::ModeChosen)), nullptr));
         }
     }

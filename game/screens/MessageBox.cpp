@@ -19,21 +19,11 @@
 
 namespace {
 
-const char kDimmerImage[] = "UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/fadeout.png";
 const int kEnglish = 0;
-
-gx::GXSprite* spriteOrEmpty(const char* file)
-{
-    if (gx::GXSprite* sprite = gx::GXSprite::create(file)) {
-        return sprite;
-    }
-    gx::gxLog("[[[ERROR]]]No image %s", file);
-    return gx::GXSprite::create();
-}
 
 gx::GXMenuItemSprite* button(const char* file, gx::GXObject* target)
 {
-    return gx::GXMenuItemSprite::create(spriteOrEmpty(file), spriteOrEmpty(file), target,
+    return gx::GXMenuItemSprite::create(SpriteOrEmpty(file), SpriteOrEmpty(file), target,
                                         static_cast<gx::GXMenuHandler>(&MessageBox::MenuCallback));
 }
 
@@ -107,15 +97,14 @@ bool MessageBox::init()
     m_pMenu->setTouchPriority(getTouchPriority() - 1);
     const bool english = g_language == kEnglish;
     const char* font = GetFontName()->getCString();
-    m_pTitleLabel = gx::GXLabelTTF::create(getTitle(), font, english ? 45 : 40,
-                                           gx::GXSize(panel.width - 180, 140), 0, 1);
+    m_pTitleLabel =
+        gx::GXLabelTTF::create(getTitle(), font, english ? 45 : 40, gx::GXSize(panel.width - 180, 140), 0, 1);
     // The panel is light: the texts take the dark browns of the other pop-ups.
     m_pTitleLabel->setColor(gx::_gxColor3B{129, 51, 29});
     m_pTitleLabel->setAnchorPoint(gx::GXPoint(0, 0.5f));
     m_pTitleLabel->setPosition(gx::GXPoint(90, panel.height - 125));
     m_pPanel->addChild(m_pTitleLabel, 14);
-    m_pTextLabel = gx::GXLabelTTF::create(getText(), font, english ? 30 : 25,
-                                          gx::GXSize(panel.width - 165, 110), 0, 1);
+    m_pTextLabel = gx::GXLabelTTF::create(getText(), font, english ? 30 : 25, gx::GXSize(panel.width - 165, 110), 0, 1);
     m_pTextLabel->setColor(gx::_gxColor3B{89, 51, 29});
     m_pTextLabel->setAnchorPoint(gx::GXPoint(0, 1));
     m_pTextLabel->setPosition(gx::GXPoint(100, panel.height - 170));
@@ -125,17 +114,13 @@ bool MessageBox::init()
 
 void MessageBox::InitBack()
 {
-    m_pDimmer = spriteOrEmpty(kDimmerImage);
-    addChild(m_pDimmer, 0);
-    m_pDimmer->setOpacity(150);
-    setContentSize(m_pDimmer->getContentSize());
+    m_pDimmer = AddDimmer(this, 150);
     const gx::GXSize size = getContentSize();
-    m_pDimmer->setPosition(gx::GXPoint(size.width / 2, size.height / 2));
-    m_pPanel = spriteOrEmpty("pu_bar.png");
+    m_pPanel = SpriteOrEmpty("pu_bar.png");
     addChild(m_pPanel, 1);
     m_pPanel->setPosition(gx::GXPoint(size.width / 2, size.height / 2));
     m_pPanel->setScale(0.5f);
-    m_pDetail = spriteOrEmpty("pu_det.png");
+    m_pDetail = SpriteOrEmpty("pu_det.png");
     const gx::GXSize panel = m_pPanel->getContentSize();
     m_pDetail->setPosition(gx::GXPoint(panel.width / 2, panel.height / 2));
     m_pPanel->addChild(m_pDetail, 0);

@@ -28,19 +28,9 @@
 
 namespace {
 
-const char kDimmerImage[] = "UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/fadeout.png";
 const char kPanelImage[] = "UI/brimvaleUI/brimvale_UI2.psd_Psd.Dir/us_base.png";
 const char kExitImage[] = "UI/brimvaleUI/brimvale_UI2.psd_Psd.Dir/us_exit_bn.png";
 const float kDesignHeight = 640;
-
-gx::GXSprite* spriteOrEmpty(const char* file)
-{
-    if (gx::GXSprite* sprite = gx::GXSprite::create(file)) {
-        return sprite;
-    }
-    gx::gxLog("[[[ERROR]]]No image %s", file);
-    return gx::GXSprite::create();
-}
 
 std::string pairImage(const char* name, char letter)
 {
@@ -93,27 +83,23 @@ void Option::registerWithTouchDispatcher()
 
 void Option::initBack()
 {
-    m_pDimmer = spriteOrEmpty(kDimmerImage);
-    m_pDimmer->setOpacity(0);
-    addChild(m_pDimmer, 0);
-    setContentSize(m_pDimmer->getContentSize());
-    m_pDimmer->setPosition(gx::GXPoint(getContentSize().width / 2, getContentSize().height / 2));
+    m_pDimmer = AddDimmer(this, 0);
 }
 
 void Option::InitBase()
 {
-    m_pPanel = spriteOrEmpty(kPanelImage);
+    m_pPanel = SpriteOrEmpty(kPanelImage);
     addChild(m_pPanel, 1);
     m_pPanel->setPosition(gx::GXPoint(480, kDesignHeight + 320));
     const gx::GXSize panel = m_pPanel->getContentSize();
-    gx::GXSprite* detail = spriteOrEmpty("option_det.png");
+    gx::GXSprite* detail = SpriteOrEmpty("option_det.png");
     detail->setPosition(gx::GXPoint(panel.width / 2, panel.height / 2 + 40));
     m_pPanel->addChild(detail);
     m_bHowTo = !m_pGameInfo || !m_pGameInfo->m_pPlayLayer;
     if (!m_bHowTo) {
         return;
     }
-    gx::GXSprite* hook = spriteOrEmpty("option_howto_base.png");
+    gx::GXSprite* hook = SpriteOrEmpty("option_howto_base.png");
     hook->setAnchorPoint(gx::GXPoint(0, 0.5f));
     hook->setPosition(gx::GXPoint(panel.width - 15, panel.height / 2 - 7));
     m_pPanel->addChild(hook, -1);
@@ -149,7 +135,7 @@ void Option::InitExitButton()
 
 Option::ImagePair Option::makePair(const char* first, const char* second, gx::GXPoint position)
 {
-    ImagePair pair{spriteOrEmpty(first), spriteOrEmpty(second)};
+    ImagePair pair{SpriteOrEmpty(first), SpriteOrEmpty(second)};
     for (gx::GXSprite* sprite : {pair.first, pair.second}) {
         sprite->setPosition(position);
         m_pPanel->addChild(sprite);
@@ -162,8 +148,8 @@ void Option::InitSoundToggles()
     const char* const names[] = {"bgm", "efs", "vib"};
     const float xs[] = {140, 272.5f, 405};
     for (int i = 0; i < 3; ++i) {
-        m_aPairs[kMusic + i] = makePair(pairImage(names[i], 'n').c_str(), pairImage(names[i], 's').c_str(),
-                                        gx::GXPoint(xs[i], 440));
+        m_aPairs[kMusic + i] =
+            makePair(pairImage(names[i], 'n').c_str(), pairImage(names[i], 's').c_str(), gx::GXPoint(xs[i], 440));
         ShowToggle(m_aPairs[kMusic + i], nullptr, m_pUserInfo->getUserOption(i) != 0);
     }
 }
@@ -182,21 +168,20 @@ void Option::InitSlideMode()
     const char* const names[] = {"slid_0", "slid_1", "slid_2"};
     const float xs[] = {225, 325, 425};
     for (int i = 0; i < 3; ++i) {
-        m_aPairs[kSlide0 + i] = makePair(pairImage(names[i], 'n').c_str(), pairImage(names[i], 's').c_str(),
-                                         gx::GXPoint(xs[i], 268));
+        m_aPairs[kSlide0 + i] =
+            makePair(pairImage(names[i], 'n').c_str(), pairImage(names[i], 's').c_str(), gx::GXPoint(xs[i], 268));
     }
     m_nChosenSlide = m_pUserInfo->getUserOption(4);
     ShowChoice(m_nChosenSlide);
     m_aPairs[kRate] = makePair("option_rate_bn.png", "option_rate_bn.png", gx::GXPoint(149, 118));
-    gx::GXSprite* title = spriteOrEmpty("option_title.png");
+    gx::GXSprite* title = SpriteOrEmpty("option_title.png");
     title->setPosition(gx::GXPoint(145, 570));
     m_pPanel->addChild(title);
 }
 
 void Option::InitRecording()
 {
-    m_aPairs[kRecording] =
-        makePair("option_rec_bn.png", "option_rec_bs.png", gx::GXPoint(295, 140));
+    m_aPairs[kRecording] = makePair("option_rec_bn.png", "option_rec_bs.png", gx::GXPoint(295, 140));
     if (!MXEntry::isSpeedyDevice() && m_pUserInfo->m_nRecording == 1) {
         m_pUserInfo->SetRecording(0);
     }
@@ -370,9 +355,9 @@ void Option::HowToCallback(gx::GXObject*)
 
 void Option::ExitCallback(gx::GXObject*)
 {
-    runAction(gx::GXSequence::create(
-        gx::GXDelayTime::create(0.3f),
-        gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&Option::FreeMe)), nullptr));
+    runAction(gx::GXSequence::create(gx::GXDelayTime::create(0.3f),
+                                     gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&Option::FreeMe)),
+                                     nullptr));
     m_pDimmer->runAction(gx::GXFadeTo::create(0.3f, 0));
     m_pPanel->runAction(gx::GXEaseSineInOut::create(gx::GXMoveBy::create(0.25f, gx::GXPoint(0, kDesignHeight))));
     HC::PlaySound("ButtonSub.mp3");

@@ -20,8 +20,20 @@ public:
         gx::GXSprite* first = nullptr;
         gx::GXSprite* second = nullptr;
     };
-    enum Pair { kMusic, kEffects, kVibration, kControl0, kControl1, kSlide0, kSlide1, kSlide2, kRate, kRecording,
-                kUserStat, kPairCount };
+    enum Pair {
+        kMusic,
+        kEffects,
+        kVibration,
+        kControl0,
+        kControl1,
+        kSlide0,
+        kSlide1,
+        kSlide2,
+        kRate,
+        kRecording,
+        kUserStat,
+        kPairCount
+    };
 
     static Option* create();
     ~Option() override;

@@ -8,6 +8,25 @@
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUtils.h"
 
+gx::GXSprite* SpriteOrEmpty(const char* file)
+{
+    if (gx::GXSprite* sprite = gx::GXSprite::create(file)) {
+        return sprite;
+    }
+    gx::gxLog("[[[ERROR]]]No image %s", file);
+    return gx::GXSprite::create();
+}
+
+gx::GXSprite* AddDimmer(gx::GXNode* popup, uint8_t opacity)
+{
+    gx::GXSprite* dimmer = SpriteOrEmpty("UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/fadeout.png");
+    dimmer->setOpacity(opacity);
+    popup->addChild(dimmer, 0);
+    popup->setContentSize(dimmer->getContentSize());
+    dimmer->setPosition(gx::GXPoint(popup->getContentSize().width / 2, popup->getContentSize().height / 2));
+    return dimmer;
+}
+
 gx::GXPoint PopupCoverPosition(gx::GXNode* popup)
 {
     const KZGameInfo* gameInfo = KZGameInfo::sharedInstance();

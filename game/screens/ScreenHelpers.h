@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/foundation/GXGeometry.h"
 #include "engine/foundation/GXString.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
@@ -7,7 +9,16 @@
 namespace gx {
 class GXNode;
 class GXScene;
+class GXSprite;
 }  // namespace gx
+
+// The image as a sprite; a missing image is logged and stands as an empty
+// sprite, so that a screen still opens.
+gx::GXSprite* SpriteOrEmpty(const char* file);
+
+// The full-screen dimming sheet of a pop-up at z 0 with that opacity: the
+// pop-up takes its size, and the sheet stands in its middle.
+gx::GXSprite* AddDimmer(gx::GXNode* popup, uint8_t opacity);
 
 // Where a pop-up stands so that it covers the 960 by 640 design screen
 // whatever offset its parent has: minus its world origin over the scale.

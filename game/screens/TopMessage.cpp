@@ -61,20 +61,17 @@ bool TopMessage::init()
     m_pBackground->addChild(m_pLabel, 2);
     m_pLabel->setAnchorPoint(gx::GXPoint(0.5f, 0.5f));
     m_pLabel->setPosition(gx::GXPoint(size.width / 2, size.height / 2 + 7));
+    // Hidden until a screen places it and a text is due: a slide started
+    // here would bring an empty banner onto the first screen.
     m_bShown = false;
     m_bLeaveOnHide = false;
     m_fTimer = 0;
-    SlideIn();
     return true;
 }
 
 void TopMessage::InitBackground()
 {
-    m_pBackground = gx::GXSprite::create(kBannerImage);
-    if (!m_pBackground) {
-        gx::gxLog("[[[ERROR]]]No message banner %s", kBannerImage);
-        m_pBackground = gx::GXSprite::create();
-    }
+    m_pBackground = SpriteOrEmpty(kBannerImage);
     addChild(m_pBackground, 0);
     setContentSize(m_pBackground->getContentSize());
 }
@@ -156,11 +153,8 @@ void TopMessage::OnSlideOutEnd()
     ReplaceSceneWithFade(KZMainLayer::scene());
 }
 
-// A slide left over from before the banner had a screen (the one its init
-// starts) would carry an empty banner into sight: the placement decides.
 void TopMessage::MakeInitialPos()
 {
-    stopAllActions();
     unscheduleUpdate();
     unscheduleAllSelectors();
     schedule(static_cast<gx::GXScheduleSelector>(&TopMessage::CheckQueue), 0.2f);

@@ -36,22 +36,12 @@
 
 namespace {
 
-const char kDimmerImage[] = "UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/fadeout.png";
 const char kStoneImage[] = "UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/st_stone.png";
 const char kEffectSheet[] = "CommonEffects.plist";
 const gx::_gxColor3B kBrown{89, 51, 29};
 const gx::_gxColor3B kTitleBrown{129, 51, 29};
 const int kEnglish = 0;
 const int kMissionReward = 200;
-
-gx::GXSprite* spriteOrEmpty(const char* file)
-{
-    if (gx::GXSprite* sprite = gx::GXSprite::create(file)) {
-        return sprite;
-    }
-    gx::gxLog("[[[ERROR]]]No image %s", file);
-    return gx::GXSprite::create();
-}
 
 // A draw of the range 0 to n - 1 from the game's seeded source.
 int randomBelow(int n)
@@ -137,19 +127,15 @@ bool UserAlert::init()
 
 void UserAlert::InitBack()
 {
-    m_pDimmer = spriteOrEmpty(kDimmerImage);
-    m_pDimmer->setOpacity(0);
+    m_pDimmer = AddDimmer(this, 0);
     m_pDimmer->setVisible(!m_bAutoPlay);
-    addChild(m_pDimmer, 0);
-    setContentSize(m_pDimmer->getContentSize());
     const gx::GXSize size = getContentSize();
-    m_pDimmer->setPosition(gx::GXPoint(size.width / 2, size.height / 2));
-    m_pPanel = spriteOrEmpty("re_scroll.png");
+    m_pPanel = SpriteOrEmpty("re_scroll.png");
     m_pPanel->setAnchorPoint(gx::GXPoint(0.5f, 1));
     m_pPanel->setOpacity(0);
     addChild(m_pPanel, 1);
     m_pPanel->setPosition(gx::GXPoint(size.width / 2, size.height + 10));
-    m_pRoll = spriteOrEmpty("re_scroll_m.png");
+    m_pRoll = SpriteOrEmpty("re_scroll_m.png");
     m_pRoll->setAnchorPoint(gx::GXPoint(0.5f, 1));
     addChild(m_pRoll, 1);
     m_pRoll->setPosition(gx::GXPoint(size.width / 2, size.height + m_pRoll->getContentSize().height));
@@ -171,18 +157,18 @@ gx::GXLabelTTF* UserAlert::addPanelLabel(const char* text, float width, float he
 void UserAlert::InitUnlock()
 {
     const gx::GXSize size = getContentSize();
-    m_pTitleImage = spriteOrEmpty("re_ul_tx.png");
+    m_pTitleImage = SpriteOrEmpty("re_ul_tx.png");
     m_pTitleImage->setAnchorPoint(gx::GXPoint(0.5f, 1));
     m_pTitleImage->setOpacity(0);
     addChild(m_pTitleImage, 3);
     m_pTitleImage->setPosition(gx::GXPoint(size.width / 2, size.height - 20));
-    m_pLight = spriteOrEmpty("eq_pt_ic.png");
+    m_pLight = SpriteOrEmpty("eq_pt_ic.png");
     m_pLight->setAnchorPoint(gx::GXPoint(0.46f, 0.48f));
     m_pLight->setOpacity(0);
     addChild(m_pLight, 1);
     m_pLight->setPosition(gx::GXPoint(size.width / 2, size.height - 235));
     m_pLight->runAction(gx::GXRepeatForever::create(gx::GXRotateBy::create(2.0f, 180)));
-    m_pCharImage = spriteOrEmpty(gx::GXString::createWithFormat("CharSd%d.png", m_nIndex)->getCString());
+    m_pCharImage = SpriteOrEmpty(gx::GXString::createWithFormat("CharSd%d.png", m_nIndex)->getCString());
     m_pCharImage->setScale(0.5f);
     m_pCharImage->setOpacity(0);
     addChild(m_pCharImage, 2);
@@ -199,9 +185,8 @@ void UserAlert::InitUnlock()
 
 void UserAlert::InitAchievement()
 {
-    const int rank = m_pUserInfo && m_nIndex >= 0 && m_nIndex < KZUserInfo::kStatCount
-                         ? m_pUserInfo->m_nAchievement[m_nIndex]
-                         : 0;
+    const int rank =
+        m_pUserInfo && m_nIndex >= 0 && m_nIndex < KZUserInfo::kStatCount ? m_pUserInfo->m_nAchievement[m_nIndex] : 0;
     AchievementStd table;
     m_nReward = table.GetAchievementReward(m_nIndex, rank);
     const int target = table.GetAchievementCondition(m_nIndex, rank);
@@ -209,7 +194,7 @@ void UserAlert::InitAchievement()
     const char* font = GetFontName()->getCString();
     const gx::GXSize size = getContentSize();
     const gx::GXSize panel = m_pPanel->getContentSize();
-    m_pTitleImage = spriteOrEmpty("re_ach_tx.png");
+    m_pTitleImage = SpriteOrEmpty("re_ach_tx.png");
     m_pTitleImage->setAnchorPoint(gx::GXPoint(0.5f, 1));
     m_pTitleImage->setOpacity(0);
     addChild(m_pTitleImage, 3);
@@ -220,17 +205,17 @@ void UserAlert::InitAchievement()
                                   gx::GXPoint(0.5f, 0.5f), gx::GXPoint(panel.width / 2, panel.height - 150),
                                   kTitleBrown, english ? 35 : 30, font);
     std::snprintf(key, sizeof(key), "%s%dd", "userStat", m_nIndex);
-    gx::GXString* text = gx::GXString::createWithFormat("%s\n[Target : %d]",
-                                                        GetLocalizedString("userstat", key)->getCString(), target);
+    gx::GXString* text =
+        gx::GXString::createWithFormat("%s\n[Target : %d]", GetLocalizedString("userstat", key)->getCString(), target);
     m_pTextLabel = addPanelLabel(text->getCString(), panel.width - 50, 100, 1, 1, gx::GXPoint(0, 1),
                                  gx::GXPoint(30, panel.height - 190), kBrown, english ? 25 : 20, font);
-    m_pStoneIcon = spriteOrEmpty(kStoneImage);
+    m_pStoneIcon = SpriteOrEmpty(kStoneImage);
     m_pStoneIcon->setOpacity(0);
     m_pPanel->addChild(m_pStoneIcon, 14);
     m_pStoneIcon->setPosition(gx::GXPoint(120, panel.height - 300));
-    m_pRewardLabel = addPanelLabel(gx::GXString::createWithFormat("x %d", m_nReward)->getCString(), panel.width - 50,
-                                   100, 0, 1, gx::GXPoint(0, 0.5f), gx::GXPoint(160, panel.height - 300), kBrown, 45,
-                                   "brimvale.ttf");
+    m_pRewardLabel =
+        addPanelLabel(gx::GXString::createWithFormat("x %d", m_nReward)->getCString(), panel.width - 50, 100, 0, 1,
+                      gx::GXPoint(0, 0.5f), gx::GXPoint(160, panel.height - 300), kBrown, 45, "brimvale.ttf");
 }
 
 void UserAlert::InitMission()
@@ -239,7 +224,7 @@ void UserAlert::InitMission()
     const bool english = g_language == kEnglish;
     const char* font = GetFontName()->getCString();
     const gx::GXSize panel = m_pPanel->getContentSize();
-    m_pTitleImage = spriteOrEmpty("sm_tx.png");
+    m_pTitleImage = SpriteOrEmpty("sm_tx.png");
     m_pTitleImage->setAnchorPoint(gx::GXPoint(0.5f, 1));
     m_pTitleImage->setOpacity(0);
     m_pPanel->addChild(m_pTitleImage, 3);
@@ -250,17 +235,17 @@ void UserAlert::InitMission()
                                   gx::GXPoint(0.5f, 0.5f), gx::GXPoint(panel.width / 2, panel.height - 180),
                                   kTitleBrown, english ? 35 : 30, font);
     std::snprintf(key, sizeof(key), "%s%dd", "userStat", m_nIndex);
-    m_pTextLabel = addPanelLabel(GetLocalizedString("userstat", key)->getCString(), panel.width - 60, 100, 1, 1,
-                                 gx::GXPoint(0, 1), gx::GXPoint(30, panel.height - 160), kBrown, english ? 25 : 20,
-                                 font);
-    m_pStoneIcon = spriteOrEmpty(kStoneImage);
+    m_pTextLabel =
+        addPanelLabel(GetLocalizedString("userstat", key)->getCString(), panel.width - 60, 100, 1, 1, gx::GXPoint(0, 1),
+                      gx::GXPoint(30, panel.height - 160), kBrown, english ? 25 : 20, font);
+    m_pStoneIcon = SpriteOrEmpty(kStoneImage);
     m_pStoneIcon->setScale(0.7f);
     m_pStoneIcon->setOpacity(0);
     m_pPanel->addChild(m_pStoneIcon, 14);
     m_pStoneIcon->setPosition(gx::GXPoint(220, panel.height - 315));
-    m_pRewardLabel = addPanelLabel(gx::GXString::createWithFormat("x%d", m_nReward)->getCString(), panel.width - 50,
-                                   100, 0, 1, gx::GXPoint(0, 0.5f), gx::GXPoint(240, panel.height - 315), kBrown, 45,
-                                   "brimvale.ttf");
+    m_pRewardLabel =
+        addPanelLabel(gx::GXString::createWithFormat("x%d", m_nReward)->getCString(), panel.width - 50, 100, 0, 1,
+                      gx::GXPoint(0, 0.5f), gx::GXPoint(240, panel.height - 315), kBrown, 45, "brimvale.ttf");
 }
 
 void UserAlert::registerWithTouchDispatcher()
@@ -330,7 +315,7 @@ void UserAlert::ShowReward(float)
     for (int i = 0; i < count; ++i) {
         gx::GXSprite* stone = gx::GXSprite::createWithSpriteFrameName("ce_ms_0.png");
         if (!stone) {
-            stone = spriteOrEmpty(kStoneImage);
+            stone = SpriteOrEmpty(kStoneImage);
         }
         m_pPanel->addChild(stone, 16);
         stone->setPosition(from);
@@ -374,8 +359,8 @@ void UserAlert::CloseAlert()
     const gx::GXSize size = getContentSize();
     gx::GXArray* steps = gx::GXArray::create();
     steps->addObject(gx::GXFadeIn::create(0.01f));
-    steps->addObject(gx::GXEaseSineInOut::create(gx::GXMoveTo::create(
-        0.1f, gx::GXPoint(size.width / 2, size.height + m_pRoll->getContentSize().height))));
+    steps->addObject(gx::GXEaseSineInOut::create(
+        gx::GXMoveTo::create(0.1f, gx::GXPoint(size.width / 2, size.height + m_pRoll->getContentSize().height))));
     if (m_pAction) {
         steps->addObject(m_pAction);
     }

@@ -30,7 +30,6 @@
 
 namespace {
 
-const char kDimmerImage[] = "UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/fadeout.png";
 const char kLayoutFile[] = "UI/brimvaleUI/UserStatus.json";
 const float kDesignHeight = 640;
 
@@ -71,20 +70,8 @@ void UserStat::registerWithTouchDispatcher()
 
 void UserStat::initBack()
 {
-    m_pDimmer = gx::GXSprite::create(kDimmerImage);
-    if (!m_pDimmer) {
-        gx::gxLog("[[[ERROR]]]No image %s", kDimmerImage);
-        m_pDimmer = gx::GXSprite::create();
-    }
-    m_pDimmer->setOpacity(0);
-    addChild(m_pDimmer, 0);
-    setContentSize(m_pDimmer->getContentSize());
-    m_pDimmer->setPosition(gx::GXPoint(getContentSize().width / 2, getContentSize().height / 2));
-    m_pBalloon = gx::GXSprite::create("us_tag.png");
-    if (!m_pBalloon) {
-        gx::gxLog("[[[ERROR]]]No image us_tag.png");
-        m_pBalloon = gx::GXSprite::create();
-    }
+    m_pDimmer = AddDimmer(this, 0);
+    m_pBalloon = SpriteOrEmpty("us_tag.png");
     m_pBalloon->setAnchorPoint(gx::GXPoint(0, 0));
     addChild(m_pBalloon, 15);
     const gx::GXSize balloon = m_pBalloon->getContentSize();

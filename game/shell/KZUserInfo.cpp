@@ -196,7 +196,8 @@ void KZUserInfo::LoadOptions()
             source = gx::GXDictionary::createWithContentsOfFile(kTemplateFileName);
         }
         auto* fallback = source ? dynamic_cast<gx::GXString*>(source->objectForKey("ControlType")) : nullptr;
-        const char digit = fallback && fallback->length() > static_cast<unsigned int>(i) ? fallback->getCString()[i] : '0';
+        const char digit =
+            fallback && fallback->length() > static_cast<unsigned int>(i) ? fallback->getCString()[i] : '0';
         gx::gxLog("[[[ERROR]]]Option digit %d is '%c': the template's '%c' stands for it", i,
                   m_szOption[i] ? m_szOption[i] : ' ', digit);
         m_szOption[i] = digit >= '0' && digit <= '0' + kHighest[i] ? digit : '0';

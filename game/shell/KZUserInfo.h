@@ -71,7 +71,8 @@ public:
     gx::GXDictionary* getSaveDictionary() const { return m_pSaveDict; }
 
     // Holds back the file writes of nested saves until the outermost
-    // operation returns (a screen that changes several things at once holds one too), so the file never holds half of one change.
+    // operation returns (a screen that changes several things at once holds one too), so the file never holds half of
+    // one change.
     class WriteBatch {
     public:
         explicit WriteBatch(KZUserInfo* owner);

@@ -45,12 +45,12 @@ struct Key {
 // folded away; it opens in a third of a second with a little bounce.
 const double kLift = 200;
 const Key kOpening[] = {
-    {0, "ban_anchor", 0, 1, 0},          {0, "ban_board", kLift, 1, 26}, {20, "ban_board", 0, 1, 0},
-    {0, "ban_close", 40, 0.01, 0},       {10, "ban_close", 40, 0.01, 26}, {20, "ban_close", 0, 1, 0},
+    {0, "ban_anchor", 0, 1, 0},    {0, "ban_board", kLift, 1, 26},  {20, "ban_board", 0, 1, 0},
+    {0, "ban_close", 40, 0.01, 0}, {10, "ban_close", 40, 0.01, 26}, {20, "ban_close", 0, 1, 0},
 };
 const Key kClosing[] = {
-    {0, "ban_anchor", 0, 1, 0},     {0, "ban_board", 0, 1, 3},     {15, "ban_board", kLift, 1, 0},
-    {0, "ban_close", 0, 1, 3},      {6, "ban_close", 40, 0.01, 0}, {15, "ban_close", 40, 0.01, 0},
+    {0, "ban_anchor", 0, 1, 0}, {0, "ban_board", 0, 1, 3},     {15, "ban_board", kLift, 1, 0},
+    {0, "ban_close", 0, 1, 3},  {6, "ban_close", 40, 0.01, 0}, {15, "ban_close", 40, 0.01, 0},
 };
 
 template <size_t N>
@@ -125,13 +125,13 @@ void writeBannerArmature(const Output& out, const std::string& artDir)
     sheet.write(out, stem + "0");
     const Json file = Json::object(
         {{"content_scale", Json::number(1)},
-         {"armature_data", Json::array({Json::object({{"name", Json::string(stem)},
-                                                      {"version", Json::number(1.2)},
-                                                      {"bone_data", Json::array(boneData)}})})},
+         {"armature_data",
+          Json::array({Json::object(
+              {{"name", Json::string(stem)}, {"version", Json::number(1.2)}, {"bone_data", Json::array(boneData)}})})},
          {"animation_data",
-          Json::array({Json::object({{"name", Json::string(stem)},
-                                     {"mov_data", Json::array({movement("Run_0", 20, kOpening),
-                                                               movement("Run_1", 15, kClosing)})}})})},
+          Json::array({Json::object(
+              {{"name", Json::string(stem)},
+               {"mov_data", Json::array({movement("Run_0", 20, kOpening), movement("Run_1", 15, kClosing)})}})})},
          {"texture_data", Json::array(textures)},
          {"config_file_path", Json::array({Json::string(stem + "0.png")})}});
     const std::string text = file.text + "\n";

@@ -36,8 +36,7 @@ TEST_F(CounterTest, TheNumberCountsTowardsTheBalance)
         }
         EXPECT_EQ(ticks, c.ticks);
         EXPECT_EQ(stone->getShownCoin(), before + c.amount);
-        EXPECT_EQ(std::string(stone->getCoinLabel()->getString()),
-                  FormatThousands(before + c.amount)->getCString());
+        EXPECT_EQ(std::string(stone->getCoinLabel()->getString()), FormatThousands(before + c.amount)->getCString());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/KZLeaderBoard.h"
 #include "game/online/URLOpener.h"
 #include "game/screens/ADBanner.h"
 #include "game/screens/DailyBonus.h"
@@ -9,6 +10,7 @@
 #include "game/screens/Option.h"
 #include "game/screens/ScreenHelpers.h"
 #include "tests/game/screens/ScreensFixture.h"
+#include "tests/harness/GXLogCapture.h"
 
 namespace {
 
@@ -20,8 +22,8 @@ using MainMenuTest = ScreensTest;
     if (std::fabs(position.x - x) < 0.01f && std::fabs(position.y - y) < 0.01f) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "at (" << position.x << ", " << position.y << "), not (" << x << ", "
-                                         << y << ")";
+    return ::testing::AssertionFailure() << "at (" << position.x << ", " << position.y << "), not (" << x << ", " << y
+                                         << ")";
 }
 
 TEST_F(MainMenuTest, TheFirstStartIsATitleUntilTheFirstTouch)
@@ -213,6 +215,33 @@ TEST_F(MainMenuTest, TheOptionsButtonOpensTheOptionsOverTheMenu)
     ASSERT_NE(option, nullptr);
     EXPECT_EQ(option->getZOrder(), 16);
     EXPECT_TRUE(heard("ButtonSub.mp3"));
+}
+
+// The outside services are logged intents on the desktop; pages go through
+// the one opener, which keeps the address.
+TEST_F(MainMenuTest, OutsideServicesAreLoggedIntents)
+{
+    KZMainLayer* layer = runMenu();
+    gx::test::GXLogCapture log;
+    URLOpener::forgetLastURL();
+    tapNode(layer->getBottomItem(1));
+    EXPECT_TRUE(log.contains("Show the leaderboards"));
+    tapNode(layer->getSideItem(1));
+    EXPECT_NE(URLOpener::lastURL().find("/brimvale-ostrandel/home"), std::string::npos);
+    tapNode(layer->getBottomItem(0));
+    EXPECT_TRUE(std::filesystem::exists(AppController::shareImagePath()));
+    IOS_TO_CPP::KZLeaderBoard* bridge = IOS_TO_CPP::KZLeaderBoard::sharedInstance();
+    bridge->SubmitScore(12345, 5);
+    EXPECT_TRUE(log.contains("Score : 12345 , Type : 5"));
+    g_bGameService = true;
+    bridge->CloseConnection();
+    EXPECT_FALSE(log.contains("Close the connection")) << "the room closes itself";
+    g_bGameService = false;
+    bridge->CloseConnection();
+    EXPECT_TRUE(log.contains("Close the connection"));
+    URLOpener::forgetLastURL();
+    bridge->RateThisApp();
+    EXPECT_FALSE(URLOpener::lastURL().empty());
 }
 
 }  // namespace

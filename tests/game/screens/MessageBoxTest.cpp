@@ -11,12 +11,24 @@ namespace {
 // Counts the calls of its callbacks, as a screen's accept and cancel steps.
 class CallbackTarget : public gx::GXLayer {
 public:
+    bool gxTouchBegan(gx::GXTouch*, gx::GXEvent*) override
+    {
+        ++touched;
+        return true;
+    }
     void Accept() { ++accepted; }
     void Cancel() { ++cancelled; }
-    gx::GXCallFunc* accept() { return gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&CallbackTarget::Accept)); }
-    gx::GXCallFunc* cancel() { return gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&CallbackTarget::Cancel)); }
+    gx::GXCallFunc* accept()
+    {
+        return gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&CallbackTarget::Accept));
+    }
+    gx::GXCallFunc* cancel()
+    {
+        return gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&CallbackTarget::Cancel));
+    }
     int accepted = 0;
     int cancelled = 0;
+    int touched = 0;
 };
 
 class MessageBoxTest : public ScreensTest {
@@ -114,6 +126,7 @@ TEST_F(MessageBoxTest, ItCoversTheScreenUnderAnOffsetParentAndSwallowsTouches)
     screen->setTouchMode(gx::kGXTouchesOneByOne);
     screen->setTouchEnabled(true);
     tap(50, 50);
+    EXPECT_EQ(screen->touched, 0);
     EXPECT_NE(childOf<MessageBox>(holder), nullptr) << "a touch beside the buttons does not close it";
 }
 

@@ -32,8 +32,8 @@ TEST_F(OptionTest, ASwitchFlipsItsDigitWhenTheTouchEnds)
         Option::Pair pair;
         int digit;
         bool* flag;
-    } cases[] = {{Option::kMusic, 0, &g_musicOn}, {Option::kEffects, 1, &g_effectOn},
-                 {Option::kVibration, 2, &g_vibrationOn}};
+    } cases[] = {
+        {Option::kMusic, 0, &g_musicOn}, {Option::kEffects, 1, &g_effectOn}, {Option::kVibration, 2, &g_vibrationOn}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.digit);
         const gx::GXPoint point = at(c.pair);

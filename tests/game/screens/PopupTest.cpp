@@ -19,7 +19,10 @@ namespace {
 class FollowUp : public gx::GXLayer {
 public:
     void Step() { ++calls; }
-    gx::GXCallFunc* action() { return gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&FollowUp::Step)); }
+    gx::GXCallFunc* action()
+    {
+        return gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&FollowUp::Step));
+    }
     int calls = 0;
 };
 
