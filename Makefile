@@ -35,7 +35,7 @@ debug: $(DEPS_CHECKED)
 	@cmake --build $(DEBUG_DIR) -j $(JOBS)
 
 run: release
-	$(RELEASE_DIR)/gx-tour $(ARGS)
+	$(RELEASE_DIR)/brimvale $(ARGS)
 
 test: debug
 	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS)

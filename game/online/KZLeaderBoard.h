@@ -4,11 +4,15 @@
 
 class KZTransport;
 
+// True while the network game runs, or is to run, over a games-service room;
+// the main menu clears it whenever it starts.
+extern bool g_bGameService;
+
 namespace IOS_TO_CPP {
 
-// The game's one door to the online services. For now it carries packets:
-// every packet goes to the plugged-in transport, and with none plugged in
-// nothing leaves the machine.
+// The game's one door to the online services. Packets go to the plugged-in
+// transport, and with none plugged in nothing leaves the machine; every other
+// request is a logged intent until a service stands behind it.
 class KZLeaderBoard : public gx::GXObject {
 public:
     // Created on first use and kept for the whole process.
@@ -19,6 +23,16 @@ public:
     KZTransport* GetTransport() const { return m_pTransport; }
 
     void SendData(const void* bytes, int length, bool reliable);
+
+    void ShowLeaderBoard();
+    // Type is the board, 0 to 6.
+    void SubmitScore(long long score, int type);
+    void StartBlueTooth();
+    void StartGameCenter();
+    // The games-service room is closed by its own manager, not here.
+    void CloseConnection();
+    // Opens the store's rating page of the game.
+    void RateThisApp();
 
 private:
     KZTransport* m_pTransport = nullptr;

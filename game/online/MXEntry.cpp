@@ -1,6 +1,8 @@
 #include "game/online/MXEntry.h"
 
+#include "engine/platform/GXCommon.h"
 #include "game/online/AdService.h"
+#include "game/online/URLOpener.h"
 #include "game/shell/AppController.h"
 
 bool MXEntry::isSpeedyDevice()
@@ -13,6 +15,21 @@ void MXEntry::shareGame(int kind)
     if (AppController* controller = AppController::sharedController()) {
         controller->shareAction(kind);
     }
+}
+
+void MXEntry::showMXCommunity()
+{
+    URLOpener::openURL("https://video.brimvale.example/brimvale-ostrandel/home");
+}
+
+void MXEntry::startRecord()
+{
+    gx::gxLog("Start recording the match");
+}
+
+void MXEntry::stopRecord()
+{
+    gx::gxLog("Stop recording the match");
 }
 
 bool MXEntry::showVideoADS()

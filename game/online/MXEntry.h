@@ -7,6 +7,11 @@ public:
     static bool isSpeedyDevice();
     // Opens the share with the kind's text (0 to 4).
     static void shareGame(int kind);
+    // The recording service's community of shared videos: its web site here.
+    static void showMXCommunity();
+    // Gameplay recording switched on or off from the options during a match.
+    static void startRecord();
+    static void stopRecord();
     // A rewarded video of the first service that has one; the caller opens
     // the request (g_adRewardState 0) first. False when neither has an ad.
     static bool showVideoADS();

@@ -2,16 +2,47 @@
 
 #include "audio/AudioEngine.h"
 #include "engine/GXDirector.h"
+#include "engine/GXScheduler.h"
+#include "engine/actions/GXDelayTime.h"
+#include "engine/actions/GXFadeActions.h"
+#include "engine/actions/GXRepeat.h"
+#include "engine/actions/GXSequence.h"
 #include "engine/foundation/gxCreate.h"
+#include "engine/label_nodes/GXLabelTTF.h"
+#include "engine/menu_nodes/GXMenu.h"
 #include "engine/platform/GXCommon.h"
+#include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "engine/touch_dispatcher/GXTouch.h"
+#include "engine/touch_dispatcher/GXTouchDispatcher.h"
+#include "game/match/KZPlayLayer.h"
+#include "game/online/KZLeaderBoard.h"
+#include "game/online/URLOpener.h"
+#include "game/screens/ADBanner.h"
+#include "game/screens/MainScroll.h"
+#include "game/screens/ScreenHelpers.h"
+#include "game/screens/TopMessage.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 
+bool g_bFirstEntry = false;
+int KZMainLayer::s_nBannerOpenings = 0;
+
 namespace {
 
-const char kTitleImage[] = "ma_bg_title.png";
+const float kProtocolVersion = 1.5f;
+// The store page of the maker's other game, which the banner advertises.
+const char kBannerStorePage[] = "https://brimvale.example/store/app/ostrandel-tales";
+
+gx::GXMenuItemSprite* buttonOrEmpty(const char* file, float scale, float shift, gx::GXObject* target,
+                                    gx::GXMenuHandler selector)
+{
+    if (gx::GXMenuItemSprite* item = MakeScreenButton(file, scale, shift, target, selector)) {
+        return item;
+    }
+    return gx::GXMenuItemSprite::create(gx::GXSprite::create(), gx::GXSprite::create(), target, selector);
+}
 
 }  // namespace
 
@@ -47,11 +78,34 @@ KZMainLayer* KZMainLayer::create()
     return gx::gxCreate<KZMainLayer>([](KZMainLayer* layer) { return layer->init(); });
 }
 
+KZMainLayer::~KZMainLayer()
+{
+    stopAllActions();
+    if (m_pModeScroll) {
+        m_pModeScroll->unscheduleUpdate();
+        m_pModeScroll->unscheduleAllSelectors();
+        m_pModeScroll->removeAllChildrenWithCleanup(true);
+        m_pModeScroll->removeFromParentAndCleanup(true);
+    }
+    removeAllChildrenWithCleanup(true);
+}
+
+// The scroll registered itself when it was made; it goes with the menu.
+void KZMainLayer::onStopRunning()
+{
+    if (m_pModeScroll) {
+        gx::GXDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(m_pModeScroll);
+    }
+    gx::GXLayer::onStopRunning();
+}
+
 bool KZMainLayer::init()
 {
     if (!gx::GXLayer::init()) {
         return false;
     }
+    g_bGameService = false;
+    gx::GXDirector::sharedDirector()->getScheduler()->setTimeScale(1.0f);
     KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
     KZUserInfo* user = KZUserInfo::sharedInstance();
     if (!gameInfo || !user) {
@@ -59,16 +113,213 @@ bool KZMainLayer::init()
         return false;
     }
     gameInfo->ResetGameInformation(true);
+    gameInfo->ResetScore();
+    gameInfo->ResetSetScore();
+    m_bSocialRaised = false;
+    m_bMenuShown = false;
     ApplySoundOptions();
+    gameInfo->m_nControlType = user->getUserOption(3);
+    gameInfo->m_nSlideType = user->getUserOption(4);
     if (user->m_bRecordsRepaired) {
         gx::gxLog("Character records were repaired");
         user->m_bRecordsRepaired = false;
     }
-    if (gx::GXSprite* title = gx::GXSprite::create(kTitleImage)) {
-        title->setPosition(gameInfo->m_obWinCenter);
-        addChild(title);
+
+    char version[48];
+    std::snprintf(version, sizeof(version), "Protocol Version : %.1f", kProtocolVersion);
+    gx::GXLabelTTF* versionLabel = gx::GXLabelTTF::create(version, "Helvetica", 20);
+    versionLabel->setColor(gx::_gxColor3B{255, 255, 255});
+    versionLabel->setPosition(
+        gx::GXPoint(gameInfo->m_obWinSize.width - versionLabel->getContentSize().width / 1.77f, 30));
+    addChild(versionLabel, 14);
+
+    m_pLeaderBoard = IOS_TO_CPP::KZLeaderBoard::sharedInstance();
+    g_groundHeight = 50;
+
+    const gx::GXPoint centre = gameInfo->m_obWinCenter;
+    m_pTitleBack = SpriteOrEmpty("ma_bg_title.png");
+    m_pTitleBack->setAnchorPoint(gx::GXPoint(0, 0));
+    m_pTitleBack->setPosition(gx::GXPoint(0, 0));
+    addChild(m_pTitleBack, 0);
+
+    m_pTouchPrompt = SpriteOrEmpty("ma_text_1.png");
+    m_pTouchPrompt->setPosition(gx::GXPoint(centre.x, 100));
+    m_pTouchPrompt->setScale(0.6f);
+    m_pTouchPrompt->setOpacity(0);
+    addChild(m_pTouchPrompt, 1);
+    m_pTouchPrompt->runAction(gx::GXRepeatForever::create(
+        gx::GXSequence::create(gx::GXFadeIn::create(0.15f), gx::GXDelayTime::create(0.2f), gx::GXFadeOut::create(0.3f),
+                               gx::GXDelayTime::create(1.0f), nullptr)));
+
+    InitMenus();
+
+    m_pModeScroll = MainScroll::create();
+    addChild(m_pModeScroll, 13);
+    m_pModeScroll->setPosition(gx::GXPoint(gameInfo->m_obWinSize.width + 500, centre.y - 77));
+    m_pModeScroll->setScale(0.83f);
+
+    m_pLogo = SpriteOrEmpty("ma_logo.png");
+    m_pLogo->setPosition(gx::GXPoint(centre.x, centre.y + 127));
+    addChild(m_pLogo, 13);
+    m_pLogoShadow = SpriteOrEmpty("ma_logo.png");
+    m_pLogoShadow->setPosition(gx::GXPoint(centre.x + 8, centre.y + 119));
+    m_pLogoShadow->setBlendFunc(gx::_gxBlendFunc{GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA});
+    m_pLogoShadow->setColor(gx::_gxColor3B{0, 0, 0});
+    m_pLogoShadow->setOpacity(200);
+    addChild(m_pLogoShadow, 12);
+
+    setTouchEnabled(true);
+
+    for (int i = 0; i < 5; ++i) {
+        m_pCharacters[i] = SpriteOrEmpty("ma_char_0.png");
+        m_pCharacters[i]->setPosition(gx::GXPoint(-300, centre.y));
+        m_pCharacters[i]->setScale(0.8f);
+        addChild(m_pCharacters[i], 13);
+    }
+    m_pCharacters[3]->setBlendFunc(gx::_gxBlendFunc{GL_ONE, GL_ONE});
+
+    m_pBanner = ADBanner::create();
+    addChild(m_pBanner, 13);
+    m_pBanner->setPositionY(100);
+
+    if (gameInfo->m_bMenuEntered) {
+        m_bMenuShown = true;
+        ShowMainMenu();
     } else {
-        gx::gxLog("[[[ERROR]]]No title image %s", kTitleImage);
+        HC::PlayMusic("CM_Intro.mp3", true);
+        if (!g_musicOn) {
+            HC::PauseMusic();
+        }
+    }
+    if (TopMessage* banner = gameInfo->GetTopMessage()) {
+        addChild(banner, 46);
+        banner->MakeInitialPos();
     }
     return true;
+}
+
+void KZMainLayer::InitMenus()
+{
+    InitSideMenu();
+    InitSocialMenu();
+    InitBottomMenu();
+}
+
+void KZMainLayer::InitSideMenu()
+{
+    const auto selector = static_cast<gx::GXMenuHandler>(&KZMainLayer::SideMenuCallback);
+    m_pAchievementItem = buttonOrEmpty("ma_ach_bn.png", 0.8f, 0.1f, this, selector);
+    m_pVideoItem = buttonOrEmpty("ma_mx_bn.png", 0.8f, 0.1f, this, selector);
+    m_pOptionItem = buttonOrEmpty("ma_op_bn.png", 0.8f, 0.1f, this, selector);
+    m_pSideMenu = gx::GXMenu::create(m_pAchievementItem, m_pVideoItem, m_pOptionItem, nullptr);
+    m_pSideMenu->alignItemsVerticallyWithPadding(8);
+    m_pSideMenu->setPosition(gx::GXPoint(-200, 260));
+    addChild(m_pSideMenu);
+}
+
+void KZMainLayer::InitSocialMenu()
+{
+    const auto selector = static_cast<gx::GXMenuHandler>(&KZMainLayer::SocialMenuCallback);
+    KZUserInfo* user = KZUserInfo::sharedInstance();
+    const bool rewardLeft = user->m_nSocialReward1 == 0 || user->m_nSocialReward2 == 0;
+    m_pPageItem = buttonOrEmpty("ma_fb_bn.png", 0.95f, 0.025f, this, selector);
+    m_pRewardItem = buttonOrEmpty(rewardLeft ? "ma_fbs_bnf.png" : "ma_fbs_bn.png", 0.95f, 0.025f, this, selector);
+    m_pSocialMenu = gx::GXMenu::create(m_pPageItem, m_pRewardItem, nullptr);
+    m_pRewardItem->setAnchorPoint(gx::GXPoint(0, 0.5f));
+    m_pRewardItem->setPosition(gx::GXPoint(-25, -30));
+    m_pSocialMenu->setPosition(gx::GXPoint(260, -100));
+    addChild(m_pSocialMenu);
+}
+
+void KZMainLayer::InitBottomMenu()
+{
+    const auto selector = static_cast<gx::GXMenuHandler>(&KZMainLayer::BottomMenuCallback);
+    m_pShareItem = buttonOrEmpty("ma_share_bn.png", 0.8f, 0.1f, this, selector);
+    m_pRankItem = buttonOrEmpty("ma_rank_bn.png", 0.8f, 0.1f, this, selector);
+    m_pShareItem->setScale(1.2f);
+    m_pRankItem->setScale(1.2f);
+    m_pBottomMenu = gx::GXMenu::create(m_pShareItem, m_pRankItem, nullptr);
+    m_pBottomMenu->alignItemsHorizontallyWithPadding(25);
+    m_pBottomMenu->setPosition(gx::GXPoint(130, -80));
+    addChild(m_pBottomMenu);
+}
+
+gx::GXMenuItemSprite* KZMainLayer::getSideItem(int index) const
+{
+    gx::GXMenuItemSprite* const items[] = {m_pAchievementItem, m_pVideoItem, m_pOptionItem};
+    return index >= 0 && index < 3 ? items[index] : nullptr;
+}
+
+gx::GXMenuItemSprite* KZMainLayer::getBottomItem(int index) const
+{
+    return index == 0 ? m_pShareItem : index == 1 ? m_pRankItem : nullptr;
+}
+
+gx::GXMenuItemSprite* KZMainLayer::getSocialItem(int index) const
+{
+    return index == 0 ? m_pPageItem : index == 1 ? m_pRewardItem : nullptr;
+}
+
+void KZMainLayer::registerWithTouchDispatcher()
+{
+    gx::GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+}
+
+void KZMainLayer::onTransitionInFinished()
+{
+    gx::GXLayer::onTransitionInFinished();
+    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    if (gameInfo->m_bMenuEntered) {
+        PlayIntro();
+        setTouchEnabled(true);
+    }
+    gameInfo->m_bMenuEntered = true;
+}
+
+gx::GXPoint KZMainLayer::locationInGLFromTouch(gx::GXTouch* touch)
+{
+    return gx::GXDirector::sharedDirector()->convertToGL(touch->getLocationInView());
+}
+
+bool KZMainLayer::gxTouchBegan(gx::GXTouch* touch, gx::GXEvent*)
+{
+    if (!m_bMenuShown) {
+        BeginMenu();
+        return true;
+    }
+    const KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    const gx::GXPoint gl = locationInGLFromTouch(touch);
+    const gx::GXPoint point(gl.x / gameInfo->m_fScaleX, gl.y / gameInfo->m_fScaleY);
+    const float left = gameInfo->m_obWinCenter.x + 50;
+    if (!m_pBanner->isShown()) {
+        if (point.x <= left && point.y >= gameInfo->m_obWinSize.height - 50) {
+            m_pBanner->SetState(0, false);
+            return true;
+        }
+        return false;
+    }
+    if (point.x >= 240 && point.x < 450 && point.y >= 380 && point.y < 440) {
+        m_pBanner->SetState(1, false);
+        return true;
+    }
+    if (point.x <= left && point.y >= 450) {
+        URLOpener::openURL(kBannerStorePage);
+        return true;
+    }
+    return false;
+}
+
+void KZMainLayer::BeginMenu()
+{
+    m_bMenuShown = true;
+    g_bFirstEntry = true;
+    HC::StopMusic();
+    gxaudio::AudioEngine* audio = gxaudio::AudioEngine::sharedEngine();
+    if (IsTutorialPlay()) {
+        audio->setBackgroundMusicVolume(0.3f);
+    } else if (g_musicOn) {
+        audio->setBackgroundMusicVolume(0.97f);
+    }
+    PlayIntro();
+    ShowMainMenu();
 }

@@ -3,17 +3,106 @@
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 
-// The main menu. For now a plain title screen: it does what the game needs
-// of the menu at start-up (the singletons, a fresh session, the sound
-// options) and shows the title; the menu's buttons come with the screens.
+namespace gx {
+class GXMenu;
+class GXMenuItemSprite;
+class GXSprite;
+}  // namespace gx
+
+namespace IOS_TO_CPP {
+class KZLeaderBoard;
+}  // namespace IOS_TO_CPP
+
+class ADBanner;
+class MainScroll;
+
+// Set by the title's first touch and by the end of the tutorial: the next
+// menu entry flashes its highlight whatever chance says.
+extern bool g_bFirstEntry;
+
+// The screen the game opens on and every other screen returns to. The first
+// time in a process it is a title; its first touch brings in the
+// menu: the mode scroll, three button menus, the stone counter, the banner,
+// and once per entry the daily bonus, an offer, a highlight or the banner.
 class KZMainLayer : public gx::GXLayer {
 public:
     // A scene holding a new main menu, scaled from the 960 by 640 design to
     // the window.
     static gx::GXScene* scene();
     static KZMainLayer* create();
-    // False, with a log line, when there is no user data to show.
+    ~KZMainLayer() override;
     bool init() override;
+    void onTransitionInFinished() override;
+    void onStopRunning() override;
+    bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
+    void registerWithTouchDispatcher() override;
+
+    void PlayIntro();
+    void StopIntroMusic();
+    void PlaySound(const char* file, float delay);
+    void PlayEfSound(gx::GXObject* file);
+    void PlaySound(const char* file);
+    void ShowBanner();
+    gx::GXPoint locationInGLFromTouch(gx::GXTouch* touch);
+    void ShowMainMenu();
+    void ShowDailyBonus();
+    void ShowSpecialOffer();
+    void SideMenuCallback(gx::GXObject* sender);
+    void BottomMenuCallback(gx::GXObject* sender);
+    void SocialMenuCallback(gx::GXObject* sender);
+
+    // The modes of the scroll, 0 arcade to 5 arena.
+    void StartMode(KZMainLayer* layer, int mode);
+    void StartNetworkMatch();
+    void GoToSelect();
+    void PayArenaEntry();
+    void StartTutorial();
+    // The store's stone packs, offered when the arena fee is short.
+    void OfferStonePurchase();
+
+    bool isMenuShown() const { return m_bMenuShown; }
+    MainScroll* getModeScroll() const { return m_pModeScroll; }
+    ADBanner* getBanner() const { return m_pBanner; }
+    gx::GXMenu* getSideMenu() const { return m_pSideMenu; }
+    gx::GXMenu* getBottomMenu() const { return m_pBottomMenu; }
+    gx::GXMenu* getSocialMenu() const { return m_pSocialMenu; }
+    gx::GXMenuItemSprite* getSideItem(int index) const;
+    gx::GXMenuItemSprite* getBottomItem(int index) const;
+    gx::GXMenuItemSprite* getSocialItem(int index) const;
+    // How often a menu opened the banner by itself in this process.
+    static int s_nBannerOpenings;
+
+private:
+    void InitMenus();
+    void InitSideMenu();
+    void InitSocialMenu();
+    void InitBottomMenu();
+    void BeginMenu();
+    void DecideEntry();
+    void FlashHighlight();
+    void OpenSocialPage(bool maker);
+    void ShowComingSoon();
+
+    gx::GXMenuItemSprite* m_pAchievementItem = nullptr;
+    gx::GXMenuItemSprite* m_pVideoItem = nullptr;
+    gx::GXMenuItemSprite* m_pOptionItem = nullptr;
+    gx::GXMenu* m_pSideMenu = nullptr;
+    gx::GXMenu* m_pSocialMenu = nullptr;
+    gx::GXMenuItemSprite* m_pPageItem = nullptr;
+    gx::GXMenuItemSprite* m_pRewardItem = nullptr;
+    gx::GXMenu* m_pBottomMenu = nullptr;
+    gx::GXMenuItemSprite* m_pShareItem = nullptr;
+    gx::GXMenuItemSprite* m_pRankItem = nullptr;
+    gx::GXSprite* m_pTitleBack = nullptr;
+    gx::GXSprite* m_pTouchPrompt = nullptr;
+    gx::GXSprite* m_pLogo = nullptr;
+    gx::GXSprite* m_pLogoShadow = nullptr;
+    gx::GXSprite* m_pCharacters[5] = {};
+    MainScroll* m_pModeScroll = nullptr;
+    ADBanner* m_pBanner = nullptr;
+    bool m_bSocialRaised = false;
+    bool m_bMenuShown = false;
+    IOS_TO_CPP::KZLeaderBoard* m_pLeaderBoard = nullptr;
 };
 
 // Sets the three option flags from the user's option digits 0 to 2 and the

@@ -111,8 +111,12 @@ void AppController::scheduleReminder()
     std::snprintf(key, sizeof(key), "%s%d", "gameMsg", 35);
     char actionKey[32];
     std::snprintf(actionKey, sizeof(actionKey), "%s%dd", "gameMsg", 35);
-    AppReminder reminder{GetCurrentSeconds() + kReminderDelay, GetLocalizedString("gameplay", key)->getCString(),
-                         GetLocalizedString("gameplay", actionKey)->getCString(), 1};
+    scheduleLocalNotification({GetCurrentSeconds() + kReminderDelay, GetLocalizedString("gameplay", key)->getCString(),
+                               GetLocalizedString("gameplay", actionKey)->getCString(), 1});
+}
+
+void AppController::scheduleLocalNotification(const AppReminder& reminder)
+{
     gx::gxLog("Reminder at %" PRId64 ": \"%s\" (%s), badge %d", reminder.fireDate, reminder.alertBody.c_str(),
               reminder.alertAction.c_str(), reminder.badgeNumber);
     m_reminders.push_back(reminder);

@@ -59,6 +59,8 @@ public:
     // The reminders waiting to fire and the badge on the program's icon.
     const std::vector<AppReminder>& getScheduledReminders() const { return m_reminders; }
     int getBadgeNumber() const { return m_nBadgeNumber; }
+    // Adds a reminder of the game's own (the daily bonus's) to the list.
+    void scheduleLocalNotification(const AppReminder& reminder);
 
     // Shares the kind's text with the store links, and with kinds 1 to 4
     // the current frame, with kind 0 the default share image. The image is

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // The music, effects and vibration options as the menus last applied them.
 // The helpers below do not test them: effects are silenced through the
 // facade's effects volume, which the menus set together with the flag. The
@@ -16,4 +19,8 @@ public:
     static void StopMusic();
     static void PauseMusic();
     static void ResumeMusic();
+    // Every effect and tune asked for from here on is appended to the log
+    // (tunes as "music:" and the file, a stop as "music:stop"), so that a test can follow what the
+    // player would hear; null stops it.
+    static void SetSoundLog(std::vector<std::string>* log);
 };

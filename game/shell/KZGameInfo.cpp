@@ -24,12 +24,12 @@ uint32_t draw()
 }
 
 // Takes a kept node out of the screen that showed it, so that the next
-// screen can add it. The session's own reference keeps it alive, and its
-// actions and timers stay for the next screen.
+// screen can add it. The session's own reference keeps it alive; its actions
+// and timers stop with the old screen, and the next screen starts them again.
 void detach(gx::GXNode* node)
 {
     if (node && node->getParent()) {
-        node->removeFromParentAndCleanup(false);
+        node->removeFromParentAndCleanup(true);
     }
 }
 

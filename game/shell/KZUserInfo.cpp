@@ -177,12 +177,37 @@ bool KZUserInfo::init()
     if (m_nRecordingSet == 0 && m_nRecording == 0) {
         SetRecording(1);
     }
+    LoadOptions();
+    LoadDailyInfo();
+    return !m_bNoTemplate;
+}
+
+// The digits index tables (the slide pairs, the control layouts): a saved
+// string that is short or holds other characters would index past them. A
+// digit out of its range reads as the template's; the file keeps its text
+// until the next option change writes the whole string again.
+void KZUserInfo::LoadOptions()
+{
+    static const int kHighest[kOptionDigits] = {1, 1, 1, 1, 2};
     std::memset(m_szOption, 0, sizeof(m_szOption));
     if (gx::GXString* options = textForKey("ControlType")) {
         std::strncpy(m_szOption, options->getCString(), sizeof(m_szOption) - 1);
     }
-    LoadDailyInfo();
-    return !m_bNoTemplate;
+    gx::GXDictionary* source = nullptr;
+    for (int i = 0; i < kOptionDigits; ++i) {
+        if (m_szOption[i] >= '0' && m_szOption[i] <= '0' + kHighest[i]) {
+            continue;
+        }
+        if (!source) {
+            source = gx::GXDictionary::createWithContentsOfFile(kTemplateFileName);
+        }
+        auto* fallback = source ? dynamic_cast<gx::GXString*>(source->objectForKey("ControlType")) : nullptr;
+        const char digit =
+            fallback && fallback->length() > static_cast<unsigned int>(i) ? fallback->getCString()[i] : '0';
+        gx::gxLog("[[[ERROR]]]Option digit %d is '%c': the template's '%c' stands for it", i,
+                  m_szOption[i] ? m_szOption[i] : ' ', digit);
+        m_szOption[i] = digit >= '0' && digit <= '0' + kHighest[i] ? digit : '0';
+    }
 }
 
 bool KZUserInfo::WriteUserData()

@@ -36,6 +36,7 @@ public:
     void LoadEnv();
     void LoadEnr();
     void LoadDailyInfo();
+    void LoadOptions();
     void SaveEnv();
     void SaveEnr();
     void ResetCharacterData(int character);
@@ -70,7 +71,21 @@ public:
     const std::string& getSavePath() const { return m_sSavePath; }
     gx::GXDictionary* getSaveDictionary() const { return m_pSaveDict; }
 
+    // Holds back the file writes of nested saves until the outermost
+    // operation returns (a screen that changes several things at once holds one too), so the file never holds half of
+    // one change.
+    class WriteBatch {
+    public:
+        explicit WriteBatch(KZUserInfo* owner);
+        ~WriteBatch();
+
+    private:
+        KZUserInfo* m_pOwner;
+    };
+
     static const int kStatCount = 10;
+    // Music, effects, vibration, control type, slide mode.
+    static const int kOptionDigits = 5;
     static const int kEnrCount = 21;
 
     gx::GXDictionary* m_pSaveDict = nullptr;
@@ -108,17 +123,6 @@ public:
     bool m_bDailyPending = false;
 
 private:
-    // Holds back the file writes of nested saves until the outermost
-    // operation returns, so the file never holds half of one change.
-    class WriteBatch {
-    public:
-        explicit WriteBatch(KZUserInfo* owner);
-        ~WriteBatch();
-
-    private:
-        KZUserInfo* m_pOwner;
-    };
-
     void resetFields();
     void setText(const char* key, gx::GXString* value);
     void setArsenalText(const std::string& key, gx::GXString* value);

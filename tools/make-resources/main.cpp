@@ -7,6 +7,7 @@
 #include "AnimationList.h"
 #include "ArmatureFiles.h"
 #include "ArtImages.h"
+#include "BannerArmature.h"
 #include "BitmapFonts.h"
 #include "ButtonImages.h"
 #include "CharacterArmatures.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
         resources::writeTileMaps(out);
         resources::writeArtImages(out, MAKE_RESOURCES_SOURCE_DIR "/art");
         resources::writeCharacterArmatures(out, MAKE_RESOURCES_SOURCE_DIR "/art");
+        resources::writeBannerArmature(out, MAKE_RESOURCES_SOURCE_DIR "/art");
         resources::writeCharacterBadges(out, MAKE_RESOURCES_SOURCE_DIR "/art");
         resources::writeSynthSounds(out, MAKE_RESOURCES_SOURCE_DIR "/sounds");
         resources::writeMusic(out, MAKE_RESOURCES_SOURCE_DIR "/music");

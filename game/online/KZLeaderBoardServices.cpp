@@ -1,0 +1,48 @@
+#include "engine/platform/GXCommon.h"
+#include "game/online/KZLeaderBoard.h"
+#include "game/online/URLOpener.h"
+
+bool g_bGameService = false;
+
+namespace {
+
+const char kRatingPage[] = "https://brimvale.example/store/brimvale/reviews";
+
+}  // namespace
+
+namespace IOS_TO_CPP {
+
+void KZLeaderBoard::ShowLeaderBoard()
+{
+    gx::gxLog("Show the leaderboards");
+}
+
+void KZLeaderBoard::SubmitScore(long long score, int type)
+{
+    gx::gxLog("Score : %lld , Type : %d", score, type);
+}
+
+void KZLeaderBoard::StartBlueTooth()
+{
+    gx::gxLog("Start a peer session on the local network");
+}
+
+void KZLeaderBoard::StartGameCenter()
+{
+    gx::gxLog("Start a direct match");
+}
+
+void KZLeaderBoard::CloseConnection()
+{
+    if (g_bGameService) {
+        return;
+    }
+    gx::gxLog("Close the connection");
+}
+
+void KZLeaderBoard::RateThisApp()
+{
+    URLOpener::openURL(kRatingPage);
+}
+
+}  // namespace IOS_TO_CPP

@@ -1,0 +1,222 @@
+#include "engine/actions/GXActionEase.h"
+#include "engine/actions/GXActionInstant.h"
+#include "engine/actions/GXMoveActions.h"
+#include "engine/menu_nodes/GXMenu.h"
+#include "engine/menu_nodes/GXMenuItemSprite.h"
+#include "engine/platform/GXCommon.h"
+#include "game/online/KZLeaderBoard.h"
+#include "game/online/MXEntry.h"
+#include "game/online/URLOpener.h"
+#include "game/screens/KZMainLayer.h"
+#include "game/screens/MagicStone.h"
+#include "game/screens/MessageBox.h"
+#include "game/screens/Option.h"
+#include "game/screens/ScreenHelpers.h"
+#include "game/shell/HC.h"
+#include "game/shell/KZGameInfo.h"
+#include "game/shell/KZUserInfo.h"
+#include "game/shell/KZUtils.h"
+
+namespace {
+
+const int kMultiplayerTag = 2222;
+const int kPracticeTag = 1111;
+const int kArenaFee = 100;
+// The social network's pages of the game and of its maker: the app's address
+// first, the web page when no app answers.
+const char kGameSocialApp[] = "social://profile/brimvale";
+const char kGameSocialWeb[] = "https://social.brimvale.example/brimvale";
+const char kMakerSocialApp[] = "social://profile/ostrandel";
+const char kMakerSocialWeb[] = "https://social.brimvale.example/ostrandel";
+
+enum Mode { kArcade, kSurvival, kMultiplayer, kPractice, kTournament, kArena };
+
+}  // namespace
+
+void KZMainLayer::SideMenuCallback(gx::GXObject* sender)
+{
+    KZGameInfo::sharedInstance()->ResetMatchState();
+    if (sender == m_pAchievementItem) {
+        ShowComingSoon();
+    } else if (sender == m_pVideoItem) {
+        MXEntry::showMXCommunity();
+    } else if (sender == m_pOptionItem) {
+        if (Option* option = Option::create()) {
+            option->MakeInitialPos();
+            addChild(option, 16);
+        }
+    }
+    HC::PlaySound("ButtonSub.mp3");
+}
+
+void KZMainLayer::BottomMenuCallback(gx::GXObject* sender)
+{
+    if (sender == m_pShareItem) {
+        MXEntry::shareGame(0);
+    } else if (sender == m_pRankItem) {
+        m_pLeaderBoard->ShowLeaderBoard();
+    }
+    HC::PlaySound("ButtonSub.mp3");
+}
+
+void KZMainLayer::SocialMenuCallback(gx::GXObject* sender)
+{
+    if (sender == m_pPageItem) {
+        m_pSocialMenu->stopAllActions();
+        const float y = m_bSocialRaised ? -17 : 80;
+        m_pSocialMenu->runAction(gx::GXEaseSineInOut::create(gx::GXMoveTo::create(0.3f, gx::GXPoint(260, y))));
+        m_bSocialRaised = !m_bSocialRaised;
+        HC::PlaySound("CS_Scroll.mp3");
+        HC::PlaySound("ButtonSub.mp3");
+        return;
+    }
+    if (sender != m_pRewardItem) {
+        return;
+    }
+    KZUserInfo* user = KZUserInfo::sharedInstance();
+    if (user->m_nSocialReward1 == 0 || user->m_nSocialReward2 == 0) {
+        const bool first = user->m_nSocialReward1 == 0;
+        {
+            KZUserInfo::WriteBatch batch(user);
+            if (first) {
+                user->SetSocialReward1();
+            } else {
+                user->SetSocialReward2();
+            }
+            if (g_magicStone) {
+                g_magicStone->UpdateCoin(1000);
+            } else {
+                user->UpdateCoin(1000);
+            }
+        }
+        m_pSocialMenu->setVisible(false);
+        m_pSocialMenu->setEnabled(false);
+        OpenSocialPage(!first);
+        if (first) {
+            HC::PlaySound("ButtonSub.mp3");
+        }
+        return;
+    }
+    OpenSocialPage(false);
+    HC::PlaySound("ButtonSub.mp3");
+}
+
+void KZMainLayer::OpenSocialPage(bool maker)
+{
+    const char* app = maker ? kMakerSocialApp : kGameSocialApp;
+    URLOpener::openURL(URLOpener::canOpenURL(app) ? app : (maker ? kMakerSocialWeb : kGameSocialWeb));
+}
+
+void KZMainLayer::ShowComingSoon()
+{
+    ::ShowComingSoon(this, 16, -129);
+}
+
+void KZMainLayer::StartMode(KZMainLayer* layer, int mode)
+{
+    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    gameInfo->ResetMatchState();
+    switch (mode) {
+    case kArcade:
+    case kSurvival:
+        gameInfo->m_nGameMode = mode;
+        gameInfo->m_nNetworkGame = 0;
+        GoToSelect();
+        break;
+    case kMultiplayer:
+        if (layer->getChildByTag(kMultiplayerTag)) {
+            return;
+        }
+        gameInfo->m_nGameMode = mode;
+        gameInfo->m_nNetworkGame = 0;
+        ShowComingSoon();
+        break;
+    case kPractice:
+        if (layer->getChildByTag(kPracticeTag)) {
+            return;
+        }
+        gameInfo->m_nGameMode = mode;
+        gameInfo->m_nSubMode = -1;
+        gameInfo->m_nNetworkGame = 0;
+        ShowComingSoon();
+        break;
+    case kTournament:
+        if (layer->getChildByTag(kPracticeTag)) {
+            return;
+        }
+        gameInfo->m_nGameMode = mode;
+        gameInfo->m_nSubMode = -1;
+        gameInfo->m_nNetworkGame = 0;
+        GoToSelect();
+        break;
+    case kArena:
+        if (layer->getChildByTag(kPracticeTag)) {
+            return;
+        }
+        layer->addChild(
+            MessageBox::create(
+                gx::GXCallFunc::create(layer, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::PayArenaEntry)),
+                nullptr, GameMessage(37, false)->getCString(), GameMessage(37, true)->getCString(), kArenaFee, nullptr),
+            46);
+        break;
+    default:
+        break;
+    }
+}
+
+void KZMainLayer::StartNetworkMatch()
+{
+    const int transport = KZGameInfo::sharedInstance()->m_nNetworkGame;
+    if (transport == 2) {
+        m_pLeaderBoard->StartBlueTooth();
+    } else if (transport == 1) {
+        if (g_bGameService) {
+            gx::gxLog("Start a quick games-service room");
+        } else {
+            m_pLeaderBoard->StartGameCenter();
+        }
+    }
+}
+
+void KZMainLayer::GoToSelect()
+{
+    ShowComingSoon();
+}
+
+void KZMainLayer::PayArenaEntry()
+{
+    KZUserInfo* user = KZUserInfo::sharedInstance();
+    if (user->m_nCoin >= kArenaFee) {
+        if (g_magicStone) {
+            g_magicStone->UpdateCoin(-kArenaFee);
+        } else {
+            user->UpdateCoin(-kArenaFee);
+        }
+        KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+        gameInfo->m_nGameMode = kArena;
+        gameInfo->m_nSubMode = -1;
+        gameInfo->m_nNetworkGame = 0;
+        GoToSelect();
+        return;
+    }
+    gx::GXCallFunc* purchase =
+        gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::OfferStonePurchase));
+    addChild(MessageBox::create(purchase, nullptr, GetLocalizedString("equip", "buystone")->getCString(),
+                                GetLocalizedString("equip", "buystoned")->getCString(), 0, nullptr),
+             16);
+}
+
+void KZMainLayer::OfferStonePurchase()
+{
+    gx::gxLog("Offer the store's magic-stone packs");
+}
+
+void KZMainLayer::StartTutorial()
+{
+    if (KZUserInfo::sharedInstance()->GetTutorialState() != 1) {
+        KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+        gameInfo->m_nGameMode = kPractice;
+        gameInfo->m_nSubMode = 0;
+    }
+    ::ShowComingSoon(this, 46, -129);
+}

@@ -1,0 +1,75 @@
+#include "game/screens/ScreenHelpers.h"
+
+#include "engine/GXDirector.h"
+#include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
+#include "engine/platform/GXCommon.h"
+#include "engine/sprite_nodes/GXSprite.h"
+#include "game/screens/MessageBox.h"
+#include "game/shell/KZGameInfo.h"
+#include "game/shell/KZUtils.h"
+
+gx::GXSprite* SpriteOrEmpty(const char* file)
+{
+    if (gx::GXSprite* sprite = gx::GXSprite::create(file)) {
+        return sprite;
+    }
+    gx::gxLog("[[[ERROR]]]No image %s", file);
+    return gx::GXSprite::create();
+}
+
+gx::GXSprite* AddDimmer(gx::GXNode* popup, uint8_t opacity)
+{
+    gx::GXSprite* dimmer = SpriteOrEmpty("UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/fadeout.png");
+    dimmer->setOpacity(opacity);
+    popup->addChild(dimmer, 0);
+    popup->setContentSize(dimmer->getContentSize());
+    dimmer->setPosition(gx::GXPoint(popup->getContentSize().width / 2, popup->getContentSize().height / 2));
+    return dimmer;
+}
+
+gx::GXPoint PopupCoverPosition(gx::GXNode* popup)
+{
+    const KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    const gx::GXPoint world = popup->convertToWorldSpace(gx::GXPoint(0, 0));
+    return gx::GXPoint(-world.x / gameInfo->m_fScaleX, -world.y / gameInfo->m_fScaleY);
+}
+
+gx::GXMenuItemSprite* MakeScreenButton(const char* file, float scale, float shift, gx::GXObject* target,
+                                       gx::GXMenuHandler selector)
+{
+    gx::GXSprite* normal = gx::GXSprite::create(file);
+    gx::GXSprite* selected = gx::GXSprite::create(file);
+    if (!normal || !selected) {
+        gx::gxLog("[[[ERROR]]]No button image %s", file);
+        return nullptr;
+    }
+    const gx::GXSize size = selected->getContentSize();
+    selected->setScale(scale);
+    selected->setPosition(gx::GXPoint(size.width * shift, size.height * shift));
+    selected->setColor(gx::_gxColor3B{166, 166, 166});
+    return gx::GXMenuItemSprite::create(normal, selected, target, selector);
+}
+
+void ReplaceSceneWithFade(gx::GXScene* scene)
+{
+    if (!scene) {
+        return;
+    }
+    gx::GXDirector::sharedDirector()->replaceScene(
+        gx::GXTransitionFade::create(0.2f, scene, gx::_gxColor3B{255, 255, 255}));
+}
+
+gx::GXString* GameMessage(int number, bool body)
+{
+    char key[32];
+    std::snprintf(key, sizeof(key), body ? "%s%dd" : "%s%d", "gameMsg", number);
+    return GetLocalizedString("gameplay", key);
+}
+
+void ShowComingSoon(gx::GXNode* parent, int z, int priority)
+{
+    MessageBox* box = MessageBox::create(nullptr, nullptr, GetLocalizedString("gameplay", "soon")->getCString(),
+                                         GetLocalizedString("gameplay", "soond")->getCString(), 0, nullptr);
+    box->setTouchPriority(priority);
+    parent->addChild(box, z);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/GXGeometry.h"
+#include "engine/foundation/GXString.h"
+#include "engine/menu_nodes/GXMenuItemSprite.h"
+
+namespace gx {
+class GXNode;
+class GXScene;
+class GXSprite;
+}  // namespace gx
+
+// The image as a sprite; a missing image is logged and stands as an empty
+// sprite, so that a screen still opens.
+gx::GXSprite* SpriteOrEmpty(const char* file);
+
+// The full-screen dimming sheet of a pop-up at z 0 with that opacity: the
+// pop-up takes its size, and the sheet stands in its middle.
+gx::GXSprite* AddDimmer(gx::GXNode* popup, uint8_t opacity);
+
+// Where a pop-up stands so that it covers the 960 by 640 design screen
+// whatever offset its parent has: minus its world origin over the scale.
+gx::GXPoint PopupCoverPosition(gx::GXNode* popup);
+
+// A screen button: the image, and as its pressed look a second copy scaled
+// by `scale`, moved by `shift` of its size so that it stays centred, and
+// greyed. Null, logged, when the image is missing.
+gx::GXMenuItemSprite* MakeScreenButton(const char* file, float scale, float shift, gx::GXObject* target,
+                                       gx::GXMenuHandler selector);
+
+// Every screen change goes through a 0.2 s fade through white.
+void ReplaceSceneWithFade(gx::GXScene* scene);
+
+// The one-button notice of a screen still to come, added to the parent at
+// the z order; a priority below the box's own -129 puts it over another
+// modal pop-up.
+void ShowComingSoon(gx::GXNode* parent, int z, int priority);
+
+// A numbered text of the "gameplay" table: the title "gameMsgN" or the
+// body "gameMsgNd".
+gx::GXString* GameMessage(int number, bool body);

@@ -1,0 +1,247 @@
+#include "engine/menu_nodes/GXMenu.h"
+#include "engine/menu_nodes/GXMenuItemSprite.h"
+#include "game/match/KZPlayLayer.h"
+#include "game/online/KZLeaderBoard.h"
+#include "game/online/URLOpener.h"
+#include "game/screens/ADBanner.h"
+#include "game/screens/DailyBonus.h"
+#include "game/screens/MainScroll.h"
+#include "game/screens/MessageBox.h"
+#include "game/screens/Option.h"
+#include "game/screens/ScreenHelpers.h"
+#include "tests/game/screens/ScreensFixture.h"
+#include "tests/harness/GXLogCapture.h"
+
+namespace {
+
+using MainMenuTest = ScreensTest;
+
+::testing::AssertionResult at(gx::GXNode* node, float x, float y)
+{
+    const gx::GXPoint position = node->getPosition();
+    if (std::fabs(position.x - x) < 0.01f && std::fabs(position.y - y) < 0.01f) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "at (" << position.x << ", " << position.y << "), not (" << x << ", " << y
+                                         << ")";
+}
+
+TEST_F(MainMenuTest, TheFirstStartIsATitleUntilTheFirstTouch)
+{
+    m_pGameInfo->m_bMenuEntered = false;
+    m_pDirector->getScheduler()->setTimeScale(0.2f);
+    g_groundHeight = 0;
+    KZMainLayer* layer = runMenu(false);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FLOAT_EQ(m_pDirector->getScheduler()->getTimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(g_groundHeight, 50);
+    EXPECT_TRUE(heard("music:CM_Intro.mp3"));
+    tickFor(1.0f);
+    EXPECT_FALSE(layer->isMenuShown());
+    EXPECT_FLOAT_EQ(layer->getModeScroll()->getPositionX(), 1460);
+    EXPECT_FLOAT_EQ(layer->getModeScroll()->getPositionY(), 243);
+    EXPECT_FLOAT_EQ(layer->getModeScroll()->getScale(), 0.83f);
+    keepFrame("title");
+
+    m_sounds.clear();
+    tap(700, 500);
+    tickFor(1.0f);
+    EXPECT_TRUE(layer->isMenuShown());
+    EXPECT_TRUE(heard("music:CM_IntroSwitch.mp3"));
+    EXPECT_FLOAT_EQ(layer->getModeScroll()->getPositionX(), 930);
+    EXPECT_FLOAT_EQ(layer->getModeScroll()->getPositionY(), 243);
+    EXPECT_TRUE(at(layer->getSideMenu(), 130, 260));
+    EXPECT_TRUE(at(layer->getBottomMenu(), 130, 40));
+    const gx::GXSize counter = g_magicStone->getContentSize();
+    EXPECT_EQ(g_magicStone->getParent(), layer);
+    EXPECT_TRUE(at(g_magicStone, 960 - counter.width / 2, 640 - counter.height / 2));
+    keepFrame("menu-after-first-click");
+
+    m_sounds.clear();
+    tickFor(14.5f);
+    EXPECT_FALSE(heard("music:stop")) << "the menu loop plays for 16 s";
+    tickFor(1.0f);
+    EXPECT_TRUE(heard("music:stop"));
+
+    KZMainLayer* next = runMenu(false);
+    EXPECT_TRUE(next->isMenuShown()) << "later menus skip the title";
+}
+
+// Which one thing a menu entry opens: the first rule that applies wins.
+TEST_F(MainMenuTest, TheEntryDecision)
+{
+    enum Outcome { kDaily, kOffer, kHighlight, kNothing };
+    const struct {
+        const char* what;
+        bool dailyDue;
+        bool tutorial;
+        int offers;
+        bool firstEntry;
+        Outcome expected;
+    } cases[] = {
+        {"a due bonus wins over all", true, false, 0, true, kDaily},
+        {"no offer counted yet", false, false, 0, true, kOffer},
+        {"the first entry flashes", false, false, 20, true, kHighlight},
+        {"the tutorial decides nothing", true, true, 0, true, kNothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetPlayer();
+        if (c.dailyDue) {
+            m_pUser->m_nDailyTime = kNow - 53990;
+        }
+        if (c.tutorial) {
+            m_pUser->SetTutorialState(1);
+            m_pUser->UpdateCoin(100 - m_pUser->m_nCoin);
+        }
+        m_pUser->m_nPurchaseCount = c.offers;
+        g_bFirstEntry = c.firstEntry;
+        KZMainLayer* layer = runMenu(false);
+        tickFor(0.05f);
+        EXPECT_EQ(childOf<MessageBox>(layer), nullptr);
+        tickFor(0.25f);
+        DailyBonus* bonus = childOf<DailyBonus>(layer);
+        EXPECT_EQ(bonus != nullptr, c.expected == kDaily);
+        if (bonus) {
+            EXPECT_EQ(bonus->getZOrder(), 13);
+        }
+        EXPECT_EQ(m_pUser->m_nPurchaseCount, c.offers + (c.expected == kOffer ? 1 : 0));
+        EXPECT_EQ(g_bFirstEntry, c.expected != kHighlight && c.firstEntry);
+        if (c.tutorial) {
+            EXPECT_NE(childOf<MessageBox>(layer), nullptr) << "the tutorial's hand-over ran at 0.1 s";
+        }
+    }
+}
+
+TEST_F(MainMenuTest, TheBannerOpensByItselfOncePerProcess)
+{
+    KZMainLayer::s_nBannerOpenings = 0;
+    int opened = 0;
+    for (int entry = 0; entry < 16; ++entry) {
+        KZMainLayer* layer = runMenu(false);
+        tickFor(0.4f);
+        opened += layer->getBanner()->getState() == 0;
+    }
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(KZMainLayer::s_nBannerOpenings, 1);
+}
+
+TEST_F(MainMenuTest, BannerAreasOpenCloseAndLeadToTheStore)
+{
+    KZMainLayer* layer = runMenu();
+    ADBanner* banner = layer->getBanner();
+    URLOpener::forgetLastURL();
+    tap(500, 600);
+    EXPECT_EQ(banner->getState(), 0);
+    EXPECT_TRUE(URLOpener::lastURL().empty());
+    tickFor(0.3f);
+    EXPECT_TRUE(banner->isShown());
+    tap(500, 600);
+    EXPECT_FALSE(URLOpener::lastURL().empty()) << "the open banner leads to the store page";
+    tap(300, 400);
+    EXPECT_EQ(banner->getState(), 1);
+    EXPECT_FALSE(banner->isShown());
+}
+
+TEST_F(MainMenuTest, ArenaEntryCostsExactlyOneHundredStones)
+{
+    const struct {
+        int balance;
+        int after;
+        int mode;
+    } cases[] = {{100, 0, 5}, {99, 99, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.balance);
+        m_pUser->UpdateCoin(c.balance - m_pUser->m_nCoin);
+        KZMainLayer* layer = runMenu();
+        layer->StartMode(layer, 5);
+        MessageBox* question = childOf<MessageBox>(layer);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->getZOrder(), 46);
+        tickFor(0.4f);
+        keepFrame("message-box");
+        tapNode(question->getAcceptItem());
+        tickFor(0.5f);
+        EXPECT_EQ(m_pUser->m_nCoin, c.after);
+        EXPECT_EQ(m_pGameInfo->m_nGameMode, c.mode);
+        KZUserInfo* saved = KZUserInfo::create();
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->m_nCoin, c.after) << "as saved";
+        saved->release();
+        MessageBox* next = childOf<MessageBox>(layer);
+        ASSERT_NE(next, nullptr);
+        if (c.mode < 0) {
+            EXPECT_EQ(next->getZOrder(), 16);
+            EXPECT_STREQ(next->getTitle(), GetLocalizedString("equip", "buystone")->getCString());
+        }
+    }
+}
+
+TEST_F(MainMenuTest, AnOpenPracticeMenuHoldsTournamentAndArenaButNotArcade)
+{
+    KZMainLayer* layer = runMenu();
+    auto* practice = gx::GXNode::create();
+    layer->addChild(practice, 14, 1111);
+    const int before = countOf<MessageBox>(layer);
+    layer->StartMode(layer, 4);
+    layer->StartMode(layer, 5);
+    EXPECT_EQ(countOf<MessageBox>(layer), before);
+    layer->StartMode(layer, 0);
+    EXPECT_EQ(m_pGameInfo->m_nGameMode, 0);
+    EXPECT_EQ(countOf<MessageBox>(layer), before + 1) << "arcade goes on";
+}
+
+TEST_F(MainMenuTest, EachSocialRewardPaysOnce)
+{
+    m_pUser->m_nSocialReward1 = 0;
+    m_pUser->m_nSocialReward2 = 0;
+    const int start = m_pUser->m_nCoin;
+    for (int press = 0; press < 3; ++press) {
+        KZMainLayer* layer = runMenu();
+        layer->SocialMenuCallback(layer->getSocialItem(1));
+        EXPECT_FALSE(URLOpener::lastURL().empty());
+        EXPECT_EQ(URLOpener::lastURL().rfind("https://", 0), 0u) << "the web page, as no social app answers";
+    }
+    EXPECT_EQ(m_pUser->m_nCoin, start + 2000);
+    EXPECT_EQ(m_pUser->m_nSocialReward1, 1);
+    EXPECT_EQ(m_pUser->m_nSocialReward2, 1);
+}
+
+TEST_F(MainMenuTest, TheOptionsButtonOpensTheOptionsOverTheMenu)
+{
+    KZMainLayer* layer = runMenu();
+    tapNode(layer->getSideItem(2));
+    Option* option = childOf<Option>(layer);
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(option->getZOrder(), 16);
+    EXPECT_TRUE(heard("ButtonSub.mp3"));
+}
+
+// The outside services are logged intents on the desktop; pages go through
+// the one opener, which keeps the address.
+TEST_F(MainMenuTest, OutsideServicesAreLoggedIntents)
+{
+    KZMainLayer* layer = runMenu();
+    gx::test::GXLogCapture log;
+    URLOpener::forgetLastURL();
+    tapNode(layer->getBottomItem(1));
+    EXPECT_TRUE(log.contains("Show the leaderboards"));
+    tapNode(layer->getSideItem(1));
+    EXPECT_NE(URLOpener::lastURL().find("/brimvale-ostrandel/home"), std::string::npos);
+    tapNode(layer->getBottomItem(0));
+    EXPECT_TRUE(std::filesystem::exists(AppController::shareImagePath()));
+    IOS_TO_CPP::KZLeaderBoard* bridge = IOS_TO_CPP::KZLeaderBoard::sharedInstance();
+    bridge->SubmitScore(12345, 5);
+    EXPECT_TRUE(log.contains("Score : 12345 , Type : 5"));
+    g_bGameService = true;
+    bridge->CloseConnection();
+    EXPECT_FALSE(log.contains("Close the connection")) << "the room closes itself";
+    g_bGameService = false;
+    bridge->CloseConnection();
+    EXPECT_TRUE(log.contains("Close the connection"));
+    URLOpener::forgetLastURL();
+    bridge->RateThisApp();
+    EXPECT_FALSE(URLOpener::lastURL().empty());
+}
+
+}  // namespace
