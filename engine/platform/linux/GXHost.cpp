@@ -109,6 +109,9 @@ GXHost::GXHost(const std::string& programName, const GXHostOptions& options)
 GXHost::~GXHost()
 {
     GX_SAFE_RELEASE(m_pView);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (m_bOwnsLogSink) {
         gxSetLogSink(nullptr);
         gxSetLogDetails(true);
@@ -130,6 +133,10 @@ bool GXHost::openSurface()
         if (m_pView) {
             SDL_SetWindowTitle(static_cast<GXES2WindowRenderer*>(m_pView->renderer())->window(),
                                m_strProgramName.c_str());
+            // Gamepads stand in for the fingers a desktop lacks; without them the keyboard still does.
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+                gxLog("Gamepads are not available: %s", SDL_GetError());
+            }
         } else {
             std::printf("%s: cannot open a window (%s): running headless\n", m_strProgramName.c_str(), SDL_GetError());
             m_bHeadless = true;
@@ -200,6 +207,7 @@ int GXHost::run(GXApplication* pApplication)
         if (m_bHeadless) {
             m_virtualClock.tick();
         }
+        m_pView->stepKeyTouches();
         GXDisplayLink::displayDidRefresh();
         if (!m_bHeadless) {
             // Vsync usually paces a window; where the driver ignores it
