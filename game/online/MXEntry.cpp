@@ -1,5 +1,6 @@
 #include "game/online/MXEntry.h"
 
+#include "engine/platform/GXCommon.h"
 #include "game/online/AdService.h"
 #include "game/shell/AppController.h"
 
@@ -21,4 +22,29 @@ bool MXEntry::showVideoADS()
         return sharedVideoAdService()->showAd();
     }
     return sharedInterstitialAdService()->showAd();
+}
+
+void MXEntry::startRecord()
+{
+    gx::gxLog("MXEntry: start recording");
+}
+
+void MXEntry::stopRecord()
+{
+    gx::gxLog("MXEntry: stop recording");
+}
+
+void MXEntry::pauseRecord()
+{
+    gx::gxLog("MXEntry: pause recording");
+}
+
+void MXEntry::resumeRecord()
+{
+    gx::gxLog("MXEntry: resume recording");
+}
+
+void MXEntry::playLast()
+{
+    gx::gxLog("MXEntry: no recording to play");
 }

@@ -4,7 +4,9 @@
 #include "engine/GXDirector.h"
 #include "engine/foundation/gxCreate.h"
 #include "engine/platform/GXCommon.h"
+#include "engine/platform/GXTouchBindings.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/match/ArcadeStart.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -70,5 +72,28 @@ bool KZMainLayer::init()
     } else {
         gx::gxLog("[[[ERROR]]]No title image %s", kTitleImage);
     }
+    setTouchEnabled(true);
+    gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
+    bindings->clear();
+    bindings->setOwner(this);
+    const gx::GXSize window = gx::GXDirector::sharedDirector()->getWinSize();
+    bindings->publish(gx::GXTouchControl::kConfirm, gx::GXPoint(window.width / 2, window.height / 2));
     return true;
+}
+
+void KZMainLayer::gxTouchesBegan(gx::GXSet* /*pTouches*/, gx::GXEvent* /*pEvent*/)
+{
+    setTouchEnabled(false);
+    if (!StartArcadeRun()) {
+        setTouchEnabled(true);
+    }
+}
+
+void KZMainLayer::onStopRunning()
+{
+    gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
+    if (bindings->owner() == this) {
+        bindings->clear();
+    }
+    gx::GXLayer::onStopRunning();
 }

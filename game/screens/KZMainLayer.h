@@ -14,6 +14,9 @@ public:
     static KZMainLayer* create();
     // False, with a log line, when there is no user data to show.
     bool init() override;
+    // Until the menu's buttons come, a tap, Enter or the gamepad's Start begins an arcade run.
+    void gxTouchesBegan(gx::GXSet* pTouches, gx::GXEvent* pEvent) override;
+    void onStopRunning() override;
 };
 
 // Sets the three option flags from the user's option digits 0 to 2 and the
