@@ -1,6 +1,7 @@
 #include "audio/AudioEngine.h"
 
 #include <string>
+#include <utility>
 
 #include "audio/AUAudioEngine.h"
 #include "engine/platform/GXFileUtils.h"
@@ -10,6 +11,14 @@ namespace gxaudio {
 namespace {
 
 AudioEngine* s_sharedEngine = nullptr;
+AudioEngine::RequestListener s_requestListener;
+
+void tell(AudioEngine::Request request, const char* pszFilePath)
+{
+    if (s_requestListener && pszFilePath) {
+        s_requestListener(request, pszFilePath);
+    }
+}
 
 std::string fullPath(const char* pszFilePath)
 {
@@ -38,6 +47,11 @@ AudioEngine* AudioEngine::sharedEngine()
     return s_sharedEngine;
 }
 
+void AudioEngine::setRequestListener(RequestListener listener)
+{
+    s_requestListener = std::move(listener);
+}
+
 long AudioEngine::getClassTypeHash()
 {
     return static_cast<long>(hashTypeName("N7gxaudio11AudioEngineE"));
@@ -50,6 +64,7 @@ unsigned int AudioEngine::playEffect(const char* pszFilePath)
 
 unsigned int AudioEngine::playEffect(const char* pszFilePath, bool bLoop)
 {
+    tell(Request::kEffect, pszFilePath);
     return AUAudioEngine::sharedEngine()->playEffect(fullPath(pszFilePath), bLoop);
 }
 
@@ -80,6 +95,7 @@ void AudioEngine::preloadBackgroundMusic(const char* pszFilePath)
 
 void AudioEngine::playBackgroundMusic(const char* pszFilePath, bool bLoop)
 {
+    tell(Request::kMusic, pszFilePath);
     AUAudioEngine::sharedEngine()->playBackgroundMusic(fullPath(pszFilePath), bLoop);
 }
 

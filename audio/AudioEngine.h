@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "audio/TypeInfo.h"
 
 namespace gxaudio {
@@ -12,6 +14,14 @@ namespace gxaudio {
 class AudioEngine : public TypeInfo {
 public:
     static AudioEngine* sharedEngine();
+
+    // Every effect and piece of music asked for is told to the listener, by
+    // its name as the caller gave it and before the sound system is reached,
+    // so tests check sounds by name even where nothing can be heard. One
+    // listener at a time; an empty one stops the telling.
+    enum class Request { kEffect, kMusic };
+    using RequestListener = std::function<void(Request, const char* pszFilePath)>;
+    static void setRequestListener(RequestListener listener);
 
     long getClassTypeHash() override;
 

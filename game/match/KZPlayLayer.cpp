@@ -1,34 +1,127 @@
 #include "game/match/KZPlayLayer.h"
 
+#include <string>
+
+#include "engine/GXDirector.h"
 #include "engine/foundation/GXArray.h"
-#include "engine/foundation/gxCreate.h"
+#include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/platform/GXCommon.h"
+#include "engine/sprite_nodes/GXSpriteBatchNode.h"
+#include "game/fighters/KZAnimation.h"
+#include "game/fighters/KZMonster.h"
+#include "game/fighters/KZSpecificAnimation.h"
+#include "game/match/KZContactListner.h"
+#include "game/match/b2DebugDraw.h"
+#include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
+
+float g_groundHeight = 50.0f;
+KZPlayLayer* g_currentPlayLayer = nullptr;
+
+gx::GXScene* KZPlayLayer::scene()
+{
+    KZPlayLayer* layer = create();
+    if (!layer) {
+        return nullptr;
+    }
+    gx::GXScene* scene = gx::GXScene::create();
+    const gx::GXSize window = gx::GXDirector::sharedDirector()->getWinSize();
+    layer->setScaleX(window.width / 960.0f);
+    layer->setScaleY(window.height / 640.0f);
+    scene->addChild(layer);
+    return scene;
+}
 
 KZPlayLayer* KZPlayLayer::create()
 {
-    return gx::gxCreate<KZPlayLayer>([](KZPlayLayer* layer) { return layer->init(); });
+    KZPlayLayer* layer = new KZPlayLayer();
+    if (!layer->init()) {
+        // Whatever init had scheduled lets go of the layer the usual way.
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    g_currentPlayLayer = layer;
+    return layer;
 }
+
+KZPlayLayer::KZPlayLayer() = default;
 
 KZPlayLayer::~KZPlayLayer()
 {
-    if (KZGameInfo* gameInfo = KZGameInfo::sharedInstance(); gameInfo && gameInfo->m_pPlayLayer == this) {
+    stopAllActions();
+    unscheduleAllSelectors();
+    unscheduleUpdate();
+    if (g_currentPlayLayer == this) {
+        g_currentPlayLayer = nullptr;
+    }
+    if (stageAnimation) {
+        if (stageAnimation->m_pBatchNode) {
+            stageAnimation->m_pBatchNode->removeAllChildrenWithCleanup(true);
+        }
+        // The set holds one reference of ours; its creator's went with the
+        // autorelease pool, and a second release would free it under others.
+        stageAnimation->release();
+        stageAnimation = nullptr;
+    }
+    if (animation && animation->m_pBatchNode) {
+        animation->m_pBatchNode->removeAllChildrenWithCleanup(true);
+    }
+    for (gx::GXArray*& pool : customEffects) {
+        if (pool) {
+            pool->removeAllObjects();
+            pool->release();
+            pool = nullptr;
+        }
+    }
+    removeAllChildrenWithCleanup(true);
+    if (gameInfo && gameInfo->m_pPlayLayer == this) {
         gameInfo->m_pPlayLayer = nullptr;
     }
+    gameInfo = nullptr;
+    userInfo = nullptr;
+    // The fighters' bodies live in the world: the world goes after them.
+    delete debugDraw;
+    debugDraw = nullptr;
+    delete world;
+    world = nullptr;
+    delete predictionWorld;
+    predictionWorld = nullptr;
+    delete contactListener;
+    contactListener = nullptr;
 }
 
-bool KZPlayLayer::init()
+KZMonster* KZPlayLayer::GetMonster(short side)
 {
-    if (!gx::GXLayer::init()) {
-        return false;
+    for (KZMonster* fighter : monsters) {
+        if (!fighter) {
+            break;
+        }
+        if (fighter->side == side) {
+            return fighter;
+        }
     }
-    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
-    if (!gameInfo) {
-        return false;
+    return nullptr;
+}
+
+void KZPlayLayer::SendNetworkData(short type)
+{
+    if (!gameInfo || !gameInfo->m_nNetworkGame) {
+        return;
     }
-    gameInfo->ResetGameInformation(false);
-    gameInfo->m_pPlayLayer = this;
-    return true;
+    if (type == 23) {
+        // Asked: the peer's answer grants or refuses the special.
+        specialRequestState = 1;
+    }
+    gx::gxLog("No transport carries match event %d yet", type);
+}
+
+void KZPlayLayer::PlaySound(const char* name)
+{
+    if (gameInfo && gameInfo->m_bRallyOver && std::string(name) == "CS_BallWallBounce.mp3") {
+        return;
+    }
+    HC::PlaySound(name);
 }
 
 void KZPlayLayer::ConnectionPaused(bool)
@@ -36,7 +129,7 @@ void KZPlayLayer::ConnectionPaused(bool)
     ++m_nConnectionPauseCount;
     if (!m_bConnectionPaused) {
         m_bConnectionPaused = true;
-        PauseResumeChildren(this, false);
+        PauseResumeChildren(this, false, true);
     }
 }
 
@@ -45,7 +138,7 @@ void KZPlayLayer::ConnectionResumed(bool)
     --m_nConnectionPauseCount;
     if (m_nConnectionPauseCount <= 0) {
         m_bConnectionPaused = false;
-        PauseResumeChildren(this, true);
+        PauseResumeChildren(this, true, true);
     }
 }
 
@@ -53,19 +146,11 @@ void KZPlayLayer::ConnectionClosed(bool)
 {
     stopAllActions();
     unscheduleUpdate();
-    PauseResumeChildren(this, false);
+    PauseResumeChildren(this, false, true);
 }
 
-void KZPlayLayer::PauseResumeChildren(gx::GXNode* node, bool resume)
+gx::GXPoint MidPoint(gx::GXPoint a, gx::GXPoint b)
 {
-    if (gx::GXArray* children = node->getChildren()) {
-        for (unsigned int i = 0; i < children->count(); ++i) {
-            PauseResumeChildren(static_cast<gx::GXNode*>(children->objectAtIndex(i)), resume);
-        }
-    }
-    if (resume) {
-        node->resumeSchedulerAndActions();
-    } else {
-        node->pauseSchedulerAndActions();
-    }
+    return gx::GXPoint((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f);
 }
+

@@ -1,28 +1,327 @@
 #pragma once
 
-#include "engine/layers_scenes_transitions_nodes/GXLayer.h"
+#include <box2d/box2d.h>
 
-// The match layer, so far only as much of it as the rest of the game reaches:
-// it registers itself as the session's current match, and the connection
-// state pauses, resumes and closes it. The match itself comes with its own work.
+#include <utility>
+
+#include "engine/foundation/GXGeometry.h"
+#include "engine/layers_scenes_transitions_nodes/GXLayer.h"
+#include "engine/platform/GXGL.h"
+#include "game/fighters/KZBallForecast.h"
+
+namespace gx {
+class GXArray;
+class GXLabelAtlas;
+class GXMenu;
+class GXNode;
+class GXScene;
+class GXSprite;
+class GXTouch;
+}  // namespace gx
+
+class b2DebugDraw;
+class DefenceShooter;
+class KZAnimation;
+class KZContactListner;
+class KZGameInfo;
+class KZMonster;
+class KZSpecificAnimation;
+class KZUserInfo;
+class MagicStatUI;
+class NWChating;
+class Ready;
+class SpecialForce;
+class TutorialMaster;
+
+// The court's ground line in design coordinates: markers, effects and skill
+// pieces stand on it.
+extern float g_groundHeight;
+
+// The running match, or null. Set when a match layer is created and cleared
+// by its destructor only while it still points at that layer.
+class KZPlayLayer;
+extern KZPlayLayer* g_currentPlayLayer;
+
+// The layer one match is played on: two fighters (one in a solo practice
+// course) either side of a net, a ball, the main Box2D world and a second one
+// that only predicts the ball's flight, the on-screen controls, the clock and
+// score, and the fighters' special-skill controllers. Its fields are public:
+// the fighters, the skill units, the overlays and the packet receiver read
+// and write them.
 class KZPlayLayer : public gx::GXLayer {
 public:
+    static gx::GXScene* scene();
     static KZPlayLayer* create();
-    ~KZPlayLayer() override;
-    bool init() override;
 
-    // Pauses are counted: the match runs again only after as many resumes.
+    KZPlayLayer();
+    ~KZPlayLayer() override;
+    void update(float dt) override;
+    bool init() override;
+    void gxTouchesBegan(gx::GXSet* touches, gx::GXEvent* event) override;
+    void gxTouchesMoved(gx::GXSet* touches, gx::GXEvent* event) override;
+    void gxTouchesEnded(gx::GXSet* touches, gx::GXEvent* event) override;
+    void gxTouchesCancelled(gx::GXSet* touches, gx::GXEvent* event) override;
+    void registerWithTouchDispatcher() override;
+
+    // The fighter of that side (0 own, 1 remote, 2 computer), slot 0 first.
+    KZMonster* GetMonster(short side);
+
+    // Set-up, in the order init runs them.
+    void initWorld();
+    void initFakeWorld();
+    void initStage();
+    void initBall();
+    void initMonsters();
+    void initSpecialForces();
+    void initNet();
+    void initJoystick();
+    void initButtons();
+    void initScoreBoard();
+    void initShadows();
+    void initCustomEffects();
+    void initStoneEffects();
+    void initReady();
+    void initPauseButton();
+    void initStartSprites();
+
+    // Bodies for sprites, and keeping a body and its node together.
+    b2Body* CreatePolygonBody(gx::GXSprite* sprite, float angle, bool circle, bool isStatic, bool inPredictionWorld,
+                              bool sensor);
+    b2Body* CreateVertexBody(gx::GXSprite* sprite, const b2Vec2* vertices, int vertexCount, bool isStatic,
+                             bool defaultFilter, bool inPredictionWorld, float angle);
+    void B2BodyFollowSprite(gx::GXNode* node, b2Body* body, gx::GXPoint anchor);
+    void B2BodyMovesSprite(gx::GXNode* node, b2Body* body, gx::GXPoint anchor);
+
+    // The pooled effects.
+    void CreateCustomEffect(gx::GXArray* pool, int index);
+    void ShowCustomEffect(gx::GXPoint point, int index, bool flip, KZMonster* fighter);
+    void ShowMonsterEffect(KZMonster* fighter, int index);
+    void ShowHitBallEffect(gx::GXPoint point, float angle);
+    void UnvisibleSprite(gx::GXObject* node);
+    void PushAction(bool show);
+    void DragAction(bool moveHint, bool show);
+    void SendSkillBoom(int type, int* pair, int controller, int object, gx::GXPoint point);
+    void SendNetworkData(short type);
+    void PlaySound(const char* name);
+
+    // Start, serve, landing prediction, pause and finish.
+    void StartMatch(float dt = 0.0f);
+    void ServeBall();
+    void ReleaseServeBall();
+    void ResetWorldBodies();
+    void MakeStageTint(int value);
+    void AfterStep();
+    void NextDefenceShooter();
+    void PauseButtonPressed(gx::GXObject* sender);
+    void PauseResumeChildren(gx::GXNode* node, bool resume, bool immediate);
+    void ClearTouchPoints();
+    void StartRecord();
+    void PauseRecord();
+    void ResumeRecord();
+    void StopRecord();
+    void FinishGame();
+    void FinishBall();
+    void ShowFinishLayer();
+    void ArcadeBossEnding();
+    void ArcadeBossStun();
+    void ArcadeBossDown();
+    void ArcadeBossBoom();
+    void LazyResume(bool flag);
+    void LazyResumeAction();
+
+    // The frame.
+    void UpdateStage();
+    void ProcessComputerFighters(float dt);
+    void UpdateBallTrail();
+    void UpdateBodies(float dt);
+    void UpdateBallSpeedEffect();
+    void UpdateShadows();
+    bool CanMonsterMove(short side, float step);
+    void StopBall();
+    void DropBall(bool drop, KZMonster* fighter);
+    void ActiveMonsterBodies();
+    SpecialForce* IsSpecialExecuted();
+    bool IsShotLandingLeft(b2Vec2 impulse);
+
+    // Contacts and the rules of the ball.
+    void ProcessContacts();
+    bool IsWallBody(b2Body* a, b2Body* b);
+    KZMonster* IsCharBody(b2Body* a, b2Body* b);
+    bool IsSkillBody(b2Body* a, b2Body* b);
+    bool IsCharacterTerritory(KZMonster* fighter);
+    void BallHitWall(b2Body* a, b2Body* b, SpecialForce* ballSpecial);
+    bool BallHitMonster(KZMonster* fighter, SpecialForce* ballSpecial, bool* hitThisFrame, bool reachContact);
+    void SpikeBall(KZMonster* fighter, bool* hitThisFrame);
+    void ApplyBallDamage(KZMonster* fighter);
+    void BounceBallOffMonster(KZMonster* fighter);
+    void ApplySpikeForce(KZMonster* fighter);
+    void ProcessSkillContact(b2Body* a, b2Body* b);
+    void SkillBoom(int objectIndex[2]);
+    void SkillJustGuard(int controller, int object, bool send);
+    void SkillCollision(int controller, int object, bool send);
+    void CheckMonsterBump();
+    SpecialForce* GetFloorGuardForce();
+    void MakeSpecialFlash(KZMonster* fighter);
+    void MakeSpecialDark(bool on);
+    void MakeBallPulse(KZMonster* fighter);
+
+    // Clock and score.
+    void UpdateClock(float dt);
+    void CheckScore(bool authoritative);
+    void EndRally();
+    void UpdateScoreLabels();
+    void ScorePracticePoint(bool counted, KZMonster* fighter);
+    void ShowPracticeScore();
+    void CaptureScreenshot();
+
+    // Controls and touches.
+    gx::GXPoint locationInGLFromTouch(gx::GXTouch& touch);
+    gx::GXPoint prevLocationInGLFromTouch(gx::GXTouch& touch);
+    void StoreTouchPoints(gx::GXSet* touches);
+    void DispatchTouch(short phase);
+    void HandlePad(KZMonster* fighter, gx::GXPoint point, short phase);
+    void HandleButtons(KZMonster* fighter, gx::GXPoint point, short phase);
+    void SetArenaTarget(KZMonster* fighter, gx::GXPoint point);
+    int DecideAttackType(KZMonster* fighter);
+    void ButtonArrayPushed(gx::GXSprite** pair, bool pushed);
+    void ButtonArraySlidePushed(gx::GXSprite** pad);
+    void ArrangeMovePads();
+    void ArrangeControlButtons();
+    void UpdateControlIndicators();
+    void ShowSideIndicator(KZMonster* fighter, int text);
+
+    // The connection state of a network match: pauses are counted, and the
+    // match runs again only after as many resumes.
     void ConnectionPaused(bool byMe);
     void ConnectionResumed(bool byMe);
     // Freezes the match for good; the caller then leaves it.
     void ConnectionClosed(bool byMe);
-    // Pauses or resumes the node's subtree, children first, then the node.
-    void PauseResumeChildren(gx::GXNode* node, bool resume);
-
     bool isConnectionPaused() const { return m_bConnectionPaused; }
     int getConnectionPauseCount() const { return m_nConnectionPauseCount; }
 
+    float leftTapTimer = 0.0f;
+    float rightTapTimer = 0.0f;
+    gx::GXSprite* fastTouchSprites[2] = {};
+    gx::GXSprite* startSprites[4] = {};
+    gx::GXSprite* dragMoveSprites[2] = {};
+    gx::GXSprite* dragAttackSprites[2] = {};
+    gx::GXSprite* controlTextSprites[3][2] = {};
+    gx::GXSprite* anchorMarker = nullptr;
+    gx::GXSprite* landingMarker = nullptr;
+    float trailOpacity[3] = {};
+    gx::GXSprite* trailSprites[3] = {};
+    gx::GXPoint buttonTouchPoints[3];
+    gx::GXPoint buttonTouchPrevPoints[3];
+    gx::GXPoint touchPoints[10];
+    float playTime = 0.0f;
+    gx::GXSprite* touchDots[2] = {};
+    gx::GXLabelAtlas* scoreLabels[2] = {};
+    gx::GXLabelAtlas* clockLabel = nullptr;
+    int stageIndex = 0;
+    bool pauseShown = false;
+    int pauseCount = 0;
+    int ballServeState = 0;
+    KZUserInfo* userInfo = nullptr;
+    KZGameInfo* gameInfo = nullptr;
+    KZAnimation* animation = nullptr;
+    Ready* ready = nullptr;
+    gx::GXNode* stageNodesA[10] = {};
+    gx::GXNode* stageNodesB[10] = {};
+    gx::GXNode* stageNodesC[10] = {};
+    TutorialMaster* tutorial = nullptr;
+    NWChating* chat = nullptr;
+    bool recordingStarted = false;
+    gx::GXSprite* flashSprite = nullptr;
+    gx::GXSprite* linerSprite = nullptr;
+    gx::GXSprite* ballSprite = nullptr;
+    gx::GXSprite* netSprite = nullptr;
+    b2Body* ballBody = nullptr;
+    gx::GXPoint ballPosition;
+    // The ball's motion, its predicted landing and apex, and the own
+    // fighter's last step: both fighters hold its address.
+    KZBallForecast ballForecast;
+    b2Vec2 aimStart{0.0f, 0.0f};
+    b2Vec2 aimEnd{0.0f, 0.0f};
+    b2World* world = nullptr;
+    b2Body* netBody = nullptr;
+    b2Body* wallBodies[5] = {};
+    b2World* predictionWorld = nullptr;
+    b2Body* predictionNetBody = nullptr;
+    b2Body* predictionBallBody = nullptr;
+    b2Body* predictionWallBodies[5] = {};
+    gx::GXArray* customEffects[15] = {};
+    gx::GXSprite* stoneSprites[14] = {};
+    b2Body* stoneBodies[14] = {};
+    gx::GXNode* practiceObjectA = nullptr;
+    gx::GXNode* practiceObjectB = nullptr;
+    gx::GXSprite* fragmentSprites[14] = {};
+    b2Body* fragmentBodies[14] = {};
+    b2Body* practiceBody = nullptr;
+    DefenceShooter* defenceShooters[3] = {};
+    gx::GXNode* practiceNode = nullptr;
+    int followFlag = 1;
+    int ballInPlay = 0;
+    bool ballLandedRight = true;
+    bool shooterStepPending = true;
+    bool wallTouched[3] = {};
+    bool soloPractice = false;
+    bool floorTouched = false;
+    int networkStartCounter = 0;
+    bool fightersTouching = false;
+    // The own network special request: 0 none, 1 asked, 2 granted by the peer.
+    int specialRequestState = 0;
+    int padPhase = 0;
+    KZContactListner* contactListener = nullptr;
+    std::pair<b2Body*, b2Body*> contactPairs[20] = {};
+    KZSpecificAnimation* stageAnimation = nullptr;
+    KZMonster* monsters[2] = {};
+    MagicStatUI* magicStats[2] = {};
+    SpecialForce* specialForces[2] = {};
+    gx::GXSprite* shadowSprites[3] = {};
+    b2DebugDraw* debugDraw = nullptr;
+    gx::GXSprite* leftPadSprites[3] = {};
+    gx::GXSprite* rightPadSprites[3] = {};
+    gx::GXSprite* specialButtonSprites[2] = {};
+    gx::GXSprite* specialGlowSprites[2] = {};
+    gx::GXSprite* slideButtonSprites[2] = {};
+    gx::GXSprite* jumpButtonSprites[2] = {};
+    gx::GXSprite* attackPressedSprite = nullptr;
+    gx::GXPoint attackTouchPoint;
+    gx::GXSprite* specialsButtonSprites[2] = {};
+    gx::GXSprite* specialsPressedSprites[2] = {};
+    gx::GXMenu* pauseMenu = nullptr;
+    float predictionTimer = 0.0f;
+    bool suddenDeath = false;
+    bool finished = false;
+    short frameCounter = 0;
+    bool bonusActionDone = false;
+    bool pointDecided = false;
+    bool hasOpponent = false;
+
 private:
+    // Every image the match shows must load; a missing one fails init.
+    gx::GXSprite* LoadSprite(const char* file);
+    gx::GXSprite* HiddenSprite(const char* file, int z);
+    gx::GXSprite* ButtonSprite(const char* file, GLubyte opacity);
+    void WarmUpArmatures();
+    void WalkMonster(KZMonster* fighter, float dt);
+    void UpdateMusicVolume();
+    int SlotOf(const KZMonster* fighter) const;
+    void StartSpecialOffBall(KZMonster* fighter);
+    // A controller index 0 or 1 and an object index 0 to 2 of a controller
+    // that exists; a packet may name anything, so anything else is logged.
+    bool SkillObjectExists(int controller, int object);
+    void WallRule(b2Body* wall, SpecialForce* ballSpecial);
+    void FighterRule(KZMonster* fighter, b2Body* a, b2Body* b, SpecialForce* ballSpecial, bool* hitThisFrame);
+    gx::GXSprite* TakeEffectSprite(int index);
+
+    bool m_bImageMissing = false;
     int m_nConnectionPauseCount = 0;
     bool m_bConnectionPaused = false;
 };
+
+// The point halfway between two points.
+gx::GXPoint MidPoint(gx::GXPoint a, gx::GXPoint b);
+
+// Shows the last gameplay recording.
+void PlayLastRecording();

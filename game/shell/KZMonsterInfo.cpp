@@ -297,3 +297,29 @@ void KZMonsterInfo::setName(const char* name)
     std::memset(m_szName, 0, sizeof(m_szName));
     std::strncpy(m_szName, name, kNameSize - 1);
 }
+
+namespace {
+
+const float kMaxJump[KZMonStd::kCharacterCount] = {230, 240, 240, 240, 240, 240, 175, 240,
+                                                   240, 210, 250, 240, 195, 240, 220, 200};
+const float kSlideSpeed[KZMonStd::kCharacterCount] = {0.5f,  0.4f, 0.45f, 0.42f, 0.43f, 0.3f, 0.6f, 0.3f,
+                                                      0.25f, 0.6f, 0.4f,  0.3f,  0.5f,  0.3f, 0.4f, 0.3f};
+
+// A record read from a file or a packet may hold any index: outside the
+// table the first character's value stands in.
+int tableIndex(int16_t index)
+{
+    return (index >= 0 && index < KZMonStd::kCharacterCount) ? index : 0;
+}
+
+}  // namespace
+
+float KZMonsterInfo::GetMaxJump() const
+{
+    return kMaxJump[tableIndex(m_nCharIndex)];
+}
+
+float KZMonsterInfo::GetSlideSpeed() const
+{
+    return kSlideSpeed[tableIndex(m_nCharIndex)];
+}

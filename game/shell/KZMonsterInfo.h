@@ -43,6 +43,9 @@ public:
     void ResetAIStatForUser(MON_STD_STAT stat, int a, int b, int c);
     void ResetMonsterInfo(short index);
     void GenerateAIMonsterInfo(short index, short setLevel, short partsItem);
+    // The character's jump height in points and its slide time in seconds.
+    float GetMaxJump() const;
+    float GetSlideSpeed() const;
 
     static const int kNameSize = 30;
     static const int kFieldCount = 19;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -240,6 +241,106 @@ TEST_F(EffectTablesTest, EveryNameTheGameAsksForIsThere)
         }
         for (const std::string& frame : words(c.frames)) {
             EXPECT_NE(frames()->spriteFrameByName((frame + ".png").c_str()), nullptr) << frame;
+        }
+    }
+}
+
+// The frames that the animations of a table play, by name.
+std::set<std::string> animatedFrames(const std::string& file)
+{
+    std::set<std::string> animated;
+    GXDictionary* root = GXDictionary::createWithContentsOfFile(resourcePath(file).c_str());
+    auto* rows = root ? dynamic_cast<GXDictionary*>(root->objectForKey("Animation")) : nullptr;
+    if (!rows) {
+        return animated;
+    }
+    GXArray* keys = rows->allKeys();
+    for (unsigned int r = 0; r < keys->count(); ++r) {
+        auto* row =
+            static_cast<GXDictionary*>(rows->objectForKey(static_cast<GXString*>(keys->objectAtIndex(r))->m_sString));
+        const std::string image = row->stringForKey("ImageName")->m_sString;
+        auto* data =
+            static_cast<GXDictionary*>(static_cast<GXDictionary*>(row->objectForKey("AniInfo"))->objectForKey("Data"));
+        GXArray* names = data->allKeys();
+        for (unsigned int n = 0; n < names->count(); ++n) {
+            const std::string name = static_cast<GXString*>(names->objectAtIndex(n))->m_sString;
+            for (const std::string& token : frameTokens(data->stringForKey(name)->m_sString, true)) {
+                animated.insert(image + "_" + token);
+            }
+        }
+    }
+    return animated;
+}
+
+// A sprite made from a frame shows it until its animation starts, so the
+// animation opens on that very frame and nothing jumps; and the frames that
+// sprites show still (the stage's glint) are no frame of any animation.
+TEST_F(EffectTablesTest, SpritesOpenTheirAnimationsOnTheirOwnFrame)
+{
+    const struct {
+        const char* file;
+        const char* frame;
+        const char* animations;
+    } starts[] = {
+        {"StageAni2.plist", "bg_2_a0_0", "BGE2-Fire1 BGE2-Fire2"},
+        {"StageAni2.plist", "bg_2_a1_0", "BGE2-Flag1"},
+        {"StageAni2.plist", "bg_2_a2_0", "BGE2-Flag2"},
+        {"StageAnib.plist", "prac_1_0_0", "BGEb-Wing"},
+        {"StageAnib.plist", "prac_1_0_8", "BGEb-Connect"},
+        {"StageAnib.plist", "prac_1_0_15", "BGEb-Idle"},
+        {"StageAnib.plist", "prac_1_0_20", "BGEb-Rot0"},
+    };
+    for (const auto& c : starts) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.frame);
+        load({c.file, true});
+        GXSpriteFrame* own = frames()->spriteFrameByName((std::string(c.frame) + ".png").c_str());
+        ASSERT_NE(own, nullptr);
+        for (const std::string& name : words(c.animations)) {
+            GXAnimation* animation = GXAnimationCache::sharedAnimationCache()->animationByName(name.c_str());
+            ASSERT_NE(animation, nullptr) << name;
+            ASSERT_GE(animation->getFrames()->count(), 1u) << name;
+            EXPECT_EQ(static_cast<GXAnimationFrame*>(animation->getFrames()->objectAtIndex(0))->getSpriteFrame(), own)
+                << name;
+        }
+    }
+    const struct {
+        const char* file;
+        const char* frames;
+    } stills[] = {
+        {"StageAni3.plist", "bg_3_a2_0"},
+    };
+    for (const auto& c : stills) {
+        const std::set<std::string> animated = animatedFrames(c.file);
+        for (const std::string& frame : words(c.frames)) {
+            EXPECT_EQ(animated.count(frame), 0u) << c.file << " " << frame;
+        }
+    }
+}
+
+// Frames drawn for how they are shown: the practice target's front views
+// are as big as its body, about 66 by 146; the beam that is stretched
+// upward stands upright.
+TEST_F(EffectTablesTest, FramesAreShapedForHowTheyAreShown)
+{
+    const struct {
+        const char* file;
+        const char* frames;
+        int minWidth, maxWidth, minHeight, maxHeight;
+    } cases[] = {
+        {"StageAnib.plist", "prac_1_0_20 prac_1_0_24 prac_1_0_28", 56, 70, 134, 150},
+        {"StageAnib.plist", "prac_1_0_8 prac_1_0_11 prac_1_0_14", 4, 40, 100, 130},
+    };
+    for (const auto& c : cases) {
+        load({c.file, true});
+        for (const std::string& name : words(c.frames)) {
+            SCOPED_TRACE(std::string(c.file) + " " + name);
+            GXSpriteFrame* frame = frames()->spriteFrameByName((name + ".png").c_str());
+            ASSERT_NE(frame, nullptr);
+            const GXSize size = frame->getRectInPixels().size;
+            EXPECT_GE(size.width, c.minWidth);
+            EXPECT_LE(size.width, c.maxWidth);
+            EXPECT_GE(size.height, c.minHeight);
+            EXPECT_LE(size.height, c.maxHeight);
         }
     }
 }

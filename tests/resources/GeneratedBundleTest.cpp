@@ -13,6 +13,8 @@
 #include "MusicRenderer.h"
 #include "SoundSynth.h"
 #include "SourceTable.h"
+#include "engine/foundation/GXDictionary.h"
+#include "engine/foundation/GXString.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
 
@@ -226,6 +228,35 @@ std::vector<std::string> filesUnder(const std::string& folder)
 
 // A fresh run of the generator writes the same files, with the same bytes,
 // as the build did.
+// A message box puts its number where "_VALUE_" stands and the text it is
+// given in place of "_PRICE_": the boxes that sell something show the price
+// as their number, and those given no text keep no "_PRICE_" on screen.
+TEST(GeneratedBundleTest, BoxesThatSellSomethingShowThePriceAsTheirNumber)
+{
+    const struct {
+        const char* table;
+        const char* key;
+        bool named;  // the box is also given a name for "_PRICE_"
+    } cases[] = {
+        {"equip", "buysetd", false},
+        {"equip", "buypartsd", false},
+        {"gameplay", "gameMsg36d", false},
+        {"userstat", "userStat0d", true},
+    };
+    for (const auto& c : cases) {
+        for (const char* language : {"en", "ko"}) {
+            const std::string path = resourcePath(std::string(c.table) + "_" + language + ".plist");
+            GXDictionary* texts = GXDictionary::createWithContentsOfFile(path.c_str());
+            ASSERT_NE(texts, nullptr) << path;
+            auto* text = dynamic_cast<GXString*>(texts->objectForKey(c.key));
+            ASSERT_NE(text, nullptr) << path << " " << c.key;
+            SCOPED_TRACE(text->m_sString);
+            EXPECT_NE(text->m_sString.find("_VALUE_"), std::string::npos);
+            EXPECT_EQ(text->m_sString.find("_PRICE_") != std::string::npos, c.named);
+        }
+    }
+}
+
 TEST(GeneratedBundleTest, TheGeneratorWritesTheSameBytesEveryTime)
 {
     GXTempDir dir;

@@ -5,20 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/GXConfiguration.h"
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXGeometryStrings.h"
 #include "engine/foundation/GXString.h"
-#include "engine/shaders/gxGLStateCache.h"
-#include "engine/sprite_nodes/GXSpriteFrameCache.h"
-#include "engine/textures/GXTextureCache.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/GXBone.h"
 #include "extensions/studio/Armature/GXDatas.h"
 #include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
-#include "tests/harness/GXResources.h"
-#include "tests/harness/GXTestGL.h"
+#include "tests/resources/CharacterBundle.h"
 
 namespace gx::test {
 namespace {
@@ -26,90 +21,48 @@ namespace {
 using extension::GXArmature;
 using extension::GXArmatureDataManager;
 
-// The sixteen fighters by letter, and how many set levels each one's sheet
-// holds: 9 and 15 keep their own displays and wear no set.
-struct Fighter {
-    char letter;
-    int setLevels;
-};
-const Fighter kFighters[] = {{'0', 5}, {'1', 5}, {'2', 5}, {'3', 5}, {'4', 5}, {'5', 5}, {'6', 5}, {'7', 5},
-                             {'8', 5}, {'v', 1}, {'A', 5}, {'B', 5}, {'C', 5}, {'D', 5}, {'E', 5}, {'F', 1}};
 const char* const kSkinnedBones[] = {"bd", "hd", "hl", "hr", "fl", "fr"};
-
-std::string stem(char letter)
-{
-    return std::string("Char") + letter + "_0";
-}
-
-std::string printLetter(const ::testing::TestParamInfo<Fighter>& info)
-{
-    return std::string("Char_") + info.param.letter;
-}
-
-// Loading a sheet makes a texture, so these tests need the GL context.
-class GeneratedCharacterTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string why;
-        ASSERT_TRUE(gxTestMakeGLContextCurrent(&why)) << why;
-        gxGLInvalidateStateCache();
-        GXConfiguration::sharedConfiguration()->gatherGPUInfo();
-    }
-    void TearDown() override
-    {
-        for (const std::string& path : m_loaded) {
-            GXArmatureDataManager::sharedArmatureDataManager()->removeArmatureFileInfo(path.c_str());
-        }
-        GXSpriteFrameCache::purgeSharedSpriteFrameCache();
-        GXTextureCache::purgeSharedTextureCache();
-    }
-
-    GXArmature* load(char letter)
-    {
-        m_loaded.push_back(resourcePath(stem(letter) + ".ExportJson"));
-        GXArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(m_loaded.back().c_str());
-        return GXArmature::create(stem(letter).c_str());
-    }
-
-private:
-    std::vector<std::string> m_loaded;
-};
 
 class EveryCharacterTest : public GeneratedCharacterTest, public ::testing::WithParamInterface<Fighter> {};
 
-// The sheet: every skinned bone at each of the character's set levels, names
+// The sheet: every skinned bone at each of the character's set levels and
+// every equipment part at each of its levels, names
 // within the game's 19 characters, nothing turned, and clear space of two
 // pixels around each frame, so no neighbour bleeds in when filtered.
 TEST_P(EveryCharacterTest, TheSheetHoldsEverySetLevelApartAndUpright)
 {
     const Fighter fighter = GetParam();
     GXDictionary* sheet =
-        GXDictionary::createWithContentsOfFile(resourcePath(stem(fighter.letter) + "0.plist").c_str());
+        GXDictionary::createWithContentsOfFile(resourcePath(characterStem(fighter.letter) + "0.plist").c_str());
     ASSERT_NE(sheet, nullptr);
     auto* frames = dynamic_cast<GXDictionary*>(sheet->objectForKey("frames"));
     ASSERT_NE(frames, nullptr);
     auto* metadata = dynamic_cast<GXDictionary*>(sheet->objectForKey("metadata"));
     ASSERT_NE(metadata, nullptr);
     const GXSize texture = GXSizeFromString(metadata->stringForKey("size")->m_sString.c_str());
-    std::vector<GXRect> rects;
+    std::vector<std::string> names;
     for (const char* bone : kSkinnedBones) {
         for (int level = 0; level < fighter.setLevels; ++level) {
-            const std::string name = fighter.letter + std::string(bone) + std::to_string(level) + "_0.png";
-            SCOPED_TRACE(name);
-            EXPECT_LE(name.size(), 19u);
-            auto* frame = dynamic_cast<GXDictionary*>(frames->objectForKey(name));
-            ASSERT_NE(frame, nullptr);
-            EXPECT_EQ(frame->stringForKey("rotated")->m_sString, "0");
-            const GXRect rect = GXRectFromString(frame->stringForKey("frame")->m_sString.c_str());
-            EXPECT_GE(rect.getMinX(), 2);
-            EXPECT_GE(rect.getMinY(), 2);
-            EXPECT_LE(rect.getMaxX() + 2, texture.width);
-            EXPECT_LE(rect.getMaxY() + 2, texture.height);
-            rects.push_back(rect);
+            names.push_back(fighter.letter + std::string(bone) + std::to_string(level) + "_0.png");
         }
     }
-    EXPECT_EQ(frames->count(), rects.size()) << "no frame beyond the character's set levels";
+    const std::vector<std::string> parts = partFrameNames(fighter);
+    names.insert(names.end(), parts.begin(), parts.end());
+    std::vector<GXRect> rects;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_LE(name.size(), 19u);
+        auto* frame = dynamic_cast<GXDictionary*>(frames->objectForKey(name));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->stringForKey("rotated")->m_sString, "0");
+        const GXRect rect = GXRectFromString(frame->stringForKey("frame")->m_sString.c_str());
+        EXPECT_GE(rect.getMinX(), 2);
+        EXPECT_GE(rect.getMinY(), 2);
+        EXPECT_LE(rect.getMaxX() + 2, texture.width);
+        EXPECT_LE(rect.getMaxY() + 2, texture.height);
+        rects.push_back(rect);
+    }
+    EXPECT_EQ(frames->count(), rects.size()) << "no frame beyond the character's set levels and parts";
     for (size_t i = 0; i < rects.size(); ++i) {
         for (size_t j = i + 1; j < rects.size(); ++j) {
             const bool apart =
@@ -129,7 +82,8 @@ TEST_P(EveryCharacterTest, LoadsWithItsMovementsSkinsAndBodyContour)
     ASSERT_NE(armature, nullptr);
     GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
     for (const char* action : {"Idle", "Run", "Jump", "Spike", "Win"}) {
-        EXPECT_NE(manager->getAnimationData(stem(letter).c_str())->getMovement((letter + std::string(action)).c_str()),
+        EXPECT_NE(manager->getAnimationData(characterStem(letter).c_str())
+                      ->getMovement((letter + std::string(action)).c_str()),
                   nullptr)
             << action;
     }

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "CharacterBadges.h"
 #include "Json.h"
 #include "SheetPacker.h"
 #include "SvgDocument.h"
@@ -22,6 +23,8 @@ namespace resources {
 namespace {
 
 constexpr int kSetLevels = 5;
+// Items 0 to 5 of each equipment part.
+constexpr int kPartsLevels = 6;
 // Sheet frame names live in 20-character buffers in the game.
 constexpr size_t kLongestFrameName = 19;
 constexpr double kPi = 3.14159265358979323846;
@@ -105,6 +108,21 @@ struct Joint {
     double x = 0, y = 0;
 };
 
+// A part bone of the rig's equipment: it turns on its parent's joint and
+// shows a symbol of badges.svg placed from that joint. Every drawing has its
+// joints in the same places, so one placement dresses them all.
+struct PartBone {
+    std::string symbol;
+    double atX = 0, atY = 0;  // the symbol's centre from the joint, in drawing units
+    double width = 0;         // in drawing units
+};
+
+// A part bone's name holds "ac" after the letter.
+bool isPartBone(const std::string& boneName)
+{
+    return boneName.compare(1, 2, "ac") == 0;
+}
+
 // A bone takes set skins unless the character after the letter is '0'.
 bool takesSkin(const std::string& boneName)
 {
@@ -155,7 +173,8 @@ Json frameKey(const Reader& reader, const rapidjson::Value& key, double scale, c
 // The movements of the rig, each named by the character's letter, the action
 // and the suffix; shifts (by bone name, or null) move every key of a bone.
 void addMovements(std::vector<Json>& result, const Reader& reader, const rapidjson::Value& rig,
-                  const std::string& letter, double scale, const std::string& suffix, const rapidjson::Value* shifts)
+                  const std::vector<std::string>& boneNames, const std::string& letter, double scale,
+                  const std::string& suffix, const rapidjson::Value* shifts)
 {
     const rapidjson::Value& all = reader.member(rig, "movements");
     if (!all.IsObject()) {
@@ -171,8 +190,7 @@ void addMovements(std::vector<Json>& result, const Reader& reader, const rapidjs
         // the movement plays. A bone the movement leaves alone rests.
         std::vector<Json> bones;
         const rapidjson::Value& keys = reader.member(value, "bones");
-        for (const rapidjson::Value& rigBone : reader.member(rig, "bones").GetArray()) {
-            const std::string name = reader.text(rigBone, "name");
+        for (const std::string& name : boneNames) {
             std::vector<Json> frames;
             const rapidjson::Value* shift =
                 shifts && shifts->HasMember(name.c_str()) ? &(*shifts)[name.c_str()] : nullptr;
@@ -206,12 +224,14 @@ void addMovements(std::vector<Json>& result, const Reader& reader, const rapidjs
     }
 }
 
-// Every movement of the rig; a character that can transform also gets each
-// one again in its transformed pose, under the name with the suffix.
-std::vector<Json> movements(const Reader& reader, const rapidjson::Value& rig, const std::string& letter, double scale)
+// Every movement of the rig for the named bones (without the letter); a
+// character that can transform also gets each one again in its transformed
+// pose, under the name with the suffix.
+std::vector<Json> movements(const Reader& reader, const rapidjson::Value& rig,
+                            const std::vector<std::string>& boneNames, const std::string& letter, double scale)
 {
     std::vector<Json> result;
-    addMovements(result, reader, rig, letter, scale, "", nullptr);
+    addMovements(result, reader, rig, boneNames, letter, scale, "", nullptr);
     if (rig.HasMember("transformed")) {
         const rapidjson::Value& transformed = rig["transformed"];
         if (reader.text(transformed, "letters").find(letter) != std::string::npos) {
@@ -219,14 +239,77 @@ std::vector<Json> movements(const Reader& reader, const rapidjson::Value& rig, c
             if (!shifts.IsObject()) {
                 throw reader.fail("the transformed pose maps bone names to shifts");
             }
-            addMovements(result, reader, rig, letter, scale, reader.text(transformed, "suffix"), &shifts);
+            addMovements(result, reader, rig, boneNames, letter, scale, reader.text(transformed, "suffix"), &shifts);
         }
     }
     return result;
 }
 
+// A frame of the sheet with its pivot on the joint, and its texture record.
+void addFrame(SheetPacker& sheet, std::vector<Json>& textures, const std::string& frame, const Raster& raster,
+              const Joint& joint, double scale, const std::vector<Json>& contours)
+{
+    const double pivotX = (joint.x - raster.originX) * scale;
+    const double pivotY = (joint.y - raster.originY) * scale;
+    textures.push_back(Json::object({{"name", Json::string(frame.substr(0, frame.size() - 4))},
+                                     {"width", Json::number(raster.bitmap.width)},
+                                     {"height", Json::number(raster.bitmap.height)},
+                                     {"pX", Json::number(pivotX / raster.bitmap.width)},
+                                     {"pY", Json::number(1.0 - pivotY / raster.bitmap.height)},
+                                     {"contour_data", Json::array(contours)}}));
+    sheet.add(frame, raster.bitmap);
+}
+
+// The rig's part bones, read into bones, joints and parts: each takes its
+// parent's joint, which must show a part to place it on.
+void readPartBones(const Reader& rigReader, const rapidjson::Value& rig, const std::string& letter,
+                   std::vector<RigBone>& bones, std::map<std::string, Joint>& joints,
+                   std::map<std::string, PartBone>& parts)
+{
+    for (const rapidjson::Value& bone : rigReader.member(rigReader.member(rig, "equipment"), "bones").GetArray()) {
+        const std::string name = letter + rigReader.text(bone, "name");
+        const std::string parent = letter + rigReader.text(bone, "parent");
+        if (!isPartBone(name)) {
+            throw rigReader.fail("the part bone " + name + " needs \"ac\" after the letter");
+        }
+        if (joints.count(parent) == 0 || joints[parent].part.empty()) {
+            throw rigReader.fail("the part bone " + name + " hangs on " + parent + ", which shows no part");
+        }
+        bones.push_back({name, parent, static_cast<int>(rigReader.number(bone, "z", 0))});
+        joints[name] = Joint{"", joints[parent].x, joints[parent].y};
+        PartBone& part = parts[name];
+        part.symbol = rigReader.text(bone, "symbol");
+        std::tie(part.atX, part.atY) = rigReader.point(rigReader.member(bone, "at"));
+        part.width = rigReader.number(bone, "width", 0);
+        if (part.width <= 0) {
+            throw rigReader.fail("the part bone " + name + " needs a width");
+        }
+    }
+}
+
+// Each part bone at every parts level, drawn from badges.svg.
+void addPartFrames(SheetPacker& sheet, std::vector<Json>& textures, const std::string& badges,
+                   const std::vector<RigBone>& bones, const std::map<std::string, Joint>& joints,
+                   const std::map<std::string, PartBone>& parts, double scale)
+{
+    for (const RigBone& bone : bones) {
+        const auto found = parts.find(bone.name);
+        if (found == parts.end()) {
+            continue;
+        }
+        const PartBone& part = found->second;
+        const Joint& joint = joints.at(bone.name);
+        for (int level = 0; level < kPartsLevels; ++level) {
+            Raster raster = drawWornPart(badges, bone.name[0], part.symbol, part.width, level, scale);
+            raster.originX += joint.x + part.atX;
+            raster.originY += joint.y + part.atY;
+            addFrame(sheet, textures, setLevelFrameName(bone.name + ".png", level), raster, joint, scale, {});
+        }
+    }
+}
+
 void writeCharacter(const Output& out, const std::string& characterPath, const rapidjson::Value& rig,
-                    const Reader& rigReader)
+                    const Reader& rigReader, const std::string& badges)
 {
     const rapidjson::Document source = readJson(characterPath);
     const Reader reader(characterPath);
@@ -265,6 +348,12 @@ void writeCharacter(const Output& out, const std::string& characterPath, const r
     if (!sets.IsArray() || (sets.Size() != kSetLevels && sets.Size() != 1)) {
         throw reader.fail("\"sets\" holds one colour set for each of the five set levels, or one alone");
     }
+    // A character that wears sets wears equipment too.
+    const int partsLevels = sets.Size() == kSetLevels ? kPartsLevels : 0;
+    std::map<std::string, PartBone> parts;
+    if (partsLevels > 0) {
+        readPartBones(rigReader, rig, letter, bones, joints, parts);
+    }
     std::vector<std::pair<double, double>> contour;
     for (const rapidjson::Value& point : reader.member(source, "contour").GetArray()) {
         contour.push_back(reader.point(point));
@@ -280,16 +369,11 @@ void writeCharacter(const Output& out, const std::string& characterPath, const r
         const SvgDocument drawing(art, styleSheetFor(reader, sets[level]));
         for (const RigBone& bone : bones) {
             const Joint& joint = joints[bone.name];
-            if (!takesSkin(bone.name)) {
+            if (!takesSkin(bone.name) || isPartBone(bone.name)) {
                 continue;
             }
             const std::string frame = setLevelFrameName(bone.name + ".png", level);
-            if (frame.size() > kLongestFrameName) {
-                throw reader.fail("the frame name " + frame + " is longer than 19 characters");
-            }
             const Raster raster = drawing.rasterise(joint.part, scale);
-            const double pivotX = (joint.x - raster.originX) * scale;
-            const double pivotY = (joint.y - raster.originY) * scale;
             std::vector<Json> contours;
             if (bone.name == contourBone) {
                 std::vector<Json> vertices;
@@ -299,26 +383,32 @@ void writeCharacter(const Output& out, const std::string& characterPath, const r
                 }
                 contours.push_back(Json::object({{"vertex", Json::array(vertices)}}));
             }
-            textures.push_back(Json::object({{"name", Json::string(frame.substr(0, frame.size() - 4))},
-                                             {"width", Json::number(raster.bitmap.width)},
-                                             {"height", Json::number(raster.bitmap.height)},
-                                             {"pX", Json::number(pivotX / raster.bitmap.width)},
-                                             {"pY", Json::number(1.0 - pivotY / raster.bitmap.height)},
-                                             {"contour_data", Json::array(contours)}}));
-            sheet.add(frame, raster.bitmap);
+            addFrame(sheet, textures, frame, raster, joint, scale, contours);
         }
+    }
+    if (partsLevels > 0) {
+        addPartFrames(sheet, textures, badges, bones, joints, parts, scale);
     }
     sheet.write(out, stem + "0");
 
+    std::vector<std::string> boneNames;
     std::vector<Json> boneData;
     for (const RigBone& bone : bones) {
+        boneNames.push_back(bone.name.substr(1));
         const Joint& joint = joints[bone.name];
         const Joint& parent = bone.parent.empty() ? Joint{"", groundX, groundY} : joints[bone.parent];
+        // A part bone lists a display for each parts level, so the fighter
+        // finds the worn one by its frame name.
         std::vector<Json> displays;
-        if (takesSkin(bone.name)) {
+        const int levels = !takesSkin(bone.name) ? 0 : isPartBone(bone.name) ? partsLevels : 1;
+        for (int level = 0; level < levels; ++level) {
+            const std::string frame = setLevelFrameName(bone.name + ".png", level);
+            if (frame.size() > kLongestFrameName) {
+                throw reader.fail("the frame name " + frame + " is longer than 19 characters");
+            }
             displays.push_back(Json::object(
                 {{"displayType", Json::number(0)},
-                 {"name", Json::string(bone.name + ".png")},
+                 {"name", Json::string(frame)},
                  {"skin_data", Json::array({Json::object({{"x", Json::number(0)}, {"y", Json::number(0)}})})}}));
         }
         boneData.push_back(Json::object({{"name", Json::string(bone.name)},
@@ -337,9 +427,9 @@ void writeCharacter(const Output& out, const std::string& characterPath, const r
          {"armature_data",
           Json::array({Json::object(
               {{"name", Json::string(stem)}, {"version", Json::number(1.2)}, {"bone_data", Json::array(boneData)}})})},
-         {"animation_data",
-          Json::array({Json::object(
-              {{"name", Json::string(stem)}, {"mov_data", Json::array(movements(rigReader, rig, letter, scale))}})})},
+         {"animation_data", Json::array({Json::object(
+                                {{"name", Json::string(stem)},
+                                 {"mov_data", Json::array(movements(rigReader, rig, boneNames, letter, scale))}})})},
          {"texture_data", Json::array(textures)},
          {"config_file_path", Json::array({Json::string(stem + "0.png")})}});
     const std::string text = file.text + "\n";
@@ -365,6 +455,7 @@ void writeCharacterArmatures(const Output& out, const std::string& artDir)
     const std::string rigPath = folder + "/rig.json";
     const rapidjson::Document rig = readJson(rigPath);
     const Reader rigReader(rigPath);
+    const std::string badges = readBadgeArt(artDir);
     std::vector<std::string> sources;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
@@ -375,7 +466,7 @@ void writeCharacterArmatures(const Output& out, const std::string& artDir)
     // The folder's order differs from machine to machine; the bundle must not.
     std::sort(sources.begin(), sources.end());
     for (const std::string& source : sources) {
-        writeCharacter(out, source, rig, rigReader);
+        writeCharacter(out, source, rig, rigReader, badges);
     }
 }
 

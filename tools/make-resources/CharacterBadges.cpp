@@ -39,7 +39,11 @@ const Element kElements[16] = {
 
 // Trim colours of the six items of a part: bronze, silver, gold, then
 // emerald, sapphire and ruby for the rare ones.
-const char* const kTrims[6] = {"#c8864a", "#d8e0ec", "#ffd040", "#40d860", "#40a0ff", "#ff4070"};
+constexpr int kItems = 6;
+const char* const kTrims[kItems] = {"#c8864a", "#d8e0ec", "#ffd040", "#40d860", "#40a0ff", "#ff4070"};
+
+// The part shapes are drawn 56 units across.
+constexpr double kPartWidth = 56;
 
 // The set-name groups and their titles; a group's colour is that of the
 // character whose sets it names first.
@@ -130,22 +134,63 @@ std::string readText(const std::string& path)
     return text.str();
 }
 
-void draw(const Output& out, const std::string& art, const Picture& picture)
+// badges.svg with one more group, "picture", that uses its symbols.
+std::unique_ptr<SvgDocument> withPicture(const std::string& art, const std::string& name, const std::string& group)
 {
     const size_t end = art.rfind("</svg>");
-    const std::string text = art.substr(0, end) + "<g id=\"picture\">" + picture.group + "</g></svg>";
-    const std::unique_ptr<SvgDocument> document = SvgDocument::fromText(picture.name, text);
-    writePNG(out, picture.name, document->rasteriseToFit("picture", picture.width, picture.height), true);
+    return SvgDocument::fromText(name, art.substr(0, end) + "<g id=\"picture\">" + group + "</g></svg>");
+}
+
+void draw(const Output& out, const std::string& art, const Picture& picture)
+{
+    writePNG(out, picture.name,
+             withPicture(art, picture.name, picture.group)->rasteriseToFit("picture", picture.width, picture.height),
+             true);
+}
+
+const Element& elementOf(char letter)
+{
+    for (const Element& element : kElements) {
+        if (element.letter == letter) {
+            return element;
+        }
+    }
+    throw std::runtime_error(std::string("no element colours for the character '") + letter + "'");
 }
 
 }  // namespace
 
-void writeCharacterBadges(const Output& out, const std::string& artDir)
+std::string readBadgeArt(const std::string& artDir)
 {
     const std::string art = readText(artDir + "/badges.svg");
     if (art.rfind("</svg>") == std::string::npos) {
         throw std::runtime_error(artDir + "/badges.svg: no closing </svg>");
     }
+    return art;
+}
+
+Raster drawWornPart(const std::string& art, char letter, const std::string& symbol, double width, int item,
+                    double scale)
+{
+    if (item < 0 || item >= kItems) {
+        throw std::runtime_error("no trim for the item " + std::to_string(item));
+    }
+    // Drawn round the middle of badges.svg's page, where nothing is clipped,
+    // and moved back round (0, 0) after.
+    constexpr double kMiddle = 100;
+    const std::string name = std::string("the worn ") + symbol + " of " + letter;
+    const std::string group = "<use xlink:href=\"#" + symbol + "\" transform=\"translate(" + std::to_string(kMiddle) +
+                              "," + std::to_string(kMiddle) + ") scale(" + std::to_string(width / kPartWidth) +
+                              ")\" fill=\"" + elementOf(letter).main + "\" color=\"" + kTrims[item] + "\"/>";
+    Raster raster = withPicture(art, name, group)->rasterise("picture", scale);
+    raster.originX -= kMiddle;
+    raster.originY -= kMiddle;
+    return raster;
+}
+
+void writeCharacterBadges(const Output& out, const std::string& artDir)
+{
+    const std::string art = readBadgeArt(artDir);
     std::vector<Picture> pictures;
     for (int index = 0; index < 16; ++index) {
         const Element& element = kElements[index];

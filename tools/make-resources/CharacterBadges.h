@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Output.h"
+#include "SvgDocument.h"
 
 namespace resources {
 
@@ -13,5 +14,15 @@ namespace resources {
 // six items, the item shown by its trim and a row of stars) and the set names
 // "sets_%d_%d.png". Character 0's portrait comes from its own drawing.
 void writeCharacterBadges(const Output& out, const std::string& artDir);
+
+// The text of art/badges.svg, for drawing its symbols elsewhere.
+std::string readBadgeArt(const std::string& artDir);
+
+// A worn piece of equipment: the symbol of badges.svg (art, as read above) in
+// the element colour of the character of that letter and the trim of item
+// 0-5, as its icons show them, width units across and rasterised at scale.
+// The raster's origin is given from the symbol's centre.
+Raster drawWornPart(const std::string& art, char letter, const std::string& symbol, double width, int item,
+                    double scale);
 
 }  // namespace resources

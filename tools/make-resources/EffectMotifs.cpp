@@ -13,6 +13,8 @@ namespace {
 constexpr double kTau = 2 * M_PI;
 const Colour kWhite = {255, 255, 255, 255};
 const Colour kRed = {236, 70, 70, 255};
+const Colour kInk = {45, 35, 70, 255};
+const Colour kBlush = {255, 140, 170, 200};
 
 // A number from 0 to 1 that depends only on the seed and k, so shapes vary
 // between frames yet come out the same on every run.
@@ -316,6 +318,15 @@ void drawBeam(Frame& f)
     beam(f, 0.8 + 0.2 * std::sin(kTau * f.t));
 }
 
+void drawBeamUp(Frame& f)
+{
+    const double half = f.width * 0.42 * (0.8 + 0.2 * std::sin(kTau * f.t));
+    const Point top = {f.cx, half + 2}, bottom = {f.cx, f.height - half - 2};
+    f.brush.stroke(top, bottom, half, half, faded(f.palette.main, 0.55), half * 0.6);
+    f.brush.stroke(top, bottom, half * 0.55, half * 0.55, f.palette.main, 2);
+    f.brush.stroke(top, bottom, half * 0.25 + 0.5, half * 0.25 + 0.5, f.palette.core, 1.5);
+}
+
 void drawBeamFade(Frame& f)
 {
     beam(f, 1 - 0.75 * f.t);
@@ -468,43 +479,113 @@ void drawScore(Frame& f)
     sparkles(f, 5, f.r * (0.5 + 0.4 * f.t), f.r * 0.14, 1 - 0.5 * f.t);
 }
 
-void target(Frame& f, double x, double y, double squash, double fade)
+// The carrier's face, drawn over the eyes of its body: two eyes a little
+// above the middle and the mouth below them.
+struct Face {
+    Point left, right, mouth;
+    double eye;
+};
+
+Face faceOf(const Frame& f)
 {
+    const double eye = f.r * 0.3;
+    return {
+        {f.cx - f.r * 0.5, f.cy - f.r * 0.42}, {f.cx + f.r * 0.55, f.cy - f.r * 0.42}, {f.cx, f.cy + f.r * 0.1}, eye};
+}
+
+void openEye(Frame& f, Point at, double size, double open)
+{
+    f.brush.ellipse(at.x, at.y, size + 2, size * open + 2, 0, kInk, 1.2);
+    f.brush.ellipse(at.x, at.y, size, size * open, 0, kWhite, 1.2);
+    f.brush.disc(at.x + size * 0.2, at.y, size * 0.55 * std::min(1.0, open * 1.4), kInk, 1.2);
+    f.brush.disc(at.x + size * 0.35, at.y - size * 0.25 * open, size * 0.18 + 0.5, kWhite);
+}
+
+// A bent line of two strokes: a smile when sag is positive, a frown when not.
+void curve(Frame& f, Point middle, double half, double sag, double width)
+{
+    f.brush.stroke({middle.x - half, middle.y - sag}, middle, width, width, kInk, 1.2);
+    f.brush.stroke(middle, {middle.x + half, middle.y - sag}, width, width, kInk, 1.2);
+}
+
+void cheeks(Frame& f, const Face& face)
+{
+    f.brush.ellipse(face.left.x - face.eye * 0.6, face.mouth.y - face.eye * 0.2, face.eye * 0.7, face.eye * 0.4, 0,
+                    kBlush, 2);
+    f.brush.ellipse(face.right.x + face.eye * 0.6, face.mouth.y - face.eye * 0.2, face.eye * 0.7, face.eye * 0.4, 0,
+                    kBlush, 2);
+}
+
+// Blinks once in the middle of the run, then looks out again.
+void drawFace(Frame& f)
+{
+    const Face face = faceOf(f);
+    const double open = 0.1 + 0.9 * std::abs(std::cos(M_PI * f.t));
+    openEye(f, face.left, face.eye, open);
+    openEye(f, face.right, face.eye, open);
+    cheeks(f, face);
+    curve(f, face.mouth, face.eye * 0.8, face.eye * 0.45, 1.6);
+}
+
+void drawFaceCheer(Frame& f)
+{
+    const Face face = faceOf(f);
+    const double hop = f.r * 0.06 * std::sin(kTau * f.t);
+    for (const Point& eye : {face.left, face.right}) {
+        curve(f, {eye.x, eye.y - face.eye * 0.5 + hop}, face.eye * 0.8, -face.eye * 0.6, 2);
+    }
+    cheeks(f, face);
+    const double mouth = face.eye * (0.7 + 0.15 * std::sin(kTau * f.t));
+    f.brush.ellipse(face.mouth.x, face.mouth.y + hop, mouth + 2, mouth * 0.8 + 2, 0, kInk, 1.2);
+    f.brush.ellipse(face.mouth.x, face.mouth.y + hop + mouth * 0.3, mouth * 0.6, mouth * 0.35, 0, kBlush, 1.2);
+    sparkles(f, 4, f.r * 0.95, f.r * 0.18, 1);
+}
+
+void drawFaceSad(Frame& f)
+{
+    const Face face = faceOf(f);
+    for (const Point& eye : {face.left, face.right}) {
+        f.brush.ellipse(eye.x, eye.y, face.eye * 0.9, face.eye * 0.3 + 1, 0, kInk, 1.2);
+    }
+    curve(f, {face.mouth.x, face.mouth.y + face.eye * 0.2}, face.eye * 0.8, -face.eye * 0.4, 1.6);
+    const double fall = face.left.y + face.eye * (0.8 + 2.2 * f.t);
+    const Colour tear = faded({120, 190, 255, 255}, 1 - 0.5 * f.t);
+    f.brush.disc(face.left.x - face.eye * 0.3, fall, face.eye * 0.35, tear, 1.2);
+    f.brush.polygon({{face.left.x - face.eye * 0.62, fall},
+                     {face.left.x - face.eye * 0.3, fall - face.eye * 0.8},
+                     {face.left.x + face.eye * 0.02, fall}},
+                    tear, 1.2);
+}
+
+// A stuffed sack hanging from its hook, a bullseye on its chest, seen
+// turning: squash is its width against the front view.
+void drawDummyTurn(Frame& f)
+{
+    const double squash = 0.2 + 0.8 * std::abs(std::cos(M_PI * f.t));
+    const double half = (f.width / 2 - 4) * squash;
+    const double end = f.width / 2 - 4;
+    const double top = 12 + end, bottom = f.height - 3 - end;
+    f.brush.ring(f.cx, 8, 5, 2.5, kInk, 1.2);
+    auto sack = [&](double grow, Colour colour) {
+        f.brush.ellipse(f.cx, top, half + grow, end + grow, 0, colour, 1.2);
+        f.brush.ellipse(f.cx, bottom, half + grow, end + grow, 0, colour, 1.2);
+        f.brush.polygon({{f.cx - half - grow, top},
+                         {f.cx + half + grow, top},
+                         {f.cx + half + grow, bottom},
+                         {f.cx - half - grow, bottom}},
+                        colour, 1.2);
+    };
+    sack(3, kInk);
+    sack(0, f.palette.main);
+    f.brush.ellipse(f.cx + half * 0.35, f.cy + f.height * 0.2, half * 0.45, end * 0.9, 0, faded(f.palette.deep, 0.5),
+                    3);
+    f.brush.ellipse(f.cx - half * 0.45, top, half * 0.25 + 0.5, end * 0.5, 0, faded(f.palette.core, 0.8), 2);
+    f.brush.stroke({f.cx - half, f.cy + f.height * 0.28}, {f.cx + half, f.cy + f.height * 0.28}, 2.5, 2.5, kInk, 1.2);
     const double radii[4] = {1, 0.72, 0.46, 0.2};
     for (int k = 0; k < 4; ++k) {
-        const double r = f.r * 0.8 * radii[k];
-        f.brush.ellipse(x, y, r * squash + 0.5, r, 0, faded(k % 2 == 0 ? kRed : kWhite, fade), 1.5);
+        const double r = end * 0.85 * radii[k];
+        f.brush.ellipse(f.cx, f.cy - f.height * 0.08, r * squash + 0.5, r, 0, k % 2 == 0 ? kRed : kWhite, 1.2);
     }
-}
-
-void drawTarget(Frame& f)
-{
-    f.brush.glow(f.cx, f.cy, f.r, faded(f.palette.main, 0.5 + 0.3 * std::sin(kTau * f.t)));
-    target(f, f.cx, f.cy + f.r * 0.08 * std::sin(kTau * f.t), 1, 1);
-}
-
-void drawTargetTurn(Frame& f)
-{
-    target(f, f.cx, f.cy, 0.15 + 0.85 * std::abs(std::cos(M_PI * f.t)), 1);
-}
-
-void drawTargetBreak(Frame& f)
-{
-    const double fade = 1 - 0.6 * f.t;
-    const double gap = f.r * 0.3 * f.t;
-    target(f, f.cx - gap, f.cy + gap * 0.5, 0.5, fade);
-    target(f, f.cx + gap, f.cy + gap, 0.5, fade);
-    for (int k = 0; k < 4; ++k) {
-        const Point a = around(f.cx, f.cy, f.r * 0.1, kTau * k / 4 + 0.4);
-        const Point b = around(f.cx, f.cy, f.r * 0.75, kTau * k / 4 + 0.4 + 0.3 * scatter(f.seed, k));
-        f.brush.stroke(a, b, 1.5, 0.6, faded(f.palette.deep, fade));
-    }
-}
-
-void drawTargetCheer(Frame& f)
-{
-    target(f, f.cx, f.cy, 1, 1);
-    sparkles(f, 6, f.r * (0.7 + 0.25 * f.t), f.r * 0.16, 1);
 }
 
 }  // namespace
@@ -582,6 +663,9 @@ Bitmap paintMotif(Motif motif, const Palette& palette, unsigned int width, unsig
     case Motif::Beam:
         drawBeam(f);
         break;
+    case Motif::BeamUp:
+        drawBeamUp(f);
+        break;
     case Motif::BeamFade:
         drawBeamFade(f);
         break;
@@ -618,17 +702,17 @@ Bitmap paintMotif(Motif motif, const Palette& palette, unsigned int width, unsig
     case Motif::Score:
         drawScore(f);
         break;
-    case Motif::Target:
-        drawTarget(f);
+    case Motif::Face:
+        drawFace(f);
         break;
-    case Motif::TargetTurn:
-        drawTargetTurn(f);
+    case Motif::FaceCheer:
+        drawFaceCheer(f);
         break;
-    case Motif::TargetBreak:
-        drawTargetBreak(f);
+    case Motif::FaceSad:
+        drawFaceSad(f);
         break;
-    case Motif::TargetCheer:
-        drawTargetCheer(f);
+    case Motif::DummyTurn:
+        drawDummyTurn(f);
         break;
     }
     return bitmap;

@@ -32,6 +32,7 @@ enum class Motif {
     Splash,     // a drop that lands and splashes
     Bolt,       // a zigzag of lightning
     Beam,       // a horizontal beam that throbs
+    BeamUp,     // an upright beam that throbs
     BeamFade,   // the beam thinning away
     Wing,       // a fan of feathers that opens
     Orb,        // a shining ball with a spark going round
@@ -44,10 +45,10 @@ enum class Motif {
     Bird,       // a bird beating its wings
     Gem,        // a gem with a glint going over it
     Score,      // a star that pops
-    Target,     // a target bobbing
-    TargetTurn,
-    TargetBreak,
-    TargetCheer,
+    Face,       // a friendly face that blinks
+    FaceCheer,  // the face beaming, eyes shut with joy
+    FaceSad,    // the face frowning, a tear rolling down
+    DummyTurn,  // a tall practice dummy turning round
 };
 
 // A frame of the motif at progress t (0 at the first frame, 1 at the last),

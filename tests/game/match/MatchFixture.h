@@ -1,0 +1,132 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/GXDirector.h"
+#include "engine/GXScheduler.h"
+#include "engine/foundation/GXAutoreleasePool.h"
+#include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/platform/GXClock.h"
+#include "engine/platform/GXFileUtils.h"
+#include "engine/platform/linux/EAGLView.h"
+#include "engine/platform/linux/GXEGLView.h"
+#include "engine/platform/linux/GXFileUtilsLinux.h"
+#include "engine/support/GXRandom.h"
+#include "engine/textures/GXTextureCache.h"
+#include "game/fighters/KZMonster.h"
+#include "game/match/KZPlayLayer.h"
+#include "game/shell/KZGameInfo.h"
+#include "game/shell/KZUserInfo.h"
+
+// One match as the game plays it, without a window: a headless 960 by 640
+// view (the design size, so design and view points agree), a director on the
+// virtual clock that moves 1/60 s a frame, the generated bundle, and a
+// writable area of the test program's own. The session and the user data
+// live for the whole program, as in the game; each test sets the match it
+// wants (mode, characters, stage) before starting it.
+class MatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
+        m_pView = gx::EAGLView::viewWithFrame(gx::GXRect(0, 0, 960, 640), gx::GXSurfaceKind::kHeadless,
+                                              gx::kEAGLColorFormatRGBA8, GL_DEPTH24_STENCIL8_OES);
+        ASSERT_NE(m_pView, nullptr);
+        m_pView->retain();
+        gx::GXEGLView* glView = gx::GXEGLView::sharedOpenGLView();
+        glView->setFrameSize(960, 640);
+        m_pDirector = gx::GXDirector::sharedDirector();
+        m_pDirector->setClock(&m_clock);
+        m_pDirector->setOpenGLView(glView);
+        glView->setDesignResolutionSize(960, 640, gx::kResolutionShowAll);
+        files()->setResourceRootPath(GX_RESOURCES_DIR);
+        files()->setWritablePath(dataFolder());
+        gx::gxRandomSeed(51);
+        ASSERT_NE(KZUserInfo::sharedInstance(), nullptr);
+        m_pGameInfo = KZGameInfo::sharedInstance();
+        setMatch(0, 1, 0);
+    }
+    void TearDown() override
+    {
+        m_pDirector->purgeDirector();
+        gx::GXTextureCache::purgeSharedTextureCache();
+        m_pView->release();
+        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
+    }
+
+    static gx::GXFileUtilsLinux* files()
+    {
+        return static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
+    }
+    static std::string dataFolder()
+    {
+        static const std::string folder = [] {
+            const char* output = std::getenv("GX_TEST_OUTPUT");
+            const auto path = std::filesystem::path(output && *output ? output : "/tmp") / "game-match-data";
+            std::filesystem::remove_all(path);
+            std::filesystem::create_directories(path);
+            return path.string();
+        }();
+        return folder;
+    }
+
+    // An arcade match on one device: own character on the left against a
+    // computer opponent, on the given stage.
+    void setMatch(short own, short opponent, int stage)
+    {
+        m_pGameInfo->m_nGameMode = 0;
+        m_pGameInfo->m_nSubMode = -1;
+        m_pGameInfo->m_nNetworkGame = 0;
+        m_pGameInfo->m_nPosition = 1;
+        m_pGameInfo->m_nBackground = stage;
+        m_pGameInfo->m_nBallIndex = 0;
+        m_pGameInfo->m_aMonsterInfo[0].ResetMonsterInfo(own);
+        m_pGameInfo->m_aMonsterInfo[1].GenerateAIMonsterInfo(opponent, 0, 78);
+    }
+
+    // Creates the match scene, runs it and draws its first frame.
+    KZPlayLayer* startMatch()
+    {
+        gx::GXScene* scene = KZPlayLayer::scene();
+        if (!scene) {
+            return nullptr;
+        }
+        if (m_pDirector->getRunningScene()) {
+            m_pDirector->replaceScene(scene);
+        } else {
+            m_pDirector->runWithScene(scene);
+        }
+        tick();
+        return g_currentPlayLayer;
+    }
+
+    void tick(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) {
+            m_clock.tick();
+            m_pDirector->mainLoop();
+        }
+    }
+
+    // Puts the ball in play at a point (pixels) with a velocity (metres per
+    // second), as a serve would release it.
+    static void putBallInPlay(KZPlayLayer* match, gx::GXPoint at, b2Vec2 velocity)
+    {
+        match->ballInPlay = 1;
+        match->ballSprite->setOpacity(255);
+        match->ballSprite->setPosition(at);
+        match->ballBody->SetTransform(b2Vec2(at.x / 32.0f, at.y / 32.0f), 0.0f);
+        match->ballBody->SetLinearVelocity(velocity);
+        match->ballBody->SetAngularVelocity(0.0f);
+        match->gameInfo->m_bRallyOver = false;
+    }
+
+    gx::EAGLView* m_pView = nullptr;
+    gx::GXDirector* m_pDirector = nullptr;
+    gx::GXVirtualClock m_clock;
+    KZGameInfo* m_pGameInfo = nullptr;
+};
