@@ -1,10 +1,13 @@
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/GXSet.h"
 #include "engine/platform/GXTouchBindings.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "engine/platform/linux/gxPNGWriter.h"
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "tests/game/match/PlayFixture.h"
 #include "tests/harness/GXLogCapture.h"
@@ -204,6 +207,45 @@ TEST_F(KZPlayLayerControlsTest, KeysWalkJumpSpikeAndSlideTheOwnFighterAsTouchesD
     m_pView->stepKeyTouches();
     EXPECT_EQ(match->DecideAttackType(fighter), 2) << "Down drags away from the net: the drop shot";
     key(SDLK_DOWN, false);
+}
+
+}  // namespace
+
+namespace {
+
+class KZPlayLayerControlsPictureTest : public PlayTest {};
+
+TEST_F(KZPlayLayerControlsPictureTest, ThePadsAndButtonsShowOverTheRally)
+{
+    m_pGameInfo->m_nControlType = 1;
+    m_pGameInfo->m_nSlideType = 1;
+    KZPlayLayer* match = startMatch();
+    framesUntil([match] { return match->ballInPlay == 1; }, 8);
+    tick(20);
+    m_pView->setKeepLastFrame(true);
+    tick();
+    m_pView->setKeepLastFrame(false);
+    const std::vector<uint8_t>& frame = m_pView->lastFrame();
+    const int width = m_pView->lastFrameWidth();
+    const int height = m_pView->lastFrameHeight();
+    const char* output = std::getenv("GX_TEST_OUTPUT");
+    gx::gxWriteRGBAToPNG(std::string(output && *output ? output : "/tmp") + "/rally-controls.png", frame, width,
+                         height);
+    // The pad and the attack control are drawn where they stand, over the stage.
+    auto opaqueNear = [&](gx::GXPoint at) {
+        const int x = static_cast<int>(at.x);
+        const int row = height - 1 - static_cast<int>(at.y);
+        const size_t i = (static_cast<size_t>(row) * width + x) * 4;
+        return frame[i] + frame[i + 1] + frame[i + 2];
+    };
+    gx::GXSprite* pad = match->leftPadSprites[0];
+    const int withPad = opaqueNear(pad->getPosition());
+    pad->setVisible(false);
+    m_pView->setKeepLastFrame(true);
+    tick();
+    m_pView->setKeepLastFrame(false);
+    EXPECT_NE(withPad, opaqueNear(pad->getPosition())) << "the walk pad is seen where it stands";
+    pad->setVisible(true);
 }
 
 }  // namespace
