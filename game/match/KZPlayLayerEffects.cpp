@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "engine/actions/GXActionInstant.h"
@@ -13,9 +14,12 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/sprite_nodes/GXSpriteBatchNode.h"
+#include "engine/textures/GXTexture2D.h"
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PT_SkillActionInfo.h"
+#include "game/online/PacketRouter.h"
 #include "game/shell/KZGameInfo.h"
 
 namespace {
@@ -124,10 +128,15 @@ void KZPlayLayer::CreateCustomEffect(gx::GXArray* pool, int index)
     if (kind.anchored) {
         sprite->setAnchorPoint(kind.anchor);
     }
-    if (kind.parent == Parent::EffectNode && animation->m_pBatchNode) {
-        animation->m_pBatchNode->addChild(sprite);
+    gx::GXSpriteBatchNode* effectNode = animation->m_pBatchNode;
+    // The effect node draws one sheet; a frame from another sheet stands on
+    // the layer where the effect node stands.
+    const bool sameSheet = effectNode && effectNode->getTexture() && sprite->getTexture() &&
+                           effectNode->getTexture()->getName() == sprite->getTexture()->getName();
+    if (kind.parent == Parent::EffectNode && sameSheet) {
+        effectNode->addChild(sprite);
     } else {
-        addChild(sprite, kind.z);
+        addChild(sprite, kind.parent == Parent::EffectNode ? 11 : kind.z);
     }
     pool->addObject(sprite);
 }
@@ -388,4 +397,24 @@ void KZPlayLayer::MakeBallPulse(KZMonster* fighter)
     }
     ballSprite->runAction(
         gx::GXSequence::create(gx::GXScaleTo::create(0.1f, 1.5f), gx::GXScaleTo::create(0.1f, 1.0f), nullptr));
+}
+
+void KZPlayLayer::SendSkillBoom(int type, int* pair, int controller, int object, gx::GXPoint point)
+{
+    PT_SkillActionInfo packet;
+    std::memset(&packet, 0, sizeof(packet));
+    packet.header.sequence = NextSendSequence();
+    packet.header.type = static_cast<int16_t>(type);
+    if (type == 26 && pair) {
+        packet.skillIndex[0] = pair[0];
+        packet.skillIndex[1] = pair[1];
+    }
+    if (type == 27 || type == 28) {
+        packet.objectIndex = object;
+        packet.controllerIndex = controller;
+    }
+    if (type >= 26 && type <= 28) {
+        packet.point = point;
+    }
+    SendPacket(&packet, sizeof(packet));
 }
