@@ -1,6 +1,7 @@
 #include "game/match/Ready.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/misc_nodes/GXProgressTimer.h"
 #include "engine/sprite_nodes/GXSprite.h"
@@ -113,30 +114,31 @@ TEST_F(ReadyTest, WarningAndSuddenDeathComeAndGo)
 TEST_F(ReadyTest, TheBannerIsSeenOverTheCourt)
 {
     Ready* ready = addReady();
+    const std::vector<uint8_t> before = drawFrame();
+    // Pixels along the banner's line that differ from the court before it showed.
+    auto changed = [&](const std::vector<uint8_t>& frame, int from, int to, int step) {
+        int count = 0;
+        for (int x = from; x < to; x += step) {
+            int difference = 0;
+            for (int channel = 0; channel < 3; ++channel) {
+                difference += std::abs(pixel(frame, x, 384, channel) - pixel(before, x, 384, channel));
+            }
+            count += difference > 90 ? 1 : 0;
+        }
+        return count;
+    };
     ready->Start();
     advance(1.2f);
     const std::vector<uint8_t> banner = drawFrame();
     keepPicture(banner, "ready-banner.png");
-    int lit = 0;
-    for (int x = 300; x < 660; x += 6) {
-        lit += pixel(banner, x, 384, 0) + pixel(banner, x, 384, 1) + pixel(banner, x, 384, 2) > 150 ? 1 : 0;
-    }
+    const int lit = changed(banner, 300, 660, 6);
     EXPECT_GT(lit, 10) << "the banner shows across the middle of the screen";
     advance(0.7f);
     const std::vector<uint8_t> go = drawFrame();
     keepPicture(go, "ready-go.png");
-    int goLit = 0;
-    for (int x = 380; x < 580; x += 4) {
-        goLit += pixel(go, x, 384, 0) + pixel(go, x, 384, 1) + pixel(go, x, 384, 2) > 150 ? 1 : 0;
-    }
-    EXPECT_GT(goLit, 5) << "GO shows where the banner was";
+    EXPECT_GT(changed(go, 380, 580, 4), 5) << "GO shows where the banner was";
     advance(2);
-    const std::vector<uint8_t> after = drawFrame();
-    int afterLit = 0;
-    for (int x = 300; x < 660; x += 6) {
-        afterLit += pixel(after, x, 384, 0) + pixel(after, x, 384, 1) + pixel(after, x, 384, 2) > 150 ? 1 : 0;
-    }
-    EXPECT_LT(afterLit, lit / 2) << "the banner is gone once play starts";
+    EXPECT_LT(changed(drawFrame(), 300, 660, 6), lit / 2) << "the banner is gone once play starts";
 }
 
 }  // namespace
