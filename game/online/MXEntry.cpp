@@ -39,3 +39,28 @@ bool MXEntry::showVideoADS()
     }
     return sharedInterstitialAdService()->showAd();
 }
+
+void MXEntry::startRecord()
+{
+    gx::gxLog("MXEntry: start recording");
+}
+
+void MXEntry::stopRecord()
+{
+    gx::gxLog("MXEntry: stop recording");
+}
+
+void MXEntry::pauseRecord()
+{
+    gx::gxLog("MXEntry: pause recording");
+}
+
+void MXEntry::resumeRecord()
+{
+    gx::gxLog("MXEntry: resume recording");
+}
+
+void MXEntry::playLast()
+{
+    gx::gxLog("MXEntry: no recording to play");
+}

@@ -15,4 +15,11 @@ public:
     // A rewarded video of the first service that has one; the caller opens
     // the request (g_adRewardState 0) first. False when neither has an ad.
     static bool showVideoADS();
+    // The gameplay recording of a match: nothing is recorded on this desktop
+    // yet, so these only say what was asked.
+    static void startRecord();
+    static void stopRecord();
+    static void pauseRecord();
+    static void resumeRecord();
+    static void playLast();
 };

@@ -12,6 +12,7 @@
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXGL.h"
+#include "engine/platform/GXTouchBindings.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
@@ -90,9 +91,19 @@ KZMainLayer::~KZMainLayer()
     removeAllChildrenWithCleanup(true);
 }
 
+void KZMainLayer::withdrawBindings()
+{
+    gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
+    if (bindings->owner() == this) {
+        bindings->clear();
+        bindings->setOwner(nullptr);
+    }
+}
+
 // The scroll registered itself when it was made; it goes with the menu.
 void KZMainLayer::onStopRunning()
 {
+    withdrawBindings();
     if (m_pModeScroll) {
         gx::GXDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(m_pModeScroll);
     }
@@ -190,6 +201,12 @@ bool KZMainLayer::init()
         if (!g_musicOn) {
             HC::PauseMusic();
         }
+        // Enter and the gamepad's Start stand for the title's first touch.
+        gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
+        bindings->clear();
+        bindings->setOwner(this);
+        const gx::GXSize window = gx::GXDirector::sharedDirector()->getWinSize();
+        bindings->publish(gx::GXTouchControl::kConfirm, gx::GXPoint(window.width / 2, window.height / 2));
     }
     if (TopMessage* banner = gameInfo->GetTopMessage()) {
         addChild(banner, 46);
@@ -313,6 +330,7 @@ void KZMainLayer::BeginMenu()
 {
     m_bMenuShown = true;
     g_bFirstEntry = true;
+    withdrawBindings();
     HC::StopMusic();
     gxaudio::AudioEngine* audio = gxaudio::AudioEngine::sharedEngine();
     if (IsTutorialPlay()) {

@@ -82,6 +82,8 @@ private:
     void FlashHighlight();
     void OpenSocialPage(bool maker);
     void ShowComingSoon();
+    // The title's key stand-in goes once the menu is up or the layer leaves.
+    void withdrawBindings();
 
     gx::GXMenuItemSprite* m_pAchievementItem = nullptr;
     gx::GXMenuItemSprite* m_pVideoItem = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXCommon.h"
+#include "game/match/ArcadeStart.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
 #include "game/online/URLOpener.h"
@@ -118,6 +119,12 @@ void KZMainLayer::StartMode(KZMainLayer* layer, int mode)
     gameInfo->ResetMatchState();
     switch (mode) {
     case kArcade:
+        // Until the selection screen comes, arcade starts a run with the
+        // character chosen last, so the game stays playable from the menu.
+        gameInfo->m_nGameMode = mode;
+        gameInfo->m_nNetworkGame = 0;
+        StartArcadeRun();
+        break;
     case kSurvival:
         gameInfo->m_nGameMode = mode;
         gameInfo->m_nNetworkGame = 0;

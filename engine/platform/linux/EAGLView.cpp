@@ -320,7 +320,11 @@ bool EAGLView::handleEvent(const SDL_Event& event)
         return true;
     }
     default:
-        return handleKeyboardEvent(event);
+        // Keys type while a field takes text; otherwise they may stand in for fingers.
+        if (handleKeyboardEvent(event)) {
+            return true;
+        }
+        return !takesText() && keyTouches_.handleEvent(event);
     }
 }
 

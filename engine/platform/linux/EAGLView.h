@@ -11,6 +11,7 @@
 #include "engine/foundation/GXObject.h"
 #include "engine/platform/GXGL.h"
 #include "engine/platform/GXSurfaceViewProtocol.h"
+#include "engine/platform/linux/GXKeyTouches.h"
 
 union SDL_Event;
 
@@ -155,6 +156,8 @@ public:
     // Turns one window event into touches: the left mouse button is one
     // finger, touch-screen fingers are fingers. True when the event was used.
     bool handleEvent(const SDL_Event& event);
+    // Once a frame: keys and gamepad buttons held down keep their fingers moving.
+    void stepKeyTouches() { keyTouches_.step(); }
 
     // The GL view has ended: the surface leaves the screen and the host stops.
     void removeFromSuperview() { inSuperview_ = false; }
@@ -205,6 +208,7 @@ private:
     GXSurfaceSubview* textResponder_ = nullptr;
     bool inSuperview_ = true;
     bool mouseDown_ = false;
+    GXKeyTouches keyTouches_{this};
     bool keepLastFrame_ = false;
     std::vector<uint8_t> lastFrame_;
     int lastFrameWidth_ = 0;

@@ -139,6 +139,9 @@ GXHost::GXHost(const std::string& programName, const GXHostOptions& options)
 GXHost::~GXHost()
 {
     GX_SAFE_RELEASE(m_pView);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
 }
 
 bool GXHost::openSurface()
@@ -155,6 +158,10 @@ bool GXHost::openSurface()
         if (m_pView) {
             SDL_SetWindowTitle(static_cast<GXES2WindowRenderer*>(m_pView->renderer())->window(),
                                m_strProgramName.c_str());
+            // Gamepads stand in for the fingers a desktop lacks; without them the keyboard still does.
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+                gxLog("Gamepads are not available: %s", SDL_GetError());
+            }
         } else {
             say(std::string("cannot open a window (") + SDL_GetError() + "): running headless");
             m_bHeadless = true;
@@ -228,6 +235,7 @@ int GXHost::run(GXApplication* pApplication)
         if (m_bHeadless) {
             m_virtualClock.tick();
         }
+        m_pView->stepKeyTouches();
         GXDisplayLink::displayDidRefresh();
         if (s_endingSignal != 0) {
             GXLifeCycle::sharedLifeCycle()->terminate();

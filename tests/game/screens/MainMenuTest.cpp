@@ -187,8 +187,9 @@ TEST_F(MainMenuTest, AnOpenPracticeMenuHoldsTournamentAndArenaButNotArcade)
     layer->StartMode(layer, 5);
     EXPECT_EQ(countOf<MessageBox>(layer), before);
     layer->StartMode(layer, 0);
-    EXPECT_EQ(m_pGameInfo->m_nGameMode, 0);
-    EXPECT_EQ(countOf<MessageBox>(layer), before + 1) << "arcade goes on";
+    EXPECT_EQ(m_pGameInfo->m_nGameMode, 0) << "arcade goes on";
+    tickFor(0.5f);
+    EXPECT_NE(g_currentPlayLayer, nullptr) << "an arcade run began";
 }
 
 TEST_F(MainMenuTest, EachSocialRewardPaysOnce)

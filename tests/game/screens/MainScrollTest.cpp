@@ -46,11 +46,15 @@ TEST_F(MainScrollTest, AMoveTurnsTheStripTwentyAtMost)
 
 TEST_F(MainScrollTest, AShortTapOnTheCentredModeStartsIt)
 {
+    MainScroll::s_nLastMode = 1;
+    m_pScroll->PlaceNodes(1, 0, false);
+    ASSERT_EQ(m_pScroll->getSelected(), 1);
     tap(kX, kY);
     tickFor(0.5f);
     EXPECT_TRUE(heard("ButtonClick.mp3"));
-    EXPECT_EQ(m_pGameInfo->m_nGameMode, 0);
-    EXPECT_NE(childOf<MessageBox>(m_pLayer), nullptr) << "arcade's notice while the run is still to come";
+    EXPECT_EQ(m_pGameInfo->m_nGameMode, 1);
+    EXPECT_EQ(MainScroll::s_nLastMode, 1) << "the next strip centres it";
+    EXPECT_NE(childOf<MessageBox>(m_pLayer), nullptr) << "survival's notice while its selection is still to come";
 }
 
 TEST_F(MainScrollTest, ALongPressOrADragThatChangedTheModeStartsNothing)

@@ -1,0 +1,68 @@
+#include "game/match/ArcadeStart.h"
+
+#include "engine/GXDirector.h"
+#include "engine/foundation/GXString.h"
+#include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
+#include "engine/platform/GXCommon.h"
+#include "game/match/KZPlayLayer.h"
+#include "game/shell/KZGameInfo.h"
+#include "game/shell/KZMonStd.h"
+#include "game/shell/KZUserInfo.h"
+
+namespace {
+
+const int kModeArcade = 0;
+
+// The user's stored record of a character, as its text.
+gx::GXString* storedRecord(KZUserInfo* user, short character)
+{
+    KZMonsterInfo* record = user->GetMonsterInfo(character);
+    return record ? record->GetMonsterInfo() : nullptr;
+}
+
+}  // namespace
+
+bool StartArcadeRun()
+{
+    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    KZUserInfo* user = KZUserInfo::sharedInstance();
+    if (!gameInfo || !user) {
+        gx::gxLog("[[[ERROR]]]An arcade run needs the session and the user data");
+        return false;
+    }
+    gameInfo->ResetGameInformation(false);
+    gameInfo->m_nGameMode = kModeArcade;
+    gameInfo->m_nSubMode = -1;
+    gameInfo->m_nNetworkGame = 0;
+    for (bool& used : gameInfo->m_bCharUsed) {
+        used = false;
+    }
+    const int chosen = user->m_nSelectedChar;
+    const short own = static_cast<short>(chosen >= 0 && chosen < KZMonStd::kCharacterCount ? chosen : 0);
+    gx::GXString* ownText = storedRecord(user, own);
+    if (!ownText || !gameInfo->m_aMonsterInfo[0].SetMonsterInfo(own, ownText, false)) {
+        gx::gxLog("[[[ERROR]]]The record of character %d cannot be read", own);
+        return false;
+    }
+    gameInfo->initArcadeInformation();
+
+    const KZMatchChoice next = gameInfo->NextMatchCharacter();
+    if (next.character < 0 || next.character >= KZMonStd::kCharacterCount) {
+        gx::gxLog("[[[ERROR]]]The arcade run has no opponent");
+        return false;
+    }
+    // Character 15 stands in the run for character 8, so that the run moves on to the boss.
+    gameInfo->m_bCharUsed[next.character == 15 ? 8 : next.character] = true;
+    gx::GXString* opponentText = storedRecord(user, next.character);
+    if (!opponentText || !gameInfo->m_aMonsterInfo[1].SetMonsterInfo(next.character, opponentText, false)) {
+        gx::gxLog("[[[ERROR]]]The record of character %d cannot be read", next.character);
+        return false;
+    }
+    gameInfo->m_aMonsterInfo[1].GenerateAIMonsterInfo(next.character, next.setLevel, next.parts);
+    gameInfo->DecideNextStageBackgroundIndex();
+    gameInfo->DecideNextStageBallIndex();
+    gx::gxLog("SET : %d , PARTS : %d", next.setLevel, next.parts);
+    gx::GXDirector::sharedDirector()->replaceScene(
+        gx::GXTransitionFade::create(0.2f, KZPlayLayer::scene(), gx::_gxColor3B{255, 255, 255}));
+    return true;
+}
