@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "tests/game/fighters/FighterFixture.h"
 #include "tests/harness/GXAudioRecorder.h"
 #include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTempDir.h"
 
 namespace {
 
@@ -29,6 +32,20 @@ std::string shownFrame(GXBone* bone)
         return "(hidden)";
     }
     return display->getDisplayData()->displayName;
+}
+
+// The rig's text with every contour list emptied.
+std::string withoutContours(std::string rig)
+{
+    const std::string key = "\"contour_data\":[";
+    for (size_t at = rig.find(key); at != std::string::npos; at = rig.find(key, at + key.size())) {
+        size_t end = at + key.size();
+        for (int depth = 1; depth > 0 && end < rig.size(); ++end) {
+            depth += rig[end] == '[' ? 1 : rig[end] == ']' ? -1 : 0;
+        }
+        rig.replace(at + key.size(), end - 1 - (at + key.size()), "");
+    }
+    return rig;
 }
 
 std::string movementOf(KZMonster* fighter)
@@ -179,12 +196,34 @@ TEST_F(FighterTest, CharactersNineAndFifteenKeepTheirFileDisplays)
     }
 }
 
-TEST_F(FighterTest, AWornLevelWithoutADisplayHidesItsBone)
+// The parts show the level worn on both layers and both sides; a part not
+// worn (or worn at a level the rig lacks) hides its bones, and the frames of
+// the levels not worn leave the cache.
+TEST_F(FighterTest, WearsItsPartsLevels)
 {
-    KZMonster* fighter = makeFighter(0, 0, true);
+    KZMonsterInfo& record = recordOf(0);
+    record.ResetMonsterInfo(0);
+    record.m_nParts[1] = 3;
+    record.m_nParts[2] = 5;
+    record.m_nParts[4] = 0;
+    KZMonster* fighter = KZMonster::create(world(), 0, 0, true);
     ASSERT_NE(fighter, nullptr);
-    EXPECT_FALSE(fighter->EquipPartsItemSetting("0bd0_0", "0bd9_0.png"));
-    EXPECT_EQ(shownFrame(fighter->armature->getBone("0bd0_0")), "(hidden)");
+    scene()->addChild(fighter);
+    const struct {
+        const char* bone;
+        const char* shown;
+    } cases[] = {
+        {"0acbd0_1", "0acbd3_1.png"}, {"0acbd0_0", "0acbd3_0.png"}, {"0achl0_1", "0achl5_1.png"},
+        {"0achr0_0", "0achr5_0.png"}, {"0acet0_1", "0acet0_1.png"}, {"0achd0_1", "(hidden)"},
+        {"0acfl0_0", "(hidden)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shownFrame(fighter->armature->getBone(c.bone)), c.shown) << c.bone;
+    }
+    gx::GXSpriteFrameCache* cache = gx::GXSpriteFrameCache::sharedSpriteFrameCache();
+    for (const char* gone : {"0acbd2_1.png", "0acbd0_0.png", "0achl4_0.png", "0achd0_1.png", "0acet5_1.png"}) {
+        EXPECT_EQ(cache->spriteFrameByName(gone), nullptr) << gone;
+    }
     EXPECT_FALSE(fighter->EquipPartsItemSetting("0nobone0_0", "0bd0_0.png"));
 }
 
@@ -359,4 +398,25 @@ TEST_F(FighterTest, TheMatchLayerIsReachedOnlyWhenItRuns)
     fighter->ShowEffectOnPlayLayer(3);
     EXPECT_TRUE(log.contains("PLAY IS NOT FOUND"));
     gameInfo()->m_pPlayLayer = nullptr;
+}
+
+// A rig whose displays carry no contours gives a body without fixtures: the
+// fighter retries twice with a fresh armature, then is given up.
+TEST_F(FighterTest, ABodyWithoutFixturesIsGivenUpAfterTwoRetries)
+{
+    gx::test::GXTempDir folder;
+    for (const char* name : {"Char0_00.plist", "Char0_00.png"}) {
+        std::filesystem::copy_file(std::string(GX_RESOURCES_DIR) + "/" + name, folder.file(name));
+    }
+    std::string rig = gx::test::readFile(std::string(GX_RESOURCES_DIR) + "/Char0_0.ExportJson");
+    rig = withoutContours(rig);
+    folder.write("Char0_0.ExportJson", rig);
+    files()->setResourceRootPath(folder.path());
+    recordOf(0).ResetMonsterInfo(0);
+    gx::test::GXLogCapture log;
+    KZMonster* fighter = KZMonster::create(world(), 0, 0, true);
+    files()->setResourceRootPath(GX_RESOURCES_DIR);
+    EXPECT_EQ(fighter, nullptr);
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "BODY CREATE FAILURE"), 3);
+    EXPECT_EQ(world()->GetBodyCount(), 0);
 }
