@@ -153,4 +153,3 @@ gx::GXPoint MidPoint(gx::GXPoint a, gx::GXPoint b)
 {
     return gx::GXPoint((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f);
 }
-

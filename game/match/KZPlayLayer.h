@@ -53,6 +53,18 @@ public:
     static gx::GXScene* scene();
     static KZPlayLayer* create();
 
+    // 32 pixels make a metre; a node turns clockwise in degrees, a body
+    // counter-clockwise in radians.
+    static constexpr float kPixelsPerMetre = 32.0f;
+    static constexpr float kDegreesToRadians = 0.017453292f;
+    static constexpr float kRadiansToDegrees = 57.29578f;
+    // The tags of nodes that carry bodies tell the body sync what follows what.
+    static constexpr int kLeftAloneTag = 1111;
+    static constexpr int kNetTag = 1112;
+    static constexpr int kBallTag = 1113;
+    static constexpr int kPracticeTag = 1114;
+    static constexpr int kSkillTag = 1115;
+
     KZPlayLayer();
     ~KZPlayLayer() override;
     void update(float dt) override;

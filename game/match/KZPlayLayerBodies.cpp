@@ -4,9 +4,6 @@
 
 namespace {
 
-const float kPixelsPerMetre = 32.0f;
-const float kDegreesToRadians = 0.017453292f;
-const float kRadiansToDegrees = 57.29578f;
 const float kBallRadius = 1.3125f;
 
 // The moving pieces of the match: they meet the walls, the floor and the net
@@ -23,7 +20,7 @@ b2Body* newBody(b2World* world, bool isStatic, b2Vec2 position, float angle, gx:
     b2BodyDef bodyDef;
     bodyDef.type = isStatic ? b2_staticBody : b2_dynamicBody;
     bodyDef.position = position;
-    bodyDef.angle = angle * kDegreesToRadians;
+    bodyDef.angle = angle * KZPlayLayer::kDegreesToRadians;
     if (userData) {
         bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(sprite);
     }

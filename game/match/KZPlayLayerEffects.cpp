@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "engine/actions/GXActionInstant.h"
@@ -16,6 +17,8 @@
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PT_SkillActionInfo.h"
+#include "game/online/PacketRouter.h"
 #include "game/shell/KZGameInfo.h"
 
 namespace {
@@ -388,4 +391,24 @@ void KZPlayLayer::MakeBallPulse(KZMonster* fighter)
     }
     ballSprite->runAction(
         gx::GXSequence::create(gx::GXScaleTo::create(0.1f, 1.5f), gx::GXScaleTo::create(0.1f, 1.0f), nullptr));
+}
+
+void KZPlayLayer::SendSkillBoom(int type, int* pair, int controller, int object, gx::GXPoint point)
+{
+    PT_SkillActionInfo packet;
+    std::memset(&packet, 0, sizeof(packet));
+    packet.header.sequence = NextSendSequence();
+    packet.header.type = static_cast<int16_t>(type);
+    if (type == 26 && pair) {
+        packet.skillIndex[0] = pair[0];
+        packet.skillIndex[1] = pair[1];
+    }
+    if (type == 27 || type == 28) {
+        packet.objectIndex = object;
+        packet.controllerIndex = controller;
+    }
+    if (type >= 26 && type <= 28) {
+        packet.point = point;
+    }
+    SendPacket(&packet, sizeof(packet));
 }

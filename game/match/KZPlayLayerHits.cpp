@@ -9,8 +9,6 @@
 
 namespace {
 
-const float kRadiansToDegrees = 57.29578f;
-
 bool inSpecial(const KZMonster* fighter)
 {
     return fighter->specialState >= 2;

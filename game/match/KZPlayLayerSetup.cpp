@@ -29,9 +29,6 @@
 
 namespace {
 
-const float kPixelsPerMetre = 32.0f;
-const int kBallTag = 1113;
-const int kNetTag = 1112;
 const char* const kNetFormat = "bg_%d_fence.png";
 
 struct WallShape {

@@ -14,14 +14,7 @@
 
 namespace {
 
-const float kPixelsPerMetre = 32.0f;
-const float kDegreesToRadians = 0.017453292f;
-const float kRadiansToDegrees = 57.29578f;
 const float kStepClamp = 0.05f;
-const int kBallTag = 1113;
-const int kPracticeTag = 1114;
-const int kSkillTag = 1115;
-const int kLeftAloneTag = 1111;
 const float kShadowLine = 65.0f;
 const float kDesignHeight = 640.0f;
 

@@ -3,6 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/GXDirector.h"
+#include "engine/platform/linux/EAGLView.h"
+#include "engine/platform/linux/GXESRenderer.h"
+#include "engine/shaders/gxGLStateCache.h"
 #include "game/fighters/KZMonster.h"
 #include "tests/game/fighters/FighterMovesFixture.h"
 
@@ -15,6 +19,13 @@ protected:
     void SetUp() override
     {
         FighterMovesTest::SetUp();
+        // Pictures drawn off screen by other tests leave their own target,
+        // projection, clear colour and GL state behind: the court is drawn as the game draws it.
+        glBindFramebuffer(GL_FRAMEBUFFER, gx::EAGLView::sharedEGLView()->renderer()->defaultFrameBuffer());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gx::gxGLInvalidateStateCache();
+        gx::GXDirector* director = gx::GXDirector::sharedDirector();
+        director->setProjection(director->getProjection());
         // The arena's own fighter plays by itself too.
         m_pGameInfo->m_nGameMode = 5;
         m_pGameInfo->m_bPlaying = true;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -31,6 +32,8 @@ TEST_F(KZPlayLayerSetupTest, ASinglePlayerMatchPutsThePlayerLeftAgainstTheComput
     EXPECT_EQ(match->GetMonster(0), match->monsters[0]);
     EXPECT_EQ(match->GetMonster(2), match->monsters[1]);
     EXPECT_EQ(match->GetMonster(1), nullptr);
+    EXPECT_EQ(match->monsters[0]->startPosition.x, 240.0f) << "the middle of each half";
+    EXPECT_EQ(match->monsters[1]->startPosition.x, 720.0f);
     for (KZMonster* fighter : match->monsters) {
         EXPECT_EQ(fighter->ballForecast, &match->ballForecast) << "both fighters read the one forecast";
         EXPECT_EQ(fighter->getPositionY(), fighter->getContentSize().height / 2.0f + 65.0f);
@@ -118,12 +121,12 @@ TEST_F(KZPlayLayerSetupTest, TheWorldsHoldTheCourtTheBallAndTheNet)
             SCOPED_TRACE(walls[i].what);
             const b2Fixture* fixture = bodies[i]->GetFixtureList();
             ASSERT_NE(fixture, nullptr);
-            b2AABB box;
-            fixture->GetShape()->ComputeAABB(&box, bodies[i]->GetTransform(), 0);
-            EXPECT_NEAR(box.GetCenter().x, walls[i].centre.x, 1e-4);
-            EXPECT_NEAR(box.GetCenter().y, walls[i].centre.y, 1e-4);
-            EXPECT_NEAR(box.GetExtents().x, walls[i].halfExtents.x, 1e-4);
-            EXPECT_NEAR(box.GetExtents().y, walls[i].halfExtents.y, 1e-3);
+            const auto* box = static_cast<const b2PolygonShape*>(fixture->GetShape());
+            const b2Vec2 centre = bodies[i]->GetWorldPoint(box->m_centroid);
+            EXPECT_NEAR(centre.x, walls[i].centre.x, 1e-4);
+            EXPECT_NEAR(centre.y, walls[i].centre.y, 1e-4);
+            EXPECT_NEAR(box->m_vertices[2].x - box->m_centroid.x, walls[i].halfExtents.x, 1e-4);
+            EXPECT_NEAR(box->m_vertices[2].y - box->m_centroid.y, walls[i].halfExtents.y, 1e-3);
             expectFixture(fixture, 10.0f, walls[i].friction, walls[i].restitution, walls[i].category, walls[i].mask,
                           walls[i].group);
         }
@@ -168,18 +171,19 @@ TEST_F(KZPlayLayerSetupTest, TheWorldsHoldTheCourtTheBallAndTheNet)
     }
 }
 
+// A new match is created before the one it replaces goes.
 TEST_F(KZPlayLayerSetupTest, TheCurrentMatchIsClearedOnlyByTheLayerItNames)
 {
-    gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
-    ASSERT_NE(KZPlayLayer::create(), nullptr);
-    KZPlayLayer* second = KZPlayLayer::create();
+    KZPlayLayer* first = startMatch();
+    ASSERT_NE(first, nullptr);
+    KZPlayLayer* second = startMatch();
     ASSERT_NE(second, nullptr);
-    second->retain();
-    EXPECT_EQ(g_currentPlayLayer, second);
-    gx::GXAutoreleasePoolManager::sharedManager()->popPool();
-    EXPECT_EQ(g_currentPlayLayer, second) << "an older layer going leaves the newer match current";
+    ASSERT_NE(second, first);
+    tick(2);
+    EXPECT_EQ(g_currentPlayLayer, second) << "the older layer going leaves the newer match current";
     EXPECT_EQ(m_pGameInfo->m_pPlayLayer, second);
-    second->release();
+    m_pDirector->replaceScene(gx::GXScene::create());
+    tick(2);
     EXPECT_EQ(g_currentPlayLayer, nullptr);
     EXPECT_EQ(m_pGameInfo->m_pPlayLayer, nullptr);
 }
@@ -200,14 +204,14 @@ TEST_F(KZPlayLayerSetupTest, AnImageThatDoesNotLoadFailsTheMatchWithItsName)
 TEST_F(KZPlayLayerSetupTest, TheStageAnimationSetOutlivesTheMatchForItsOtherHolders)
 {
     setMatch(0, 1, 1);
-    gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
-    KZPlayLayer* match = KZPlayLayer::create();
+    KZPlayLayer* match = startMatch();
     ASSERT_NE(match, nullptr);
     KZSpecificAnimation* stage = match->stageAnimation;
     ASSERT_NE(stage, nullptr);
     stage->retain();
-    gx::GXAutoreleasePoolManager::sharedManager()->popPool();
-    EXPECT_EQ(g_currentPlayLayer, nullptr) << "the match is gone";
+    m_pDirector->replaceScene(gx::GXScene::create());
+    tick(2);
+    ASSERT_EQ(g_currentPlayLayer, nullptr) << "the match is gone";
     EXPECT_EQ(stage->retainCount(), 1u) << "the match let go of its one reference only";
     stage->release();
 }
@@ -242,10 +246,14 @@ TEST_F(KZPlayLayerSetupTest, BodiesForSpritesTakeTheirKindsFixtureAndTheSpritesP
         expectFixture(body->GetFixtureList(), c.density, c.friction, c.restitution, c.category, c.mask, c.group);
         if (!c.circle) {
             const auto* box = static_cast<const b2PolygonShape*>(body->GetFixtureList()->GetShape());
-            b2AABB bounds;
-            box->ComputeAABB(&bounds, b2Transform(b2Vec2(0, 0), b2Rot(0)), 0);
-            EXPECT_NEAR(bounds.lowerBound.x, 0.0f, 1e-5) << "the box starts at the body's origin";
-            EXPECT_NEAR(bounds.upperBound.x, 84 / 32.0f, 1e-5);
+            float lowest = 1e9f;
+            float highest = -1e9f;
+            for (int i = 0; i < box->m_count; ++i) {
+                lowest = std::min(lowest, box->m_vertices[i].x);
+                highest = std::max(highest, box->m_vertices[i].x);
+            }
+            EXPECT_NEAR(lowest, 0.0f, 1e-5) << "the box starts at the body's origin";
+            EXPECT_NEAR(highest, 84 / 32.0f, 1e-5);
         }
         match->world->DestroyBody(body);
     }

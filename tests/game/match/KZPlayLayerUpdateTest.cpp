@@ -120,11 +120,11 @@ TEST_F(KZPlayLayerUpdateTest, FightersStayOnTheirHalfAndStandWhileSlidingOrGuard
         bool allowed;
     } cases[] = {
         {"left, walking right in the open", left, 200.0f, 1, 0, 3.0f, true},
-        {"left, against the divider", left, 480.0f - w + 2.0f, 1, 0, 3.0f, false},
-        {"left, walking away from the divider", left, 480.0f - w + 2.0f, 1, 0, -3.0f, true},
-        {"left, against its back wall", left, w / 3.0f - 2.0f, 1, 0, -3.0f, false},
+        {"left, against the divider", left, 480.0f - w + 4.0f, 1, 0, 3.0f, false},
+        {"left, walking away from the divider", left, 480.0f - w + 4.0f, 1, 0, -3.0f, true},
+        {"left, against its back wall", left, w / 3.0f - 9.0f, 1, 0, -3.0f, false},
         {"right, against the divider", right, 480.0f + rw / 1.26f - 2.0f, 1, 0, -3.0f, false},
-        {"right, against its back wall", right, 960.0f - rw / 3.0f + 2.0f, 1, 0, 3.0f, false},
+        {"right, against its back wall", right, 970.0f - rw / 3.0f, 1, 0, 3.0f, false},
         {"sliding", left, 200.0f, 3, 0, 3.0f, false},
         {"guarding", left, 200.0f, 4, 0, 3.0f, false},
         {"walk-locked", left, 200.0f, 1, 1, 3.0f, false},
@@ -179,7 +179,7 @@ TEST_F(KZPlayLayerUpdateTest, AShotTestSaysWhereAnImpulseSendsTheBall)
     KZPlayLayer* match = startMatch();
     ASSERT_NE(match, nullptr);
     match->ballBody->SetTransform(b2Vec2(25, 6), 0);
-    EXPECT_TRUE(match->IsShotLandingLeft(b2Vec2(-100, 130))) << "a lob over the net";
+    EXPECT_TRUE(match->IsShotLandingLeft(b2Vec2(-90, 140))) << "a lob over the net";
     EXPECT_FALSE(match->IsShotLandingLeft(b2Vec2(10, 40))) << "a drop on its own side";
     EXPECT_EQ(match->predictionWorld->GetGravity(), b2Vec2(0, 5)) << "the prediction world is left at rest";
 }

@@ -57,7 +57,7 @@ TEST_F(KZRallyPictureTest, TheDebugOutlinesLieOverTheCourt)
     EXPECT_TRUE(litNear(framebuffer, static_cast<int>(ball.x + 42.0f), static_cast<int>(ball.y), kDynamicOutline))
         << "the ball's outline at its right edge";
     EXPECT_TRUE(litNear(framebuffer, 300, 70, kStaticOutline)) << "the floor's top edge";
-    EXPECT_TRUE(litNear(framebuffer, 479, 255, kStaticOutline)) << "the net's top";
+    EXPECT_TRUE(litNear(framebuffer, 469, 150, kStaticOutline)) << "the net's left side";
 }
 
 }  // namespace

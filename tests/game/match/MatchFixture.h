@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/AUAudioEngine.h"
 #include "engine/GXDirector.h"
 #include "engine/GXScheduler.h"
 #include "engine/foundation/GXAutoreleasePool.h"
@@ -23,38 +24,77 @@
 #include "game/shell/KZUserInfo.h"
 
 // One match as the game plays it, without a window: a headless 960 by 640
-// view (the design size, so design and view points agree), a director on the
-// virtual clock that moves 1/60 s a frame, the generated bundle, and a
-// writable area of the test program's own. The session and the user data
-// live for the whole program, as in the game; each test sets the match it
-// wants (mode, characters, stage) before starting it.
+// view (the design size, so design and view points agree) and a director on
+// the virtual clock that moves 1/60 s a frame, both for the whole program
+// (the game loads its animation table once, so the caches live as long as
+// the program), the generated bundle, and a writable area of the program's
+// own. The session and the user data live for the whole program, as in the
+// game; each test sets the match it wants before starting it, and the match
+// goes with the test.
 class MatchTest : public ::testing::Test {
+public:
+    // Puts the ball in play at a point (pixels) with a velocity (metres per
+    // second), as a serve would release it.
+    static void putBallInPlay(KZPlayLayer* match, gx::GXPoint at, b2Vec2 velocity)
+    {
+        match->ballInPlay = 1;
+        match->ballSprite->setOpacity(255);
+        match->ballSprite->setPosition(at);
+        match->ballBody->SetTransform(b2Vec2(at.x / 32.0f, at.y / 32.0f), 0.0f);
+        match->ballBody->SetLinearVelocity(velocity);
+        match->ballBody->SetAngularVelocity(0.0f);
+        match->gameInfo->m_bRallyOver = false;
+        match->gameInfo->m_bPlaying = true;
+    }
+
+    static void SetUpHost()
+    {
+        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
+        s_pView = gx::EAGLView::viewWithFrame(gx::GXRect(0, 0, 960, 640), gx::GXSurfaceKind::kHeadless,
+                                              gx::kEAGLColorFormatRGBA8, GL_DEPTH24_STENCIL8_OES);
+        ASSERT_NE(s_pView, nullptr);
+        s_pView->retain();
+        gx::GXEGLView* glView = gx::GXEGLView::sharedOpenGLView();
+        glView->setFrameSize(960, 640);
+        gx::GXDirector* director = gx::GXDirector::sharedDirector();
+        director->setClock(&s_clock);
+        director->setOpenGLView(glView);
+        glView->setDesignResolutionSize(960, 640, gx::kResolutionShowAll);
+        files()->setResourceRootPath(GX_RESOURCES_DIR);
+        files()->setWritablePath(dataFolder());
+        director->runWithScene(gx::GXScene::create());
+        s_clock.tick();
+        director->mainLoop();
+    }
+    static void TearDownHost()
+    {
+        gxaudio::AUAudioEngine::end();
+        gx::GXDirector::sharedDirector()->purgeDirector();
+        if (s_pView) {
+            s_pView->release();
+        }
+        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
+    }
+
 protected:
     void SetUp() override
     {
         gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
-        m_pView = gx::EAGLView::viewWithFrame(gx::GXRect(0, 0, 960, 640), gx::GXSurfaceKind::kHeadless,
-                                              gx::kEAGLColorFormatRGBA8, GL_DEPTH24_STENCIL8_OES);
-        ASSERT_NE(m_pView, nullptr);
-        m_pView->retain();
-        gx::GXEGLView* glView = gx::GXEGLView::sharedOpenGLView();
-        glView->setFrameSize(960, 640);
         m_pDirector = gx::GXDirector::sharedDirector();
-        m_pDirector->setClock(&m_clock);
-        m_pDirector->setOpenGLView(glView);
-        glView->setDesignResolutionSize(960, 640, gx::kResolutionShowAll);
-        files()->setResourceRootPath(GX_RESOURCES_DIR);
-        files()->setWritablePath(dataFolder());
         gx::gxRandomSeed(51);
         ASSERT_NE(KZUserInfo::sharedInstance(), nullptr);
         m_pGameInfo = KZGameInfo::sharedInstance();
+        m_pGameInfo->m_obWinSize = gx::GXSize(960, 640);
+        m_pGameInfo->m_obWinCenter = gx::GXPoint(480, 320);
+        m_pGameInfo->m_bSkillTime = false;
         setMatch(0, 1, 0);
     }
     void TearDown() override
     {
-        m_pDirector->purgeDirector();
-        gx::GXTextureCache::purgeSharedTextureCache();
-        m_pView->release();
+        // The match leaves with its scene; the next test starts on an empty court.
+        m_pDirector->replaceScene(gx::GXScene::create());
+        tick(2);
+        m_pDirector->getScheduler()->setTimeScale(1.0f);
         gx::GXAutoreleasePoolManager::sharedManager()->popPool();
     }
 
@@ -95,11 +135,7 @@ protected:
         if (!scene) {
             return nullptr;
         }
-        if (m_pDirector->getRunningScene()) {
-            m_pDirector->replaceScene(scene);
-        } else {
-            m_pDirector->runWithScene(scene);
-        }
+        m_pDirector->replaceScene(scene);
         tick();
         return g_currentPlayLayer;
     }
@@ -107,26 +143,21 @@ protected:
     void tick(int frames = 1)
     {
         for (int i = 0; i < frames; ++i) {
-            m_clock.tick();
+            s_clock.tick();
             m_pDirector->mainLoop();
         }
     }
 
-    // Puts the ball in play at a point (pixels) with a velocity (metres per
-    // second), as a serve would release it.
-    static void putBallInPlay(KZPlayLayer* match, gx::GXPoint at, b2Vec2 velocity)
-    {
-        match->ballInPlay = 1;
-        match->ballSprite->setOpacity(255);
-        match->ballSprite->setPosition(at);
-        match->ballBody->SetTransform(b2Vec2(at.x / 32.0f, at.y / 32.0f), 0.0f);
-        match->ballBody->SetLinearVelocity(velocity);
-        match->ballBody->SetAngularVelocity(0.0f);
-        match->gameInfo->m_bRallyOver = false;
-    }
-
-    gx::EAGLView* m_pView = nullptr;
+    inline static gx::EAGLView* s_pView = nullptr;
+    inline static gx::GXVirtualClock s_clock;
     gx::GXDirector* m_pDirector = nullptr;
-    gx::GXVirtualClock m_clock;
     KZGameInfo* m_pGameInfo = nullptr;
 };
+
+class MatchHost : public ::testing::Environment {
+public:
+    void SetUp() override { MatchTest::SetUpHost(); }
+    void TearDown() override { MatchTest::TearDownHost(); }
+};
+
+inline ::testing::Environment* const g_matchHost = ::testing::AddGlobalTestEnvironment(new MatchHost);

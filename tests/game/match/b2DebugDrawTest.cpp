@@ -6,9 +6,8 @@
 #include <functional>
 
 #include "engine/GXDirector.h"
-#include "engine/foundation/GXAutoreleasePool.h"
-#include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
+#include "tests/game/match/MatchFixture.h"
 #include "tests/harness/GXGLCallCounter.h"
 #include "tests/harness/GXTestGL.h"
 
@@ -21,21 +20,11 @@ using gx::test::GXTestPixel;
 constexpr GXTestPixel kClear{0, 0, 0, 0};
 constexpr float kRatio = 32.0f;
 
-// The drawer in pixel space of a 160 by 160 framebuffer, drawing as a node
-// would: position attribute on, the usual alpha blending.
-class b2DebugDrawTest : public gx::test::GXGLTest {
+// The drawer in pixel space of a 160 by 160 framebuffer, on the match
+// program's GL context, drawing as a node would: position attribute on, the
+// usual alpha blending.
+class b2DebugDrawTest : public MatchTest {
 protected:
-    void SetUp() override
-    {
-        GXGLTest::SetUp();
-        gx::gxGLInvalidateStateCache();
-        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
-    }
-    void TearDown() override
-    {
-        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
-        gx::GXShaderCache::purgeSharedShaderCache();
-    }
     // Draws once and answers how many draw calls the engine counted.
     unsigned int draw(const std::function<void(b2DebugDraw&)>& what)
     {
