@@ -23,9 +23,9 @@
 #include "game/match/KZPlayLayer.h"
 #include "game/match/b2DebugDraw.h"
 #include "game/screens/TopMessage.h"
-#include "game/skills/SpecialForce.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
+#include "game/skills/SpecialForce.h"
 
 namespace {
 

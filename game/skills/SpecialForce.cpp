@@ -2,6 +2,7 @@
 
 #include "engine/actions/GXSequence.h"
 #include "engine/foundation/GXArray.h"
+#include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "extensions/studio/Armature/GXArmature.h"
@@ -92,6 +93,14 @@ SpecialForce::~SpecialForce()
     if (effectList2) {
         effectList2->release();
     }
+}
+
+void SpecialForce::cleanup()
+{
+    if (specificAnimation) {
+        ReleaseSkill();
+    }
+    gx::GXLayer::cleanup();
 }
 
 void SpecialForce::update(float dt)
@@ -253,6 +262,10 @@ void SpecialForce::ExecuteSpecialHit(bool onCourt)
 
 void SpecialForce::ReleaseSkill()
 {
+    if (m_bSkillReleased) {
+        return;
+    }
+    m_bSkillReleased = true;
     for (b2Body*& body : skillObjectBodies) {
         if (body) {
             world->DestroyBody(body);

@@ -50,6 +50,9 @@ public:
     SpecialForce& operator=(const SpecialForce&) = delete;
     void update(float dt) override;
     bool init() override;
+    // Leaving the match gives the bodies back while the match's world still
+    // stands: an action may hold the controller past the world's end.
+    void cleanup() override;
 
     // The dispatchers: each calls its row's cell for the owner's character.
     void InitSkill();
@@ -237,4 +240,5 @@ private:
     float OwnerWidth() const;
 
     bool m_bFrameMissing = false;
+    bool m_bSkillReleased = false;
 };

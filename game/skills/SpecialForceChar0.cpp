@@ -149,12 +149,12 @@ void SpecialForce::SpecialStep1Char0()
     sword->setScaleY(3.0f);
     sword->setOpacity(0);
     sword->setPosition(beside);
-    gx::GXFiniteTimeAction* pulse = gx::GXSequence::create(gx::GXScaleTo::create(0.05f, 3.5f * direction, 3.5f),
-                                                           gx::GXScaleTo::create(0.05f, 3.0f * direction, 3.0f), nullptr);
+    gx::GXFiniteTimeAction* pulse =
+        gx::GXSequence::create(gx::GXScaleTo::create(0.05f, 3.5f * direction, 3.5f),
+                               gx::GXScaleTo::create(0.05f, 3.0f * direction, 3.0f), nullptr);
     sword->runAction(gx::GXSequence::create(
         SkillDelay(0.75f),
-        gx::GXSpawn::create(gx::GXRepeat::create(pulse, 3), SkillAnimate("CE0-Ready"),
-                            gx::GXFadeTo::create(0.05f, 255),
+        gx::GXSpawn::create(gx::GXRepeat::create(pulse, 3), SkillAnimate("CE0-Ready"), gx::GXFadeTo::create(0.05f, 255),
                             SkillCallO(this, &SpecialForce::PlayEfSound, gx::GXString::create("CF_0SpikeReady.mp3")),
                             nullptr),
         SkillCallInt(this, &SpecialForce::MakeDoneProgress, 0), nullptr));
@@ -168,8 +168,7 @@ void SpecialForce::SpecialStep1Char0()
     flash2->setVisible(true);
     flash2->setOpacity(0);
     flash2->runAction(gx::GXSequence::create(
-        SkillDelay(0.5f),
-        gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 230), SharedAnimate("CE-Transport"), nullptr),
+        SkillDelay(0.5f), gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 230), SharedAnimate("CE-Transport"), nullptr),
         gx::GXFadeTo::create(0.1f, 0), SkillCallO(this, &SpecialForce::HideSkillSprite, flash2), nullptr));
     ShowPowerBurst();
 }
@@ -209,8 +208,7 @@ void SpecialForce::SpecialStep3Char0()
     trail->setVisible(true);
     trail->setOpacity(0);
     trail->runAction(gx::GXSequence::create(
-        gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 255), SkillAnimate("CE0-Trail"),
-                            nullptr),
+        gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 255), SkillAnimate("CE0-Trail"), nullptr),
         gx::GXFadeTo::create(0.2f, 0), SkillCallO(this, &SpecialForce::HideSkillSprite, trail), nullptr));
     PlaySound("CF_0SwordFire.mp3");
 }
@@ -224,8 +222,7 @@ void SpecialForce::SpecialHitChar0(bool onCourt)
     auto* sword = static_cast<gx::GXSprite*>(effectList->objectAtIndex(0));
     const gx::GXPoint swordAt = sword->getPosition();
     sword->stopAllActions();
-    sword->runAction(gx::GXSequence::create(SkillAnimate("CE0-Collision"),
-                                            gx::GXFadeTo::create(0.1f, 0),
+    sword->runAction(gx::GXSequence::create(SkillAnimate("CE0-Collision"), gx::GXFadeTo::create(0.1f, 0),
                                             SkillCallO(this, &SpecialForce::HideSkillSprite, sword), nullptr));
     runAction(gx::GXSequence::create(SkillCallInt(this, &SpecialForce::MakeEarthQuake, 7), SkillDelay(0.1f),
                                      SkillCallInt(this, &SpecialForce::MakeStageTint, 255), nullptr));

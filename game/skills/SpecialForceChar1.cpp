@@ -172,8 +172,8 @@ void SpecialForce::SpecialStep3Char1()
     head->runAction(gx::GXEaseIn::create(gx::GXBezierTo::create(1.0f, curve), 1.0f));
     ball->runAction(gx::GXEaseIn::create(gx::GXBezierTo::create(1.0f, curve), 1.0f));
     head->runAction(gx::GXRepeatForever::create(gx::GXSequence::create(
-        SkillDelay(0.2f),
-        SkillCallO(this, &SpecialForce::PlayEfSound, gx::GXString::create("CF_1SmallWindLoop.mp3")), nullptr)));
+        SkillDelay(0.2f), SkillCallO(this, &SpecialForce::PlayEfSound, gx::GXString::create("CF_1SmallWindLoop.mp3")),
+        nullptr)));
 }
 
 void SpecialForce::SpecialHitChar1(bool onCourt)
@@ -199,8 +199,8 @@ void SpecialForce::SpecialHitChar1(bool onCourt)
         if (puff->numberOfRunningActions() == 0) {
             continue;
         }
-        runAction(gx::GXSequence::create(SkillDelay(delay), SkillCallO(this, &SpecialForce::StopAllAction, puff),
-                                         nullptr));
+        runAction(
+            gx::GXSequence::create(SkillDelay(delay), SkillCallO(this, &SpecialForce::StopAllAction, puff), nullptr));
         runAction(gx::GXSequence::create(SkillDelay(delay + 0.001f),
                                          SkillCallO(this, &SpecialForce::TrailFadeChar1, puff), nullptr));
         delay += 0.03f;

@@ -102,9 +102,9 @@ void SpecialForce::UpdateSkillChar6(float)
         spike->setScale(1.5f);
         spike->setPosition(gx::GXPoint(x, g_groundHeight));
         spike->runAction(gx::GXSequence::create(
-            gx::GXSpawn::create(SkillCallO(this, &SpecialForce::PlayEfSound,
-                                           gx::GXString::create("CF_6PowerSpikeHit.mp3")),
-                                gx::GXFadeTo::create(0.1f, 255), SkillAnimate("CE6-GroundBurst"), nullptr),
+            gx::GXSpawn::create(
+                SkillCallO(this, &SpecialForce::PlayEfSound, gx::GXString::create("CF_6PowerSpikeHit.mp3")),
+                gx::GXFadeTo::create(0.1f, 255), SkillAnimate("CE6-GroundBurst"), nullptr),
             gx::GXFadeTo::create(0.1f, 0), SkillCallO(this, &SpecialForce::HideNode, spike), nullptr));
     }
 }
@@ -198,11 +198,12 @@ void SpecialForce::SpecialStep2Char6()
     pillar->setPosition(gx::GXPoint(x, g_groundHeight));
     pillar->runAction(gx::GXSequence::create(
         gx::GXSpawn::create(
+            gx::GXFadeTo::create(0.01f, 255), SkillAnimate("CE6-Collision"),
             SkillCallO(this, &SpecialForce::PlayEfSound, gx::GXString::create("CF_6PowerSpikeBurst.mp3")),
-            SkillCall(this, &SpecialForce::vibration), SkillAnimate("CE6-Collision"), gx::GXFadeTo::create(0.01f, 255),
-            SkillCallInt(this, &SpecialForce::MakeBigEarthQuake, 3),
-            gx::GXSequence::create(SkillDelay(0.3f), SkillCall(this, &SpecialForce::StunOpponent), nullptr), nullptr),
+            SkillCall(this, &SpecialForce::vibration), SkillCallInt(this, &SpecialForce::MakeBigEarthQuake, 3),
+            nullptr),
         gx::GXFadeOut::create(0.05f), SkillCallO(this, &SpecialForce::HideNode, pillar), nullptr));
+    runAction(gx::GXSequence::create(SkillDelay(0.3f), SkillCall(this, &SpecialForce::StunOpponent), nullptr));
     // The second crack: the first may still lie under the hand.
     auto* crack = static_cast<gx::GXSprite*>(effectList2->objectAtIndex(1));
     crack->stopAllActions();

@@ -6,6 +6,7 @@
 #include "engine/actions/GXSequence.h"
 #include "engine/actions/GXSpawn.h"
 #include "engine/foundation/GXString.h"
+#include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "game/fighters/KZAnimation.h"
@@ -155,8 +156,7 @@ void SpecialForce::UpdateSlideEffect()
             const std::string slide = "CE" + std::to_string(character) + "-Slide";
             light->runAction(gx::GXSequence::create(
                 gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 200), SkillAnimate(slide.c_str()), nullptr),
-                gx::GXFadeTo::create(0.1f, 0), SkillCallO(this, &SpecialForce::HideSkillSprite, light),
-                nullptr));
+                gx::GXFadeTo::create(0.1f, 0), SkillCallO(this, &SpecialForce::HideSkillSprite, light), nullptr));
         }
     }
     lastBodyState = fighter->bodyState;
@@ -250,9 +250,8 @@ void SpecialForce::PlayEfSound(gx::GXObject* file)
 
 void SpecialForce::PlaySound(const char* file, float delay)
 {
-    runAction(gx::GXSequence::create(SkillDelay(delay),
-                                     SkillCallO(this, &SpecialForce::PlayEfSound, gx::GXString::create(file)),
-                                     nullptr));
+    runAction(gx::GXSequence::create(
+        SkillDelay(delay), SkillCallO(this, &SpecialForce::PlayEfSound, gx::GXString::create(file)), nullptr));
 }
 
 void SpecialForce::PlaySkillSound()

@@ -1,6 +1,7 @@
 // The column of a character whose skills are not built yet: it makes
 // nothing, and a skill or special ends as soon as it starts, so the fighter
 // never waits in a skill or special state.
+#include "engine/platform/GXCommon.h"
 #include "game/fighters/KZMonster.h"
 #include "game/skills/SpecialForce.h"
 

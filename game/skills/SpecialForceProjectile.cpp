@@ -5,6 +5,7 @@
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXSequence.h"
 #include "engine/actions/GXSpawn.h"
+#include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
@@ -108,16 +109,16 @@ void SpecialForce::ThrowSkillObject(gx::GXNode* guarded)
         }
     }
     gx::GXFiniteTimeAction* flightActions =
-        style->fixedHeight
-            ? static_cast<gx::GXFiniteTimeAction*>(
-                  gx::GXSpawn::create(gx::GXFadeTo::create(0.2f, 0), gx::GXMoveTo::create(flight, {endX, height}),
-                                      SkillCallInt(this, &SpecialForce::MakeEarthQuake, 1), nullptr))
-            : gx::GXSpawn::create(gx::GXFadeTo::create(0.2f, 255), gx::GXMoveTo::create(flight, {endX, height}),
-                                  nullptr);
+        style->fixedHeight ? static_cast<gx::GXFiniteTimeAction*>(gx::GXSpawn::create(
+                                 gx::GXFadeTo::create(0.2f, 0), gx::GXMoveTo::create(flight, {endX, height}),
+                                 SkillCallInt(this, &SpecialForce::MakeEarthQuake, 1), nullptr))
+                           : gx::GXSpawn::create(gx::GXFadeTo::create(0.2f, 255),
+                                                 gx::GXMoveTo::create(flight, {endX, height}), nullptr);
     object->runAction(gx::GXSequence::create(SkillDelay(style->throwDelay), flightActions,
                                              SkillCallO(this, &SpecialForce::FinishSkillObject, object), nullptr));
     if (style->animation) {
-        object->runAction(gx::GXRepeatForever::create(static_cast<gx::GXActionInterval*>(SkillAnimate(style->animation))));
+        object->runAction(
+            gx::GXRepeatForever::create(static_cast<gx::GXActionInterval*>(SkillAnimate(style->animation))));
     }
 }
 

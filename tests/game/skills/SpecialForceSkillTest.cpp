@@ -4,6 +4,7 @@
 
 #include "engine/foundation/GXArray.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/shell/HC.h"
 #include "tests/game/skills/SkillFixture.h"
 
 namespace {
@@ -146,6 +147,11 @@ TEST_F(SpecialForceSkillTest, AJustGuardTurnsTheObjectAgainstItsCasterAndASecond
         standStill(opponent);
         own->skillState = 1;
         tick();
+        ASSERT_EQ(force->skillObjectState[0], 2);
+        force->ExecuteSkillCollision(force->skillObjects[0], false);
+        EXPECT_EQ(force->skillObjectState[0], 0) << "two objects that meet are parked";
+        EXPECT_EQ(opponent->stunTimer, 0.0f) << "without damage";
+
         gx::GXSprite* object = force->skillObjects[0];
         force->ExecuteSkill(object);
         EXPECT_EQ(force->skillObjectReflected[0], 1);
@@ -154,23 +160,13 @@ TEST_F(SpecialForceSkillTest, AJustGuardTurnsTheObjectAgainstItsCasterAndASecond
         EXPECT_EQ(force->skillObjectReflected[0], 0);
         EXPECT_FLOAT_EQ(object->getScaleX(), c.scale) << "guarded twice: forward again";
         force->ExecuteSkill(object);
-        tick(60);
+        tick(30);
         standStill(own);
         own->specialState = 0;
         force->ExecuteSkillCollision(object, true);
         EXPECT_GT(own->stunTimer, 0.0f) << "a reflected object hurts its caster";
         EXPECT_EQ(opponent->stunTimer, 0.0f);
         EXPECT_FALSE(object->isVisible());
-
-        standStill(own);
-        own->skillState = 1;
-        tick();
-        const int objectIndex = std::find(std::begin(force->skillObjectState), std::end(force->skillObjectState), 2) -
-                                std::begin(force->skillObjectState);
-        ASSERT_LT(objectIndex, 3);
-        force->ExecuteSkillCollision(force->skillObjects[objectIndex], false);
-        EXPECT_EQ(force->skillObjectState[objectIndex], 0) << "two objects that meet are parked";
-        EXPECT_EQ(opponent->stunTimer, 0.0f) << "without damage";
 
         gx::GXSprite* stranger = gx::GXSprite::create("Dot.png");
         gx::test::GXLogCapture log;

@@ -142,8 +142,8 @@ TEST_F(SpecialForceSpecialTest, TheWindHeadLandsWhereTheWalkSteersIt)
         int slot;
         KZE_MWALK_TYPE walk;
         float landing;
-    } cases[] = {{0, KZE_MWALK_LEFT, 530.0f},  {0, KZE_MWALK_STOP, 720.0f},  {0, KZE_MWALK_RIGHT, 910.0f},
-                 {1, KZE_MWALK_LEFT, 50.0f},   {1, KZE_MWALK_STOP, 240.0f},  {1, KZE_MWALK_RIGHT, 430.0f}};
+    } cases[] = {{0, KZE_MWALK_LEFT, 530.0f}, {0, KZE_MWALK_STOP, 720.0f}, {0, KZE_MWALK_RIGHT, 910.0f},
+                 {1, KZE_MWALK_LEFT, 50.0f},  {1, KZE_MWALK_STOP, 240.0f}, {1, KZE_MWALK_RIGHT, 430.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.landing);
         KZPlayLayer* match = playAgainstComputer(1, 1);
@@ -151,12 +151,15 @@ TEST_F(SpecialForceSpecialTest, TheWindHeadLandsWhereTheWalkSteersIt)
         KZMonster* fighter = match->monsters[c.slot];
         SpecialForce* force = match->specialForces[c.slot];
         standStill(fighter);
-        fighter->specialState = 4;
-        force->progress[0] = 0;
-        force->progress[1] = 0;
-        fighter->walkType = c.walk;
-        force->RunSpecialStep3();
-        EXPECT_EQ(fighter->specialState, 5);
+        // The walk at the third step steers the landing.
+        fighter->specialState = 2;
+        tickUntil(
+            [&] {
+                fighter->walkType = c.walk;
+                return fighter->specialState == 5;
+            },
+            3.0f);
+        ASSERT_EQ(fighter->specialState, 5);
         tick();
         EXPECT_FALSE(static_cast<gx::GXNode*>(force->effectList->objectAtIndex(0))->isVisible())
             << "no puff in the first 0.03 s";
@@ -220,13 +223,14 @@ TEST_F(SpecialForceSpecialTest, TheStonePillarsStartWithoutTheBallAndStunTheOppo
     const int second = m_frames;
     auto* pillar = static_cast<gx::GXSprite*>(force->effectList->objectAtIndex(0));
     EXPECT_NEAR(pillar->getPositionX(), opponent->getPositionX(), 1e-3);
-    tick(3);
-    EXPECT_GT(pixelsOf(m_pDirector, pillar, gx::GXPoint(pillar->getPositionX(), 90.0f),
+    tick(2);
+    EXPECT_GT(pixelsOf(m_pDirector, pillar, gx::GXPoint(pillar->getPositionX(), 180.0f),
                        "skills-stone-pillar-under-opponent.png"),
               20)
         << "the pillar rises under the opponent";
-    m_frames += 3;
-    tickUntil([&] { return opponent->stunTimer > 0.0f; }, 1.0f);
+    m_frames += 2;
+    // A fresh stun holds for 3 s.
+    tickUntil([&] { return opponent->stunTimer > 2.9f; }, 1.0f);
     EXPECT_NEAR(since(second), 0.3f, 2.5f * kFrame) << "stunned 0.3 s after the second step starts";
     tickUntil([&] { return own->specialState == 0; }, 1.0f);
     EXPECT_NEAR(since(second), 0.7f, 2.5f * kFrame) << "the special ends 0.7 s after";
