@@ -156,6 +156,7 @@ public:
     void SpecialHitChar6(bool onCourt);
     void ReleaseSkillChar6();
     void StartSpecialOnTheSpotChar6();
+    void RevealOnFloor(gx::GXSprite* piece, float x);
 
     // The shared flight of a thrown skill object (blade, wind head, runner).
     struct ProjectileStyle {

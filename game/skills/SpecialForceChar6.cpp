@@ -155,6 +155,15 @@ void SpecialForce::FinishSkillObjectChar6(gx::GXNode* object)
     HideSkillObject(object);
 }
 
+void SpecialForce::RevealOnFloor(gx::GXSprite* piece, float x)
+{
+    // Shown see-through on the floor line: its own sequence fades it in.
+    piece->stopAllActions();
+    piece->setVisible(true);
+    piece->setOpacity(0);
+    piece->setPosition(gx::GXPoint(x, g_groundHeight));
+}
+
 void SpecialForce::SpecialStep1Char6()
 {
     playLayer->ballInPlay = 1;
@@ -163,10 +172,7 @@ void SpecialForce::SpecialStep1Char6()
     }
     const float x = playLayer->convertToNodeSpace(fighter->GetHandSkinPos()).x;
     auto* pillar = static_cast<gx::GXSprite*>(effectList->objectAtIndex(0));
-    pillar->stopAllActions();
-    pillar->setVisible(true);
-    pillar->setOpacity(0);
-    pillar->setPosition(gx::GXPoint(x, g_groundHeight));
+    RevealOnFloor(pillar, x);
     pillar->runAction(gx::GXSequence::create(
         SkillCall(this, &SpecialForce::PowerSpikeCharacter), SkillDelay(0.6f),
         gx::GXSpawn::create(SkillCall(this, &SpecialForce::vibration),
@@ -176,10 +182,7 @@ void SpecialForce::SpecialStep1Char6()
         gx::GXFadeOut::create(0.05f), SkillCallInt(this, &SpecialForce::MakeDoneProgress, 0),
         SkillCallO(this, &SpecialForce::HideNode, pillar), nullptr));
     auto* crack = static_cast<gx::GXSprite*>(effectList2->objectAtIndex(0));
-    crack->stopAllActions();
-    crack->setVisible(true);
-    crack->setOpacity(0);
-    crack->setPosition(gx::GXPoint(x, g_groundHeight));
+    RevealOnFloor(crack, x);
     crack->runAction(gx::GXSequence::create(
         SkillDelay(0.6f), gx::GXSpawn::create(SkillAnimate("CE6-Ground"), gx::GXFadeTo::create(0.01f, 255), nullptr),
         SkillDelay(0.3f), gx::GXFadeOut::create(0.05f), SkillCallO(this, &SpecialForce::HideNode, crack), nullptr));
@@ -192,10 +195,7 @@ void SpecialForce::SpecialStep2Char6()
     StandLocalFighter();
     const float x = fighter->opponent ? fighter->opponent->getPositionX() : gameInfo->m_obWinSize.width * 0.75f;
     auto* pillar = static_cast<gx::GXSprite*>(effectList->objectAtIndex(0));
-    pillar->stopAllActions();
-    pillar->setVisible(true);
-    pillar->setOpacity(0);
-    pillar->setPosition(gx::GXPoint(x, g_groundHeight));
+    RevealOnFloor(pillar, x);
     pillar->runAction(gx::GXSequence::create(
         gx::GXSpawn::create(
             gx::GXFadeTo::create(0.01f, 255), SkillAnimate("CE6-Collision"),
@@ -206,10 +206,7 @@ void SpecialForce::SpecialStep2Char6()
     runAction(gx::GXSequence::create(SkillDelay(0.3f), SkillCall(this, &SpecialForce::StunOpponent), nullptr));
     // The second crack: the first may still lie under the hand.
     auto* crack = static_cast<gx::GXSprite*>(effectList2->objectAtIndex(1));
-    crack->stopAllActions();
-    crack->setVisible(true);
-    crack->setOpacity(0);
-    crack->setPosition(gx::GXPoint(x, g_groundHeight));
+    RevealOnFloor(crack, x);
     crack->runAction(gx::GXSequence::create(
         gx::GXSpawn::create(SkillAnimate("CE6-Ground"), gx::GXFadeTo::create(0.01f, 255), nullptr), SkillDelay(0.3f),
         gx::GXFadeOut::create(0.05f), SkillCallO(this, &SpecialForce::HideNode, crack), nullptr));
