@@ -25,6 +25,24 @@ const DotShape kDotShapes[16] = {
     {1.37f, 1.37f, 1.8f},  {1.57f, 1.17f, 1.47f}, {2.0f, 2.0f, 2.3f},   {2.0f, 2.0f, 2.3f},
     {2.0f, 2.0f, 2.3f},    {2.0f, 2.0f, 2.3f},    {2.0f, 2.0f, 2.3f},   {1.37f, 1.27f, 1.47f}};
 
+// A static sensor of one fixture: the dot and the snowman are felt, never pushed.
+b2Body* staticSensor(b2World* world, const b2Vec2& position, const b2Shape& shape, float density, float friction,
+                     float restitution)
+{
+    b2BodyDef definition;
+    definition.type = b2_staticBody;
+    definition.position = position;
+    b2Body* sensor = world->CreateBody(&definition);
+    b2FixtureDef fixture;
+    fixture.shape = &shape;
+    fixture.density = density;
+    fixture.friction = friction;
+    fixture.restitution = restitution;
+    fixture.isSensor = true;
+    sensor->CreateFixture(&fixture);
+    return sensor;
+}
+
 const gx::gxBlendFunc kDarkBlend = {GL_SRC_COLOR, GL_ONE_MINUS_SRC_ALPHA};
 
 }  // namespace
@@ -191,20 +209,10 @@ b2Body* KZMonster::initDummyPhysics(gx::GXSprite* sprite, float radius)
     if (!world) {
         return nullptr;
     }
-    b2BodyDef definition;
-    definition.type = b2_staticBody;
-    definition.position.Set(sprite->getPositionX() / kPointsPerMetre, sprite->getPositionY() / kPointsPerMetre);
-    b2Body* dummy = world->CreateBody(&definition);
     b2CircleShape circle;
     circle.m_radius = radius;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 1.2f;
-    fixture.friction = 0.3f;
-    fixture.restitution = 0.82f;
-    fixture.isSensor = true;
-    dummy->CreateFixture(&fixture);
-    return dummy;
+    const b2Vec2 position(sprite->getPositionX() / kPointsPerMetre, sprite->getPositionY() / kPointsPerMetre);
+    return staticSensor(world, position, circle, 1.2f, 0.3f, 0.82f);
 }
 
 b2Body* KZMonster::MakeSensorBody(const b2Vec2* vertices, int count)
@@ -213,17 +221,7 @@ b2Body* KZMonster::MakeSensorBody(const b2Vec2* vertices, int count)
         gx::gxLog("KZMonster: no sensor body of %d vertices", count);
         return nullptr;
     }
-    b2BodyDef definition;
-    definition.type = b2_staticBody;
-    b2Body* sensor = world->CreateBody(&definition);
     b2PolygonShape polygon;
     polygon.Set(vertices, count);
-    b2FixtureDef fixture;
-    fixture.shape = &polygon;
-    fixture.density = 3.0f;
-    fixture.friction = 0.95f;
-    fixture.restitution = 0.0f;
-    fixture.isSensor = true;
-    sensor->CreateFixture(&fixture);
-    return sensor;
+    return staticSensor(world, b2Vec2(0.0f, 0.0f), polygon, 3.0f, 0.95f, 0.0f);
 }

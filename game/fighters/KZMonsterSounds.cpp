@@ -1,3 +1,4 @@
+#include <initializer_list>
 #include <string>
 
 #include "audio/AudioEngine.h"
@@ -5,6 +6,48 @@
 #include "engine/actions/GXDelayTime.h"
 #include "engine/actions/GXSequence.h"
 #include "game/fighters/KZMonster.h"
+
+namespace {
+
+constexpr unsigned of(std::initializer_list<int> characters)
+{
+    unsigned mask = 0;
+    for (int c : characters) {
+        mask |= 1u << c;
+    }
+    return mask;
+}
+
+// The voices: for an action and a set of characters, a file (none means the
+// fighter's own "CV_" file of that action's movement name) after a delay.
+struct VoiceRow {
+    int action;
+    unsigned characters;
+    const char* file;
+    float delay;
+};
+
+const VoiceRow kVoices[] = {
+    {15, of({0, 1, 2, 4, 5, 7, 8, 9}), nullptr, 0.0f},
+    {15, of({6}), nullptr, 0.5f},
+    {15, of({11}), "C11_Lose.mp3", 0.35f},
+    {15, of({13}), "C13_Lose.mp3", 0.75f},
+    {15, of({14}), "C14_Win2.mp3", 0.15f},
+    {15, of({14}), "C14_Lose2.mp3", 1.0f},
+    {15, of({14}), "C14_Lose3.mp3", 1.6f},
+    {15, of({15}), "C15_Lose.mp3", 0.2f},
+    {14, of({0, 2, 4, 5, 7, 8, 9}), nullptr, 0.0f},
+    {14, of({1}), nullptr, 0.77f},
+    {14, of({6}), nullptr, 1.8f},
+    {14, of({11}), "C11_Win.mp3", 0.6f},
+    {14, of({12}), "C12_Win.mp3", 0.37f},
+    {14, of({14}), "C14_Win1.mp3", 0.05f},
+    {14, of({14}), "C14_Win2.mp3", 0.45f},
+    {14, of({15}), "C15_Win.mp3", 0.01f},
+    {9, of({0, 1, 4, 5, 6}), nullptr, 0.0f},
+};
+
+}  // namespace
 
 void KZMonster::PlaySound(const char* file)
 {
@@ -197,81 +240,15 @@ void KZMonster::PlayVoice(int action)
         return;
     }
     const std::string own = std::string("CV_") + actionNames[action] + ".mp3";
-    const char* cv = own.c_str();
-    switch (action) {
-    case 15:
-        switch (character) {
-        case 0:
-        case 1:
-        case 2:
-        case 4:
-        case 5:
-        case 7:
-        case 8:
-        case 9:
-            PlaySound(cv);
-            break;
-        case 6:
-            PlaySound(cv, 0.5f);
-            break;
-        case 11:
-            PlaySound("C11_Lose.mp3", 0.35f);
-            break;
-        case 13:
-            PlaySound("C13_Lose.mp3", 0.75f);
-            break;
-        case 14:
-            PlaySound("C14_Win2.mp3", 0.15f);
-            PlaySound("C14_Lose2.mp3", 1.0f);
-            PlaySound("C14_Lose3.mp3", 1.6f);
-            break;
-        case 15:
-            PlaySound("C15_Lose.mp3", 0.2f);
-            break;
-        default:
-            break;
+    for (const VoiceRow& row : kVoices) {
+        if (row.action != action || !(row.characters & (1u << character))) {
+            continue;
         }
-        break;
-    case 14:
-        switch (character) {
-        case 0:
-        case 2:
-        case 4:
-        case 5:
-        case 7:
-        case 8:
-        case 9:
-            PlaySound(cv);
-            break;
-        case 1:
-            PlaySound(cv, 0.77f);
-            break;
-        case 6:
-            PlaySound(cv, 1.8f);
-            break;
-        case 11:
-            PlaySound("C11_Win.mp3", 0.6f);
-            break;
-        case 12:
-            PlaySound("C12_Win.mp3", 0.37f);
-            break;
-        case 14:
-            PlaySound("C14_Win1.mp3", 0.05f);
-            PlaySound("C14_Win2.mp3", 0.45f);
-            break;
-        case 15:
-            PlaySound("C15_Win.mp3", 0.01f);
-            break;
-        default:
-            break;
+        const char* file = row.file ? row.file : own.c_str();
+        if (row.delay > 0.0f) {
+            PlaySound(file, row.delay);
+        } else {
+            PlaySound(file);
         }
-        break;
-    case 9:
-        if (character == 0 || character == 1 || character == 4 || character == 5 || character == 6) {
-            PlaySound(cv);
-        }
-        break;
-    default:
-        break;
     }
 }

@@ -140,6 +140,10 @@ public:
     void ArcadeBossBoom();
     void LazyResume(bool flag);
     void LazyResumeAction();
+    // Releases a network serve once both sides have said they are ready.
+    void CheckMultiReady();
+    // Tells the keyboard and gamepad where the controls stand now.
+    void PublishControls();
 
     // The frame.
     void UpdateStage();
@@ -316,6 +320,8 @@ private:
     gx::GXSprite* HiddenSprite(const char* file, int z);
     gx::GXSprite* ButtonSprite(const char* file, GLubyte opacity);
     void WarmUpArmatures();
+    // Pauses or resumes the node's subtree, the overlays over the match excepted.
+    void PauseResumeTree(gx::GXNode* node, bool resume);
     void WalkMonster(KZMonster* fighter, float dt);
     void UpdateMusicVolume();
     int SlotOf(const KZMonster* fighter) const;

@@ -14,6 +14,7 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/sprite_nodes/GXSpriteBatchNode.h"
+#include "engine/textures/GXTexture2D.h"
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
@@ -127,10 +128,15 @@ void KZPlayLayer::CreateCustomEffect(gx::GXArray* pool, int index)
     if (kind.anchored) {
         sprite->setAnchorPoint(kind.anchor);
     }
-    if (kind.parent == Parent::EffectNode && animation->m_pBatchNode) {
-        animation->m_pBatchNode->addChild(sprite);
+    gx::GXSpriteBatchNode* effectNode = animation->m_pBatchNode;
+    // The effect node draws one sheet; a frame from another sheet stands on
+    // the layer where the effect node stands.
+    const bool sameSheet = effectNode && effectNode->getTexture() && sprite->getTexture() &&
+                           effectNode->getTexture()->getName() == sprite->getTexture()->getName();
+    if (kind.parent == Parent::EffectNode && sameSheet) {
+        effectNode->addChild(sprite);
     } else {
-        addChild(sprite, kind.z);
+        addChild(sprite, kind.parent == Parent::EffectNode ? 11 : kind.z);
     }
     pool->addObject(sprite);
 }

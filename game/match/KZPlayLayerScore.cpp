@@ -1,17 +1,252 @@
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/GXDirector.h"
+#include "engine/GXScheduler.h"
+#include "engine/actions/GXActionInstant.h"
+#include "engine/actions/GXDelayTime.h"
+#include "engine/actions/GXSequence.h"
+#include "engine/actions/GXTintTo.h"
+#include "engine/label_nodes/GXLabelAtlas.h"
+#include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/misc_nodes/GXRenderTexture.h"
+#include "engine/platform/GXCommon.h"
+#include "engine/sprite_nodes/GXSprite.h"
+#include "engine/support/GXRandom.h"
+#include "game/fighters/KZMonster.h"
+#include "game/match/KZMatchStats.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/match/Ready.h"
+#include "game/shell/KZGameInfo.h"
+#include "game/shell/KZUserInfo.h"
 
-// The clock and the points. For now the clock stands and no point is given.
+using namespace gx;
 
-void KZPlayLayer::UpdateClock(float) {}
+// The match clock, the point decision, the end of a rally and the score board.
 
-void KZPlayLayer::CheckScore(bool) {}
+namespace {
 
-void KZPlayLayer::EndRally() {}
+const int kModeSurvival = 1;
+const int kModePractice = 3;
+const int kDotTag = 10191;
+const int kRallyEndEffect = 14;
 
-void KZPlayLayer::UpdateScoreLabels() {}
+GXScheduler* scheduler()
+{
+    return GXDirector::sharedDirector()->getScheduler();
+}
 
+}  // namespace
+
+void KZPlayLayer::UpdateClock(float dt)
+{
+    if (gameInfo->m_fRemainTime == 0 || finished) {
+        return;
+    }
+    // A call with exactly 90 comes from the peer's end or sudden-death packet.
+    const bool forced = dt == 90.0f;
+    const int mode = gameInfo->m_nGameMode;
+    if (!suddenDeath && !soloPractice && gameInfo->m_nSubMode != 0 && mode != kModeSurvival) {
+        const float before = gameInfo->m_fRemainTime;
+        gameInfo->UpdateRemainTime(dt);
+        if (before > 9 && gameInfo->m_fRemainTime <= 9) {
+            PlaySound("PUS_EndSignal.mp3");
+        }
+        char text[16];
+        std::snprintf(text, sizeof text, "%.0f", gameInfo->m_fRemainTime);
+        clockLabel->setString(text);
+    }
+    const int* scores = gameInfo->m_nScore;
+    if (mode == kModePractice && gameInfo->m_nSubMode == 0) {
+        if (scores[0] >= 15 || scores[1] >= 15) {
+            finished = true;
+            FinishGame();
+            return;
+        }
+    }
+    if (mode == kModeSurvival) {
+        if (std::abs(scores[0] - scores[1]) >= 2) {
+            finished = true;
+            FinishGame();
+            return;
+        }
+    }
+    const bool host = gameInfo->m_nPosition == 1;
+    if (gameInfo->m_fRemainTime == 0 && (host || forced)) {
+        if (scores[0] != scores[1]) {
+            finished = true;
+            // A guest leaves the end to the host's packet.
+            if (host || gameInfo->m_nNetworkGame == 0) {
+                FinishGame();
+            }
+            return;
+        }
+        if (!suddenDeath) {
+            suddenDeath = true;
+            if (ready) {
+                ready->ShowSuddenDeath();
+            }
+            if (host && gameInfo->m_nNetworkGame != 0) {
+                SendNetworkData(45);
+            }
+        }
+    }
+    if ((suddenDeath || soloPractice) && clockLabel->getRotation() != 90) {
+        clockLabel->setString("8");
+        clockLabel->setScaleX(1.5f);
+        clockLabel->setScaleY(1.0f);
+        clockLabel->setRotation(90);
+    }
+}
+
+void KZPlayLayer::CheckScore(bool authoritative)
+{
+    for (int slot = 0; slot < 2; ++slot) {
+        KZMonster* fighter = monsters[slot];
+        if (!fighter || (slot == 1 && soloPractice)) {
+            break;
+        }
+        if ((fighter->specialState == 2 || fighter->specialState == 3) && ballInPlay == 0) {
+            gxLog("SPSCHECK Check Score %d kzeSPPStarted", slot);
+            return;
+        }
+    }
+    if (soloPractice) {
+        return;
+    }
+    const bool network = gameInfo->m_nNetworkGame != 0;
+    if (pointDecided && !authoritative) {
+        gxLog("SCORE RETURNED 0");
+        return;
+    }
+    if (finished && !network) {
+        gxLog("SCORE RETURNED 1");
+        return;
+    }
+    KZMonster* own = GetMonster(0);
+    KZMonster* other = GetMonster(1);
+    if (!other) {
+        other = GetMonster(2);
+    }
+    const bool ballRight = ballBody->GetPosition().x * 32.0f > gameInfo->m_obWinCenter.x;
+    ballLandedRight = ballRight;
+    const bool ownLeft = gameInfo->m_nPosition == 1;
+    int* scores = gameInfo->m_nScore;
+    if (ownLeft == ballRight) {
+        if (network && !authoritative) {
+            gxLog(ballRight ? "SCORE RETURNED 1" : "SCORE RETURNED 2");
+            if (ballInPlay == 1) {
+                ++networkStartCounter;
+            }
+            return;
+        }
+        const bool level = scores[0] == scores[1];
+        if (gameInfo->m_fRemainTime <= 7 && level && !suddenDeath) {
+            ++g_matchStats[2];
+        }
+        if (gameInfo->m_fRemainTime == 0 && level && suddenDeath) {
+            g_matchStats[2] = 0;
+            ++g_matchStats[3];
+        }
+        ++scores[0];
+        if (other) {
+            other->UpdateBoost(25);
+        }
+        ++g_matchStats[0];
+    } else {
+        ++scores[1];
+        if (own) {
+            own->UpdateBoost(25);
+        }
+        ++g_matchStats[1];
+        SendNetworkData(32);
+    }
+    PlaySound("CS_Score.mp3");
+    EndRally();
+    if (gxRandomInt() % 5 == 0) {
+        CaptureScreenshot();
+    }
+}
+
+void KZPlayLayer::EndRally()
+{
+    if (gameInfo->m_bRallyOver) {
+        return;
+    }
+    gameInfo->m_bRallyOver = true;
+    if (!pauseShown && !IsTutorialPlay()) {
+        scheduler()->setTimeScale(0.2f);
+        if (KZMonster* own = GetMonster(0)) {
+            ShowMonsterEffect(own, kRallyEndEffect);
+        }
+    }
+    UpdateScoreLabels();
+    ballSprite->runAction(GXTintTo::create(0.2f, static_cast<GLubyte>(gxRandomInt() % 255),
+                                           static_cast<GLubyte>(gxRandomInt() % 255),
+                                           static_cast<GLubyte>(gxRandomInt() % 255)));
+    pointDecided = true;
+    if (GXNode* dot = getChildByTag(kDotTag)) {
+        dot->setPosition(ballSprite->getPosition());
+    } else if (GXSprite* newDot = GXSprite::create("Dot.png")) {
+        newDot->setVisible(false);
+        newDot->setPosition(ballSprite->getPosition());
+        newDot->setScale(2.0f);
+        addChild(newDot, 20, kDotTag);
+    }
+    const bool guest = gameInfo->m_nNetworkGame != 0 && gameInfo->m_nPosition != 1;
+    if (suddenDeath || soloPractice) {
+        finished = true;
+        if (!IsTutorialPlay()) {
+            setTouchEnabled(false);
+            if (!guest) {
+                FinishGame();
+            }
+        }
+        return;
+    }
+    if (!guest && !finished && !IsTutorialPlay()) {
+        scheduleOnce(static_cast<GXScheduleSelector>(&KZPlayLayer::StartMatch), 0.5f);
+        SendNetworkData(47);
+    }
+}
+
+void KZPlayLayer::UpdateScoreLabels()
+{
+    for (int slot = 0; slot < 2; ++slot) {
+        KZMonster* fighter = monsters[slot];
+        if (!fighter) {
+            break;
+        }
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", gameInfo->m_nScore[fighter->side == 0 ? 0 : 1]);
+        if (scoreLabels[slot]) {
+            scoreLabels[slot]->setString(text);
+        }
+    }
+}
+
+void KZPlayLayer::CaptureScreenshot()
+{
+    if (!userInfo || userInfo->m_nRecording != 1 || gameInfo->m_nNetworkGame != 0 || IsTutorialPlay() ||
+        gameInfo->m_pMatchShot) {
+        return;
+    }
+    GXDirector* director = GXDirector::sharedDirector();
+    const GXSize size = director->getWinSize();
+    GXRenderTexture* texture = GXRenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    GXScene* scene = director->getRunningScene();
+    if (!texture || !scene) {
+        return;
+    }
+    texture->begin();
+    scene->drawSubtree();
+    texture->end();
+    gameInfo->m_pMatchShot = GXSprite::createWithTexture(texture->getSprite()->getTexture());
+    gameInfo->m_pMatchShot->retain();
+}
+
+// The practice courses' points come with the courses and their objects.
 void KZPlayLayer::ScorePracticePoint(bool, KZMonster*) {}
 
 void KZPlayLayer::ShowPracticeScore() {}
-
-void KZPlayLayer::CaptureScreenshot() {}

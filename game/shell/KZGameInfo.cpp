@@ -113,7 +113,7 @@ void KZGameInfo::ResetGameInformation(bool full)
     m_bGoShown = false;
     m_bSkillTime = false;
     m_nVersionError = 0;
-    GX_SAFE_RELEASE(m_pMatchShot);
+    GX_SAFE_RELEASE_NULL(m_pMatchShot);
     ResetScore();
     if (full) {
         m_bRandomCharacter = false;

@@ -9,11 +9,10 @@
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXGeometryStrings.h"
 #include "engine/foundation/GXString.h"
-#include "engine/platform/GXImage.h"
 #include "extensions/studio/Armature/GXBone.h"
 #include "extensions/studio/Armature/GXDatas.h"
 #include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
-#include "tests/harness/GXTestImageFile.h"
+#include "tests/resources/BundlePicture.h"
 #include "tests/resources/CharacterBundle.h"
 
 namespace gx::test {
@@ -37,17 +36,16 @@ using Colour = std::vector<int>;
 
 // Colours counted to the nearest step of 16, so that the edges' blends fall
 // in with the flat colour they belong to.
-Colour bucket(const unsigned char* p)
+Colour bucket(const std::vector<int>& rgb)
 {
-    return {p[0] / 16, p[1] / 16, p[2] / 16};
+    return {rgb[0] / 16, rgb[1] / 16, rgb[2] / 16};
 }
 
 Colour bucket(const char* hex)
 {
     const long value = std::strtol(hex + 1, nullptr, 16);
-    const unsigned char rgb[3] = {static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 8),
-                                  static_cast<unsigned char>(value)};
-    return bucket(rgb);
+    return bucket(
+        {static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xff), static_cast<int>(value & 0xff)});
 }
 
 bool isOutline(const Colour& colour)
@@ -55,21 +53,10 @@ bool isOutline(const Colour& colour)
     return colour == Colour{kOutline[0] / 16, kOutline[1] / 16, kOutline[2] / 16};
 }
 
-// A decoded picture of the bundle, released on scope exit.
-class Picture {
+// A picture of the bundle and its colours.
+class Picture : public BundlePicture {
 public:
-    explicit Picture(const std::string& name) : m_pImage(gxTestLoadImageFile(resourcePath(name))) {}
-    ~Picture()
-    {
-        if (m_pImage) {
-            m_pImage->release();
-        }
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    bool loaded() const { return m_pImage && m_pImage->hasAlpha(); }
-    const unsigned char* at(int x, int y) const { return m_pImage->getData() + (y * m_pImage->getWidth() + x) * 4; }
+    using BundlePicture::BundlePicture;
     // The share of each colour among the clearly shown pixels of a rectangle.
     std::map<Colour, double> colours(const GXRect& rect) const
     {
@@ -77,9 +64,10 @@ public:
         int shown = 0;
         for (int y = static_cast<int>(rect.getMinY()); y < static_cast<int>(rect.getMaxY()); ++y) {
             for (int x = static_cast<int>(rect.getMinX()); x < static_cast<int>(rect.getMaxX()); ++x) {
-                if (at(x, y)[3] > 200) {
+                const std::vector<int> pixel = at(x, y);
+                if (pixel[3] > 200) {
                     ++shown;
-                    shares[bucket(at(x, y))] += 1;
+                    shares[bucket(pixel)] += 1;
                 }
             }
         }
@@ -88,10 +76,7 @@ public:
         }
         return shares;
     }
-    GXRect whole() const { return GXRect(0, 0, m_pImage->getWidth(), m_pImage->getHeight()); }
-
-private:
-    GXImage* m_pImage;
+    GXRect whole() const { return GXRect(0, 0, width(), height()); }
 };
 
 // The most common colour of a picture but its outline.

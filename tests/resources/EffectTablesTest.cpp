@@ -274,7 +274,8 @@ std::set<std::string> animatedFrames(const std::string& file)
 
 // A sprite made from a frame shows it until its animation starts, so the
 // animation opens on that very frame and nothing jumps; and the frames that
-// sprites show still (the stage's glint) are no frame of any animation.
+// sprites show still (the robot's lamps, the night creature's pieces, the
+// stage's glint) are no frame of any animation.
 TEST_F(EffectTablesTest, SpritesOpenTheirAnimationsOnTheirOwnFrame)
 {
     const struct {
@@ -289,6 +290,19 @@ TEST_F(EffectTablesTest, SpritesOpenTheirAnimationsOnTheirOwnFrame)
         {"StageAnib.plist", "prac_1_0_8", "BGEb-Connect"},
         {"StageAnib.plist", "prac_1_0_15", "BGEb-Idle"},
         {"StageAnib.plist", "prac_1_0_20", "BGEb-Rot0"},
+        {"CharSpecific7.plist", "light_ef_19", "CE7-Laser"},
+        {"CharSpecific7.plist", "light_ef2_70", "CE7-WingParticle"},
+        {"CharSpecific8.plist", "dark_ef_10", "CE8-EyeWait"},
+        {"CharSpecific8.plist", "dark_ef_15", "CE8-EyeBurst2"},
+        {"CharSpecificv.plist", "mk12_ef_1", "CEv-Initial"},
+        {"CharSpecificv.plist", "mk12_ef_24", "CEv-LaserWait"},
+        {"CharSpecificv.plist", "mk12_ef_28", "CEv-LaserBody"},
+        {"CharSpecificv.plist", "mk12_ef_30", "CEv-LaserHead"},
+        {"CharSpecificv.plist", "mk12_ef_50", "CEv-LLaserReady"},
+        {"CharSpecificv.plist", "mk12_ef_60", "CEv-LLaserFire"},
+        {"CharSpecificv.plist", "mk12_ef_70", "CEv-LLaserMain"},
+        {"CharSpecificv.plist", "mk12_ef_80", "CEv-LLaserBody"},
+        {"CharSpecificv.plist", "mk12_ef_90", "CEv-LLaserFade"},
     };
     for (const auto& c : starts) {
         SCOPED_TRACE(std::string(c.file) + " " + c.frame);
@@ -307,6 +321,8 @@ TEST_F(EffectTablesTest, SpritesOpenTheirAnimationsOnTheirOwnFrame)
         const char* file;
         const char* frames;
     } stills[] = {
+        {"CharSpecificv.plist", "mk12_ef_110 mk12_ef_111 mk12_ef_120 mk12_ef_121 mk12_ef_130 mk12_ef_131"},
+        {"CharSpecific8.plist", "dark_ef_0 dark_ef_1 dark_ef_2 dark_ef_3 dark_ef_4 dark_ef_5 dark_ef_21"},
         {"StageAni3.plist", "bg_3_a2_0"},
     };
     for (const auto& c : stills) {
@@ -318,8 +334,8 @@ TEST_F(EffectTablesTest, SpritesOpenTheirAnimationsOnTheirOwnFrame)
 }
 
 // Frames drawn for how they are shown: the practice target's front views
-// are as big as its body, about 66 by 146; the beam that is stretched
-// upward stands upright.
+// are as big as its body, about 66 by 146; the beams that are stretched
+// upward stand upright; the robot's lamp and its glows are small.
 TEST_F(EffectTablesTest, FramesAreShapedForHowTheyAreShown)
 {
     const struct {
@@ -329,6 +345,9 @@ TEST_F(EffectTablesTest, FramesAreShapedForHowTheyAreShown)
     } cases[] = {
         {"StageAnib.plist", "prac_1_0_20 prac_1_0_24 prac_1_0_28", 56, 70, 134, 150},
         {"StageAnib.plist", "prac_1_0_8 prac_1_0_11 prac_1_0_14", 4, 40, 100, 130},
+        {"CharSpecific7.plist", "light_ef_19 light_ef_20 light_ef_21 light_ef_22 light_ef_71", 4, 40, 100, 130},
+        {"CharSpecificv.plist", "mk12_ef_110 mk12_ef_111 mk12_ef_120 mk12_ef_121 mk12_ef_130 mk12_ef_131", 4, 32, 4,
+         32},
     };
     for (const auto& c : cases) {
         load({c.file, true});

@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/GXImage.h"
-#include "tests/harness/GXResources.h"
-#include "tests/harness/GXTestImageFile.h"
+#include "tests/resources/BundlePicture.h"
 
 namespace gx::test {
 namespace {
@@ -80,29 +78,10 @@ std::vector<std::string> menuImageNames()
     return names;
 }
 
-// A decoded picture of the bundle, released on scope exit.
-class Picture {
+// A picture of the bundle and how much of it shows.
+class Picture : public BundlePicture {
 public:
-    explicit Picture(const std::string& name) : m_pImage(gxTestLoadImageFile(resourcePath(name))) {}
-    ~Picture()
-    {
-        if (m_pImage) {
-            m_pImage->release();
-        }
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    bool loaded() const { return m_pImage && m_pImage->getWidth() > 0 && m_pImage->getHeight() > 0; }
-    unsigned int width() const { return m_pImage->getWidth(); }
-    unsigned int height() const { return m_pImage->getHeight(); }
-    // Red, green, blue and alpha at a point; opaque pictures read alpha 255.
-    std::vector<int> at(unsigned int x, unsigned int y) const
-    {
-        const int channels = m_pImage->hasAlpha() ? 4 : 3;
-        const unsigned char* p = m_pImage->getData() + (static_cast<size_t>(y) * width() + x) * channels;
-        return {p[0], p[1], p[2], channels == 4 ? p[3] : 255};
-    }
+    using BundlePicture::BundlePicture;
     // The share of pixels that show clearly.
     double coverage() const
     {
@@ -114,9 +93,6 @@ public:
         }
         return static_cast<double>(shown) / (static_cast<double>(width()) * height());
     }
-
-private:
-    GXImage* m_pImage;
 };
 
 TEST(MenuImagesTest, EveryMenuPictureTheGameLoadsIsInTheBundle)

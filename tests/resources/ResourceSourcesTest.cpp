@@ -243,6 +243,62 @@ TEST(ResourceSourcesTest, ACharacterSourceIsCheckedForItsSetsAndContour)
     }
 }
 
+// The rig's equipment on small sources: a character with five sets gets a
+// part bone listing a frame per item level, each in the sheet; one that keeps
+// its own displays gets none; a part hung on a bone that shows nothing, or a
+// character the icons have no colours for, stops the generator saying so.
+TEST(ResourceSourcesTest, EquipmentIsDrawnForEveryItemLevelOfADressedCharacter)
+{
+    const std::string set = R"({"outfit": "#ff0000"})";
+    const std::string five = "[" + set + "," + set + "," + set + "," + set + "," + set + "]";
+    const struct {
+        const char* what;
+        std::string letter, sets, parent, error;
+        bool dressed;
+    } cases[] = {
+        {"five sets", "4", five, "bd0_0", "", true},
+        {"one set", "4", "[" + set + "]", "bd0_0", "", false},
+        {"a part on the root", "4", five, "0rt", "rig.json: the part bone 4acbd0_1 hangs on 40rt, which shows no part",
+         false},
+        {"a letter without element colours", "X", five, "bd0_0", "no element colours for the character 'X'", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GXTempDir dir;
+        dir.write("art/badges.svg",
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
+            width="200" height="200"><defs><symbol id="part-1" overflow="visible"><rect x="-20" y="-20" width="40"
+            height="40"/></symbol></defs></svg>)");
+        dir.write("art/characters/rig.json", R"({"bones": [{"name": "0rt"}, {"name": "bd0_0", "parent": "0rt"}],
+            "equipment": {"bones": [{"name": "acbd0_1", "parent": ")" +
+                                                 c.parent +
+                                                 R"(", "z": 2, "symbol": "part-1", "at": [0, -5], "width": 8}]},
+            "movements": {"Idle": {"duration": 10, "bones": {}}}})");
+        dir.write("art/characters/charX.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
+            <g id="body"><rect class="outfit" x="2" y="2" width="10" height="10" fill="#00f"/></g></svg>)");
+        dir.write("art/characters/charX.json", R"({"letter": ")" + c.letter +
+                                                   R"(", "art": "charX.svg", "ground": [7, 12],
+            "bones": {"bd0_0": {"part": "body", "joint": [7, 12]}}, "contourBone": "bd0_0",
+            "contour": [[2, 2], [12, 2], [12, 12], [2, 12]], "sets": )" +
+                                                   c.sets + "}");
+        const std::string error = errorOf(
+            [&] { resources::writeCharacterArmatures(resources::Output(dir.file("bundle")), dir.file("art")); });
+        if (!c.error.empty()) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_EQ(error, "");
+        const std::string sheet = readFile(dir.file("bundle/Char" + c.letter + "_00.plist"));
+        const std::string armature = readFile(dir.file("bundle/Char" + c.letter + "_0.ExportJson"));
+        EXPECT_EQ(armature.find("\"" + c.letter + "acbd0_1\"") != std::string::npos, c.dressed);
+        for (int level = 0; level < 6; ++level) {
+            const std::string frame = c.letter + "acbd" + std::to_string(level) + "_1.png";
+            EXPECT_EQ(sheet.find(frame) != std::string::npos, c.dressed) << frame;
+            EXPECT_EQ(armature.find("\"" + frame + "\"") != std::string::npos, c.dressed) << frame;
+        }
+    }
+}
+
 TEST(ResourceSourcesTest, ASetLevelReplacesTheDigitBeforeEachUnderscore)
 {
     EXPECT_EQ(resources::setLevelFrameName("0bd0_0.png", 3), "0bd3_0.png");

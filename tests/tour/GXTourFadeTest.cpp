@@ -397,7 +397,7 @@ TEST_F(GXTourFadeTest, TheGameArtSceneShowsTheKnightOnTheStageWithTheKit)
     EXPECT_TRUE(pixelNear(945, 500, kGameArtStrip));
     EXPECT_TRUE(pixelNear(700, 100, {251, 213, 140}, 4)) << "the court";
     EXPECT_TRUE(pixelNear(400, 450, {134, 216, 255}, 6)) << "the sky";
-    EXPECT_TRUE(pixelNear(250, 215, {255, 211, 77}, 20)) << "the knight's belt, left of the net";
+    EXPECT_TRUE(pixelNear(250, 215, {154, 168, 188}, 20)) << "the knight's armour, left of the net";
     EXPECT_TRUE(pixelNear(480, 300, {254, 201, 216}, 30)) << "the net in the middle";
     EXPECT_TRUE(pixelNear(670, 300, {71, 93, 70}, 8)) << "the meadow dimmed by the dim sheet";
 

@@ -308,8 +308,9 @@ void addPartFrames(SheetPacker& sheet, std::vector<Json>& textures, const std::s
     }
 }
 
+// badges is art/badges.svg, read by the first character that wears equipment.
 void writeCharacter(const Output& out, const std::string& characterPath, const rapidjson::Value& rig,
-                    const Reader& rigReader, const std::string& badges)
+                    const Reader& rigReader, const std::string& artDir, std::string& badges)
 {
     const rapidjson::Document source = readJson(characterPath);
     const Reader reader(characterPath);
@@ -348,8 +349,8 @@ void writeCharacter(const Output& out, const std::string& characterPath, const r
     if (!sets.IsArray() || (sets.Size() != kSetLevels && sets.Size() != 1)) {
         throw reader.fail("\"sets\" holds one colour set for each of the five set levels, or one alone");
     }
-    // A character that wears sets wears equipment too.
-    const int partsLevels = sets.Size() == kSetLevels ? kPartsLevels : 0;
+    // A character that wears sets wears the rig's equipment too.
+    const int partsLevels = sets.Size() == kSetLevels && rig.HasMember("equipment") ? kPartsLevels : 0;
     std::map<std::string, PartBone> parts;
     if (partsLevels > 0) {
         readPartBones(rigReader, rig, letter, bones, joints, parts);
@@ -387,6 +388,9 @@ void writeCharacter(const Output& out, const std::string& characterPath, const r
         }
     }
     if (partsLevels > 0) {
+        if (badges.empty()) {
+            badges = readBadgeArt(artDir);
+        }
         addPartFrames(sheet, textures, badges, bones, joints, parts, scale);
     }
     sheet.write(out, stem + "0");
@@ -455,7 +459,7 @@ void writeCharacterArmatures(const Output& out, const std::string& artDir)
     const std::string rigPath = folder + "/rig.json";
     const rapidjson::Document rig = readJson(rigPath);
     const Reader rigReader(rigPath);
-    const std::string badges = readBadgeArt(artDir);
+    std::string badges;
     std::vector<std::string> sources;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
@@ -466,7 +470,7 @@ void writeCharacterArmatures(const Output& out, const std::string& artDir)
     // The folder's order differs from machine to machine; the bundle must not.
     std::sort(sources.begin(), sources.end());
     for (const std::string& source : sources) {
-        writeCharacter(out, source, rig, rigReader, badges);
+        writeCharacter(out, source, rig, rigReader, artDir, badges);
     }
 }
 

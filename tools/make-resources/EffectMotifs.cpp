@@ -367,6 +367,63 @@ void drawEye(Frame& f)
     f.brush.disc(f.cx + f.r * 0.1, f.cy - f.r * 0.06, f.r * 0.05 * open + 0.5, f.palette.core);
 }
 
+// The night creature is built of six pieces, each its own frame, numbered
+// as the creature takes them: 0 back spike, 1 body, 2 hanging rag, 3 arm,
+// 4 claw, 5 head (its eye is a sprite of its own).
+void drawCreature(Frame& f)
+{
+    const Colour& deep = f.palette.deep;
+    const Colour& main = f.palette.main;
+    const double w = f.width, h = f.height;
+    switch (f.seed % 6) {
+    case 0:
+        f.brush.polygon({{w * 0.95, h * 0.95}, {w * 0.05, h * 0.05}, {w * 0.6, h * 0.55}}, deep, 1.5);
+        f.brush.polygon({{w * 0.95, h * 0.95}, {w * 0.2, h * 0.3}, {w * 0.45, h * 0.7}}, main, 1.5);
+        f.brush.polygon({{w * 0.9, h * 0.95}, {w * 0.35, h * 0.1}, {w * 0.8, h * 0.6}}, deep, 1.5);
+        break;
+    case 1:
+        f.brush.ellipse(f.cx, h * 0.5, w * 0.47, h * 0.46, 0, deep, 2);
+        f.brush.ellipse(f.cx, h * 0.45, w * 0.38, h * 0.36, 0, main, 3);
+        f.brush.ellipse(f.cx - w * 0.12, h * 0.3, w * 0.12, h * 0.08, -0.4, faded(f.palette.core, 0.5), 3);
+        break;
+    case 2:
+        f.brush.polygon({{w * 0.1, 3}, {w * 0.9, 3}, {w * 0.62, h * 0.7}, {f.cx, h - 3}, {w * 0.38, h * 0.7}}, deep,
+                        1.5);
+        f.brush.polygon({{w * 0.25, 5}, {w * 0.75, 5}, {f.cx, h * 0.8}}, main, 1.5);
+        break;
+    case 3:
+        f.brush.stroke({w * 0.78, h * 0.35}, {w * 0.2, h * 0.7}, h * 0.3, h * 0.2, deep, 1.5);
+        f.brush.stroke({w * 0.76, h * 0.33}, {w * 0.24, h * 0.66}, h * 0.2, h * 0.12, main, 2);
+        break;
+    case 4:
+        for (int k = 0; k < 3; ++k) {
+            const double angle = M_PI * (0.55 + 0.2 * k);
+            const Point tip = around(w * 0.6, h * 0.4, w * 0.55, angle);
+            f.brush.stroke({w * 0.6, h * 0.4}, tip, w * 0.12, 1.5, deep, 1.5);
+        }
+        f.brush.disc(w * 0.62, h * 0.38, w * 0.3, deep, 1.5);
+        f.brush.disc(w * 0.6, h * 0.36, w * 0.2, main, 2);
+        break;
+    default:
+        f.brush.polygon({{w * 0.2, h * 0.4}, {w * 0.08, 3}, {w * 0.38, h * 0.25}}, deep, 1.5);
+        f.brush.polygon({{w * 0.8, h * 0.4}, {w * 0.92, 3}, {w * 0.62, h * 0.25}}, deep, 1.5);
+        f.brush.ellipse(f.cx, h * 0.58, w * 0.42, h * 0.4, 0, deep, 2);
+        f.brush.ellipse(f.cx, h * 0.55, w * 0.34, h * 0.32, 0, main, 3);
+        f.brush.ellipse(f.cx, h * 0.62, w * 0.2, h * 0.16, 0, deep, 3);
+        break;
+    }
+}
+
+// A bulb on a cap, standing on its base at the bottom of the frame.
+void drawLamp(Frame& f)
+{
+    const double w = f.width, h = f.height;
+    f.brush.polygon({{w * 0.2, h - 2}, {w * 0.8, h - 2}, {w * 0.7, h * 0.62}, {w * 0.3, h * 0.62}}, f.palette.deep,
+                    1.2);
+    f.brush.disc(f.cx, h * 0.45, w * 0.36, f.palette.main, 1.5);
+    f.brush.disc(f.cx - w * 0.1, h * 0.38, w * 0.14, f.palette.core, 1.5);
+}
+
 void drawArrow(Frame& f)
 {
     const double bob = f.width * 0.06 * std::sin(kTau * f.t);
@@ -677,6 +734,12 @@ Bitmap paintMotif(Motif motif, const Palette& palette, unsigned int width, unsig
         break;
     case Motif::Eye:
         drawEye(f);
+        break;
+    case Motif::Creature:
+        drawCreature(f);
+        break;
+    case Motif::Lamp:
+        drawLamp(f);
         break;
     case Motif::Arrow:
         drawArrow(f);

@@ -37,6 +37,9 @@ enum class Motif {
     Wing,       // a fan of feathers that opens
     Orb,        // a shining ball with a spark going round
     Eye,        // the big creature with its blinking eye
+    Creature,   // a piece of the night creature, by frame: back spike,
+                // body, hanging rag, arm, claw, head
+    Lamp,       // a small lamp, drawn white for a tint to colour
     Arrow,      // a marker pointing right
     Wave,       // a liquid surface that rolls
     Tornado,    // a spinning funnel

@@ -16,6 +16,8 @@ inline const Palette kStone = {{244, 240, 232, 255}, {184, 170, 152, 255}, {110,
 inline const Palette kLight = {{255, 255, 255, 255}, {255, 232, 128, 255}, {255, 184, 48, 255}};
 inline const Palette kDark = {{240, 216, 255, 255}, {154, 90, 216, 255}, {74, 42, 122, 255}};
 inline const Palette kMachine = {{240, 251, 255, 255}, {112, 224, 255, 255}, {58, 112, 176, 255}};
+// Lights the game tints: white and greys, so the tint shows its own colour.
+inline const Palette kTintable = {{255, 255, 255, 255}, {236, 236, 236, 255}, {150, 150, 160, 255}};
 inline const Palette kMagicFire = {{255, 240, 255, 255}, {255, 112, 200, 255}, {176, 58, 216, 255}};
 inline const Palette kDarkWind = {{232, 255, 240, 255}, {96, 192, 160, 255}, {64, 58, 112, 255}};
 inline const Palette kLightStone = {{255, 251, 232, 255}, {240, 216, 144, 255}, {168, 152, 112, 255}};

@@ -41,7 +41,7 @@ const Effect kEffects[] = {
     {"CommonEffects", "ce_ms", 0, 6}, {"CommonEffects", "cea", 0, 6},   {"CEF_0", "metal_ef", 10, 6},
     {"CEF_1", "wind_ef", 10, 6},      {"CEF_2", "wood_ef", 30, 10},     {"CEF_3", "water_ef", 30, 6},
     {"CEF_4", "fire_ef", 1, 6},       {"CEF_5", "et_ef", 7, 6},         {"CEF_6", "ston_ef", 17, 6},
-    {"CEF_7", "light_ef2", 20, 5},    {"CEF_8", "dark_ef", 0, 6},       {"CEF_v", "mk12_ef", 80, 6},
+    {"CEF_7", "light_ef2", 20, 5},    {"CEF_8", "dark_ef", 10, 5},      {"CEF_v", "mk12_ef", 50, 6},
     {"CEF_A", "mfire_ef", 1, 6},      {"CEF_B", "ef_winddark", 160, 6}, {"CEF_C", "ef_lightston", 50, 6},
     {"CEF_D", "ef_etwater", 180, 4},  {"CEF_E", "wdw_ef", 0, 6},        {"CEF_F", "ef_darkboss", 0, 6},
 };

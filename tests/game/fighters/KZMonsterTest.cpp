@@ -420,3 +420,56 @@ TEST_F(FighterTest, ABodyWithoutFixturesIsGivenUpAfterTwoRetries)
     EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "BODY CREATE FAILURE"), 3);
     EXPECT_EQ(world()->GetBodyCount(), 0);
 }
+
+TEST_F(FighterTest, HalvesMarksAndSkinsOfEachSide)
+{
+    KZMonster* own = makeFighter(0, 0, true);
+    KZMonster* computer = makeFighter(2, 3, false);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(computer, nullptr);
+    EXPECT_TRUE(own->IsInMyArea(0.0f));
+    EXPECT_TRUE(own->IsInMyArea(480.0f));
+    EXPECT_FALSE(own->IsInMyArea(480.5f));
+    EXPECT_TRUE(computer->IsInMyArea(480.0f));
+    EXPECT_TRUE(computer->IsInMyArea(960.0f));
+    EXPECT_FLOAT_EQ(own->homeX, 240.0f);
+    EXPECT_FLOAT_EQ(computer->homeX, 720.0f);
+
+    own->UpdateMyMark(1.0f, 30.0f);
+    EXPECT_EQ(own->marker->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(own->marker->getRotation(), 30.0f);
+    EXPECT_TRUE(own->marker->isFlipX() == false && own->marker->getAnchorPoint().x < 0);
+    own->HideMyMark(false);
+    EXPECT_EQ(own->marker->getOpacity(), 0);
+    computer->UpdateMyMark(1.0f, 30.0f);
+    computer->HideMyMark(true);
+    EXPECT_EQ(computer->marker, nullptr);
+
+    const gx::GXPoint head = own->GetHeadSkinPos();
+    EXPECT_GT(head.y, own->GetHandSkinPos().y - 1.0f) << "the head stands above the hand";
+    gx::test::GXLogCapture log;
+    own->headSkin = nullptr;
+    own->GetHeadSkinPos();
+    EXPECT_TRUE(log.contains("HEAD SKIN IS NULL"));
+}
+
+// The snowman's body: a static sensor of its seven vertices; a polygon Box2D
+// cannot hold is refused with a line.
+TEST_F(FighterTest, SensorBodiesAreStaticSensors)
+{
+    KZMonster* fighter = makeFighter(0, 0, true);
+    ASSERT_NE(fighter, nullptr);
+    const b2Vec2 snowman[] = {{1.234375f, -2.14375f}, {2.096875f, -0.090625f}, {1.3f, 1.75625f},
+                              {-0.021875f, 2.20625f}, {-1.271875f, 1.596875f}, {-2.05f, 0.134375f},
+                              {-1.078125f, -2.16875f}};
+    b2Body* body = fighter->MakeSensorBody(snowman, 7);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetType(), b2_staticBody);
+    EXPECT_TRUE(body->GetFixtureList()->IsSensor());
+    EXPECT_FLOAT_EQ(body->GetFixtureList()->GetDensity(), 3.0f);
+    world()->DestroyBody(body);
+    gx::test::GXLogCapture log;
+    EXPECT_EQ(fighter->MakeSensorBody(snowman, 2), nullptr);
+    EXPECT_EQ(fighter->MakeSensorBody(snowman, 9), nullptr);
+    EXPECT_TRUE(log.contains("KZMonster: no sensor body of 9 vertices"));
+}

@@ -203,3 +203,19 @@ TEST_F(KZContactTest, SkillRequestsNamingNoSkillObjectAreLoggedAndIgnored)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KZContactTest, AskingThePeerForASpecialMarksTheRequestAskedOnlyInANetworkGame)
+{
+    KZPlayLayer* match = startMatch();
+    ASSERT_NE(match, nullptr);
+    match->SendNetworkData(23);
+    EXPECT_EQ(match->specialRequestState, 0) << "a game on one device asks nobody";
+    m_pGameInfo->m_nNetworkGame = 1;
+    match->SendNetworkData(23);
+    EXPECT_EQ(match->specialRequestState, 1) << "asked: the peer's answer decides";
+    m_pGameInfo->m_nNetworkGame = 0;
+}
+
+}  // namespace

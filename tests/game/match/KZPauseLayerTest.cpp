@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/GXScheduler.h"
+#include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXTouchBindings.h"
 #include "engine/sprite_nodes/GXSprite.h"
@@ -78,11 +79,11 @@ TEST_F(KZPauseLayerTest, GiveUpAndHomeLeaveForTheTitleAtNormalSpeedAndIgnoreASec
         pause->MenuCallback(pause->resumeItem);
         EXPECT_TRUE(pause->busy);
         EXPECT_EQ(scheduler()->getTimeScale(), 1.0f);
-        EXPECT_EQ(m_pGameInfo->m_nMatchCount, item == 0 ? 0 : 3) << "giving up ends the arcade run";
+        EXPECT_EQ(m_pGameInfo->m_nMatchCount, 0) << "the run ends";
         advance(0.5f);
         ASSERT_NE(m_pDirector->getRunningScene(), m_pScene);
         m_pScene = gx::GXScene::create();
-        m_pLayer = gx::GXLayer::create();
+        m_pLayer = gx::gxCreate<gx::GXLayer>([](gx::GXLayer* layer) { return layer->init(); });
         m_pScene->addChild(m_pLayer);
         m_pDirector->replaceScene(m_pScene);
         tick();
