@@ -6,8 +6,8 @@
 
 #include "engine/foundation/GXSet.h"
 #include "engine/platform/GXTouchBindings.h"
-#include "engine/sprite_nodes/GXSprite.h"
 #include "engine/platform/linux/gxPNGWriter.h"
+#include "engine/sprite_nodes/GXSprite.h"
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "tests/game/match/PlayFixture.h"
 #include "tests/harness/GXLogCapture.h"
@@ -40,7 +40,7 @@ protected:
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.keysym.sym = code;
-        m_pView->handleEvent(event);
+        s_pView->handleEvent(event);
     }
     static KZMonster* own(KZPlayLayer* match) { return match->GetMonster(0); }
 };
@@ -197,14 +197,14 @@ TEST_F(KZPlayLayerControlsTest, KeysWalkJumpSpikeAndSlideTheOwnFighterAsTouchesD
     key(SDLK_UP, true);
     EXPECT_NE(fighter->moveFlags & 1, 0u) << "Up starts the attack drag";
     fighter->jumpPhase = 1;
-    m_pView->stepKeyTouches();
+    s_pView->stepKeyTouches();
     EXPECT_NE(fighter->moveFlags & 2, 0u) << "held in the air, the drag arms the spike";
     EXPECT_EQ(match->DecideAttackType(fighter), 3);
     key(SDLK_UP, false);
     fighter->jumpPhase = 0;
 
     key(SDLK_DOWN, true);
-    m_pView->stepKeyTouches();
+    s_pView->stepKeyTouches();
     EXPECT_EQ(match->DecideAttackType(fighter), 2) << "Down drags away from the net: the drop shot";
     key(SDLK_DOWN, false);
 }
@@ -222,12 +222,12 @@ TEST_F(KZPlayLayerControlsPictureTest, ThePadsAndButtonsShowOverTheRally)
     KZPlayLayer* match = startMatch();
     framesUntil([match] { return match->ballInPlay == 1; }, 8);
     tick(20);
-    m_pView->setKeepLastFrame(true);
+    s_pView->setKeepLastFrame(true);
     tick();
-    m_pView->setKeepLastFrame(false);
-    const std::vector<uint8_t>& frame = m_pView->lastFrame();
-    const int width = m_pView->lastFrameWidth();
-    const int height = m_pView->lastFrameHeight();
+    s_pView->setKeepLastFrame(false);
+    const std::vector<uint8_t>& frame = s_pView->lastFrame();
+    const int width = s_pView->lastFrameWidth();
+    const int height = s_pView->lastFrameHeight();
     const char* output = std::getenv("GX_TEST_OUTPUT");
     gx::gxWriteRGBAToPNG(std::string(output && *output ? output : "/tmp") + "/rally-controls.png", frame, width,
                          height);
@@ -241,9 +241,9 @@ TEST_F(KZPlayLayerControlsPictureTest, ThePadsAndButtonsShowOverTheRally)
     gx::GXSprite* pad = match->leftPadSprites[0];
     const int withPad = opaqueNear(pad->getPosition());
     pad->setVisible(false);
-    m_pView->setKeepLastFrame(true);
+    s_pView->setKeepLastFrame(true);
     tick();
-    m_pView->setKeepLastFrame(false);
+    s_pView->setKeepLastFrame(false);
     EXPECT_NE(withPad, opaqueNear(pad->getPosition())) << "the walk pad is seen where it stands";
     pad->setVisible(true);
 }
