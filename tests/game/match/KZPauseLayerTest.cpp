@@ -27,9 +27,9 @@ protected:
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.sym = key;
-        m_pView->handleEvent(event);
+        s_pView->handleEvent(event);
         event.type = SDL_KEYUP;
-        m_pView->handleEvent(event);
+        s_pView->handleEvent(event);
     }
     gx::GXScheduler* scheduler() { return m_pDirector->getScheduler(); }
 };
