@@ -25,6 +25,7 @@
 #include "game/screens/TopMessage.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
+#include "game/skills/SpecialForce.h"
 
 namespace {
 
@@ -303,8 +304,19 @@ void KZPlayLayer::initMonsters()
 
 void KZPlayLayer::initSpecialForces()
 {
-    if (!soloPractice) {
-        gx::gxLog("The special-skill controllers are not built yet: skills and specials do nothing");
+    if (soloPractice) {
+        return;
+    }
+    for (int slot = 0; slot < 2 && monsters[slot]; ++slot) {
+        specialForces[slot] = SpecialForce::create(monsters[slot], this, world);
+        if (specialForces[slot]) {
+            addChild(specialForces[slot], 10);
+            specialForces[slot]->ball = ballSprite;
+        }
+    }
+    if (hasOpponent && specialForces[0] && specialForces[1]) {
+        specialForces[0]->opponentForce = specialForces[1];
+        specialForces[1]->opponentForce = specialForces[0];
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/online/GameStatus.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
+#include "game/skills/SpecialForce.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ void KZPlayLayer::update(float dt)
     // The world alone steps with the raw frame time; everything else with a
     // capped one, so a long frame cannot throw fighters or effects far.
     world->Step(dt, 8, 5);
+    for (int slot = 0; slot < 2 && specialForces[slot]; ++slot) {
+        specialForces[slot]->update(t);
+    }
     ProcessComputerFighters(t);
     ballPosition = ballSprite->getPosition();
     AfterStep();
@@ -355,7 +359,13 @@ void KZPlayLayer::UpdateShadows()
 
 SpecialForce* KZPlayLayer::IsSpecialExecuted()
 {
-    // A ball-borne special comes from a fighter's skill controller; without
-    // controllers no special is ever under way.
+    for (SpecialForce* force : specialForces) {
+        if (!force) {
+            break;
+        }
+        if (force->fighter->specialState == 5 && force->specialOnBall) {
+            return force;
+        }
+    }
     return nullptr;
 }

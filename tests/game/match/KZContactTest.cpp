@@ -191,7 +191,7 @@ TEST_F(KZContactTest, SkillRequestsNamingNoSkillObjectAreLoggedAndIgnored)
     ASSERT_NE(match, nullptr);
     const struct {
         int controller, object;
-    } cases[] = {{0, 0}, {1, 2}, {-1, 0}, {2, 1}, {0, 3}, {0, -5}, {7, 99}};
+    } cases[] = {{-1, 0}, {2, 1}, {0, 3}, {0, -5}, {7, 99}};
     for (const auto& c : cases) {
         gx::test::GXLogCapture log;
         match->SkillCollision(c.controller, c.object, false);
