@@ -1,6 +1,7 @@
 #include "tour/TourApplication.h"
 
 #include "engine/GXDirector.h"
+#include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/platform/linux/GXEGLView.h"
 #include "tour/TourScenes.h"
 
@@ -15,7 +16,11 @@ bool TourApplication::applicationDidFinishLaunching()
     director->setOpenGLView(view);
     view->setDesignResolutionSize(960, 640, kResolutionShowAll);
     director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(tourScene(0));
+    GXScene* first = tourScene(m_firstScene);
+    if (!first) {
+        return false;
+    }
+    director->runWithScene(first);
     return true;
 }
 

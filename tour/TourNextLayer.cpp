@@ -1,6 +1,7 @@
 #include "tour/TourNextLayer.h"
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "tour/TourScenes.h"
@@ -18,11 +19,18 @@ constexpr int kNextLayerPriority = -1;
 
 TourNextLayer* TourNextLayer::create(std::size_t sceneIndex)
 {
-    auto* layer = new TourNextLayer(sceneIndex);
-    layer->init();
-    layer->setTouchEnabled(true);
-    layer->autorelease();
-    return layer;
+    return gxCreate<TourNextLayer>(
+        [sceneIndex](TourNextLayer* layer) { return layer->initWithSceneIndex(sceneIndex); });
+}
+
+bool TourNextLayer::initWithSceneIndex(std::size_t sceneIndex)
+{
+    if (!GXLayer::init()) {
+        return false;
+    }
+    m_uSceneIndex = sceneIndex;
+    setTouchEnabled(true);
+    return true;
 }
 
 void TourNextLayer::registerWithTouchDispatcher()
@@ -37,8 +45,15 @@ bool TourNextLayer::gxTouchBegan(GXTouch*, GXEvent*)
 
 void TourNextLayer::gxTouchEnded(GXTouch*, GXEvent*)
 {
-    const std::size_t next = (m_uSceneIndex + 1) % tourScenes().size();
-    GXDirector::sharedDirector()->replaceScene(GXTransitionFade::create(kTourFadeTime, tourScene(next), {0, 0, 0}));
+    // A scene that cannot be made is passed over; the tour stays put when
+    // no other can.
+    const std::size_t count = tourScenes().size();
+    for (std::size_t step = 1; step < count; ++step) {
+        if (GXScene* next = tourScene((m_uSceneIndex + step) % count)) {
+            GXDirector::sharedDirector()->replaceScene(GXTransitionFade::create(kTourFadeTime, next, {0, 0, 0}));
+            return;
+        }
+    }
 }
 
 }  // namespace tour

@@ -17,14 +17,14 @@ class TourNextLayer : public gx::GXLayer {
 public:
     static TourNextLayer* create(std::size_t sceneIndex);
 
+    bool initWithSceneIndex(std::size_t sceneIndex);
+
     void registerWithTouchDispatcher() override;
     bool gxTouchBegan(gx::GXTouch* pTouch, gx::GXEvent* pEvent) override;
     void gxTouchEnded(gx::GXTouch* pTouch, gx::GXEvent* pEvent) override;
 
 private:
-    explicit TourNextLayer(std::size_t sceneIndex) : m_uSceneIndex(sceneIndex) {}
-
-    std::size_t m_uSceneIndex;
+    std::size_t m_uSceneIndex = 0;
 };
 
 }  // namespace tour

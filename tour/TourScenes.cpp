@@ -1,6 +1,11 @@
 #include "tour/TourScenes.h"
 
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/platform/GXCommon.h"
 #include "tour/TourCaption.h"
 #include "tour/TourNextLayer.h"
 #include "tour/scenes/TourArmatureScene.h"
@@ -29,6 +34,46 @@ namespace {
 // Over whatever a scene draws.
 constexpr int kCaptionZOrder = 1000;
 
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Whether the name is the whole title or one of its words, in any case.
+bool nameFitsTitle(const std::string& name, const std::string& title)
+{
+    const std::string key = lowerCase(name);
+    const std::string lowerTitle = lowerCase(title);
+    if (key == lowerTitle) {
+        return true;
+    }
+    std::istringstream words(lowerTitle);
+    std::string word;
+    while (words >> word) {
+        if (word == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The scene's number as the list shows it, when the name is all digits.
+bool sceneNumber(const std::string& name, std::size_t* pIndex)
+{
+    if (name.empty() || name.size() > 4 ||
+        !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        return false;
+    }
+    const std::size_t number = std::stoul(name);
+    if (number < 1 || number > tourScenes().size()) {
+        return false;
+    }
+    *pIndex = number - 1;
+    return true;
+}
+
 }  // namespace
 
 const std::vector<TourSceneEntry>& tourScenes()
@@ -56,6 +101,31 @@ const std::vector<TourSceneEntry>& tourScenes()
     };
     // clang-format on
     return scenes;
+}
+
+bool tourFindScene(const std::string& name, std::size_t* pIndex)
+{
+    if (sceneNumber(name, pIndex)) {
+        return true;
+    }
+    const std::vector<TourSceneEntry>& scenes = tourScenes();
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        if (nameFitsTitle(name, scenes[i].name)) {
+            *pIndex = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string tourSceneList()
+{
+    std::string list;
+    const std::vector<TourSceneEntry>& scenes = tourScenes();
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        list += "  " + std::to_string(i + 1) + (i + 1 < 10 ? "   " : "  ") + scenes[i].name + "\n";
+    }
+    return list;
 }
 
 const std::vector<std::string>& tourBundleFiles()
@@ -92,8 +162,13 @@ GXScene* tourScene(std::size_t index)
 {
     const TourSceneEntry& entry = tourScenes().at(index);
     GXScene* scene = entry.create();
+    TourNextLayer* next = scene ? TourNextLayer::create(index) : nullptr;
+    if (!next) {
+        gxLog("the tour's scene \"%s\" could not be made", entry.name);
+        return nullptr;
+    }
     scene->addChild(tourCaption(entry), kCaptionZOrder);
-    scene->addChild(TourNextLayer::create(index));
+    scene->addChild(next);
     return scene;
 }
 

@@ -4,8 +4,17 @@
 
 #include "engine/actions/GXDelayTime.h"
 #include "engine/foundation/GXArray.h"
+#include "engine/foundation/gxCreate.h"
 
 namespace gx {
+
+// The one construction of the two-action composites, sequence and spawn: the
+// pair made ready by initWithTwoActions, or null when it cannot be.
+template <class C>
+C* gxCreateWithTwoActions(GXFiniteTimeAction* pOne, GXFiniteTimeAction* pTwo)
+{
+    return gxCreate<C>([pOne, pTwo](C* pComposite) { return pComposite->initWithTwoActions(pOne, pTwo); });
+}
 
 // The list creators of the two-action composites: a, b, c, d folds from the
 // left into C(C(C(a, b), c), d); a lone action is paired with an ExtraAction.

@@ -15,10 +15,7 @@ GXSequence::~GXSequence()
 
 GXSequence* GXSequence::createWithTwoActions(GXFiniteTimeAction* pActionOne, GXFiniteTimeAction* pActionTwo)
 {
-    auto* pSequence = new GXSequence();
-    pSequence->initWithTwoActions(pActionOne, pActionTwo);
-    pSequence->autorelease();
-    return pSequence;
+    return gxCreateWithTwoActions<GXSequence>(pActionOne, pActionTwo);
 }
 
 GXSequence* GXSequence::create(GXFiniteTimeAction* pAction1, ...)

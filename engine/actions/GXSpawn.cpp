@@ -18,10 +18,7 @@ GXSpawn::~GXSpawn()
 
 GXSpawn* GXSpawn::createWithTwoActions(GXFiniteTimeAction* pAction1, GXFiniteTimeAction* pAction2)
 {
-    auto* pSpawn = new GXSpawn();
-    pSpawn->initWithTwoActions(pAction1, pAction2);
-    pSpawn->autorelease();
-    return pSpawn;
+    return gxCreateWithTwoActions<GXSpawn>(pAction1, pAction2);
 }
 
 GXSpawn* GXSpawn::create(GXFiniteTimeAction* pAction1, ...)

@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "tests/harness/GXRunCommand.h"
 #include "tests/harness/GXTempDir.h"
 #include "tests/harness/GXTestImageFile.h"
+#include "tour/TourScenes.h"
 
 namespace gx {
 namespace {
@@ -148,6 +152,79 @@ TEST_F(GXTourRunTest, HelpPrintsTheUsageAndBadOptionsStopItWithAOneLineReason)
         EXPECT_EQ(run.output.find("gx-tour: "), 0u) << run.output;
         EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line:\n" << run.output;
+    }
+}
+
+// The bytes of the last frame of a short seeded headless run with those
+// arguments, written under that name.
+std::string lastFrame(const std::filesystem::path& folder, const std::string& arguments, const std::string& name)
+{
+    const std::string shot = (folder / (name + ".png")).string();
+    const GXRunResult run = runTourWithoutDisplay(
+        "--headless --frames 3 --seed 7 --quiet --screenshot '" + shot + "' " + arguments, folder.string());
+    EXPECT_EQ(run.status, 0) << arguments << "\n" << run.output;
+    std::ifstream file(shot, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST_F(GXTourRunTest, HelpListsEveryScenesNumberAndTitle)
+{
+    const GXRunResult help = runTourWithoutDisplay("--help", m_folder.string());
+    EXPECT_EQ(help.status, 0) << help.output;
+    EXPECT_NE(help.output.find("--scene N|NAME"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("  1   Nodes\n"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("  10  Tile maps\n"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("  16  Layout file\n"), std::string::npos) << help.output;
+}
+
+// A number, the title or a word of it, in any case, all start at the same
+// scene, and it is not the one a run without the option starts at.
+TEST_F(GXTourRunTest, ANumberATitleOrAWordOfItStartAtThatScene)
+{
+    const std::string tiles = lastFrame(m_folder, "--scene 10", "number");
+    ASSERT_FALSE(tiles.empty());
+    const struct {
+        const char* what;
+        const char* arguments;
+    } cases[] = {
+        {"a word", "--scene tile"},
+        {"a word in capitals", "--scene TILE"},
+        {"the whole title", "--scene 'Tile maps'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(lastFrame(m_folder, c.arguments, c.what) == tiles) << c.what << " does not start at scene 10";
+    }
+    EXPECT_FALSE(lastFrame(m_folder, "", "default") == tiles) << "the run without --scene starts at the tile maps";
+    EXPECT_TRUE(lastFrame(m_folder, "--scene 1", "first") == lastFrame(m_folder, "", "default again"));
+}
+
+TEST_F(GXTourRunTest, AnUnknownSceneIsRefusedWithOneLineAndTheList)
+{
+    for (const char* name : {"99", "0", "nothing", "til"}) {
+        SCOPED_TRACE(name);
+        const GXRunResult result = runTourWithoutDisplay(std::string("--scene '") + name + "'", m_folder.string());
+        EXPECT_EQ(result.status, 2) << result.output;
+        const std::string reason = std::string("gx-tour: no scene is called \"") + name + "\"; the scenes are:\n";
+        EXPECT_EQ(result.output.rfind(reason, 0), 0u) << result.output;
+        EXPECT_EQ(result.output.substr(reason.size()), tour::tourSceneList());
+        EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1 + 16) << result.output;
+    }
+}
+
+// Where two titles share a word, the first scene in the tour's order wins;
+// a whole title always names its own scene.
+TEST(GXTourSceneNames, ASharedWordNamesTheFirstSceneAndAWholeTitleItsOwn)
+{
+    const struct {
+        const char* name;
+        std::size_t index;
+    } cases[] = {
+        {"text", 4}, {"Text entry", 5}, {"entry", 5}, {"ui", 14}, {"16", 15},
+    };
+    for (const auto& c : cases) {
+        std::size_t index = 99;
+        EXPECT_TRUE(tour::tourFindScene(c.name, &index)) << c.name;
+        EXPECT_EQ(index, c.index) << c.name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tour/scenes/TourBitmapFontScene.h"
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/label_nodes/GXLabelBMFont.h"
 #include "tour/TourPanel.h"
 
@@ -19,10 +20,7 @@ constexpr float kWrapWidth = 560.0f;
 
 GXScene* TourBitmapFontScene::createScene()
 {
-    auto* scene = new TourBitmapFontScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourBitmapFontScene>([](TourBitmapFontScene* scene) { return scene->init(); });
 }
 
 bool TourBitmapFontScene::init()

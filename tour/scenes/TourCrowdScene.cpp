@@ -7,6 +7,7 @@
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXSequence.h"
 #include "engine/foundation/GXArray.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/sprite_nodes/GXAnimation.h"
 #include "engine/sprite_nodes/GXAnimationCache.h"
 #include "engine/sprite_nodes/GXSprite.h"
@@ -62,10 +63,7 @@ GXAction* walkToAndFro(bool rightFirst)
 
 GXScene* TourCrowdScene::createScene()
 {
-    auto* scene = new TourCrowdScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourCrowdScene>([](TourCrowdScene* scene) { return scene->init(); });
 }
 
 bool TourCrowdScene::init()

@@ -6,6 +6,7 @@
 #include "engine/actions/GXAnimate.h"
 #include "engine/actions/GXRepeat.h"
 #include "engine/foundation/GXArray.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/sprite_nodes/GXAnimation.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/sprite_nodes/GXSpriteFrame.h"
@@ -64,10 +65,7 @@ GXArray* framesOf(const Effect& effect)
 
 GXScene* TourEffectsScene::createScene()
 {
-    auto* scene = new TourEffectsScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourEffectsScene>([](TourEffectsScene* scene) { return scene->init(); });
 }
 
 bool TourEffectsScene::init()

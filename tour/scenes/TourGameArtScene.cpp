@@ -10,6 +10,7 @@
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXScaleTo.h"
 #include "engine/actions/GXSequence.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 #include "engine/platform/GXFileUtils.h"
@@ -69,10 +70,7 @@ class TourGameArtLayer : public GXLayer {
 public:
     static TourGameArtLayer* create()
     {
-        auto* layer = new TourGameArtLayer();
-        layer->init();
-        layer->autorelease();
-        return layer;
+        return gxCreate<TourGameArtLayer>([](TourGameArtLayer* layer) { return layer->init(); });
     }
 
     bool init() override;
@@ -292,10 +290,7 @@ void TourGameArtLayer::gxTouchEnded(GXTouch*, GXEvent*)
 
 GXScene* TourGameArtScene::createScene()
 {
-    auto* scene = new TourGameArtScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourGameArtScene>([](TourGameArtScene* scene) { return scene->init(); });
 }
 
 bool TourGameArtScene::init()
@@ -303,7 +298,11 @@ bool TourGameArtScene::init()
     if (!GXScene::init()) {
         return false;
     }
-    addChild(TourGameArtLayer::create());
+    TourGameArtLayer* layer = TourGameArtLayer::create();
+    if (!layer) {
+        return false;
+    }
+    addChild(layer);
     return true;
 }
 

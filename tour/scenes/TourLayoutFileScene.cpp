@@ -1,5 +1,6 @@
 #include "tour/scenes/TourLayoutFileScene.h"
 
+#include "engine/foundation/gxCreate.h"
 #include "extensions/studio/readers/GUIReader.h"
 #include "extensions/studio/timeline/ActionManager.h"
 #include "extensions/studio/timeline/ActionNode.h"
@@ -21,10 +22,7 @@ constexpr const char* kLayoutFile = "UI/studio/everything.json";
 
 GXScene* TourLayoutFileScene::createScene()
 {
-    auto* scene = new TourLayoutFileScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourLayoutFileScene>([](TourLayoutFileScene* scene) { return scene->init(); });
 }
 
 bool TourLayoutFileScene::init()

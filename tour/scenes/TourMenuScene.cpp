@@ -1,5 +1,6 @@
 #include "tour/scenes/TourMenuScene.h"
 
+#include "engine/foundation/gxCreate.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayerColor.h"
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
@@ -32,10 +33,7 @@ GXMenuItemSprite* button(GXObject* target, GXMenuHandler handler)
 
 GXScene* TourMenuScene::createScene()
 {
-    auto* scene = new TourMenuScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourMenuScene>([](TourMenuScene* scene) { return scene->init(); });
 }
 
 bool TourMenuScene::init()

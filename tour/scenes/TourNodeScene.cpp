@@ -1,6 +1,7 @@
 #include "tour/scenes/TourNodeScene.h"
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "tour/TourPanel.h"
@@ -24,10 +25,7 @@ constexpr float kSpinSpeed = 90.0f;
 
 GXScene* TourNodeScene::createScene()
 {
-    auto* scene = new TourNodeScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourNodeScene>([](TourNodeScene* scene) { return scene->init(); });
 }
 
 bool TourNodeScene::init()

@@ -1,5 +1,6 @@
 #include "tour/scenes/TourParticleScene.h"
 
+#include "engine/foundation/gxCreate.h"
 #include "engine/particle_nodes/GXParticleSystemQuad.h"
 #include "tour/TourPanel.h"
 
@@ -24,10 +25,7 @@ GXParticleSystemQuad* placedSystem(const char* list, float x, float y)
 
 GXScene* TourParticleScene::createScene()
 {
-    auto* scene = new TourParticleScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourParticleScene>([](TourParticleScene* scene) { return scene->init(); });
 }
 
 bool TourParticleScene::init()

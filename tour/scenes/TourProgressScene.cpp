@@ -3,6 +3,7 @@
 #include "engine/actions/GXProgressActions.h"
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXSequence.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/misc_nodes/GXProgressTimer.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "tour/TourPanel.h"
@@ -32,10 +33,7 @@ GXProgressTimer* pictureTimer(const char* picture, int type, float x, float y)
 
 GXScene* TourProgressScene::createScene()
 {
-    auto* scene = new TourProgressScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourProgressScene>([](TourProgressScene* scene) { return scene->init(); });
 }
 
 bool TourProgressScene::init()

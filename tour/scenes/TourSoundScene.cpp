@@ -6,6 +6,7 @@
 #include "audio/AUAudioManager.h"
 #include "audio/AUSoundEngine.h"
 #include "engine/GXDirector.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayerColor.h"
 #include "engine/platform/GXFileUtils.h"
@@ -56,10 +57,7 @@ class TourSoundLayer : public GXLayer {
 public:
     static TourSoundLayer* create()
     {
-        auto* layer = new TourSoundLayer();
-        layer->init();
-        layer->autorelease();
-        return layer;
+        return gxCreate<TourSoundLayer>([](TourSoundLayer* layer) { return layer->init(); });
     }
 
     bool init() override;
@@ -82,10 +80,7 @@ private:
 
 GXScene* TourSoundScene::createScene()
 {
-    auto* scene = new TourSoundScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourSoundScene>([](TourSoundScene* scene) { return scene->init(); });
 }
 
 bool TourSoundScene::init()
@@ -93,7 +88,11 @@ bool TourSoundScene::init()
     if (!GXScene::init()) {
         return false;
     }
-    addChild(TourSoundLayer::create());
+    TourSoundLayer* layer = TourSoundLayer::create();
+    if (!layer) {
+        return false;
+    }
+    addChild(layer);
     return true;
 }
 

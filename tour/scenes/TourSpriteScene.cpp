@@ -4,6 +4,7 @@
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXRotateActions.h"
 #include "engine/actions/GXSequence.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "tour/TourPanel.h"
@@ -26,10 +27,7 @@ GXSprite* place(GXSprite* sprite, float x, float y)
 
 GXScene* TourSpriteScene::createScene()
 {
-    auto* scene = new TourSpriteScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourSpriteScene>([](TourSpriteScene* scene) { return scene->init(); });
 }
 
 bool TourSpriteScene::init()

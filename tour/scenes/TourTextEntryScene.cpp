@@ -1,6 +1,7 @@
 #include "tour/scenes/TourTextEntryScene.h"
 
 #include "engine/GXDirector.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 #include "engine/text_input_node/GXTextFieldTTF.h"
@@ -53,10 +54,7 @@ private:
 
 GXScene* TourTextEntryScene::createScene()
 {
-    auto* scene = new TourTextEntryScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourTextEntryScene>([](TourTextEntryScene* scene) { return scene->init(); });
 }
 
 bool TourTextEntryScene::init()

@@ -1,5 +1,6 @@
 #include "tour/scenes/TourTextScene.h"
 
+#include "engine/foundation/gxCreate.h"
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "tour/TourPanel.h"
 
@@ -29,10 +30,7 @@ GXLabelTTF* boxedLabel(const char* text, int alignment, float y, const gxColor3B
 
 GXScene* TourTextScene::createScene()
 {
-    auto* scene = new TourTextScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourTextScene>([](TourTextScene* scene) { return scene->init(); });
 }
 
 bool TourTextScene::init()

@@ -1,5 +1,6 @@
 #include "tour/scenes/TourTileMapScene.h"
 
+#include "engine/foundation/gxCreate.h"
 #include "engine/tilemap_parallax_nodes/GXTMXTiledMap.h"
 #include "tour/TourPanel.h"
 
@@ -15,10 +16,7 @@ constexpr gxColor3B kBackground = {25, 35, 45};
 
 GXScene* TourTileMapScene::createScene()
 {
-    auto* scene = new TourTileMapScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourTileMapScene>([](TourTileMapScene* scene) { return scene->init(); });
 }
 
 bool TourTileMapScene::init()

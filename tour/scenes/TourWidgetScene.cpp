@@ -5,6 +5,7 @@
 
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXRotateActions.h"
+#include "engine/foundation/gxCreate.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "extensions/studio/widgets/Button.h"
 #include "extensions/studio/widgets/CheckBox.h"
@@ -207,10 +208,7 @@ ui::PageView* pageStrip()
 
 GXScene* TourWidgetScene::createScene()
 {
-    auto* scene = new TourWidgetScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
+    return gxCreate<TourWidgetScene>([](TourWidgetScene* scene) { return scene->init(); });
 }
 
 bool TourWidgetScene::init()
