@@ -22,16 +22,6 @@ void MXEntry::showMXCommunity()
     URLOpener::openURL("https://video.brimvale.example/brimvale-ostrandel/home");
 }
 
-void MXEntry::startRecord()
-{
-    gx::gxLog("Start recording the match");
-}
-
-void MXEntry::stopRecord()
-{
-    gx::gxLog("Stop recording the match");
-}
-
 bool MXEntry::showVideoADS()
 {
     if (sharedVideoAdService()->canShowAd()) {

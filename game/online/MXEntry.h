@@ -9,14 +9,12 @@ public:
     static void shareGame(int kind);
     // The recording service's community of shared videos: its web site here.
     static void showMXCommunity();
-    // Gameplay recording switched on or off from the options during a match.
-    static void startRecord();
-    static void stopRecord();
     // A rewarded video of the first service that has one; the caller opens
     // the request (g_adRewardState 0) first. False when neither has an ad.
     static bool showVideoADS();
-    // The gameplay recording of a match: nothing is recorded on this desktop
-    // yet, so these only say what was asked.
+    // The gameplay recording of a match, switched from the options and run by
+    // the match: nothing is recorded on this desktop yet, so these only say
+    // what was asked.
     static void startRecord();
     static void stopRecord();
     static void pauseRecord();
