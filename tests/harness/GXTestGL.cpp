@@ -135,6 +135,9 @@ std::ostream& operator<<(std::ostream& out, const GXTestPixel& pixel)
 
 GXTestFramebuffer::GXTestFramebuffer(int width, int height) : m_nWidth(width), m_nHeight(height)
 {
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_nPreviousFramebuffer);
+    glGetIntegerv(GL_VIEWPORT, m_aPreviousViewport);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, m_aPreviousClearColor);
     glGenFramebuffers(1, &m_uFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_uFramebuffer);
     glGenRenderbuffers(1, &m_uColorBuffer);
@@ -155,7 +158,10 @@ GXTestFramebuffer::GXTestFramebuffer(int width, int height) : m_nWidth(width), m
 
 GXTestFramebuffer::~GXTestFramebuffer()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_nPreviousFramebuffer));
+    glViewport(m_aPreviousViewport[0], m_aPreviousViewport[1], m_aPreviousViewport[2], m_aPreviousViewport[3]);
+    glClearColor(m_aPreviousClearColor[0], m_aPreviousClearColor[1], m_aPreviousClearColor[2],
+                 m_aPreviousClearColor[3]);
     glDeleteRenderbuffers(1, &m_uColorBuffer);
     if (m_uDepthStencilBuffer) {
         glDeleteRenderbuffers(1, &m_uDepthStencilBuffer);

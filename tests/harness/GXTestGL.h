@@ -70,6 +70,11 @@ private:
     GLuint m_uFramebuffer = 0;
     GLuint m_uColorBuffer = 0;
     GLuint m_uDepthStencilBuffer = 0;
+    // What was bound before, given back when the picture is done, so a
+    // host drawing into a framebuffer of its own goes on drawing there.
+    GLint m_nPreviousFramebuffer = 0;
+    GLint m_aPreviousViewport[4] = {0, 0, 0, 0};
+    GLfloat m_aPreviousClearColor[4] = {0, 0, 0, 0};
 };
 
 // Loads a projection that maps the pixel coordinates of a framebuffer of

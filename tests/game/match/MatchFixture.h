@@ -95,6 +95,9 @@ protected:
         m_pDirector->replaceScene(gx::GXScene::create());
         tick(2);
         m_pDirector->getScheduler()->setTimeScale(1.0f);
+        // A picture drawn off screen loads a projection of its own; the next
+        // test draws with the director's again.
+        m_pDirector->setProjection(m_pDirector->getProjection());
         gx::GXAutoreleasePoolManager::sharedManager()->popPool();
     }
 
