@@ -451,6 +451,9 @@ void GXDirector::drawScene()
 
     m_uTotalFrames++;
     if (m_pobOpenGLView) {
+        if (m_afterDrawHook) {
+            m_afterDrawHook();
+        }
         m_pobOpenGLView->swapBuffers();
     }
     if (m_bDisplayStats) {
