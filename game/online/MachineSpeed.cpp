@@ -92,7 +92,7 @@ bool MachineSpeed::measure(double* pSecondsPerFrame)
             frame[i] = static_cast<uint8_t>(pixel % width + pixel / width + n * 8 + (i % 4) * 64);
         }
         const auto begin = std::chrono::steady_clock::now();
-        const bool encoded = encoder.encode(frame.data());
+        const bool encoded = encoder.encode(frame.data(), width, height);
         spent += std::chrono::steady_clock::now() - begin;
         if (!encoded) {
             *pSecondsPerFrame = 0.0;

@@ -89,13 +89,6 @@ bool VideoEncoder::openCodec(int width, int height)
         gx::gxLog("Recording: out of memory for a video frame");
         return false;
     }
-    m_pScaler = sws_getContext(evenWidth, evenHeight, AV_PIX_FMT_RGBA, evenWidth, evenHeight, AV_PIX_FMT_YUV420P,
-                               SWS_POINT, nullptr, nullptr, nullptr);
-    if (!m_pScaler) {
-        gx::gxLog("Recording: cannot convert the view's pixels");
-        return false;
-    }
-    m_nSourceWidth = width;
     return true;
 }
 
@@ -150,19 +143,30 @@ bool VideoEncoder::open(const std::string& path, int width, int height,
     return true;
 }
 
-bool VideoEncoder::encode(const uint8_t* rgba)
+bool VideoEncoder::encode(const uint8_t* rgba, int width, int height)
 {
-    if (!m_pCodec || !m_pScaler) {
+    if (!m_pCodec || width <= 0 || height <= 0) {
+        return false;
+    }
+    // At the video's size, an odd last column or row is left out rather than scaled in.
+    const bool same = evenSize(width) == m_pCodec->width && evenSize(height) == m_pCodec->height;
+    const int sourceWidth = same ? m_pCodec->width : width;
+    const int sourceHeight = same ? m_pCodec->height : height;
+    m_pScaler =
+        sws_getCachedContext(m_pScaler, sourceWidth, sourceHeight, AV_PIX_FMT_RGBA, m_pCodec->width, m_pCodec->height,
+                             AV_PIX_FMT_YUV420P, same ? SWS_POINT : SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!m_pScaler) {
+        gx::gxLog("Recording: cannot convert a %d by %d frame", width, height);
         return false;
     }
     if (av_frame_make_writable(m_pFrame) < 0) {
         gx::gxLog("Recording: out of memory for a video frame");
         return false;
     }
-    // The source rows keep their full width; the scaler reads only the even part.
+    // The source rows keep their full width whatever part is read.
     const uint8_t* source[1] = {rgba};
-    const int stride[1] = {m_nSourceWidth * 4};
-    sws_scale(m_pScaler, source, stride, 0, m_pCodec->height, m_pFrame->data, m_pFrame->linesize);
+    const int stride[1] = {width * 4};
+    sws_scale(m_pScaler, source, stride, 0, sourceHeight, m_pFrame->data, m_pFrame->linesize);
     m_pFrame->pts = m_nFrames;
     if (!sendFrame(m_pFrame)) {
         return false;

@@ -31,9 +31,10 @@ public:
 
     // False, with a log line, when the encoder or the file cannot be opened.
     bool open(const std::string& path, int width, int height, const std::map<std::string, std::string>& metadata);
-    // One frame of the width and height given to open, RGBA, top row first
-    // (rows of width * 4 bytes). False, with a log line, when it fails.
-    bool encode(const uint8_t* rgba);
+    // One frame, RGBA, top row first (rows of width * 4 bytes). A frame of
+    // another size than the video's (a window resized while recording) is
+    // scaled to it. False, with a log line, when it fails.
+    bool encode(const uint8_t* rgba, int width, int height);
     // Flushes the encoder and ends the file. False when anything was lost.
     bool finish();
     int encodedFrames() const { return m_nFrames; }
@@ -49,7 +50,6 @@ private:
     AVFrame* m_pFrame = nullptr;
     AVPacket* m_pPacket = nullptr;
     SwsContext* m_pScaler = nullptr;
-    int m_nSourceWidth = 0;
     int m_nFrames = 0;
     bool m_bFileOpen = false;
 };

@@ -224,19 +224,19 @@ void VideoRecorder::captureFrame()
         stopRecording();
         return;
     }
-    if (width != m_nFrameWidth || height != m_nFrameHeight) {
-        return;
-    }
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_bFailed) {
+        // Ending the recording says what was lost.
         lock.unlock();
-        gx::gxLog("Recording: stopped, the video could not be written");
         stopRecording();
         return;
     }
     // The frame waits for room rather than leave a gap in the video.
     m_changed.wait(lock, [this] { return m_queue.size() < kQueuedFrames || m_bFailed; });
-    m_queue.push_back(m_lastFrame);
+    if (m_bFailed) {
+        return;
+    }
+    m_queue.push_back(Frame{m_lastFrame, width, height});
     m_changed.notify_all();
 }
 
@@ -263,11 +263,11 @@ void VideoRecorder::encodeFrames()
         if (m_queue.empty()) {
             return;
         }
-        std::vector<uint8_t> frame = std::move(m_queue.front());
+        Frame frame = std::move(m_queue.front());
         m_queue.pop_front();
         m_changed.notify_all();
         lock.unlock();
-        const bool encoded = m_bFailed || m_pEncoder->encode(frame.data());
+        const bool encoded = m_pEncoder->encode(frame.pixels.data(), frame.width, frame.height);
         lock.lock();
         if (!encoded) {
             m_bFailed = true;

@@ -91,7 +91,12 @@ private:
     std::thread m_worker;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<std::vector<uint8_t>> m_queue;
+    struct Frame {
+        std::vector<uint8_t> pixels;
+        int width;
+        int height;
+    };
+    std::deque<Frame> m_queue;
     bool m_bEnding = false;
     bool m_bFailed = false;
 };
