@@ -53,8 +53,9 @@ void logMachine(const std::string& identifier)
     utsname system{};
     uname(&system);
     const std::string battery = batteryLevel();
-    gx::gxLog("Machine: %s; %s %s %s; identifier %s; battery %s", processorModel().c_str(), system.sysname,
-              system.release, system.machine, identifier.c_str(), battery.empty() ? "none" : (battery + "%").c_str());
+    gx::gxLogDetail("Machine: %s; %s %s %s; identifier %s; battery %s", processorModel().c_str(), system.sysname,
+                    system.release, system.machine, identifier.c_str(),
+                    battery.empty() ? "none" : (battery + "%").c_str());
 }
 
 }  // namespace
@@ -109,14 +110,14 @@ bool MachineSpeed::isSpeedy()
     logMachine(identifier);
     for (const char* slow : kSlowMachines) {
         if (identifier == slow) {
-            gx::gxLog("Recording: %s is too slow to record", identifier.c_str());
+            gx::gxLogDetail("Recording: %s is too slow to record", identifier.c_str());
             return false;
         }
     }
     // Measured once: the machine does not change while the game runs.
     static double s_seconds = 0.0;
     static const bool s_measured = measure(&s_seconds);
-    gx::gxLog("Recording: a frame encodes in %.2f ms, so this machine %s", s_seconds * 1000.0,
-              s_measured ? "records" : "does not record");
+    gx::gxLogDetail("Recording: a frame encodes in %.2f ms, so this machine %s", s_seconds * 1000.0,
+                    s_measured ? "records" : "does not record");
     return s_measured;
 }
