@@ -1,9 +1,9 @@
 #include "game/online/MachineSpeed.h"
 
 #include <sys/utsname.h>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <vector>
 
@@ -48,6 +48,13 @@ std::string batteryLevel()
     return {};
 }
 
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 void logMachine(const std::string& identifier)
 {
     utsname system{};
@@ -86,21 +93,22 @@ bool MachineSpeed::measure(double* pSecondsPerFrame)
     // A picture that moves from frame to frame, as a match does; only the
     // conversion and the encoding are timed.
     std::vector<uint8_t> frame(static_cast<size_t>(width) * height * 4);
-    std::chrono::duration<double> spent{0.0};
+    double spent = 0.0;
     for (int n = 0; n < kMeasuredFrames; ++n) {
         for (size_t i = 0; i < frame.size(); ++i) {
             const size_t pixel = i / 4;
             frame[i] = static_cast<uint8_t>(pixel % width + pixel / width + n * 8 + (i % 4) * 64);
         }
-        const auto begin = std::chrono::steady_clock::now();
+        // The thread's own processor time: a busy machine must not pass for a slow one.
+        const double begin = threadSeconds();
         const bool encoded = encoder.encode(frame.data(), width, height);
-        spent += std::chrono::steady_clock::now() - begin;
+        spent += threadSeconds() - begin;
         if (!encoded) {
             *pSecondsPerFrame = 0.0;
             return false;
         }
     }
-    *pSecondsPerFrame = spent.count() / kMeasuredFrames;
+    *pSecondsPerFrame = spent / kMeasuredFrames;
     return *pSecondsPerFrame <= kFrameInterval;
 }
 

@@ -65,6 +65,8 @@ bool VideoEncoder::openCodec(int width, int height)
     m_pCodec->framerate = AVRational{kFramesPerSecond, 1};
     m_pCodec->gop_size = kFramesPerSecond;
     m_pCodec->max_b_frames = 0;
+    // The recorder gives encoding one thread of its own; the encoder keeps to it.
+    m_pCodec->thread_count = 1;
     if (codec->id == AV_CODEC_ID_H264) {
         // Speed first, since a frame waits for the encoder, and a quality
         // that keeps the game's flat colours true.
