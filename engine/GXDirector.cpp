@@ -451,6 +451,11 @@ void GXDirector::drawScene()
 
     m_uTotalFrames++;
     if (m_pobOpenGLView) {
+        if (m_afterDrawHook) {
+            // A copy, since the hook may take itself out while it runs.
+            const AfterDrawHook hook = m_afterDrawHook;
+            hook();
+        }
         m_pobOpenGLView->swapBuffers();
     }
     if (m_bDisplayStats) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/GXGeometry.h"
@@ -96,6 +98,12 @@ public:
 
     void drawScene();
 
+    // Called after each frame is drawn and before the view presents it, with
+    // the frame still in the bound framebuffer: a recorder reads it back here,
+    // headless or in a window alike. An empty hook takes the old one out.
+    using AfterDrawHook = std::function<void()>;
+    void setAfterDrawHook(AfterDrawHook hook) { m_afterDrawHook = std::move(hook); }
+
     void setProjection(int kProjection);
     int getProjection() { return m_eProjection; }
     void setAlphaBlending(bool bOn);
@@ -158,6 +166,7 @@ protected:
     GXSize m_obWinSizeInPoints;
     float m_fContentScaleFactor;
     GXClock* m_pClock;
+    AfterDrawHook m_afterDrawHook;
     // Room for the longest draw count an unsigned long can print.
     char m_pszFPS[24];
 };

@@ -47,6 +47,10 @@ public:
     // The delegate goes away: no event reaches it any more.
     void stop() { m_pDelegate = nullptr; }
     void setProvider(Provider* pProvider) { m_pProvider = pProvider; }
+    // The placement later ads are asked for; a provider serves every zone.
+    void setZone(const std::string& zone) { m_sZone = zone; }
+    const std::string& zone() const { return m_sZone; }
+    bool canShowZone() const { return m_pProvider != nullptr; }
     bool canShowAd() const { return m_pProvider && m_pDelegate; }
     // False when there is no ad to show.
     bool showAd()
@@ -62,6 +66,7 @@ public:
 private:
     Provider* m_pProvider = nullptr;
     Delegate* m_pDelegate = nullptr;
+    std::string m_sZone;
 };
 
 // The two services, tried in this order.

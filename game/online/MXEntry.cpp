@@ -1,13 +1,136 @@
 #include "game/online/MXEntry.h"
 
-#include "engine/platform/GXCommon.h"
 #include "game/online/AdService.h"
-#include "game/online/URLOpener.h"
+#include "game/online/DesktopOpener.h"
+#include "game/online/MachineSpeed.h"
+#include "game/online/VideoRecorder.h"
 #include "game/shell/AppController.h"
+
+namespace {
+
+bool recorderUsable()
+{
+    return MXEntry::isSpeedyDevice() && VideoRecorder::sharedRecorder()->isSupported();
+}
+
+}  // namespace
 
 bool MXEntry::isSpeedyDevice()
 {
-    return true;
+    return MachineSpeed::isSpeedy();
+}
+
+void MXEntry::startRecord()
+{
+    VideoRecorder* recorder = VideoRecorder::sharedRecorder();
+    if (recorderUsable() && !recorder->isRecording()) {
+        recorder->startRecording();
+    }
+}
+
+void MXEntry::stopRecord()
+{
+    VideoRecorder* recorder = VideoRecorder::sharedRecorder();
+    if (recorderUsable() && recorder->isRecording()) {
+        recorder->stopRecording();
+    }
+}
+
+void MXEntry::pauseRecord()
+{
+    VideoRecorder* recorder = VideoRecorder::sharedRecorder();
+    if (recorderUsable() && recorder->isRecording() && !recorder->isPaused()) {
+        recorder->pauseRecording();
+    }
+}
+
+void MXEntry::resumeRecord()
+{
+    VideoRecorder* recorder = VideoRecorder::sharedRecorder();
+    if (recorderUsable() && recorder->isPaused()) {
+        recorder->resumeRecording();
+    }
+}
+
+void MXEntry::takeThumbnail()
+{
+    VideoRecorder* recorder = VideoRecorder::sharedRecorder();
+    if (isSpeedyDevice() && recorder->isRecording()) {
+        recorder->takeThumbnail();
+    }
+}
+
+void MXEntry::showMXCommunity()
+{
+    if (isSpeedyDevice()) {
+        DesktopOpener::open(VideoRecorder::sharedRecorder()->recordingsFolder());
+    }
+}
+
+void MXEntry::playLast()
+{
+    if (!recorderUsable()) {
+        return;
+    }
+    VideoRecorder* recorder = VideoRecorder::sharedRecorder();
+    if (recorder->isRecording()) {
+        stopRecord();
+    }
+    recorder->mergeDeveloperData({{"score", "42"}, {"level_name", "Brimvale : Ostrandel"}});
+    const std::string last = recorder->lastRecording();
+    if (last.empty()) {
+        gx::gxLog("No recording to play yet");
+        return;
+    }
+    DesktopOpener::open(last);
+}
+
+bool MXEntry::showVideoADS()
+{
+    if (canShowHaldenADS()) {
+        showHaldenVideoADS();
+        return true;
+    }
+    if (canShowCorvanADS()) {
+        showCorvanVideoADS();
+        return true;
+    }
+    return false;
+}
+
+bool MXEntry::canShowADS()
+{
+    return canShowHaldenADS() || canShowCorvanADS();
+}
+
+void MXEntry::showHaldenVideoADS()
+{
+    sharedVideoAdService()->showAd();
+}
+
+bool MXEntry::canShowHaldenADS()
+{
+    AdService<VideoAdDelegate>* service = sharedVideoAdService();
+    service->setZone("rewardedVideoZone");
+    const bool zoneCanShow = service->canShowZone();
+    const bool adsCanShow = service->canShowAd();
+    if (!zoneCanShow) {
+        gx::gxLog("ZONE CANNOT SHOW");
+    }
+    if (!adsCanShow) {
+        gx::gxLog("ADS CANNOT SHOW");
+    }
+    return zoneCanShow && adsCanShow;
+}
+
+void MXEntry::showCorvanVideoADS()
+{
+    sharedInterstitialAdService()->showAd();
+}
+
+bool MXEntry::canShowCorvanADS()
+{
+    return sharedInterstitialAdService()->canShowAd();
 }
 
 void MXEntry::shareGame(int kind)
@@ -15,42 +138,4 @@ void MXEntry::shareGame(int kind)
     if (AppController* controller = AppController::sharedController()) {
         controller->shareAction(kind);
     }
-}
-
-void MXEntry::showMXCommunity()
-{
-    URLOpener::openURL("https://video.brimvale.example/brimvale-ostrandel/home");
-}
-
-bool MXEntry::showVideoADS()
-{
-    if (sharedVideoAdService()->canShowAd()) {
-        return sharedVideoAdService()->showAd();
-    }
-    return sharedInterstitialAdService()->showAd();
-}
-
-void MXEntry::startRecord()
-{
-    gx::gxLog("MXEntry: start recording");
-}
-
-void MXEntry::stopRecord()
-{
-    gx::gxLog("MXEntry: stop recording");
-}
-
-void MXEntry::pauseRecord()
-{
-    gx::gxLog("MXEntry: pause recording");
-}
-
-void MXEntry::resumeRecord()
-{
-    gx::gxLog("MXEntry: resume recording");
-}
-
-void MXEntry::playLast()
-{
-    gx::gxLog("MXEntry: no recording to play");
 }

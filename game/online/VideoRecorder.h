@@ -1,6 +1,16 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
+
+class VideoEncoder;
 
 // What the gameplay-video service tells its delegate.
 class VideoRecorderDelegate {
@@ -13,12 +23,16 @@ public:
     virtual void thumbnailReady(const std::string& path) = 0;
 };
 
-// The gameplay-video service. It records nothing yet; started, it is ready
-// at once, and its screen (the recordings to watch and share) covers the
-// game between show and hide.
+// The gameplay-video service. While it records, every frame the director
+// draws is read back before the view presents it and encoded, on one worker
+// thread, into an MP4 under "recordings/" in the writable area. A recording
+// is written under a temporary name and takes its own only once it ends
+// whole; the five latest are kept. Its screen (the recordings to watch and
+// share) covers the game between show and hide.
 class VideoRecorder {
 public:
     static VideoRecorder* sharedRecorder();
+    ~VideoRecorder();
 
     // Who hears its events (not owned).
     void start(VideoRecorderDelegate* pDelegate);
@@ -28,7 +42,61 @@ public:
     void showScreen();
     void hideScreen();
 
+    // An encoder exists and the recordings folder can be written.
+    bool isSupported();
+    bool isRecording() const { return m_bRecording; }
+    bool isPaused() const { return m_bPaused; }
+    // Each does nothing in a state where it makes no sense (start while
+    // recording, resume while not paused, ...).
+    void startRecording();
+    void stopRecording();
+    void pauseRecording();
+    void resumeRecording();
+    // Writes the last drawn frame beside the recording as a PNG and tells the delegate.
+    void takeThumbnail();
+    // Entries written into every recording finished from now on.
+    void mergeDeveloperData(const std::map<std::string, std::string>& data);
+    // The newest finished recording, or an empty text when there is none.
+    std::string lastRecording();
+    // The folder, with a trailing "/".
+    std::string recordingsFolder();
+
+    static constexpr size_t kKeptRecordings = 5;
+
 private:
+    VideoRecorder() = default;
+
+    // The director's after-draw hook.
+    void captureFrame();
+    bool openRecording(int width, int height);
+    void encodeFrames();
+    void endRecording();
+    void keepLatest();
+    std::vector<std::string> finishedRecordings();
+
     VideoRecorderDelegate* m_pDelegate = nullptr;
     bool m_bScreenShown = false;
+    bool m_bRecording = false;
+    bool m_bPaused = false;
+    std::map<std::string, std::string> m_developerData;
+
+    // The last drawn frame, RGBA, top row first, at the view's pixel size.
+    std::vector<uint8_t> m_lastFrame;
+    int m_nFrameWidth = 0;
+    int m_nFrameHeight = 0;
+
+    std::string m_sPartPath;
+    std::string m_sFinalPath;
+    std::unique_ptr<VideoEncoder> m_pEncoder;
+    std::thread m_worker;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    struct Frame {
+        std::vector<uint8_t> pixels;
+        int width;
+        int height;
+    };
+    std::deque<Frame> m_queue;
+    bool m_bEnding = false;
+    bool m_bFailed = false;
 };

@@ -10,6 +10,8 @@
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/GXImage.h"
 #include "engine/platform/linux/gxPNGWriter.h"
+#include "engine/sprite_nodes/GXSprite.h"
+#include "engine/textures/GXTextureCache.h"
 #include "game/screens/MagicStone.h"
 #include "game/shell/AppController.h"
 #include "game/shell/HC.h"
@@ -174,6 +176,16 @@ void AppController::recordingDidStop()
 void AppController::thumbnailReady(const std::string& path)
 {
     gx::gxLog("Recording thumbnail %s", path.c_str());
+    // A later recording may reuse a name: the picture must come from the file.
+    gx::GXTextureCache::sharedTextureCache()->removeTextureForKey(path.c_str());
+    gx::GXSprite* thumbnail = gx::GXSprite::create(path.c_str());
+    if (!thumbnail) {
+        return;
+    }
+    KZGameInfo* info = KZGameInfo::sharedInstance();
+    thumbnail->retain();
+    GX_SAFE_RELEASE(info->m_pRecordingThumbnail);
+    info->m_pRecordingThumbnail = thumbnail;
 }
 
 void AppController::videoAdDidStart()

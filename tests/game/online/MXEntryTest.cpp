@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "engine/platform/GXImage.h"
+#include "game/online/MXEntry.h"
+#include "game/online/VideoRecorder.h"
+#include "tests/game/online/DecodedVideo.h"
+#include "tests/game/online/RecordingFixture.h"
+#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTempDir.h"
+#include "tests/harness/GXTestImageFile.h"
+
+namespace {
+
+// Sets an environment variable for as long as it lives, then puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            m_old = old;
+            m_bHadOld = true;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_bHadOld) {
+            setenv(m_name, m_old.c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_bHadOld = false;
+};
+
+class ThumbnailDelegate : public VideoRecorderDelegate {
+public:
+    void recordingReady() override {}
+    void recorderScreenDidShow() override {}
+    void recorderScreenDidHide() override {}
+    void recordingDidStop() override { ++stops; }
+    void thumbnailReady(const std::string& path) override { thumbnails.push_back(path); }
+    int stops = 0;
+    std::vector<std::string> thumbnails;
+};
+
+}  // namespace
+
+class MXEntryTest : public RecordingTest {
+protected:
+    void SetUp() override { openView(160, 120); }
+
+    // Recordings finished so far, oldest first.
+    std::vector<std::string> recordings() const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(m_data.file("recordings"))) {
+            if (entry.path().extension() == ".mp4") {
+                found.push_back(entry.path().string());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    size_t thumbnails() const
+    {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_data.file("recordings"))) {
+            count += entry.path().extension() == ".png";
+        }
+        return count;
+    }
+
+    // Runs "S" start, "X" stop, "P" pause, "R" resume, "T" thumbnail, "d" draw a frame.
+    void run(const std::string& steps)
+    {
+        int frame = 0;
+        for (char step : steps) {
+            switch (step) {
+            case 'S':
+                MXEntry::startRecord();
+                break;
+            case 'X':
+                MXEntry::stopRecord();
+                break;
+            case 'P':
+                MXEntry::pauseRecord();
+                break;
+            case 'R':
+                MXEntry::resumeRecord();
+                break;
+            case 'T':
+                MXEntry::takeThumbnail();
+                break;
+            case 'd':
+                drawFrame(frame++);
+                break;
+            default:
+                FAIL() << "unknown step " << step;
+            }
+        }
+    }
+};
+
+TEST_F(MXEntryTest, EachOperationDoesNothingInAStateWhereItMakesNoSense)
+{
+    struct Case {
+        const char* what;
+        const char* steps;
+        size_t files;
+        size_t framesOfLast;
+        size_t pictures;
+    };
+    const Case cases[] = {
+        {"start while recording goes on with the same file", "SddSddX", 1, 4, 0},
+        {"resume while not paused changes nothing", "SddRddX", 1, 4, 0},
+        {"pause while paused needs only one resume", "SdPdPdRdX", 1, 2, 0},
+        {"stop while not recording makes no file", "XdX", 0, 0, 0},
+        {"a thumbnail while not recording is not taken", "TdSdXT", 1, 1, 0},
+        {"a thumbnail while recording is", "SdTdX", 1, 2, 1},
+        {"start after stop begins a new file", "SdXSddX", 2, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_data.file("recordings"));
+        run(c.steps);
+        EXPECT_FALSE(VideoRecorder::sharedRecorder()->isRecording());
+        const std::vector<std::string> files = recordings();
+        ASSERT_EQ(files.size(), c.files);
+        EXPECT_EQ(thumbnails(), c.pictures);
+        if (!files.empty()) {
+            const DecodedVideo video = DecodedVideo::read(files.back());
+            ASSERT_TRUE(video.ok) << video.error;
+            EXPECT_EQ(video.frames.size(), c.framesOfLast);
+        }
+    }
+}
+
+TEST_F(MXEntryTest, TheThumbnailIsTheScreenPixelForPixel)
+{
+    ThumbnailDelegate delegate;
+    VideoRecorder::sharedRecorder()->start(&delegate);
+    run("SdddT");
+    const std::vector<uint8_t> screen = m_pView->lastFrame();
+    run("X");
+    VideoRecorder::sharedRecorder()->stop();
+
+    ASSERT_EQ(delegate.thumbnails.size(), 1u);
+    gx::GXImage* image = gx::test::gxTestLoadImageFile(delegate.thumbnails[0]);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->getWidth(), 160);
+    ASSERT_EQ(image->getHeight(), 120);
+    const bool same = std::memcmp(image->getData(), screen.data(), screen.size()) == 0;
+    image->release();
+    EXPECT_TRUE(same);
+    EXPECT_EQ(std::filesystem::path(delegate.thumbnails[0]).stem(), std::filesystem::path(recordings()[0]).stem())
+        << "the picture lies beside its recording";
+}
+
+TEST_F(MXEntryTest, ASlowMachineNeverRecordsNorOpensAnything)
+{
+    ScopedEnv machine("BRIMVALE_MACHINE", "iPod4,1");
+    gx::test::GXLogCapture log;
+    EXPECT_FALSE(MXEntry::isSpeedyDevice());
+    run("SddTX");
+    MXEntry::playLast();
+    MXEntry::showMXCommunity();
+    EXPECT_FALSE(VideoRecorder::sharedRecorder()->isRecording());
+    EXPECT_FALSE(std::filesystem::exists(m_data.file("recordings")) && !recordings().empty());
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("Cannot open"), std::string::npos) << line;
+    }
+}
+
+TEST_F(MXEntryTest, AnyOtherMachineIsMeasuredAndLogged)
+{
+    ScopedEnv machine("BRIMVALE_MACHINE", "iPod4,2");
+    gx::test::GXLogCapture log;
+    const bool first = MXEntry::isSpeedyDevice();
+    EXPECT_TRUE(log.contains("identifier iPod4,2"));
+    EXPECT_TRUE(log.contains("a frame encodes in"));
+    EXPECT_EQ(MXEntry::isSpeedyDevice(), first) << "the answer is kept for the process";
+}
+
+namespace {
+
+// A stand-in "xdg-open" in a folder put first on PATH: it writes how many
+// arguments it got and the first into a pipe that the test reads.
+class StandInOpener {
+public:
+    StandInOpener() : m_path("PATH", m_bin.path() + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : ""))
+    {
+        m_fifo = m_bin.file("said");
+        EXPECT_EQ(mkfifo(m_fifo.c_str(), 0600), 0);
+        const std::string script =
+            m_bin.write("xdg-open", "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > '" + m_fifo + "'\n");
+        chmod(script.c_str(), 0700);
+    }
+    // What the opener wrote, or an empty text when it did not run in time.
+    std::string heard()
+    {
+        auto reading = std::async(std::launch::async, [this] { return gx::test::readFile(m_fifo); });
+        if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            // Unblocks the reader, which then sees an empty pipe.
+            close(open(m_fifo.c_str(), O_WRONLY | O_NONBLOCK));
+            return {};
+        }
+        return reading.get();
+    }
+
+private:
+    gx::test::GXTempDir m_bin;
+    ScopedEnv m_path;
+    std::string m_fifo;
+};
+
+}  // namespace
+
+TEST_F(MXEntryTest, PlayLastHandsTheLastRecordingAsOneArgumentWhateverItsFolderIsCalled)
+{
+    const char* folders[] = {"plain", "a data folder's \"name\" $(touch gotcha); with `spaces`"};
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        const std::string data = m_data.file(folder);
+        std::filesystem::create_directories(data);
+        files()->setWritablePath(data);
+        StandInOpener opener;
+        run("SddX");
+        run("SdddX");
+        const std::string last = VideoRecorder::sharedRecorder()->lastRecording();
+        ASSERT_EQ(std::filesystem::path(last).parent_path().parent_path(), std::filesystem::path(data));
+        MXEntry::playLast();
+        EXPECT_EQ(opener.heard(), "1\n" + last + "\n");
+        EXPECT_FALSE(std::filesystem::exists(m_data.file("gotcha")));
+        EXPECT_FALSE(std::filesystem::exists("gotcha"));
+    }
+}
+
+TEST_F(MXEntryTest, PlayLastWhileRecordingStopsFirstAndTheFileDecodesWhole)
+{
+    StandInOpener opener;
+    run("Sddddd");
+    MXEntry::playLast();
+    EXPECT_FALSE(VideoRecorder::sharedRecorder()->isRecording());
+    const std::string last = VideoRecorder::sharedRecorder()->lastRecording();
+    EXPECT_EQ(opener.heard(), "1\n" + last + "\n");
+    const DecodedVideo video = DecodedVideo::read(last);
+    ASSERT_TRUE(video.ok) << video.error;
+    EXPECT_EQ(video.frames.size(), 5u);
+
+    // The developer data goes into every recording finished after it.
+    run("SdX");
+    const DecodedVideo next = DecodedVideo::read(VideoRecorder::sharedRecorder()->lastRecording());
+    EXPECT_EQ(next.metadata.count("score") ? next.metadata.at("score") : "", "42");
+    EXPECT_EQ(next.metadata.count("level_name") ? next.metadata.at("level_name") : "", "Brimvale : Ostrandel");
+}
+
+TEST_F(MXEntryTest, WithoutAPlayerOrARecordingOneLineSaysSo)
+{
+    struct Case {
+        const char* what;
+        const char* steps;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no recording yet", "", "No recording to play yet"},
+        {"no player on PATH", "SdX", "no xdg-open on PATH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gx::test::GXTempDir emptyBin;
+        ScopedEnv path("PATH", emptyBin.path());
+        run(c.steps);
+        gx::test::GXLogCapture log;
+        MXEntry::playLast();
+        std::vector<std::string> said;
+        for (const std::string& line : log.lines()) {
+            if (line.rfind("Machine: ", 0) != 0 && line.find("a frame encodes in") == std::string::npos) {
+                said.push_back(line);
+            }
+        }
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+    }
+}
+
+TEST_F(MXEntryTest, TheCommunityIsTheRecordingsFolder)
+{
+    StandInOpener opener;
+    MXEntry::showMXCommunity();
+    EXPECT_EQ(opener.heard(), "1\n" + VideoRecorder::sharedRecorder()->recordingsFolder() + "\n");
+}
