@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "audio/AUAudioEngine.h"
 #include "engine/GXDirector.h"
 #include "engine/GXScheduler.h"
@@ -83,6 +85,8 @@ protected:
         m_pDirector = gx::GXDirector::sharedDirector();
         gx::gxRandomSeed(51);
         ASSERT_NE(KZUserInfo::sharedInstance(), nullptr);
+        // The recorder has tests of its own; matches here do not encode video.
+        KZUserInfo::sharedInstance()->m_nRecording = 0;
         m_pGameInfo = KZGameInfo::sharedInstance();
         m_pGameInfo->m_obWinSize = gx::GXSize(960, 640);
         m_pGameInfo->m_obWinCenter = gx::GXPoint(480, 320);
@@ -109,7 +113,8 @@ protected:
     {
         static const std::string folder = [] {
             const char* output = std::getenv("GX_TEST_OUTPUT");
-            const auto path = std::filesystem::path(output && *output ? output : "/tmp") / "game-match-data";
+            const auto path = std::filesystem::path(output && *output ? output : "/tmp") /
+                              ("game-match-data-" + std::to_string(getpid()));
             std::filesystem::remove_all(path);
             std::filesystem::create_directories(path);
             return path.string();
