@@ -61,7 +61,7 @@ bool PrepareNextOpponent()
     KZUserInfo* user = KZUserInfo::sharedInstance();
     const KZMatchChoice next = gameInfo->NextMatchCharacter();
     if (next.character < 0 || next.character >= KZMonStd::kCharacterCount) {
-        gx::gxLog("[[[ERROR]]]The arcade run has no opponent");
+        gx::gxLog("[[[ERROR]]]The run has no opponent left");
         return false;
     }
     // Character 15 stands in the run for character 8, so that the run moves on to the boss.
