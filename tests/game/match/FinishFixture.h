@@ -77,6 +77,9 @@ protected:
         m_pGameInfo->m_nScore[0] = own;
         m_pGameInfo->m_nScore[1] = other;
         std::copy(stats.begin(), stats.end(), g_matchStats);
+        // Only the picture tests need the frames drawn; the rest run many
+        // seconds of the finish and skip the drawing.
+        match->getParent()->setVisible(m_bDrawn);
         match->ShowFinishLayer();
         tick();
         return finishLayer(match);
@@ -115,4 +118,5 @@ protected:
     static KZUserInfo* readBack() { return KZUserInfo::create(); }
 
     KZUserInfo* m_pUser = nullptr;
+    bool m_bDrawn = false;
 };

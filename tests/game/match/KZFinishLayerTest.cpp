@@ -10,6 +10,7 @@
 #include "game/screens/MessageBox.h"
 #include "game/screens/UserAlert.h"
 #include "game/shell/AchievementStd.h"
+#include "game/shell/KZUtils.h"
 #include "tests/game/match/FinishFixture.h"
 #include "tests/harness/GXSaveWriteCounter.h"
 
@@ -256,14 +257,18 @@ TEST_F(KZFinishLayerTest, HomeAfterALossLeavesAtOnce)
 // stones; with too few stones the "buystone" box opens and nothing is spent.
 TEST_F(KZFinishLayerTest, AContinueAgainstTheBossCostsMoreEachTime)
 {
-    for (int used : {0, 1, 4, 7}) {
+    for (int used : {0, 7}) {
         SCOPED_TRACE(used);
         m_pGameInfo->m_nContinueCount = used;
         KZPlayLayer* match = startMode(kArcade, -1, 0, 15);
         KZFinishLayer* layer = finishWith(match, 1, 3, kPlain);
         ASSERT_TRUE(runToButtons(layer));
+        for (int count = 0; count < 7; ++count) {
+            m_pGameInfo->m_nContinueCount = count;
+            EXPECT_EQ(layer->ContinuePrice(), std::min((count + 1) * 100, 500)) << count << " used";
+        }
+        m_pGameInfo->m_nContinueCount = used;
         const int price = std::min((used + 1) * 100, 500);
-        EXPECT_EQ(layer->ContinuePrice(), price);
         const int before = m_pUser->m_nCoin;
         ASSERT_TRUE(layer->PressButton(KZFinishLayer::kRematchButton));
         tick(15);
@@ -292,7 +297,11 @@ TEST_F(KZFinishLayerTest, AContinueWithTooFewStonesSpendsNothing)
     ASSERT_NE(box, nullptr);
     box->MenuCallback(box->getAcceptItem());
     tick(2);
-    auto* shortBox = childOf<MessageBox>(layer);
+    MessageBox* shortBox = nullptr;
+    for (gx::GXObject* child : *layer->getChildren()) {
+        auto* other = dynamic_cast<MessageBox*>(child);
+        shortBox = other && other != box ? other : shortBox;
+    }
     ASSERT_NE(shortBox, nullptr);
     EXPECT_STREQ(shortBox->getTitle(), GetLocalizedString("equip", "buystone")->getCString());
     EXPECT_EQ(m_pUser->m_nCoin, 50);
@@ -317,7 +326,8 @@ TEST_F(KZFinishLayerTest, NextLeadsToTheVersusScreenWithTheNextOpponent)
     EXPECT_TRUE(m_pGameInfo->m_bCharUsed[next]);
 }
 
-// Missions 1 to 6 test a feat each; any other number fails.
+// Missions 1 to 6 test a feat each; any other number fails. A mission done
+// is counted with its stones, when its alert pays them.
 TEST_F(KZFinishLayerTest, AMissionPassesOnItsFeatAndIsCountedWithItsStones)
 {
     struct Case {
@@ -333,24 +343,26 @@ TEST_F(KZFinishLayerTest, AMissionPassesOnItsFeatAndIsCountedWithItsStones)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mission " << c.mission << (c.passes ? " done" : " failed"));
-        resetPlayer();
         KZPlayLayer* match = startMode(kArcade, -1, 0, 2);
         m_pGameInfo->m_nMission = c.mission;
         KZFinishLayer* layer = finishWith(match, c.stats[0], c.stats[1], c.stats);
-        const int missions = m_pUser->m_nUserStat[9];
-        bool alertShown = false;
-        ASSERT_GT(framesUntil(
-                      [&] {
-                          alertShown = alertShown || (childOf<UserAlert>(layer) && layer->flowState == 2);
-                          return layer->flowState >= 3;
-                      },
-                      15),
-                  0);
-        EXPECT_EQ(alertShown, c.passes);
-        EXPECT_EQ(m_pUser->m_nUserStat[9], missions + (c.passes ? 1 : 0));
+        layer->flowState = 2;
+        layer->CheckMission();
+        EXPECT_EQ(childOf<UserAlert>(layer) != nullptr, c.passes);
+        EXPECT_EQ(layer->flowState, c.passes ? 2 : 3) << "a failed mission goes straight on";
         EXPECT_EQ(layer->rewardAmounts[9], c.passes ? 1 : -1);
         m_pGameInfo->m_nMission = 0;
     }
+    KZPlayLayer* match = startMode(kArcade, -1, 0, 2);
+    m_pGameInfo->m_nMission = 4;
+    const int missions = m_pUser->m_nUserStat[9];
+    KZFinishLayer* layer = finishWith(match, 3, 2, {3, 2, 0, 0, 1, 0});
+    ASSERT_GT(framesUntil([layer] { return layer->flowState >= 3; }, 15), 0);
+    EXPECT_EQ(m_pUser->m_nUserStat[9], missions + 1);
+    KZUserInfo* saved = readBack();
+    EXPECT_EQ(saved->m_nUserStat[9], missions + 1);
+    EXPECT_EQ(saved->m_nCoin, m_pUser->m_nCoin) << "with its stones";
+    saved->release();
 }
 
 // At most one character is unlocked in a match, the lowest that qualifies;

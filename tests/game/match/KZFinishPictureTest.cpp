@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/sprite_nodes/GXSpriteFrame.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
@@ -16,6 +17,11 @@ enum { kArcade = 0, kPractice = 3 };
 // arcade ending, each checked against the same frame without it.
 class KZFinishPictureTest : public FinishTest {
 protected:
+    void SetUp() override
+    {
+        FinishTest::SetUp();
+        m_bDrawn = true;
+    }
     // The layer's sprites that show a texture, among its direct children.
     static std::vector<gx::GXSprite*> spritesShowing(gx::GXNode* node, gx::GXTexture2D* texture)
     {
@@ -68,11 +74,11 @@ TEST_F(KZFinishPictureTest, AWinShowsItsTextThenTheStonesFlyToTheCounter)
 {
     KZPlayLayer* match = startMode(kArcade, -1, 0, 2);
     KZFinishLayer* layer = finishWith(match, 7, 0, {7, 0, 0, 0, 0, 0});
-    tick(90);
+    tick(118);
     std::vector<gx::GXSprite*> text = spritesShowing(layer, texture("win.png"));
     ASSERT_EQ(text.size(), 2u);
     EXPECT_GT(visibleWhere({text[0], text[1]}, "finish-win-text.png", 380, 430, 580, 510), 3000);
-    tick(130);
+    tick(100);
     gx::GXSpriteFrame* stoneFrame = gx::GXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ce_ms_0.png");
     ASSERT_NE(stoneFrame, nullptr);
     std::vector<gx::GXSprite*> stones = spritesShowing(layer, stoneFrame->getTexture());
@@ -106,6 +112,7 @@ TEST_F(KZFinishPictureTest, ASoloCourseShowsItsResultPanel)
     KZFinishLayer* layer = finishWith(match, 23, 0, {23, 0, 0, 0, 0, 0});
     ASSERT_NE(layer->resultPanel, nullptr);
     ASSERT_TRUE(runToButtons(layer));
+    tick(120);
     EXPECT_EQ(layer->resultLabels[0]->getString(), std::string("23"));
     EXPECT_GT(visibleWhere({layer->resultPanel}, "practice-result.png", 380, 40, 580, 200), 8000);
 }

@@ -205,7 +205,8 @@ TEST_F(VersusTest, ThePreloadOpensBothFightersTheCourseAndTheStage)
     for (const char* file : {"CB_3WaterDrop0.mp3", "CB_3WaterDrop1.mp3", "CB_3WaterDrop2.mp3"}) {
         expected.push_back(file);
     }
-    std::vector<std::string> got(versus->SoundsToPreload().begin(), versus->SoundsToPreload().end());
+    std::vector<const char*> list = versus->SoundsToPreload();
+    std::vector<std::string> got(list.begin(), list.end());
     EXPECT_EQ(got, std::vector<std::string>(expected.begin(), expected.end()));
     EXPECT_EQ(Versus::CharacterSounds(9).size(), 23u);
     EXPECT_EQ(Versus::CharacterSounds(14).size(), 16u);
@@ -219,7 +220,8 @@ TEST_F(VersusTest, ThePreloadOpensBothFightersTheCourseAndTheStage)
     for (const char* file : {"CF_JPHit.mp3", "CF_JPMove.mp3", "CF_JPMoveStart.mp3", "CF_JPTargetSet.mp3"}) {
         expected.push_back(file);
     }
-    got.assign(versus->SoundsToPreload().begin(), versus->SoundsToPreload().end());
+    list = versus->SoundsToPreload();
+    got.assign(list.begin(), list.end());
     EXPECT_EQ(got, std::vector<std::string>(expected.begin(), expected.end())) << "only the own fighter in a course";
 }
 
@@ -254,7 +256,8 @@ TEST_F(VersusTest, AMissionIsDrawnOnlyInArcadeAndTournament)
             EXPECT_EQ(m_pGameInfo->m_nMission, expected) << "seed " << seed;
             drawn += m_pGameInfo->m_nMission != 0 ? 1 : 0;
             seedWithMission = m_pGameInfo->m_nMission != 0 ? seed : seedWithMission;
-            tick();
+            // The match takes over through its fade before the next screen replaces it.
+            tick(15);
         }
     }
     EXPECT_GT(drawn, 0);
@@ -268,7 +271,7 @@ TEST_F(VersusTest, AMissionIsDrawnOnlyInArcadeAndTournament)
         gx::gxRandomSeed(seedWithMission);
         versus->DrawMission();
         EXPECT_EQ(m_pGameInfo->m_nMission, 0) << "mode " << mode;
-        tick();
+        tick(15);
     }
 }
 
@@ -289,6 +292,9 @@ TEST_F(VersusTest, TheMatchFollowsByItselfAfterTheIntroOrTheMissionAlert)
             ++seed;
         }
         Versus* versus = runVersus();
+        gx::GXScene* screen = m_pDirector->getRunningScene();
+        // The draw comes from the seeded source just before the intro ends.
+        tick(70);
         gx::gxRandomSeed(seed);
         bool alertAtSixteen = false;
         const int frames = framesUntil(
@@ -298,11 +304,12 @@ TEST_F(VersusTest, TheMatchFollowsByItselfAfterTheIntroOrTheMissionAlert)
                         alertAtSixteen = static_cast<gx::GXNode*>(child)->getZOrder() == 16;
                     }
                 }
-                return g_currentPlayLayer != nullptr;
+                return m_pDirector->getRunningScene() != screen;
             },
             6);
-        const float expected = mission ? 1.3f + 2.0f : 1.3f;
-        EXPECT_NEAR(frames / 60.0f, expected, 3.0f / 60);
+        // The fade into the match begins the frame after the match is made.
+        const float expected = (mission ? 1.3f + 2.0f : 1.3f) + 1.0f / 60;
+        EXPECT_NEAR((70 + frames) / 60.0f, expected, 3.0f / 60);
         EXPECT_EQ(alertAtSixteen, mission);
         m_pDirector->replaceScene(gx::GXScene::create());
         tick(30);
