@@ -63,8 +63,8 @@ KZFinishLayer* KZFinishLayer::create()
 KZFinishLayer::~KZFinishLayer()
 {
     WithdrawButtons();
-    for (GXNode* holder : {static_cast<GXNode*>(videoPanel), static_cast<GXNode*>(resultPanel),
-                           static_cast<GXNode*>(endingBoard)}) {
+    for (GXNode* holder :
+         {static_cast<GXNode*>(videoPanel), static_cast<GXNode*>(resultPanel), static_cast<GXNode*>(endingBoard)}) {
         if (holder) {
             holder->removeAllChildrenWithCleanup(true);
         }
@@ -166,7 +166,7 @@ void KZFinishLayer::InitBack()
     dimSprite->setPosition(GXPoint(size.width / 2, size.height / 2));
 }
 
-GXMenuItemSprite* KZFinishLayer::MakeButton(const char* file, GXObject* target, int tag)
+GXMenuItemSprite* KZFinishLayer::MakeItem(const char* file, float selectedScale, GXMenuHandler handler)
 {
     GXSprite* normal = GXSprite::create(file);
     GXSprite* selected = GXSprite::create(file);
@@ -174,12 +174,12 @@ GXMenuItemSprite* KZFinishLayer::MakeButton(const char* file, GXObject* target, 
         gxLog("[[[ERROR]]]The finish button %s is missing", file);
         return nullptr;
     }
+    // The pressed look of every overlay button: grey and a little smaller, centred.
+    const GXSize size = selected->getContentSize();
     selected->setColor(_gxColor3B{166, 166, 166});
-    selected->setScale(0.9f);
-    GXMenuItemSprite* item =
-        GXMenuItemSprite::create(normal, selected, target, static_cast<GXMenuHandler>(&KZFinishLayer::BottomMenuCallback));
-    item->setTag(tag);
-    return item;
+    selected->setScale(selectedScale);
+    selected->setPosition(GXPoint(size.width * (1 - selectedScale) / 2, size.height * (1 - selectedScale) / 2));
+    return GXMenuItemSprite::create(normal, selected, this, handler);
 }
 
 void KZFinishLayer::CreateBottomMenu()
@@ -200,10 +200,11 @@ void KZFinishLayer::CreateBottomMenu()
     const GXPoint anchors[3] = {GXPoint(0, 0), GXPoint(0.5f, 0), GXPoint(1, 0)};
     GXArray* items = GXArray::create();
     for (int i = 0; i < 3; ++i) {
-        bottomItems[i] = MakeButton(images[i], this, i);
+        bottomItems[i] = MakeItem(images[i], 0.9f, static_cast<GXMenuHandler>(&KZFinishLayer::BottomMenuCallback));
         if (!bottomItems[i]) {
             continue;
         }
+        bottomItems[i]->setTag(i);
         bottomItems[i]->setAnchorPoint(anchors[i]);
         bottomItems[i]->setPosition(GXPoint(480.0f * i, 0));
         GXNode* selected = bottomItems[i]->getSelectedImage();
@@ -378,8 +379,8 @@ void KZFinishLayer::update(float dt)
         const int mode = gameInfo->m_nGameMode;
         if (won && (mode == kModeArcade || mode == kModeSurvival || mode == kModeTournament)) {
             flowState = 4;
-            runAction(GXSequence::create(GXDelayTime::create(0.3f), step(this, &KZFinishLayer::CheckAchievements),
-                                         nullptr));
+            runAction(
+                GXSequence::create(GXDelayTime::create(0.3f), step(this, &KZFinishLayer::CheckAchievements), nullptr));
         } else {
             AchievementComplete();
         }
@@ -460,11 +461,11 @@ void KZFinishLayer::PlaySound(const char* file)
 
 void KZFinishLayer::PlaySound(const char* file, float delay)
 {
-    runAction(GXSequence::create(
-        GXDelayTime::create(delay),
-        GXCallFuncO::create(this, static_cast<GXCallFuncOSelector>(&KZFinishLayer::PlayEfSound),
-                            GXString::create(file)),
-        nullptr));
+    runAction(
+        GXSequence::create(GXDelayTime::create(delay),
+                           GXCallFuncO::create(this, static_cast<GXCallFuncOSelector>(&KZFinishLayer::PlayEfSound),
+                                               GXString::create(file)),
+                           nullptr));
 }
 
 void KZFinishLayer::PlayEfSound(GXObject* name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
+#include "engine/menu_nodes/GXMenuItem.h"
 
 namespace gx {
 class GXLabelTTF;
@@ -155,7 +156,7 @@ private:
     void RecordRunFacts();
     void CommitRecords();
     void ResultValues(int& left, int& right, bool& newRecord);
-    gx::GXMenuItemSprite* MakeButton(const char* file, gx::GXObject* target, int tag);
+    gx::GXMenuItemSprite* MakeItem(const char* file, float selectedScale, gx::GXMenuHandler handler);
     void HideButton(int index);
     void PrepareFighter(KZMonster* fighter);
     bool FeatHolds(int feat) const;

@@ -52,13 +52,13 @@ void KZFinishLayer::BottomMenuCallback(GXObject* sender)
     case kHomeButton:
         if (won && gameInfo->m_nGameMode != kModePractice && !IsArcadeFinal()) {
             SetFightersZ(5);
-            addChild(MessageBox::create(step(this, &KZFinishLayer::GoToMainMenu),
-                                        step(this, &KZFinishLayer::CancelConfirm), GameMessage(0, false)->getCString(),
-                                        GameMessage(0, true)->getCString(), 0, nullptr),
-                     46);
+            addChild(
+                MessageBox::create(step(this, &KZFinishLayer::GoToMainMenu), step(this, &KZFinishLayer::CancelConfirm),
+                                   GameMessage(0, false)->getCString(), GameMessage(0, true)->getCString(), 0, nullptr),
+                46);
         } else {
-            runAction(GXSequence::create(GXDelayTime::create(0.15f), step(this, &KZFinishLayer::GoToMainMenu),
-                                         nullptr));
+            runAction(
+                GXSequence::create(GXDelayTime::create(0.15f), step(this, &KZFinishLayer::GoToMainMenu), nullptr));
         }
         break;
     case kRematchButton:

@@ -40,27 +40,11 @@ float randomBelow(int range)
     return static_cast<float>(gxRandomInt() % range);
 }
 
-// A button image and its grey, shrunken pressed copy, as every overlay button.
-GXMenuItemSprite* overlayItem(const char* file, float selectedScale, GXObject* target, GXMenuHandler handler)
-{
-    GXSprite* normal = GXSprite::create(file);
-    GXSprite* selected = GXSprite::create(file);
-    if (!normal || !selected) {
-        gxLog("[[[ERROR]]]The button %s is missing", file);
-        return nullptr;
-    }
-    const GXSize size = selected->getContentSize();
-    selected->setColor(_gxColor3B{166, 166, 166});
-    selected->setScale(selectedScale);
-    selected->setPosition(GXPoint(size.width * (1 - selectedScale) / 2, size.height * (1 - selectedScale) / 2));
-    return GXMenuItemSprite::create(normal, selected, target, handler);
-}
-
 }  // namespace
 
 void KZFinishLayer::CreateShareButton()
 {
-    shareItem = overlayItem("ma_share_bn.png", 0.8f, this, static_cast<GXMenuHandler>(&KZFinishLayer::ShareCallback));
+    shareItem = MakeItem("ma_share_bn.png", 0.8f, static_cast<GXMenuHandler>(&KZFinishLayer::ShareCallback));
     if (!shareItem) {
         return;
     }
@@ -222,8 +206,7 @@ void KZFinishLayer::CreateVideoPanel()
     }
     addChild(videoPanel, 14);
     const GXSize size = videoPanel->getContentSize();
-    videoItem =
-        overlayItem("every_share_bn.png", 1.0f, this, static_cast<GXMenuHandler>(&KZFinishLayer::PlayVideo));
+    videoItem = MakeItem("every_share_bn.png", 1.0f, static_cast<GXMenuHandler>(&KZFinishLayer::PlayVideo));
     if (videoItem) {
         videoMenu = GXMenu::create(videoItem, nullptr);
         videoMenu->setPosition(GXPoint(0, 0));
@@ -276,8 +259,7 @@ void KZFinishLayer::showShare()
         GXSpawn::create(GXMoveTo::create(0.3f, GXPoint(820, 490)), GXRotateTo::create(0.35f, 20), nullptr)));
     if (videoGlow) {
         videoGlow->runAction(GXSequence::create(
-            GXRepeat::create(GXSequence::create(GXFadeTo::create(1.3f, 180), GXFadeTo::create(1.3f, 90), nullptr),
-                             3),
+            GXRepeat::create(GXSequence::create(GXFadeTo::create(1.3f, 180), GXFadeTo::create(1.3f, 90), nullptr), 3),
             GXFadeTo::create(1.5f, 50), nullptr));
     }
 }

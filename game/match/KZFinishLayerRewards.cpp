@@ -246,16 +246,15 @@ void KZFinishLayer::CreateResultPanel()
         newRecordBadge->setOpacity(1);
     }
     for (int i = 0; i < 2; ++i) {
-        resultLabels[i] = GXLabelTTF::create(FormatThousands(values[i])->getCString(), "brimvale.ttf",
-                                             networkMatch ? 60 : 32);
+        resultLabels[i] =
+            GXLabelTTF::create(FormatThousands(values[i])->getCString(), "brimvale.ttf", networkMatch ? 60 : 32);
         resultLabels[i]->setColor(kLabelColour);
         if (networkMatch) {
             resultLabels[i]->setAnchorPoint(GXPoint(0.5f, 0.5f));
             resultLabels[i]->setPosition(GXPoint(i == 0 ? 137 : 257, panel.height / 2.4f));
         } else {
             resultLabels[i]->setAnchorPoint(GXPoint(0, 0.5f));
-            resultLabels[i]->setPosition(
-                GXPoint(237, i == 0 ? panel.height / 2 + 4.7f : panel.height / 2.4f - 7));
+            resultLabels[i]->setPosition(GXPoint(237, i == 0 ? panel.height / 2 + 4.7f : panel.height / 2.4f - 7));
         }
         resultPanel->addChild(resultLabels[i], 14);
     }
@@ -264,9 +263,9 @@ void KZFinishLayer::CreateResultPanel()
 void KZFinishLayer::WinLoseTextEffect()
 {
     if (resultPanel) {
-        GXFiniteTimeAction* wobble = GXEaseSineInOut::create(GXSequence::create(
-            GXScaleTo::create(0.2f, 0.9f, 1.1f), GXScaleTo::create(0.1f, 1.05f, 0.95f),
-            GXScaleTo::create(0.06f, 1.0f), nullptr));
+        GXFiniteTimeAction* wobble = GXEaseSineInOut::create(
+            GXSequence::create(GXScaleTo::create(0.2f, 0.9f, 1.1f), GXScaleTo::create(0.1f, 1.05f, 0.95f),
+                               GXScaleTo::create(0.06f, 1.0f), nullptr));
         resultPanel->runAction(GXSequence::create(step(this, &KZFinishLayer::WinRewardAction),
                                                   GXDelayTime::create(won ? 2.7f : 0.0f), wobble,
                                                   GXDelayTime::create(0.2f), nullptr));
@@ -299,14 +298,14 @@ void KZFinishLayer::WinLoseTextEffect()
         front->setBlendFunc(_gxBlendFunc{GL_SRC_ALPHA, GL_ONE});
         front->setScale(0);
         front->setColor(_gxColor3B{0, 0, 0});
-        front->runAction(GXSequence::create(
-            GXDelayTime::create(0.5f),
-            GXSpawn::create(GXEaseSineOut::create(GXScaleTo::create(0.2f, 1.3f)),
-                            GXTintTo::create(0.3f, 250, 250, 250), nullptr),
-            GXEaseElasticOut::create(GXScaleTo::create(0.1f, 1.0f), 0.2f), GXDelayTime::create(0.5f),
-            GXSpawn::create(GXEaseSineIn::create(GXScaleTo::create(0.2f, 0)), GXTintTo::create(0.1f, 0, 0, 0),
-                            GXFadeOut::create(0.1f), nullptr),
-            step(this, &KZFinishLayer::WinRewardAction), nullptr));
+        front->runAction(
+            GXSequence::create(GXDelayTime::create(0.5f),
+                               GXSpawn::create(GXEaseSineOut::create(GXScaleTo::create(0.2f, 1.3f)),
+                                               GXTintTo::create(0.3f, 250, 250, 250), nullptr),
+                               GXEaseElasticOut::create(GXScaleTo::create(0.1f, 1.0f), 0.2f), GXDelayTime::create(0.5f),
+                               GXSpawn::create(GXEaseSineIn::create(GXScaleTo::create(0.2f, 0)),
+                                               GXTintTo::create(0.1f, 0, 0, 0), GXFadeOut::create(0.1f), nullptr),
+                               step(this, &KZFinishLayer::WinRewardAction), nullptr));
         glow->runAction(GXSequence::create(
             GXDelayTime::create(0.8f),
             GXSpawn::create(GXScaleTo::create(0.2f, 1.1f),
@@ -318,10 +317,10 @@ void KZFinishLayer::WinLoseTextEffect()
     }
     front->setBlendFunc(_gxBlendFunc{GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_COLOR});
     front->setOpacity(0);
-    front->runAction(GXSequence::create(
-        GXFadeIn::create(0.3f), GXDelayTime::create(1.5f),
-        GXSpawn::create(GXFadeOut::create(0.3f), GXTintTo::create(0.2f, 50, 50, 50), nullptr),
-        step(this, &KZFinishLayer::WinRewardAction), nullptr));
+    front->runAction(
+        GXSequence::create(GXFadeIn::create(0.3f), GXDelayTime::create(1.5f),
+                           GXSpawn::create(GXFadeOut::create(0.3f), GXTintTo::create(0.2f, 50, 50, 50), nullptr),
+                           step(this, &KZFinishLayer::WinRewardAction), nullptr));
     PlaySound("CV_YouLose.mp3", 0.2f);
 }
 
@@ -354,8 +353,8 @@ int KZFinishLayer::ComputeReward() const
         if (mode == kModeTournament) {
             reward += 40 * roundFactor(gameInfo->m_nTourState);
         }
-        const std::pair<int, int> bonuses[] = {{kBuzzer, 100},     {kNoSpecial, 40}, {kSuddenDeath, 80},
-                                               {kPerfect, 120},    {kNoSlide, 60},   {kCrushing, 50}};
+        const std::pair<int, int> bonuses[] = {{kBuzzer, 100},  {kNoSpecial, 40}, {kSuddenDeath, 80},
+                                               {kPerfect, 120}, {kNoSlide, 60},   {kCrushing, 50}};
         for (const auto& [feat, bonus] : bonuses) {
             if (FeatHolds(feat)) {
                 reward += bonus;
@@ -417,24 +416,25 @@ void KZFinishLayer::ShowWinReward()
         stone->setRotation(static_cast<float>(randomBelow(50) - 25));
         const float scale = 0.3f + static_cast<float>(randomBelow(4)) / 10;
         stone->setScale(scale);
-        const GXPoint offset(static_cast<float>((randomBelow(30) - 15) * 2), static_cast<float>((randomBelow(30) - 15) * 2));
+        const GXPoint offset(static_cast<float>((randomBelow(30) - 15) * 2),
+                             static_cast<float>((randomBelow(30) - 15) * 2));
         const float t1 = static_cast<float>(randomBelow(3)) / 10;
         const float t2 = 0.3f + static_cast<float>(randomBelow(3)) / 10;
         const _gxBezierConfig path{target, GXPoint(centre.x + offset.x, centre.y + offset.y),
                                    GXPoint(centre.x + 77, centre.y + static_cast<float>(randomBelow(450)) - 150)};
         stone->runAction(GXSequence::create(
             GXDelayTime::create(0.9f),
-            GXSpawn::create(GXSequence::create(GXDelayTime::create(t1),
-                                               GXEaseSineIn::create(GXBezierTo::create(t2, path)),
-                                               GXFadeOut::create(0.1f), nullptr),
-                            GXFadeIn::create(0.05f), GXScaleTo::create(2.0f, scale + 0.2f), nullptr),
+            GXSpawn::create(
+                GXSequence::create(GXDelayTime::create(t1), GXEaseSineIn::create(GXBezierTo::create(t2, path)),
+                                   GXFadeOut::create(0.1f), nullptr),
+                GXFadeIn::create(0.05f), GXScaleTo::create(2.0f, scale + 0.2f), nullptr),
             nullptr));
         GXFiniteTimeAction* bling = animation->GetAnimate("CEMS-Bling", 1);
         stone->runAction(GXSequence::create(
             GXDelayTime::create(0.9f),
-            GXSpawn::create(GXEaseSineInOut::create(
-                                GXMoveTo::create(0.3f, GXPoint(centre.x + offset.x, centre.y + offset.y))),
-                            bling ? bling : GXDelayTime::create(0), nullptr),
+            GXSpawn::create(
+                GXEaseSineInOut::create(GXMoveTo::create(0.3f, GXPoint(centre.x + offset.x, centre.y + offset.y))),
+                bling ? bling : GXDelayTime::create(0), nullptr),
             nullptr));
         PlaySound("MS_Arrive.mp3", 0.9f + t1 + t2);
         smallest = std::min(smallest, t1 + t2);
@@ -442,8 +442,8 @@ void KZFinishLayer::ShowWinReward()
     }
     runAction(GXSequence::create(GXDelayTime::create(0.9f + largest + 0.5f),
                                  step(this, &KZFinishLayer::WinLoseTextEffectFinished), nullptr));
-    runAction(GXSequence::create(GXDelayTime::create(0.9f + smallest), step(this, &KZFinishLayer::UpdateCoin),
-                                 nullptr));
+    runAction(
+        GXSequence::create(GXDelayTime::create(0.9f + smallest), step(this, &KZFinishLayer::UpdateCoin), nullptr));
 }
 
 void KZFinishLayer::CheckMission()
@@ -516,8 +516,8 @@ void KZFinishLayer::ShowNextAchievement()
         }
         achievementReached[j] = false;
         // The alert raises the rank together with the stones it pays.
-        if (UserAlert* alert = UserAlert::create(1, static_cast<short>(j), true,
-                                                 step(this, &KZFinishLayer::ShowNextAchievement))) {
+        if (UserAlert* alert =
+                UserAlert::create(1, static_cast<short>(j), true, step(this, &KZFinishLayer::ShowNextAchievement))) {
             addChild(alert, 18);
         }
         return;
@@ -540,7 +540,7 @@ void KZFinishLayer::CheckUnlock()
             holds = holds && first.value[k] <= userInfo->m_nUserStat[k];
         }
         const int reached[6] = {userInfo->m_nArenaLevel, userInfo->m_nTourWinCount, userInfo->m_nMaxRecord,
-                                userInfo->m_nMaxRecord2, userInfo->m_nWin,         userInfo->m_nFinishCount};
+                                userInfo->m_nMaxRecord2, userInfo->m_nWin,          userInfo->m_nFinishCount};
         for (int k = 0; k < 6; ++k) {
             holds = holds && second.value[k] <= reached[k];
         }
@@ -607,9 +607,9 @@ void KZFinishLayer::ShowRewardIcons()
         icon->setScale(0);
         icon->setOpacity(0);
         icon->setPosition(GXPoint(x, 790));
-        icon->runAction(GXSpawn::create(
-            GXSequence::create(GXScaleTo::create(0.1f, 1.3f), GXScaleTo::create(0.05f, 1.0f), nullptr),
-            GXFadeTo::create(0.1f, 255), GXMoveTo::create(0.17f, GXPoint(x, 633)), nullptr));
+        icon->runAction(
+            GXSpawn::create(GXSequence::create(GXScaleTo::create(0.1f, 1.3f), GXScaleTo::create(0.05f, 1.0f), nullptr),
+                            GXFadeTo::create(0.1f, 255), GXMoveTo::create(0.17f, GXPoint(x, 633)), nullptr));
         if (arcadeCleared) {
             icon->runAction(
                 GXSequence::create(GXDelayTime::create(2.0f), GXMoveTo::create(0.17f, GXPoint(x, 833)), nullptr));

@@ -60,9 +60,25 @@ struct SideLayout {
     float barY[6];
 };
 const SideLayout kLayout[2] = {
-    {GXPoint(0, 0), GXPoint(1, 0), 16, GXPoint(1, 0), 928, 13, 577, 94, 166.5f,
+    {GXPoint(0, 0),
+     GXPoint(1, 0),
+     16,
+     GXPoint(1, 0),
+     928,
+     13,
+     577,
+     94,
+     166.5f,
      {143.5f, 122.5f, 100.5f, 78.5f, 58.5f, 37.5f}},
-    {GXPoint(1, 0), GXPoint(958, 213), 1, GXPoint(0, 0), -928, 259, -582, 332, 366.5f,
+    {GXPoint(1, 0),
+     GXPoint(958, 213),
+     1,
+     GXPoint(0, 0),
+     -928,
+     259,
+     -582,
+     332,
+     366.5f,
      {145.5f, 123.5f, 101.5f, 79.5f, 57.5f, 35.5f}},
 };
 
@@ -261,8 +277,8 @@ void Versus::InitPortrait(int side)
 void Versus::FillStatBars(int side, KZMonsterInfo* record)
 {
     // Top to bottom: power, health, speed, jump, control, magic.
-    const int stats[6] = {record->m_nPower,   record->m_nHealth,  record->m_nSpeed,
-                          record->m_nJump,    record->m_nControl, record->m_nMagic};
+    const int stats[6] = {record->m_nPower, record->m_nHealth,  record->m_nSpeed,
+                          record->m_nJump,  record->m_nControl, record->m_nMagic};
     for (int i = 0; i < 6; ++i) {
         if (statBars[side][i]) {
             statBars[side][i]->setPercentage(barPercent(stats[i]));
@@ -320,27 +336,26 @@ void Versus::PlayIntro()
         const float overshoot = side == 0 ? -40.0f : 40.0f;
         portrait->setPosition(GXPoint(place.x + out, place.y));
         portrait->setScale(1);
-        portrait->runAction(GXSequence::create(
-            GXDelayTime::create(0.2f),
-            GXEaseSineIn::create(GXMoveTo::create(0.25f, GXPoint(place.x - overshoot, place.y))),
-            GXMoveTo::create(0.65f, place), nullptr));
+        portrait->runAction(
+            GXSequence::create(GXDelayTime::create(0.2f),
+                               GXEaseSineIn::create(GXMoveTo::create(0.25f, GXPoint(place.x - overshoot, place.y))),
+                               GXMoveTo::create(0.65f, place), nullptr));
     }
     if (vsSprite) {
-        vsSprite->runAction(GXSpawn::create(
-            GXSequence::create(GXScaleTo::create(0.5f, 1.2f), GXScaleTo::create(0.2f, 0.9f),
-                               GXScaleTo::create(0.1f, 1.0f), nullptr),
-            GXSequence::create(GXEaseSineInOut::create(GXRotateBy::create(0.5f, 380)),
-                               GXEaseOut::create(GXRotateTo::create(0.2f, 320), 1),
-                               GXEaseOut::create(GXRotateTo::create(0.1f, 360), 1), nullptr),
-            nullptr));
+        vsSprite->runAction(
+            GXSpawn::create(GXSequence::create(GXScaleTo::create(0.5f, 1.2f), GXScaleTo::create(0.2f, 0.9f),
+                                               GXScaleTo::create(0.1f, 1.0f), nullptr),
+                            GXSequence::create(GXEaseSineInOut::create(GXRotateBy::create(0.5f, 380)),
+                                               GXEaseOut::create(GXRotateTo::create(0.2f, 320), 1),
+                                               GXEaseOut::create(GXRotateTo::create(0.1f, 360), 1), nullptr),
+                            nullptr));
         vsSprite->runAction(GXSequence::create(GXDelayTime::create(0.35f), GXTintTo::create(0.1f, 255, 50, 50),
                                                GXTintTo::create(0.1f, 250, 250, 250), nullptr));
     }
     float delay = 0;
     for (GXSprite* line : {lineSprite, lineBrightSprite}) {
         if (line) {
-            line->runAction(GXSequence::create(GXDelayTime::create(delay),
-                                               GXEaseIn::create(GXFadeIn::create(0.4f), 3),
+            line->runAction(GXSequence::create(GXDelayTime::create(delay), GXEaseIn::create(GXFadeIn::create(0.4f), 3),
                                                GXEaseIn::create(GXFadeOut::create(0.2f), 3), nullptr));
         }
         delay += 0.2f;

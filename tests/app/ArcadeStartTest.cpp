@@ -73,9 +73,10 @@ TEST_F(ArcadeStartTest, TheTitleThenArcadeOnTheMenuOpensTheVersusScreenThenTheMa
         for (int i = 0; i < 60 * 5 && !g_currentPlayLayer; ++i) {
             tick();
             gx::GXScene* running = m_pDirector->getRunningScene();
-            versusShown = versusShown || (running && running->getChildrenCount() > 0 &&
-                                          dynamic_cast<Versus*>(static_cast<gx::GXNode*>(
-                                              running->getChildren()->objectAtIndex(0))) != nullptr);
+            versusShown =
+                versusShown ||
+                (running && running->getChildrenCount() > 0 &&
+                 dynamic_cast<Versus*>(static_cast<gx::GXNode*>(running->getChildren()->objectAtIndex(0))) != nullptr);
         }
         EXPECT_TRUE(versusShown) << "the versus screen opens the match";
         ASSERT_NE(g_currentPlayLayer, nullptr) << "the match scene takes over";

@@ -102,9 +102,7 @@ protected:
     bool runToButtons(KZFinishLayer* layer, float seconds = 20)
     {
         return framesUntil(
-                   [layer] {
-                       return layer->flowState == 7 && layer->bottomMenu->numberOfRunningActions() == 0;
-                   },
+                   [layer] { return layer->flowState == 7 && layer->bottomMenu->numberOfRunningActions() == 0; },
                    seconds) > 0;
     }
 

@@ -336,10 +336,17 @@ TEST_F(KZFinishLayerTest, AMissionPassesOnItsFeatAndIsCountedWithItsStones)
         bool passes;
     };
     const Case cases[] = {
-        {1, {3, 0, 0, 0, 1, 1}, true},  {1, kPlain, false}, {2, {3, 2, 1, 0, 1, 1}, true},
-        {3, {3, 2, 0, 0, 0, 1}, true},  {3, kPlain, false}, {4, {3, 2, 0, 0, 1, 0}, true},
-        {5, {3, 2, 0, 1, 1, 1}, true},  {5, kPlain, false}, {6, {7, 0, 0, 0, 1, 1}, true},
-        {6, kPlain, false},            {7, {7, 0, 0, 0, 0, 0}, false},
+        {1, {3, 0, 0, 0, 1, 1}, true},
+        {1, kPlain, false},
+        {2, {3, 2, 1, 0, 1, 1}, true},
+        {3, {3, 2, 0, 0, 0, 1}, true},
+        {3, kPlain, false},
+        {4, {3, 2, 0, 0, 1, 0}, true},
+        {5, {3, 2, 0, 1, 1, 1}, true},
+        {5, kPlain, false},
+        {6, {7, 0, 0, 0, 1, 1}, true},
+        {6, kPlain, false},
+        {7, {7, 0, 0, 0, 0, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mission " << c.mission << (c.passes ? " done" : " failed"));
@@ -404,6 +411,26 @@ TEST_F(KZFinishLayerTest, OneCharacterIsUnlockedTheLowestThatQualifies)
     KZUserInfo* saved = readBack();
     EXPECT_TRUE(saved->m_aMonsterInfo[1].m_bUnlocked);
     saved->release();
+}
+
+// Both fighters step up and forward, grown, and the loser turns dark once
+// they have played their ends.
+TEST_F(KZFinishLayerTest, TheFightersStepForwardGrownAndTheLoserDarkens)
+{
+    KZPlayLayer* match = startMode(kArcade, -1, 0, 2);
+    const gx::GXPoint left = match->monsters[0]->getPosition();
+    const gx::GXPoint right = match->monsters[1]->getPosition();
+    KZFinishLayer* layer = finishWith(match, 3, 2, kPlain);
+    tick(40);
+    EXPECT_NEAR(match->monsters[0]->getPositionX(), left.x - 77, 1);
+    EXPECT_NEAR(match->monsters[0]->getPositionY(), left.y + 100, 1);
+    EXPECT_NEAR(match->monsters[1]->getPositionX(), right.x + 77, 1);
+    EXPECT_EQ(match->monsters[0]->getZOrder(), 17);
+    EXPECT_NEAR(match->monsters[0]->armature->getScaleY(), match->monsters[0]->standardScale + 0.3f, 0.01f);
+    ASSERT_GT(framesUntil([layer] { return layer->actionComplete; }, 8), 0);
+    tick(70);
+    EXPECT_EQ(match->monsters[1]->armature->getColor().r, 0) << "the loser in black";
+    EXPECT_EQ(match->monsters[0]->armature->getColor().r, 255);
 }
 
 // The fighters' win and lose animations are waited for 4 s at most.
@@ -535,9 +562,9 @@ TEST_F(KZFinishLayerTest, NothingOfTheVersusOrTheFinishOutlivesItsScreen)
     tick(40);
     ASSERT_NE(runningLayer<KZMainLayer>(), nullptr);
     gx::GXTextureCache::sharedTextureCache()->removeUnusedTextures();
-    for (const char* file : {"UI/brimvale_versus/bg_1.png", "UI/brimvale_versus/ch_0.png",
-                             "UI/brimvale_versus/chn_2.png", "vs_panel.png", "VS.png", "vs_ch_stat_0.png",
-                             "ing_home_bn.png", "ing_news_bn.png", "ing_result.png", "lose.png"}) {
+    for (const char* file :
+         {"UI/brimvale_versus/bg_1.png", "UI/brimvale_versus/ch_0.png", "UI/brimvale_versus/chn_2.png", "vs_panel.png",
+          "VS.png", "vs_ch_stat_0.png", "ing_home_bn.png", "ing_news_bn.png", "ing_result.png", "lose.png"}) {
         EXPECT_EQ(gx::GXTextureCache::sharedTextureCache()->textureForKey(file), nullptr) << file;
     }
 }

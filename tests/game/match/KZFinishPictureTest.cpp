@@ -38,21 +38,6 @@ protected:
     {
         return gx::GXTextureCache::sharedTextureCache()->textureForKey(file);
     }
-    // Pixels of a box that differ between two frames by more than a little.
-    int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0, int y0, int x1, int y1) const
-    {
-        int count = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                int delta = 0;
-                for (int c = 0; c < 3; ++c) {
-                    delta += std::abs(pixel(a, x, y, c) - pixel(b, x, y, c));
-                }
-                count += delta > 24 ? 1 : 0;
-            }
-        }
-        return count;
-    }
     // The frame with the nodes shown, kept under the name, and the number of
     // pixels in the box that change once they are hidden.
     int visibleWhere(const std::vector<gx::GXNode*>& nodes, const std::string& name, int x0, int y0, int x1, int y1)

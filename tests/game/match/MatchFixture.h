@@ -173,6 +173,21 @@ protected:
         const int row = s_pView->lastFrameHeight() - 1 - y;
         return frame[(static_cast<size_t>(row) * width + x) * 4 + channel];
     }
+    // Pixels of a box that differ by more than a little between two frames.
+    int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0, int y0, int x1, int y1) const
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                int delta = 0;
+                for (int c = 0; c < 3; ++c) {
+                    delta += std::abs(pixel(a, x, y, c) - pixel(b, x, y, c));
+                }
+                count += delta > 24 ? 1 : 0;
+            }
+        }
+        return count;
+    }
     // Keeps the picture in the tests' output folder, for a person to look at.
     void keepPicture(const std::vector<uint8_t>& frame, const std::string& name) const
     {

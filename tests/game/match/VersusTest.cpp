@@ -35,14 +35,11 @@ protected:
         gx::GXScene* scene = Versus::scene();
         m_pDirector->replaceScene(scene);
         tick();
-        return scene->getChildrenCount() ? dynamic_cast<Versus*>(
-                                               static_cast<gx::GXNode*>(scene->getChildren()->objectAtIndex(0)))
-                                         : nullptr;
+        return scene->getChildrenCount()
+                   ? dynamic_cast<Versus*>(static_cast<gx::GXNode*>(scene->getChildren()->objectAtIndex(0)))
+                   : nullptr;
     }
-    static GXPoint worldOf(gx::GXNode* child)
-    {
-        return child->getParent()->convertToWorldSpace(child->getPosition());
-    }
+    static GXPoint worldOf(gx::GXNode* child) { return child->getParent()->convertToWorldSpace(child->getPosition()); }
     static bool shows(gx::GXSprite* sprite, const char* file)
     {
         return sprite && sprite->getTexture() == gx::GXTextureCache::sharedTextureCache()->textureForKey(file);
@@ -59,10 +56,7 @@ protected:
     {
         return KZUserInfo::sharedInstance()->m_aMonsterInfo[character].m_cCharLetter;
     }
-    static std::string characterSheet(int character)
-    {
-        return std::string("CEF_") + letterOf(character) + ".plist";
-    }
+    static std::string characterSheet(int character) { return std::string("CEF_") + letterOf(character) + ".plist"; }
     // How many characters' effect sheets still have their frames.
     static int loadedCharacterSheets()
     {
@@ -79,21 +73,6 @@ protected:
         for (int character = 0; character < 16; ++character) {
             cache->addSpriteFramesWithFile(characterSheet(character).c_str());
         }
-    }
-    // Pixels that differ by more than a little between two frames, in a box.
-    int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0, int y0, int x1, int y1) const
-    {
-        int count = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                int delta = 0;
-                for (int c = 0; c < 3; ++c) {
-                    delta += std::abs(pixel(a, x, y, c) - pixel(b, x, y, c));
-                }
-                count += delta > 24 ? 1 : 0;
-            }
-        }
-        return count;
     }
 };
 
@@ -343,8 +322,7 @@ TEST_F(VersusTest, BadInputNeverStopsTheScreen)
     EXPECT_TRUE(log.contains("The match cannot start; back to the main menu"));
     gx::GXScene* running = m_pDirector->getRunningScene();
     ASSERT_NE(running, nullptr);
-    EXPECT_NE(dynamic_cast<KZMainLayer*>(static_cast<gx::GXNode*>(running->getChildren()->objectAtIndex(0))),
-              nullptr);
+    EXPECT_NE(dynamic_cast<KZMainLayer*>(static_cast<gx::GXNode*>(running->getChildren()->objectAtIndex(0))), nullptr);
     m_pGameInfo->m_nBallIndex = 0;
 }
 
@@ -358,9 +336,9 @@ TEST_F(VersusTest, TheScreenShowsBothFightersTheSignAndTheBars)
     tick(75);
     const std::vector<uint8_t> frame = drawFrame();
     keepPicture(frame, "versus.png");
-    for (gx::GXNode* node : {static_cast<gx::GXNode*>(versus->characterSprites[0]),
-                             static_cast<gx::GXNode*>(versus->characterSprites[1]),
-                             static_cast<gx::GXNode*>(versus->vsSprite)}) {
+    for (gx::GXNode* node :
+         {static_cast<gx::GXNode*>(versus->characterSprites[0]), static_cast<gx::GXNode*>(versus->characterSprites[1]),
+          static_cast<gx::GXNode*>(versus->vsSprite)}) {
         node->setVisible(false);
     }
     const std::vector<uint8_t> bare = drawFrame();
