@@ -1,6 +1,7 @@
-#include <filesystem>
+#include <algorithm>
 #include <fstream>
 
+#include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/textures/GXTextureCache.h"
 #include "game/fighters/KZMonster.h"
@@ -142,6 +143,23 @@ TEST_F(KZFinishLayerTest, AnArcadeWinPaysOnceAndTheSaveHoldsEverything)
     EXPECT_TRUE(shown(layer, KZFinishLayer::kHomeButton));
     EXPECT_TRUE(shown(layer, KZFinishLayer::kRematchButton));
     EXPECT_TRUE(shown(layer, KZFinishLayer::kThirdButton));
+}
+
+// A survival run longer than the best so far is the new best: the panel
+// marks it, and statistic 8 takes the run's length (it is not added to).
+TEST_F(KZFinishLayerTest, ALongerSurvivalRunBecomesTheBest)
+{
+    m_pUser->UpdateUserStat(8, 4);
+    KZPlayLayer* match = startMode(kSurvival, -1, 0, 2);
+    m_pGameInfo->m_nMatchCount = 6;
+    KZFinishLayer* layer = finishWith(match, 3, 2, kPlain);
+    EXPECT_EQ(std::string(layer->resultLabels[0]->getString()), "6");
+    EXPECT_EQ(std::string(layer->resultLabels[1]->getString()), "4") << "the best as it stood";
+    EXPECT_EQ(layer->newRecordBadge->getOpacity(), 1) << "marked as a new record";
+    ASSERT_TRUE(runToButtons(layer));
+    EXPECT_EQ(m_pUser->m_nUserStat[8], 6);
+    EXPECT_EQ(layer->rewardAmounts[8], 6);
+    EXPECT_EQ(IOS_TO_CPP::KZLeaderBoard::sharedInstance()->GetSubmittedScore(2), 6);
 }
 
 // The arcade clear: read back after every frame, the save never holds the
