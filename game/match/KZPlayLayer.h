@@ -334,6 +334,9 @@ private:
     gx::GXSprite* TakeEffectSprite(int index);
 
     bool m_bImageMissing = false;
+    // One end and one finish layer per match.
+    bool m_bFinishStarted = false;
+    bool m_bFinishShown = false;
     int m_nConnectionPauseCount = 0;
     bool m_bConnectionPaused = false;
 };

@@ -22,9 +22,9 @@
 #include "engine/support/GXRandom.h"
 #include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
 #include "game/fighters/KZMonster.h"
+#include "game/match/KZFinishLayer.h"
 #include "game/match/KZPauseLayer.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/match/MatchResultLayer.h"
 #include "game/match/Ready.h"
 #include "game/online/MXEntry.h"
 #include "game/screens/TopMessage.h"
@@ -525,6 +525,13 @@ void PlayLastRecording()
 
 void KZPlayLayer::FinishGame()
 {
+    // A repeated end (a second end packet, say) must not finish twice, or a
+    // win would be paid and counted twice.
+    if (m_bFinishStarted) {
+        gxLog("The match has already ended");
+        return;
+    }
+    m_bFinishStarted = true;
     if (gameInfo->m_nPosition == 1) {
         SendNetworkData(44);
     }
@@ -617,13 +624,18 @@ void KZPlayLayer::ArcadeBossDown()
 
 void KZPlayLayer::ShowFinishLayer()
 {
+    if (m_bFinishShown) {
+        gxLog("The finish layer is already up");
+        return;
+    }
+    m_bFinishShown = true;
     scheduler()->setTimeScale(1.0f);
     StopRecord();
-    MatchResultLayer* result = MatchResultLayer::create();
+    KZFinishLayer* finish = KZFinishLayer::create();
     unscheduleUpdate();
-    if (result) {
-        addChild(result, 16);
-        result->MakeInitialPos();
+    if (finish) {
+        addChild(finish, 16);
+        finish->MakeInitialPos();
     }
 }
 

@@ -26,10 +26,19 @@ void SendGameStatus(int type, short status, short value)
         match->ConnectionClosed(true);
         // This side leaves: no transport carries the game any more.
         gameInfo->m_nNetworkGame = 0;
+        gameInfo->m_bNetworkGameLeft = true;
         gx::GXDirector::sharedDirector()->replaceScene(
             gx::GXTransitionFade::create(0.2f, KZMainLayer::scene(), gx::_gxColor3B{255, 255, 255}));
         break;
     default:
         break;
+    }
+}
+
+void SendMonsterInfo()
+{
+    gx::gxLog("Monster info sent");
+    if (KZGameInfo* gameInfo = KZGameInfo::sharedInstance()) {
+        gameInfo->m_bInfoExchanged[0] = true;
     }
 }

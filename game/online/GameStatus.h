@@ -6,3 +6,7 @@
 // statuses change nothing here yet. Nothing is sent so far: the packets
 // come with the network game.
 void SendGameStatus(int type, short status, short value);
+
+// Sends the own character record to the peer (type 5) and marks it sent, so
+// that a rematch knows this side is ready. Nothing goes out yet.
+void SendMonsterInfo();

@@ -25,8 +25,10 @@ public:
     void SendData(const void* bytes, int length, bool reliable);
 
     void ShowLeaderBoard();
-    // Type is the board, 0 to 6.
+    // Type is the board, 0 to 6; another board is refused with a log line.
     void SubmitScore(long long score, int type);
+    // The last score submitted to the board in this run, -1 for none.
+    long long GetSubmittedScore(int type) const;
     void StartBlueTooth();
     void StartGameCenter();
     // The games-service room is closed by its own manager, not here.
@@ -36,6 +38,7 @@ public:
 
 private:
     KZTransport* m_pTransport = nullptr;
+    long long m_aSubmitted[7] = {-1, -1, -1, -1, -1, -1, -1};
 };
 
 }  // namespace IOS_TO_CPP

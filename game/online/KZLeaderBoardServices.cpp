@@ -19,7 +19,17 @@ void KZLeaderBoard::ShowLeaderBoard()
 
 void KZLeaderBoard::SubmitScore(long long score, int type)
 {
+    if (type < 0 || type >= 7) {
+        gx::gxLog("[[[ERROR]]]There is no leaderboard %d", type);
+        return;
+    }
     gx::gxLog("Score : %lld , Type : %d", score, type);
+    m_aSubmitted[type] = score;
+}
+
+long long KZLeaderBoard::GetSubmittedScore(int type) const
+{
+    return type >= 0 && type < 7 ? m_aSubmitted[type] : -1;
 }
 
 void KZLeaderBoard::StartBlueTooth()

@@ -125,6 +125,7 @@ void KZGameInfo::ResetGameInformation(bool full)
         m_bTryOut = false;
         m_nTryOutChar = 0;
         m_bNetJoined = false;
+        m_bNetworkGameLeft = false;
         initArcadeInformation();
         m_nTourState = -1;
     }

@@ -4,6 +4,7 @@
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/match/Versus.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
 #include "game/online/URLOpener.h"
@@ -193,7 +194,9 @@ TEST_F(MainMenuTest, AnOpenPracticeMenuHoldsTournamentAndArenaButNotArcade)
     layer->StartMode(layer, 0);
     EXPECT_EQ(m_pGameInfo->m_nGameMode, 0) << "arcade goes on";
     tickFor(0.5f);
-    EXPECT_NE(g_currentPlayLayer, nullptr) << "an arcade run began";
+    gx::GXScene* running = m_pDirector->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_NE(childOf<Versus>(running), nullptr) << "an arcade run began on the versus screen";
 }
 
 TEST_F(MainMenuTest, EachSocialRewardPaysOnce)
