@@ -6,7 +6,7 @@
 #include "engine/GXDirector.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/textures/GXTextureCache.h"
-#include "game/online/GameStatus.h"
+#include "game/online/PacketRouter.h"
 #include "game/online/MXEntry.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
