@@ -191,6 +191,9 @@ bool KZPlayLayer::init()
     scheduleUpdate();
     if (TopMessage* banner = gameInfo->GetTopMessage()) {
         addChild(banner, 46);
+        // Taken from the last screen with its timers stopped: the peer's
+        // messages show only once its checks run again.
+        banner->MakeInitialPos();
     }
     if (IsTutorialPlay()) {
         gx::gxLog("The tutorial overlay is not built yet");

@@ -143,6 +143,8 @@ void NWChating::BuildLabels()
     for (gx::GXLabelTTF*& label : m_pPhraseLabels) {
         label = gx::GXLabelTTF::create("", "Helvetica", 22);
         label->setAnchorPoint(gx::GXPoint(0, 0.5f));
+        // Dark ink, as the panel is light.
+        label->setColor(gx::_gxColor3B{45, 35, 70});
         m_pBackground->addChild(label, 2);
     }
     LayoutLabels();

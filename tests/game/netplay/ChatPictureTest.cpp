@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
@@ -20,24 +21,49 @@ protected:
     {
         TopMessage* banner = m_pGameInfo->GetTopMessage();
         m_pDirector->getRunningScene()->addChild(banner);
+        banner->MakeInitialPos();
         framesUntil([&] { return banner->queuedCount() == 0 && !banner->isShown(); }, 600);
         tick(30);
     }
-    static int difference(GXTestPixel a, GXTestPixel b)
+    struct Area {
+        int x0, y0, x1, y1;
+    };
+    // The picture's pixels on a 4-pixel grid over the area, read while it is
+    // the bound picture.
+    static std::vector<GXTestPixel> sample(const gx::test::GXTestFramebuffer& picture, Area area)
     {
-        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-    }
-    // Whether the two pictures differ anywhere in the rectangle.
-    static bool changedIn(const gx::test::GXTestFramebuffer& before, const gx::test::GXTestFramebuffer& after, int x0,
-                          int y0, int x1, int y1)
-    {
-        int changed = 0;
-        for (int y = y0; y < y1; y += 4) {
-            for (int x = x0; x < x1; x += 4) {
-                changed += difference(before.readPixel(x, y), after.readPixel(x, y)) > 60;
+        std::vector<GXTestPixel> pixels;
+        for (int y = area.y0; y < area.y1; y += 4) {
+            for (int x = area.x0; x < area.x1; x += 4) {
+                pixels.push_back(picture.readPixel(x, y));
             }
         }
-        return changed > 20;
+        return pixels;
+    }
+    static bool changed(const std::vector<GXTestPixel>& before, const std::vector<GXTestPixel>& after)
+    {
+        int count = 0;
+        for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+            const int difference = std::abs(before[i].r - after[i].r) + std::abs(before[i].g - after[i].g) +
+                                   std::abs(before[i].b - after[i].b);
+            count += difference > 60;
+        }
+        return count > 20;
+    }
+    std::vector<GXTestPixel> picture(Area area, const char* file)
+    {
+        gx::test::GXTestFramebuffer framebuffer(960, 640);
+        framebuffer.drawFrames(1, [&] {
+            gx::test::gxTestLoadPixelProjection(960, 640);
+            m_pDirector->getRunningScene()->drawSubtree();
+        });
+        if (file) {
+            const char* output = std::getenv("GX_TEST_OUTPUT");
+            const std::filesystem::path folder(output && *output ? output : "/tmp");
+            std::filesystem::create_directories(folder);
+            EXPECT_TRUE(framebuffer.writePNG((folder / file).string()));
+        }
+        return sample(framebuffer, area);
     }
 };
 
@@ -52,12 +78,12 @@ TEST_F(ChatPictureTest, ThePeersPhraseShowsInTheBannerOverTheMatch)
     match->ballBody->SetGravityScale(0);
     match->ballBody->SetLinearVelocity(b2Vec2(0, 0));
     tick(5);
-    auto draw = [&] { m_pDirector->getRunningScene()->drawSubtree(); };
-    gx::test::GXTestFramebuffer before(960, 640);
-    before.drawFrames(1, [&] {
-        gx::test::gxTestLoadPixelProjection(960, 640);
-        draw();
-    });
+    const gx::GXSize panel = match->chat->getContentSize();
+    const Area list{static_cast<int>(480 - panel.width / 2) + 10, 60, static_cast<int>(480 + panel.width / 2) - 10,
+                    static_cast<int>(panel.height) + 20};
+    const Area banner{300, 560, 660, 636};
+    const auto listBefore = picture(list, nullptr);
+    const auto bannerBefore = picture(banner, nullptr);
 
     match->chat->TabClicked(nullptr);
     auto phrase = record<PT_GameStatus>(51);
@@ -70,21 +96,8 @@ TEST_F(ChatPictureTest, ThePeersPhraseShowsInTheBannerOverTheMatch)
     ASSERT_GT(shown, 0) << "the banner shows the peer's phrase";
     tick(20);
     ASSERT_TRUE(match->chat->isOpen());
-
-    gx::test::GXTestFramebuffer after(960, 640);
-    after.drawFrames(1, [&] {
-        gx::test::gxTestLoadPixelProjection(960, 640);
-        draw();
-    });
-    const char* output = std::getenv("GX_TEST_OUTPUT");
-    const std::filesystem::path folder(output && *output ? output : "/tmp");
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(after.writePNG((folder / "network-match-chat.png").string()));
-    const float panelTop = match->chat->getPositionY() + match->chat->getContentSize().height / 2;
-    const int panelLeft = static_cast<int>(480 - match->chat->getContentSize().width / 2);
-    EXPECT_TRUE(changedIn(before, after, panelLeft + 10, 40, panelLeft + 290, static_cast<int>(panelTop) - 10))
-        << "the phrase list stands over the court";
-    EXPECT_TRUE(changedIn(before, after, 300, 560, 660, 636)) << "the banner at the top";
+    EXPECT_TRUE(changed(listBefore, picture(list, "network-match-chat.png"))) << "the phrase list over the court";
+    EXPECT_TRUE(changed(bannerBefore, picture(banner, nullptr))) << "the banner at the top";
 }
 
 }  // namespace

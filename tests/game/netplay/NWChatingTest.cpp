@@ -75,7 +75,7 @@ TEST_F(NWChatingTest, OnTheSelectionASentPhraseLeavesAndTheListRepacks)
         EXPECT_EQ(chat->getPhraseButton(sent), nullptr);
         EXPECT_EQ(chat->getPhraseLabel(sent), nullptr);
         EXPECT_TRUE(chat->isOpen()) << "the selection's panel stays open";
-        const float gap = chat->getPhraseButton(0)->getPositionY() - chat->getPhraseButton(3)->getPositionY();
+        const float gap = chat->getPhraseButton(0)->getPositionY() - chat->getPhraseButton(sent + 1)->getPositionY();
         EXPECT_FLOAT_EQ(gap, height + sent * 3 + 18) << "padding: sent x 3 + 18";
     }
     EXPECT_EQ(phrases(), (std::vector<int>{29, 30}));
