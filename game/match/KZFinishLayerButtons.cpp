@@ -18,7 +18,7 @@
 #include "game/match/KZFinishSteps.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/match/Versus.h"
-#include "game/online/GameStatus.h"
+#include "game/online/PacketRouter.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/MagicStone.h"

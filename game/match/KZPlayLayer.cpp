@@ -12,6 +12,7 @@
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/match/KZContactListner.h"
 #include "game/match/b2DebugDraw.h"
+#include "game/screens/TopMessage.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 
@@ -104,18 +105,6 @@ KZMonster* KZPlayLayer::GetMonster(short side)
     return nullptr;
 }
 
-void KZPlayLayer::SendNetworkData(short type)
-{
-    if (!gameInfo || !gameInfo->m_nNetworkGame) {
-        return;
-    }
-    if (type == 23) {
-        // Asked: the peer's answer grants or refuses the special.
-        specialRequestState = 1;
-    }
-    gx::gxLog("No transport carries match event %d yet", type);
-}
-
 void KZPlayLayer::PlaySound(const char* name)
 {
     if (gameInfo && gameInfo->m_bRallyOver && std::string(name) == "CS_BallWallBounce.mp3") {
@@ -142,10 +131,13 @@ void KZPlayLayer::ConnectionResumed(bool)
     }
 }
 
-void KZPlayLayer::ConnectionClosed(bool)
+void KZPlayLayer::ConnectionClosed(bool byMe)
 {
     stopAllActions();
     unscheduleUpdate();
+    if (byMe && g_topMessage) {
+        g_topMessage->ShowMessage(7);
+    }
     PauseResumeChildren(this, false, true);
 }
 

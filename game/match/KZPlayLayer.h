@@ -114,6 +114,33 @@ public:
     void DragAction(bool moveHint, bool show);
     void SendSkillBoom(int type, int* pair, int controller, int object, gx::GXPoint point);
     void SendNetworkData(short type);
+
+    // A network match: the events the peer must see go out as packets, and
+    // the peer's packets move its fighter and pull the two balls together.
+    void SendBallState(short type);
+    void SendMove(short type);
+    void SendBallAndMoveState(short type);
+    void SendSpecial(short type);
+    void SendSpecialBallMove(short type);
+    void SendSpecialBallSpike(short type);
+    void SendScore(short type);
+    void SendGameEndAndSudden(short type);
+    // The packet has the length of its type's record; its fields are checked here.
+    void ProcessNetworkData(const void* packet);
+    void ProcessBallState(const void* packet, bool force);
+    void ProcessBallAndMove(const void* packet);
+    void ProcessMove(const void* packet);
+    void ProcessSpecial(const void* packet);
+    void ProcessSpecialBallMove(const void* packet);
+    void ProcessSpecialBallSpike(const void* packet);
+    void ProcessBoost(const void* packet);
+    void ProcessSkillBoom(const void* packet);
+    void ProcessHealthSet(const void* packet);
+    void ProcessScore(const void* packet);
+    void ProcessEndAndSuddenDeath(const void* packet);
+    // Answers the peer's special request once the own side is free, or
+    // refuses it after 10 to 16 tries 0.1 s apart.
+    void SpecialCheckReturn(float dt = 0.0f);
     void PlaySound(const char* name);
 
     // Start, serve, landing prediction, pause and finish.
@@ -140,8 +167,9 @@ public:
     void ArcadeBossBoom();
     void LazyResume(bool flag);
     void LazyResumeAction();
-    // Releases a network serve once both sides have said they are ready.
-    void CheckMultiReady();
+    // Releases a network serve once both sides have said they are ready;
+    // asks the peer to restart the rally when it waits too long.
+    void CheckMultiReady(float dt = 0.0f);
     // Tells the keyboard and gamepad where the controls stand now.
     void PublishControls();
 
@@ -332,6 +360,15 @@ private:
     void WallRule(b2Body* wall, SpecialForce* ballSpecial);
     void FighterRule(KZMonster* fighter, b2Body* a, b2Body* b, SpecialForce* ballSpecial, bool* hitThisFrame);
     gx::GXSprite* TakeEffectSprite(int index);
+    // The own side cannot take the peer's special now.
+    bool IsOwnSideBusy();
+    // The special-skill controller of the fighter, or null.
+    SpecialForce* ForceOf(KZMonster* fighter);
+    // Whether a packet's fields are in range for this match; logs the first
+    // that is not.
+    bool IsPacketSound(const void* packet, short type);
+    void ProcessSpecialRequest(const void* packet);
+    void ProcessSpecialAnswer(short type);
 
     bool m_bImageMissing = false;
     // One end and one finish layer per match.

@@ -22,6 +22,7 @@
 #include "game/match/KZContactListner.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/match/b2DebugDraw.h"
+#include "game/online/NWChating.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -190,12 +191,20 @@ bool KZPlayLayer::init()
     scheduleUpdate();
     if (TopMessage* banner = gameInfo->GetTopMessage()) {
         addChild(banner, 46);
+        // Taken from the last screen with its timers stopped: the peer's
+        // messages show only once its checks run again.
+        banner->MakeInitialPos();
     }
     if (IsTutorialPlay()) {
         gx::gxLog("The tutorial overlay is not built yet");
     }
     if (gameInfo->m_nNetworkGame) {
-        gx::gxLog("The quick chat is not built yet");
+        chat = NWChating::create();
+        if (chat) {
+            chat->MakeInitialPos();
+            chat->UpdateMessageList(21);
+            addChild(chat, 45);
+        }
     }
     WarmUpArmatures();
     return true;

@@ -27,6 +27,8 @@
 #include "game/match/KZPlayLayer.h"
 #include "game/match/Ready.h"
 #include "game/online/MXEntry.h"
+#include "game/online/NWChating.h"
+#include "game/online/PacketRouter.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
@@ -45,8 +47,10 @@ const int kActionTransform = 18;
 const int kActionStun = 13;
 const int kActionDown = 17;
 const int kBoomEffect = 8;
-const float kPixelsPerMetre = 32.0f;
 const float kFrame = 1.0f / 60.0f;
+const float kReadyWaitLimit = 5.0f;
+const float kReadyWaitRetry = 3.0f;
+const float kReadyPollInterval = 0.05f;
 
 GXCallFunc* call(KZPlayLayer* layer, void (KZPlayLayer::*step)())
 {
@@ -236,11 +240,28 @@ void KZPlayLayer::ServeBall()
         call(this, &KZPlayLayer::ReleaseServeBall), nullptr));
 }
 
-void KZPlayLayer::CheckMultiReady()
+void KZPlayLayer::CheckMultiReady(float)
 {
+    const auto poll = static_cast<GXScheduleSelector>(&KZPlayLayer::CheckMultiReady);
     if (gameInfo->IsMultiReady()) {
-        ReleaseServeBall();
+        unschedule(poll);
+        stopAllActions();
+        setPosition(GXPoint(0, 0));
+        ballSprite->stopAllActions();
+        ballSprite->setOpacity(255);
+        const float top = gameInfo->m_obWinSize.height - ballSprite->getContentSize().height - 20;
+        ballSprite->runAction(
+            GXSequence::create(GXEaseSineIn::create(GXMoveTo::create(0.1f, GXPoint(ballSprite->getPositionX(), top))),
+                               call(this, &KZPlayLayer::ReleaseServeBall), nullptr));
+        return;
     }
+    // One side waits on the other past the first point: both restart the rally.
+    if (playTime >= kReadyWaitLimit && (gameInfo->m_nScore[0] != 0 || gameInfo->m_nScore[1] != 0)) {
+        playTime = kReadyWaitRetry;
+        SendGameStatus(51, 15, 0);
+    }
+    // A timer that repeats: one set again from its own call would end with that call.
+    schedule(poll, kReadyPollInterval);
 }
 
 void KZPlayLayer::ReleaseServeBall()
@@ -534,6 +555,9 @@ void KZPlayLayer::FinishGame()
     m_bFinishStarted = true;
     if (gameInfo->m_nPosition == 1) {
         SendNetworkData(44);
+    }
+    if (chat) {
+        chat->UpdateMessageList(14);
     }
     setTouchEnabled(false);
     suddenDeath = false;

@@ -7,7 +7,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/online/GameStatus.h"
+#include "game/online/PacketRouter.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SpecialForce.h"

@@ -4,9 +4,10 @@
 
 class KZTransport;
 
-// True while the network game runs, or is to run, over a games-service room;
-// the main menu clears it whenever it starts.
-extern bool g_bGameService;
+// True while the network game runs, or is to run, over a games-service room:
+// packets go through the room, and a special's start goes out five times
+// since the room may lose it. The main menu clears it whenever it starts.
+extern bool g_gamesServiceFlag;
 
 namespace IOS_TO_CPP {
 

@@ -2,7 +2,7 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/URLOpener.h"
 
-bool g_bGameService = false;
+bool g_gamesServiceFlag = false;
 
 namespace {
 
@@ -44,7 +44,7 @@ void KZLeaderBoard::StartGameCenter()
 
 void KZLeaderBoard::CloseConnection()
 {
-    if (g_bGameService) {
+    if (g_gamesServiceFlag) {
         return;
     }
     gx::gxLog("Close the connection");

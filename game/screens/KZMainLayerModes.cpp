@@ -177,7 +177,7 @@ void KZMainLayer::StartNetworkMatch()
     if (transport == 2) {
         m_pLeaderBoard->StartBlueTooth();
     } else if (transport == 1) {
-        if (g_bGameService) {
+        if (g_gamesServiceFlag) {
             gx::gxLog("Start a quick games-service room");
         } else {
             m_pLeaderBoard->StartGameCenter();

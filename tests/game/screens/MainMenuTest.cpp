@@ -247,10 +247,10 @@ TEST_F(MainMenuTest, OutsideServicesAreLoggedIntents)
     IOS_TO_CPP::KZLeaderBoard* bridge = IOS_TO_CPP::KZLeaderBoard::sharedInstance();
     bridge->SubmitScore(12345, 5);
     EXPECT_TRUE(log.contains("Score : 12345 , Type : 5"));
-    g_bGameService = true;
+    g_gamesServiceFlag = true;
     bridge->CloseConnection();
     EXPECT_FALSE(log.contains("Close the connection")) << "the room closes itself";
-    g_bGameService = false;
+    g_gamesServiceFlag = false;
     bridge->CloseConnection();
     EXPECT_TRUE(log.contains("Close the connection"));
     URLOpener::forgetLastURL();

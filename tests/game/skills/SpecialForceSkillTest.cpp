@@ -6,6 +6,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/shell/HC.h"
 #include "tests/game/skills/SkillFixture.h"
+#include "tests/harness/KZTestTransport.h"
 
 namespace {
 
@@ -97,14 +98,16 @@ TEST_F(SpecialForceSkillTest, AQueuedSkillStartsOnTheGroundAndItsObjectCrossesTh
         EXPECT_EQ(own->skillState, 1) << "a sliding fighter keeps its skill queued";
         own->bodyState = 0;
         m_recorder.clear();
-        gx::test::GXLogCapture log;
+        gx::test::KZTestTransport sent;
         m_pGameInfo->m_nNetworkGame = 1;
         force->update(kFrame);
         m_pGameInfo->m_nNetworkGame = 0;
         EXPECT_EQ(own->skillState, 5);
         EXPECT_EQ(own->lockBits & 103u, 103u);
         EXPECT_EQ(m_recorder.effects(), std::vector<std::string>{c.sound});
-        EXPECT_TRUE(log.contains("event 25")) << "the own queue tells the peer";
+        ASSERT_EQ(sent.packets.size(), 1u);
+        EXPECT_EQ(sent.packets[0].type(), 25) << "the own queue tells the peer";
+        sent.packets.clear();
         const float thrownFrom = own->getPositionX();
         gx::GXSprite* object = force->skillObjects[0];
         EXPECT_TRUE(object->isVisible());
@@ -122,11 +125,10 @@ TEST_F(SpecialForceSkillTest, AQueuedSkillStartsOnTheGroundAndItsObjectCrossesTh
         tickUntil([&] { return force->skillObjectState[0] == 0; }, 3.0f);
         EXPECT_NEAR(since(thrown), flight, 2.5f * kFrame) << "the flight time";
         EXPECT_FALSE(object->isVisible()) << "parked at its end";
-        gx::test::GXLogCapture remote;
         m_pGameInfo->m_nNetworkGame = 1;
         force->ExecuteSkill(nullptr);
         m_pGameInfo->m_nNetworkGame = 0;
-        EXPECT_FALSE(remote.contains("event 25")) << "a skill started by the peer sends nothing back";
+        EXPECT_TRUE(sent.packets.empty()) << "a skill started by the peer sends nothing back";
     }
 }
 
