@@ -222,21 +222,6 @@ void KZPlayLayer::initFakeWorld()
     predictionWorld->SetGravity(b2Vec2(0.0f, 5.0f));
 }
 
-void KZPlayLayer::initStage()
-{
-    stageAnimation = nullptr;
-    if (stageIndex != 0) {
-        stageAnimation = KZSpecificAnimation::create(static_cast<char>('0' + stageIndex), true);
-        if (stageAnimation) {
-            stageAnimation->retain();
-            if (stageAnimation->m_pBatchNode) {
-                addChild(stageAnimation->m_pBatchNode, 10);
-            }
-        }
-    }
-    gx::gxLog("The decorations of stage %d are not built yet", stageIndex);
-}
-
 void KZPlayLayer::initBall()
 {
     const std::string file = "Play_Ball_" + std::to_string(gameInfo->m_nBallIndex) + ".png";

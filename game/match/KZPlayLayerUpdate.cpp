@@ -105,11 +105,6 @@ void KZPlayLayer::UpdateMusicVolume()
     }
 }
 
-void KZPlayLayer::UpdateStage()
-{
-    // No stage has an ambient life of its own yet: every kind stands still.
-}
-
 void KZPlayLayer::ProcessComputerFighters(float)
 {
     if (gameInfo->m_bRallyOver) {
