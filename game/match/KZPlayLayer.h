@@ -397,6 +397,7 @@ private:
     void PatrolHorizontally(const gx::GXRect& bounds);
     void PatrolDiagonally(const gx::GXRect& bounds);
     void ShrinkTarget(float scale);
+    void AfterBurst();
 
     bool m_bImageMissing = false;
     int m_nConnectionPauseCount = 0;

@@ -175,7 +175,7 @@ bool KZPlayLayer::init()
         return false;
     }
     if (soloPractice) {
-        gx::gxLog("The practice courses are not built yet");
+        initSoloPractice();
     }
     initPauseButton();
     initStartSprites();
