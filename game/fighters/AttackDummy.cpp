@@ -90,8 +90,7 @@ gx::GXPoint AttackDummy::GetFriendsPosition()
 {
     const gx::GXPoint origin = m_pCarrier->m_pBodySprite->convertToWorldSpace(gx::GXPoint(0, 0));
     const float x = origin.x / m_pGameInfo->m_fScaleX + m_pCarrier->getContentSize().width / 2;
-    const float y = m_pCarrier->getPositionY() - m_pCarrier->getContentSize().height -
-                    getBoundingBox().size.height / 2;
+    const float y = m_pCarrier->getPositionY() - m_pCarrier->getContentSize().height - getBoundingBox().size.height / 2;
     return gx::GXPoint(x, y);
 }
 

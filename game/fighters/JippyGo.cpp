@@ -107,10 +107,9 @@ void JippyGo::StartSwing()
     gx::GXFiniteTimeAction* rock =
         gx::GXSequence::create(gx::GXRotateTo::create(0.6f, 15.0f), gx::GXRotateTo::create(0.6f, 0.0f), nullptr);
     gx::GXFiniteTimeAction* bobs = gx::GXRepeat::create(
-        gx::GXSequence::create(gx::GXMoveBy::create(0.15f, gx::GXPoint(0, 3)),
-                               gx::GXMoveBy::create(0.15f, gx::GXPoint(0, -3)),
-                               gx::GXMoveBy::create(0.15f, gx::GXPoint(0, -2)),
-                               gx::GXMoveBy::create(0.15f, gx::GXPoint(0, 2)), nullptr),
+        gx::GXSequence::create(
+            gx::GXMoveBy::create(0.15f, gx::GXPoint(0, 3)), gx::GXMoveBy::create(0.15f, gx::GXPoint(0, -3)),
+            gx::GXMoveBy::create(0.15f, gx::GXPoint(0, -2)), gx::GXMoveBy::create(0.15f, gx::GXPoint(0, 2)), nullptr),
         2);
     m_pBodySprite->runAction(gx::GXRepeatForever::create(gx::GXSpawn::create(rock, bobs, nullptr)));
 }

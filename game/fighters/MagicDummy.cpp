@@ -137,13 +137,13 @@ void MagicDummy::MakeMagicEffect(int amount)
                                      call(this, &MagicDummy::MagicFinish), nullptr));
     m_pAmountLabel->setString(gx::GXString::createWithFormat("+%d", amount)->getCString());
     m_pAmountLabel->setScale(1.0f);
-    m_pAmountLabel->runAction(gx::GXSequence::create(
-        gx::GXDelayTime::create(1.0f),
-        gx::GXSpawn::create(gx::GXFadeTo::create(0.5f, 255), gx::GXScaleTo::create(0.8f, 1.0f),
-                            gx::GXMoveBy::create(0.8f, gx::GXPoint(0, 100)), nullptr),
-        gx::GXSpawn::create(gx::GXFadeTo::create(0.5f, 0), gx::GXScaleTo::create(0.5f, 1.0f),
-                            gx::GXMoveBy::create(0.5f, gx::GXPoint(0, 50)), nullptr),
-        nullptr));
+    m_pAmountLabel->runAction(
+        gx::GXSequence::create(gx::GXDelayTime::create(1.0f),
+                               gx::GXSpawn::create(gx::GXFadeTo::create(0.5f, 255), gx::GXScaleTo::create(0.8f, 1.0f),
+                                                   gx::GXMoveBy::create(0.8f, gx::GXPoint(0, 100)), nullptr),
+                               gx::GXSpawn::create(gx::GXFadeTo::create(0.5f, 0), gx::GXScaleTo::create(0.5f, 1.0f),
+                                                   gx::GXMoveBy::create(0.5f, gx::GXPoint(0, 50)), nullptr),
+                               nullptr));
 }
 
 void MagicDummy::SpinShards(float degrees)
@@ -238,8 +238,8 @@ void MagicDummy::MagicBroken()
     if (gx::GXAnimate* bling = m_pAnimation->GetAnimate("CEMS-Bling", 1.0f)) {
         stoneIn = gx::GXSpawn::create(gx::GXRepeat::create(bling, 3), stoneIn, nullptr);
     }
-    m_pStoneSprite->runAction(gx::GXSequence::create(gx::GXDelayTime::create(0.2f), stoneIn,
-                                                     FadeOutAndHide(0.1f, m_pStoneSprite), nullptr));
+    m_pStoneSprite->runAction(
+        gx::GXSequence::create(gx::GXDelayTime::create(0.2f), stoneIn, FadeOutAndHide(0.1f, m_pStoneSprite), nullptr));
     PlaySound("MS_Chime.mp3", 0.27f);
 }
 

@@ -209,15 +209,16 @@ void KZPlayLayer::AimShooter(gx::GXObject* object)
                 practiceNode->setPosition(target);
                 if (attempt > kAimAttempts) {
                     gx::gxLog("IS TOSS MORE GOOD");
-                    const GXPoint fallbacks[3] = {GXPoint(480, 640), GXPoint(shooter->getPositionX() - 200, 480), GXPoint(480, 480)};
+                    const GXPoint fallbacks[3] = {GXPoint(480, 640), GXPoint(shooter->getPositionX() - 200, 480),
+                                                  GXPoint(480, 480)};
                     practiceNode->setPosition(fallbacks[p]);
                     break;
                 }
             }
         }
         const float angle = GetAngleBetweenPoints(practiceNode->getPosition(), muzzle);
-        gx::GXFiniteTimeAction* turn = gx::GXEaseInOut::create(
-            gx::GXRotateTo::create(0.5f, angle * shooter->getScaleY() + kBarrelBase[p]), 2.0f);
+        gx::GXFiniteTimeAction* turn =
+            gx::GXEaseInOut::create(gx::GXRotateTo::create(0.5f, angle * shooter->getScaleY() + kBarrelBase[p]), 2.0f);
         if (shooter->m_bArmed) {
             shooter->m_pCannonSprite->runAction(gx::GXSequence::create(
                 gx::GXDelayTime::create(0.3f), turn,

@@ -87,8 +87,9 @@ void KZPlayLayer::CheckStageBonus1(GXPoint point)
     gem->setPosition(centre);
     gameInfo->m_bStageBonus = true;
 
-    gx::GXFiniteTimeAction* show = gx::GXSequence::create(
-        gx::GXScaleTo::create(0.2f, 1.2f), gx::GXScaleTo::create(0.1f, 0.9f), gx::GXScaleTo::create(0.1f, 1.0f), nullptr);
+    gx::GXFiniteTimeAction* show =
+        gx::GXSequence::create(gx::GXScaleTo::create(0.2f, 1.2f), gx::GXScaleTo::create(0.1f, 0.9f),
+                               gx::GXScaleTo::create(0.1f, 1.0f), nullptr);
     if (gx::GXAnimate* bling = animation->GetAnimate("CEMS-Bling", 1.0f)) {
         show = gx::GXSpawn::create(show, gx::GXRepeat::create(bling, 3), nullptr);
     }
@@ -110,13 +111,13 @@ void KZPlayLayer::CheckStageBonus1(GXPoint point)
     addChild(label, 14);
     label->setPosition(centre);
     label->setScale(1.0f);
-    label->runAction(gx::GXSequence::create(
-        gx::GXDelayTime::create(1.0f),
-        gx::GXSpawn::create(gx::GXFadeTo::create(0.5f, 255), gx::GXScaleTo::create(0.8f, 1.0f),
-                            gx::GXMoveBy::create(0.8f, GXPoint(0, 70)), nullptr),
-        gx::GXSpawn::create(gx::GXFadeTo::create(0.5f, 0), gx::GXScaleTo::create(0.5f, 1.0f),
-                            gx::GXMoveBy::create(0.5f, GXPoint(0, 30)), nullptr),
-        nullptr));
+    label->runAction(
+        gx::GXSequence::create(gx::GXDelayTime::create(1.0f),
+                               gx::GXSpawn::create(gx::GXFadeTo::create(0.5f, 255), gx::GXScaleTo::create(0.8f, 1.0f),
+                                                   gx::GXMoveBy::create(0.8f, GXPoint(0, 70)), nullptr),
+                               gx::GXSpawn::create(gx::GXFadeTo::create(0.5f, 0), gx::GXScaleTo::create(0.5f, 1.0f),
+                                                   gx::GXMoveBy::create(0.5f, GXPoint(0, 30)), nullptr),
+                               nullptr));
 }
 
 void KZPlayLayer::CheckStageBonus2(GXPoint) {}
@@ -134,10 +135,9 @@ void KZPlayLayer::MakeEarthQuake(float duration, float strength)
     runAction(GXShake::create(duration, strength));
     const int rumbles = duration <= 1.0f ? 1 : static_cast<int>(duration / 0.7f + 1.0f);
     for (int i = 0; i < rumbles; ++i) {
-        runAction(gx::GXSequence::create(gx::GXDelayTime::create(0.7f * static_cast<float>(i)),
-                                         callWith(this, &KZPlayLayer::PlayEfSound,
-                                                  gx::GXString::create("CF_8EarthQuakeBig.mp3")),
-                                         nullptr));
+        runAction(gx::GXSequence::create(
+            gx::GXDelayTime::create(0.7f * static_cast<float>(i)),
+            callWith(this, &KZPlayLayer::PlayEfSound, gx::GXString::create("CF_8EarthQuakeBig.mp3")), nullptr));
     }
     runAction(gx::GXSequence::create(gx::GXDelayTime::create(duration + 0.03f),
                                      gx::GXMoveTo::create(0.01f, GXPoint(0, 0)), nullptr));
@@ -201,11 +201,10 @@ void KZPlayLayer::MakeQuakeEffect(float delay, int times)
         }
         node->runAction(gx::GXSequence::create(
             gx::GXDelayTime::create(delay),
-            gx::GXRepeat::create(gx::GXSequence::create(gx::GXEaseSineOut::create(gx::GXTintTo::create(0.1f, 0, 0, 0)),
-                                                        gx::GXEaseSineIn::create(
-                                                            gx::GXTintTo::create(0.07f, 250, 250, 250)),
-                                                        nullptr),
-                                 static_cast<unsigned>(times)),
+            gx::GXRepeat::create(
+                gx::GXSequence::create(gx::GXEaseSineOut::create(gx::GXTintTo::create(0.1f, 0, 0, 0)),
+                                       gx::GXEaseSineIn::create(gx::GXTintTo::create(0.07f, 250, 250, 250)), nullptr),
+                static_cast<unsigned>(times)),
             nullptr));
     }
     if (!flashSprite) {
@@ -219,7 +218,7 @@ void KZPlayLayer::MakeQuakeEffect(float delay, int times)
     flashSprite->setOpacity(0);
     flashSprite->setColor(gx::_gxColor3B{255, 255, 255});
     const float k = static_cast<float>(times);
-    flashSprite->runAction(gx::GXSequence::create(
-        gx::GXDelayTime::create(delay), gx::GXFadeTo::create(0.07f * k, 0), gx::GXFadeTo::create(0.1f * k, 150),
-        gx::GXFadeTo::create(0.3f, 0), callWith(this, &KZPlayLayer::UnvisibleSprite, flashSprite), nullptr));
+    flashSprite->runAction(gx::GXSequence::create(gx::GXDelayTime::create(delay), gx::GXFadeTo::create(0.07f * k, 0),
+                                                  gx::GXFadeTo::create(0.1f * k, 150), gx::GXFadeTo::create(0.3f, 0),
+                                                  callWith(this, &KZPlayLayer::UnvisibleSprite, flashSprite), nullptr));
 }

@@ -35,10 +35,9 @@ const GXPoint kTop(0.5f, 1.0f);
 const GXPoint kBottom(0.5f, 0.0f);
 const gx::_gxBlendFunc kAdditive{GL_ONE, GL_ONE};
 
-const GXPoint kSparklePoints[20] = {{226, 325}, {50, 456},  {186, 599}, {313, 408}, {314, 288},
-                                    {158, 223}, {19, 624},  {344, 188}, {580, 593}, {645, 626},
-                                    {789, 628}, {815, 566}, {890, 589}, {774, 409}, {947, 417},
-                                    {613, 243}, {763, 278}, {845, 264}, {886, 301}, {108, 319}};
+const GXPoint kSparklePoints[20] = {{226, 325}, {50, 456},  {186, 599}, {313, 408}, {314, 288}, {158, 223}, {19, 624},
+                                    {344, 188}, {580, 593}, {645, 626}, {789, 628}, {815, 566}, {890, 589}, {774, 409},
+                                    {947, 417}, {613, 243}, {763, 278}, {845, 264}, {886, 301}, {108, 319}};
 const GXPoint kDropStarts[8] = {{105, 621}, {186, 600}, {140, 614}, {543, 620},
                                 {645, 630}, {718, 634}, {828, 573}, {928, 619}};
 const GXPoint kDropEnds[8] = {{105, 357}, {186, 343}, {140, 191}, {543, 161},
@@ -194,8 +193,7 @@ void KZPlayLayer::StartStageFlyer()
     flyer->runAction(gx::GXSequence::create(
         gx::GXDelayTime::create(delay), gx::GXBezierTo::create(7.7f, flight),
         gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZPlayLayer::FiniteBonusAction)),
-        gx::GXCallFuncO::create(this, static_cast<gx::GXCallFuncOSelector>(&KZPlayLayer::FreeSprite), flyer),
-        nullptr));
+        gx::GXCallFuncO::create(this, static_cast<gx::GXCallFuncOSelector>(&KZPlayLayer::FreeSprite), flyer), nullptr));
 }
 
 void KZPlayLayer::initStage2()
@@ -252,9 +250,8 @@ void KZPlayLayer::initStage3()
         light->setRotation(-25.0f);
         light->setOpacity(shaft.opacity);
         light->setScaleX(shaft.scaleX);
-        light->runAction(
-            forever(fadeAndScale(shaft.seconds, shaft.brightest, shaft.stretched.x, shaft.stretched.y),
-                    fadeAndScale(shaft.seconds, shaft.opacity, shaft.rest.x, shaft.rest.y)));
+        light->runAction(forever(fadeAndScale(shaft.seconds, shaft.brightest, shaft.stretched.x, shaft.stretched.y),
+                                 fadeAndScale(shaft.seconds, shaft.opacity, shaft.rest.x, shaft.rest.y)));
         stageNodesA[1 + i] = light;
     }
     stageNodesA[4] = StageFileSprite("bg_3_1.png", kTop, GXPoint(480, 640), 2);
@@ -431,14 +428,14 @@ void KZPlayLayer::UpdateStage3()
         const float f = stagger(i);
         const float fall = (kDropStarts[k].y - kDropEnds[k].y) * 0.5f / 640.0f;
         const int repeats = std::max(1, static_cast<int>(fall / 0.2f));
-        gx::GXFiniteTimeAction* ready = gx::GXSequence::create(
-            gx::GXFadeTo::create(0.2f, static_cast<GLubyte>(150 + gx::gxRandomInt() % 50)),
-            animate("BGE3-DropReady" + std::to_string(gx::gxRandomInt() % 3)), nullptr);
+        gx::GXFiniteTimeAction* ready =
+            gx::GXSequence::create(gx::GXFadeTo::create(0.2f, static_cast<GLubyte>(150 + gx::gxRandomInt() % 50)),
+                                   animate("BGE3-DropReady" + std::to_string(gx::gxRandomInt() % 3)), nullptr);
         gx::GXFiniteTimeAction* falling =
             gx::GXSpawn::create(gx::GXRepeat::create(animate("BGE3-DropProgress"), repeats),
                                 gx::GXEaseIn::create(gx::GXMoveTo::create(fall, kDropEnds[k]), 1.0f), nullptr);
-        gx::GXFiniteTimeAction* splash = gx::GXSequence::create(animate("BGE3-DropEnd"), gx::GXFadeTo::create(0.2f, 0),
-                                                                nullptr);
+        gx::GXFiniteTimeAction* splash =
+            gx::GXSequence::create(animate("BGE3-DropEnd"), gx::GXFadeTo::create(0.2f, 0), nullptr);
         if (gx::gxRandomInt() % 3 == 0) {
             const char* sound = gx::gxRandomInt() % 3 == 0   ? "CB_3WaterDrop0.mp3"
                                 : gx::gxRandomInt() % 2 == 0 ? "CB_3WaterDrop1.mp3"

@@ -33,14 +33,14 @@ const float kSwingHeight = 177.0f;
 const int kPlacementDraws = 1000;
 
 // The target's body, eight vertices in metres around its centre, by scale.
-const b2Vec2 kTargetFull[8] = {{0.459375f, -2.25625f}, {1.0375f, -0.565625f},  {1.021875f, 0.85f},
-                               {0.428125f, 2.2875f},   {-0.40625f, 2.29375f},  {-1.0375f, 0.71875f},
+const b2Vec2 kTargetFull[8] = {{0.459375f, -2.25625f},   {1.0375f, -0.565625f},  {1.021875f, 0.85f},
+                               {0.428125f, 2.2875f},     {-0.40625f, 2.29375f},  {-1.0375f, 0.71875f},
                                {-1.028125f, -0.578125f}, {-0.44375f, -2.253125f}};
-const b2Vec2 kTargetSmaller[8] = {{0.378125f, -1.58125f}, {0.740625f, -0.58125f}, {0.740625f, 0.69375f},
-                                  {0.33125f, 1.59375f},   {-0.26875f, 1.596875f}, {-0.70625f, 0.621875f},
+const b2Vec2 kTargetSmaller[8] = {{0.378125f, -1.58125f},  {0.740625f, -0.58125f}, {0.740625f, 0.69375f},
+                                  {0.33125f, 1.59375f},    {-0.26875f, 1.596875f}, {-0.70625f, 0.621875f},
                                   {-0.73125f, -0.521875f}, {-0.325f, -1.584375f}};
-const b2Vec2 kTargetSmallest[8] = {{0.275f, -1.121875f},  {0.5f, -0.609375f},     {0.509375f, 0.521875f},
-                                   {0.253125f, 1.1375f},  {-0.259375f, 1.14375f}, {-0.5125f, 0.49375f},
+const b2Vec2 kTargetSmallest[8] = {{0.275f, -1.121875f},   {0.5f, -0.609375f},     {0.509375f, 0.521875f},
+                                   {0.253125f, 1.1375f},   {-0.259375f, 1.14375f}, {-0.5125f, 0.49375f},
                                    {-0.5125f, -0.553125f}, {-0.24375f, -1.140625f}};
 
 gx::GXActionInterval* eased(gx::GXActionInterval* action)
@@ -212,8 +212,7 @@ void KZPlayLayer::NextTargetMove()
     }
     followFlag = 0;
     const gx::GXRect bounds = TargetBounds(target->m_pBodySprite->getTextureRect().size);
-    target->setPosition(carrier->m_pBodySprite->getOpacity() <= 100 ? GXPoint(720, 320)
-                                                                     : target->GetFriendsPosition());
+    target->setPosition(carrier->m_pBodySprite->getOpacity() <= 100 ? GXPoint(720, 320) : target->GetFriendsPosition());
     target->m_pBodySprite->runAction(gx::GXFadeTo::create(0.5f, 255));
     carrier->IdleFace();
     target->InitialAngle();
@@ -327,11 +326,10 @@ void KZPlayLayer::TeleportTarget(GXPoint point, int kind)
         return gx::GXCallFuncO::create(this, static_cast<gx::GXCallFuncOSelector>(&KZPlayLayer::PlayEfSound),
                                        gx::GXString::create(file));
     };
-    target->runAction(gx::GXSequence::create(
-        sound("CF_JPMoveStart.mp3"),
-        gx::GXSpawn::create(eased(gx::GXMoveTo::create(0.5f, point)), eased(gx::GXRotateTo::create(0.5f, angle)),
-                            nullptr),
-        sound("CF_JPTargetSet.mp3"), nullptr));
+    target->runAction(gx::GXSequence::create(sound("CF_JPMoveStart.mp3"),
+                                             gx::GXSpawn::create(eased(gx::GXMoveTo::create(0.5f, point)),
+                                                                 eased(gx::GXRotateTo::create(0.5f, angle)), nullptr),
+                                             sound("CF_JPTargetSet.mp3"), nullptr));
 }
 
 namespace {

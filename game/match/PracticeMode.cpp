@@ -267,11 +267,11 @@ void PracticeMode::MenuCallback(gx::GXObject* sender)
 
 void PracticeMode::Unroll()
 {
-    scroll->runAction(gx::GXSequence::create(
-        gx::GXEaseSineInOut::create(gx::GXProgressFromTo::create(0.3f, 100, 0)),
-        gx::GXEaseSineInOut::create(gx::GXMoveTo::create(
-            0.2f, gx::GXPoint(getContentSize().width / 2, 640 + getContentSize().height))),
-        nullptr));
+    scroll->runAction(
+        gx::GXSequence::create(gx::GXEaseSineInOut::create(gx::GXProgressFromTo::create(0.3f, 100, 0)),
+                               gx::GXEaseSineInOut::create(gx::GXMoveTo::create(
+                                   0.2f, gx::GXPoint(getContentSize().width / 2, 640 + getContentSize().height))),
+                               nullptr));
     PlaySound("CS_Scroll.mp3");
 }
 

@@ -50,9 +50,8 @@ bool StartPracticeRun()
     }
     if (subMode == 0) {
         // Any other character, at its plainest, to practise against.
-        const short opponent =
-            static_cast<short>((own + 1 + gx::gxRandomInt() % (KZMonStd::kCharacterCount - 1)) %
-                               KZMonStd::kCharacterCount);
+        const short opponent = static_cast<short>((own + 1 + gx::gxRandomInt() % (KZMonStd::kCharacterCount - 1)) %
+                                                  KZMonStd::kCharacterCount);
         if (!takeRecord(user, gameInfo->m_aMonsterInfo[1], opponent)) {
             return false;
         }

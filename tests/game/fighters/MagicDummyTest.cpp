@@ -39,10 +39,10 @@ std::filesystem::path pictureFolder()
 
 TEST_F(MagicDummyTest, BuiltHiddenWithTheLabelOnTheEffectItself)
 {
-    for (gx::GXSprite* sprite : {m_pEffect->m_pCrackSprite[0], m_pEffect->m_pCrackSprite[1],
-                                 m_pEffect->m_pCrackSprite[2], m_pEffect->m_pWholeSprite, m_pEffect->m_pShardSprite[0],
-                                 m_pEffect->m_pShardSprite[1], m_pEffect->m_pGlowSprite, m_pEffect->m_pStoneSprite,
-                                 m_pEffect->m_pBurstSprite}) {
+    for (gx::GXSprite* sprite :
+         {m_pEffect->m_pCrackSprite[0], m_pEffect->m_pCrackSprite[1], m_pEffect->m_pCrackSprite[2],
+          m_pEffect->m_pWholeSprite, m_pEffect->m_pShardSprite[0], m_pEffect->m_pShardSprite[1],
+          m_pEffect->m_pGlowSprite, m_pEffect->m_pStoneSprite, m_pEffect->m_pBurstSprite}) {
         ASSERT_NE(sprite, nullptr);
         EXPECT_FALSE(sprite->isVisible());
         EXPECT_EQ(sprite->getOpacity(), 0);
@@ -71,15 +71,14 @@ TEST_F(MagicDummyTest, PlaysItsStagesInTimeAndEndsHidden)
     EXPECT_TRUE(m_pEffect->m_pBurstSprite->isVisible()) << "the burst at 1.0 s";
     EXPECT_EQ(m_pEffect->m_pCrackSprite[2]->getOpacity(), 255);
     run(1.3f);
-    for (gx::GXSprite* sprite :
-         {m_pEffect->m_pCrackSprite[2], m_pEffect->m_pWholeSprite, m_pEffect->m_pShardSprite[0],
-          m_pEffect->m_pGlowSprite, m_pEffect->m_pStoneSprite, m_pEffect->m_pBurstSprite}) {
+    for (gx::GXSprite* sprite : {m_pEffect->m_pCrackSprite[2], m_pEffect->m_pWholeSprite, m_pEffect->m_pShardSprite[0],
+                                 m_pEffect->m_pGlowSprite, m_pEffect->m_pStoneSprite, m_pEffect->m_pBurstSprite}) {
         EXPECT_FALSE(sprite->isVisible());
     }
     EXPECT_EQ(m_pEffect->m_pAmountLabel->getOpacity(), 0);
     EXPECT_NEAR(m_pEffect->m_pAmountLabel->getPositionY(), 150.0f, 0.5f);
-    const std::vector<std::string> expected = {"MS_Base.mp3", "MS_FirstTurn.mp3", "MS_Crack.mp3",
-                                               "MS_SecondTurn.mp3", "MS_Chime.mp3"};
+    const std::vector<std::string> expected = {"MS_Base.mp3", "MS_FirstTurn.mp3", "MS_Crack.mp3", "MS_SecondTurn.mp3",
+                                               "MS_Chime.mp3"};
     EXPECT_EQ(sounds.effects(), expected);
 }
 
