@@ -225,22 +225,22 @@ void MagicDummy::MagicBroken()
     m_pGlowSprite->runAction(
         gx::GXSequence::create(gx::GXFadeTo::create(0.2f, 150), gx::GXFadeTo::create(0.2f, 80), nullptr));
 
-    // Without its animation a sprite still fades in and out in time.
-    reveal(m_pBurstSprite, 0);
-    gx::GXFiniteTimeAction* burstIn = gx::GXFadeTo::create(0.05f, 200);
-    if (gx::GXAnimate* burst = m_pAnimation->GetAnimate("CEMS-Burst2", 1.0f)) {
-        burstIn = gx::GXSpawn::create(burstIn, burst, nullptr);
-    }
-    m_pBurstSprite->runAction(gx::GXSequence::create(burstIn, FadeOutAndHide(0.1f, m_pBurstSprite), nullptr));
-
-    reveal(m_pStoneSprite, 0);
-    gx::GXFiniteTimeAction* stoneIn = gx::GXFadeTo::create(0.05f, 255);
-    if (gx::GXAnimate* bling = m_pAnimation->GetAnimate("CEMS-Bling", 1.0f)) {
-        stoneIn = gx::GXSpawn::create(gx::GXRepeat::create(bling, 3), stoneIn, nullptr);
-    }
-    m_pStoneSprite->runAction(
-        gx::GXSequence::create(gx::GXDelayTime::create(0.2f), stoneIn, FadeOutAndHide(0.1f, m_pStoneSprite), nullptr));
+    Flare(m_pBurstSprite, 0.0f, 200, "CEMS-Burst2", 1);
+    Flare(m_pStoneSprite, 0.2f, 255, "CEMS-Bling", 3);
     PlaySound("MS_Chime.mp3", 0.27f);
+}
+
+void MagicDummy::Flare(gx::GXSprite* sprite, float delay, std::uint8_t opacity, const char* animationName,
+                       unsigned repeats)
+{
+    reveal(sprite, 0);
+    // Without its animation the sprite still fades in and out in time.
+    gx::GXFiniteTimeAction* lightUp = gx::GXFadeTo::create(0.05f, opacity);
+    if (gx::GXAnimate* animate = m_pAnimation->GetAnimate(animationName, 1.0f)) {
+        lightUp = gx::GXSpawn::create(gx::GXRepeat::create(animate, repeats), lightUp, nullptr);
+    }
+    sprite->runAction(
+        gx::GXSequence::create(gx::GXDelayTime::create(delay), lightUp, FadeOutAndHide(0.1f, sprite), nullptr));
 }
 
 void MagicDummy::MagicFinish()

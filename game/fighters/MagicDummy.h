@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base_nodes/GXNode.h"
 
 namespace gx {
@@ -51,5 +53,7 @@ private:
     gx::GXFiniteTimeAction* HideAction(gx::GXSprite* sprite);
     void ShakeHolder(float strength, float up, float upTime, float down, float downTime, float settleTime);
     void SpinShards(float degrees);
+    // Shown after the delay, lit to the opacity while its animation plays, then faded and hidden.
+    void Flare(gx::GXSprite* sprite, float delay, std::uint8_t opacity, const char* animationName, unsigned repeats);
     bool m_bImageMissing = false;
 };

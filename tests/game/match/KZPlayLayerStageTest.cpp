@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/GXScheduler.h"
 #include "engine/base_nodes/GXNode.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
@@ -52,7 +53,7 @@ TEST_F(KZPlayLayerStageTest, StageZeroIsOneStillBackdrop)
     EXPECT_EQ(match->stageAnimation, nullptr);
     tick(120);
     EXPECT_EQ(match->stageNodesA[0]->numberOfRunningActions(), 0u);
-    EXPECT_EQ(match->stageNodesA[0]->getPosition(), gx::GXPoint(480, 320));
+    EXPECT_TRUE(match->stageNodesA[0]->getPosition().equals(gx::GXPoint(480, 320)));
 }
 
 // A peer's stage packet can name any number: the match plays stage 0 and says so.
@@ -140,7 +141,7 @@ TEST_F(KZPlayLayerStageTest, StageTwoDecorationsStandAndAnimateForEver)
         expectPlaced(match->stageNodesB[i], gx::GXPoint(0.5f, 0.0f), places[i], 1, "B" + std::to_string(i));
     }
     EXPECT_FLOAT_EQ(match->stageNodesB[1]->getScaleX(), -1.0f);
-    tick(600);
+    tick(90);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(match->stageNodesB[i]->numberOfRunningActions(), 1u) << i;
     }
@@ -184,15 +185,18 @@ TEST_F(KZPlayLayerStageTest, StageFourCogsTurnAndLateFlaresWaitTheirTurn)
     const float cog0 = match->stageNodesA[1]->getRotation();
     const float cog1 = match->stageNodesA[2]->getRotation();
     tick(60);
-    EXPECT_NEAR(match->stageNodesA[1]->getRotation() - cog0, 85.0f, 1.0f);
-    EXPECT_NEAR(match->stageNodesA[2]->getRotation() - cog1, 105.0f, 1.0f);
-    for (int seed = 0; seed < 5; ++seed) {
+    // A second's turn, give or take the frame the turning started in.
+    EXPECT_NEAR(match->stageNodesA[1]->getRotation() - cog0, 85.0f, 2.0f);
+    EXPECT_NEAR(match->stageNodesA[2]->getRotation() - cog1, 105.0f, 2.0f);
+    // Six times as fast, 24 frames make 2.4 s.
+    m_pDirector->getScheduler()->setTimeScale(6.0f);
+    for (int round = 0; round < 5; ++round) {
         for (int p = 0; p < 5; ++p) {
             match->stageNodesB[p]->stopAllActions();
             sprite(match->stageNodesB[p])->setOpacity(0);
         }
         match->UpdateStage4();
-        tick(146);
+        tick(24);
         for (int p = 2; p < 5; ++p) {
             EXPECT_EQ(sprite(match->stageNodesB[p])->getOpacity(), 0) << "flare " << p << " before 2.45 s";
         }

@@ -56,10 +56,10 @@ TEST_F(KZPracticeCourseTest, TheCannonsStandHiddenOnFloorWallAndCeiling)
         EXPECT_EQ(s[i]->getZOrder(), 9);
     }
     const float h = s[0]->getContentSize().height;
-    EXPECT_EQ(s[0]->getPosition(), gx::GXPoint(660, 65 + h / 2));
-    EXPECT_EQ(s[1]->getPosition(), gx::GXPoint(960 - h / 2, 395));
+    EXPECT_TRUE(s[0]->getPosition().equals(gx::GXPoint(660, 65 + h / 2)));
+    EXPECT_TRUE(s[1]->getPosition().equals(gx::GXPoint(960 - h / 2, 395)));
     EXPECT_FLOAT_EQ(s[1]->getRotation(), -90.0f);
-    EXPECT_EQ(s[2]->getPosition(), gx::GXPoint(660, 640 - h / 2));
+    EXPECT_TRUE(s[2]->getPosition().equals(gx::GXPoint(660, 640 - h / 2)));
     EXPECT_FLOAT_EQ(s[2]->getScaleY(), -1.0f);
     ASSERT_NE(match->practiceNode, nullptr);
     EXPECT_FALSE(match->practiceNode->isVisible());
@@ -88,6 +88,8 @@ TEST_F(KZPracticeCourseTest, ACannonShowsAndIsChosenASecondLaterThenFires)
         EXPECT_GT(fired, 0) << score;
         EXPECT_FALSE(match->defenceShooters[index]->m_bArmed);
         EXPECT_GT(length(match->ballBody->GetLinearVelocity()), 1.0f);
+        // The shot's landing takes no part here: the next step is the test's.
+        m_pGameInfo->m_bRallyOver = true;
         match->stopAllActions();
     }
 }
@@ -164,7 +166,7 @@ TEST_F(KZPracticeCourseTest, TheCarrierHoldsItsTargetWithFourteenPiecesParked)
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(carrier->getZOrder(), 7);
     EXPECT_EQ(target->getZOrder(), 6);
-    EXPECT_EQ(carrier->getPosition(), gx::GXPoint(720, 416));
+    EXPECT_TRUE(carrier->getPosition().equals(gx::GXPoint(720, 416)));
     EXPECT_EQ(carrier->m_pBeamTarget, target->m_pTetherDot);
     for (int i = 0; i < 14; ++i) {
         ASSERT_NE(match->fragmentSprites[i], nullptr);
@@ -192,10 +194,11 @@ TEST_F(KZPracticeCourseTest, TheTargetShrinksAtNineAndFifteenOnce)
         bool rebuilt;
     } const cases[] = {{8, 1.0f, false}, {9, 0.7f, true}, {10, 0.7f, false}, {15, 0.5f, true}, {16, 0.5f, false}};
     for (const Case& c : cases) {
-        const b2Body* before = match->practiceBody;
+        // A mark on the body's shape: a rebuilt body comes without it.
+        match->practiceBody->GetFixtureList()->GetUserData().pointer = 1;
         step(match, c.score);
         EXPECT_FLOAT_EQ(target->getScale(), c.scale) << c.score;
-        EXPECT_EQ(match->practiceBody != before, c.rebuilt) << c.score;
+        EXPECT_EQ(match->practiceBody->GetFixtureList()->GetUserData().pointer == 0, c.rebuilt) << c.score;
         EXPECT_FLOAT_EQ(match->fragmentSprites[0]->getScale(), c.scale) << c.score;
         match->practiceObjectA->stopAllActions();
         match->practiceObjectB->stopAllActions();
@@ -215,15 +218,17 @@ TEST_F(KZPracticeCourseTest, CarrierDestinationsStayHighButTeleportsDoNot)
     EXPECT_NEAR(carrier->getPositionY(), lowest, 0.01f);
     EXPECT_TRUE(target->m_bFollow);
 
+    // As after a burst, the target is not on its way anywhere when it goes.
+    target->stopAllActions();
     match->TeleportTarget(gx::GXPoint(700, 100), 1);
     EXPECT_FALSE(target->m_bFollow);
     tick(40);
     EXPECT_NEAR(target->getPositionY(), 100.0f, 0.01f);
-    EXPECT_NEAR(target->getRotation(), -90.0f, 0.01f);
+    EXPECT_NEAR(std::fmod(target->getRotation() + 360.0f, 360.0f), 270.0f, 0.01f);
     match->TeleportTarget(gx::GXPoint(700, 300), 0);
     tick(40);
     EXPECT_NEAR(target->getPositionY(), 300 - target->getContentSize().height / 1.3f, 0.01f);
-    EXPECT_NEAR(target->getRotation(), 90.0f, 0.01f);
+    EXPECT_NEAR(std::fmod(target->getRotation() + 360.0f, 360.0f), 90.0f, 0.01f);
 }
 
 // Bounds with no whole number between them would hold the course up: the
@@ -255,7 +260,7 @@ TEST_F(KZPracticeCourseTest, AHitBurstsTheTargetAndTheNextStepFollows)
         EXPECT_EQ(match->fragmentSprites[i]->getOpacity(), 255) << i;
         EXPECT_TRUE(match->fragmentBodies[i]->IsEnabled()) << i;
     }
-    EXPECT_EQ(match->practiceObjectB->getPosition(), gx::GXPoint(-1000, -1000));
+    EXPECT_TRUE(match->practiceObjectB->getPosition().equals(gx::GXPoint(-1000, -1000)));
     match->ScorePracticePoint(true, nullptr);
     EXPECT_EQ(m_pGameInfo->m_nScore[0], 1) << "the ball is dead: a second point counts nothing";
     tick(40);

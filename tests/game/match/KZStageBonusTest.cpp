@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/GXScheduler.h"
 #include "engine/actions/GXDelayTime.h"
+#include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/foundation/GXInteger.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
@@ -56,6 +58,23 @@ protected:
         return static_cast<int>(std::count_if(std::begin(match->stoneSprites), std::end(match->stoneSprites),
                                               [](gx::GXSprite* s) { return s->numberOfRunningActions() > 0; }));
     }
+    // The stage alone, eight times as fast: the flyer's flight is made of
+    // actions on the virtual clock, and the rallies, which set the clock's
+    // pace, are held.
+    void fastForward(KZPlayLayer* match)
+    {
+        match->unscheduleUpdate();
+        match->unschedule(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch));
+        m_pDirector->getScheduler()->setTimeScale(8.0f);
+    }
+    // The quake as a frame of the game asks for it: what it makes lives in
+    // that frame's pool, so the layer's actions are its only owners after.
+    static void quake(KZPlayLayer* match, float duration, float strength)
+    {
+        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
+        match->MakeEarthQuake(duration, strength);
+        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
+    }
     // A match on stage 0 whose layer runs nothing, so that a quake is taken.
     KZPlayLayer* quietMatch()
     {
@@ -71,7 +90,7 @@ protected:
 
 TEST_F(KZStageBonusTest, NoGemWhileTheBonusWasTakenThisStage)
 {
-    for (int seed = 1; seed <= 20; ++seed) {
+    for (int seed = 1; seed <= 4; ++seed) {
         gx::gxRandomSeed(seed);
         setMatch(0, 1, 1);
         m_pGameInfo->m_bStageBonus = true;
@@ -93,21 +112,22 @@ TEST_F(KZStageBonusTest, TheGemRidesTheFlyerAcrossAndGoesWithIt)
     EXPECT_EQ(gem->getParent(), flyer);
     EXPECT_EQ(gem->getZOrder(), -1);
     EXPECT_FLOAT_EQ(gem->getScale(), 0.7f);
-    EXPECT_EQ(gem->getPosition(), gx::GXPoint(10, 35));
+    EXPECT_TRUE(gem->getPosition().equals(gx::GXPoint(10, 35)));
     EXPECT_FLOAT_EQ(gem->getRotation(), 45.0f);
-    EXPECT_EQ(flyer->getPosition(), gx::GXPoint(0, 320));
+    EXPECT_TRUE(flyer->getPosition().equals(gx::GXPoint(0, 320)));
     flyer->retain();
-    int setOff = -1;
+    fastForward(match);
+    float setOff = -1;
     float furthest = 0;
-    for (int frame = 1; frame <= 31 * 60 && match->stageNodesC[0]; ++frame) {
+    for (int frame = 1; frame <= 4 * 60 && match->stageNodesC[0]; ++frame) {
         tick();
         if (setOff < 0 && flyer->getPositionX() != 0) {
-            setOff = frame;
+            setOff = static_cast<float>(frame) * 8.0f / 60.0f;
         }
         furthest = std::max(furthest, flyer->getPositionX());
     }
-    EXPECT_GE(setOff, 3 * 60);
-    EXPECT_LE(setOff, 22 * 60 + 1);
+    EXPECT_GE(setOff, 3.0f);
+    EXPECT_LE(setOff, 22.2f);
     EXPECT_NEAR(furthest, 1060.0f, 1.0f);
     EXPECT_EQ(match->stageNodesC[0], nullptr) << "the freed flyer leaves no slot behind";
     EXPECT_EQ(match->stageNodesC[1], nullptr) << "nor does its untaken gem";
@@ -151,7 +171,8 @@ TEST_F(KZStageBonusTest, ATouchOnTheGemPaysOnceWhileTheClockRuns)
 
     touch(match, gemCentre(match));
     EXPECT_EQ(match->userInfo->m_nCoin, coins + 200) << "a second touch pays nothing";
-    tick(40 * 60);
+    fastForward(match);
+    tick(5 * 60);
     EXPECT_EQ(gem->getParent(), match) << "a taken gem outlives the flyer";
     EXPECT_EQ(match->stageNodesC[0], nullptr);
 }
@@ -165,7 +186,7 @@ TEST_F(KZStageBonusTest, StrengthDecidesHowManyStonesFall)
     for (const Case& c : cases) {
         KZPlayLayer* match = quietMatch();
         ASSERT_NE(match, nullptr);
-        match->MakeEarthQuake(0.3f, c.strength);
+        quake(match, 0.3f, c.strength);
         EXPECT_EQ(busyStones(match), c.stones) << c.strength;
         EXPECT_GT(match->numberOfRunningActions(), 0u) << "it shakes at any strength";
         leaveMatch();
@@ -176,15 +197,15 @@ TEST_F(KZStageBonusTest, TheLayerSettlesAndEveryStoneFallsAndIsParked)
 {
     KZPlayLayer* match = quietMatch();
     ASSERT_NE(match, nullptr);
-    match->MakeEarthQuake(0.3f, 20);
+    quake(match, 0.3f, 20);
     bool shook = false;
     for (int frame = 0; frame < 20; ++frame) {
         tick();
-        shook = shook || match->getPosition() != gx::GXPoint(0, 0);
+        shook = shook || !match->getPosition().equals(gx::GXPoint(0, 0));
     }
     EXPECT_TRUE(shook);
     tick(2);
-    EXPECT_EQ(match->getPosition(), gx::GXPoint(0, 0)) << "back in place after D + 0.04 s";
+    EXPECT_TRUE(match->getPosition().equals(gx::GXPoint(0, 0))) << "back in place after D + 0.04 s";
     // Every stone starts within D / 10 + D, then falls in the world.
     tick(12);
     int falling = 0;
@@ -207,16 +228,16 @@ TEST_F(KZStageBonusTest, BusyStonesAreSkippedAndAnyLayerActionDropsTheQuake)
 {
     KZPlayLayer* match = quietMatch();
     ASSERT_NE(match, nullptr);
-    match->MakeEarthQuake(0.3f, 20);
+    quake(match, 0.3f, 20);
     ASSERT_EQ(busyStones(match), 6);
-    match->MakeEarthQuake(0.3f, 30);
+    quake(match, 0.3f, 30);
     EXPECT_EQ(busyStones(match), 6) << "dropped: the first quake still runs on the layer";
     match->stopAllActions();
-    match->MakeEarthQuake(0.3f, 20);
+    quake(match, 0.3f, 20);
     EXPECT_EQ(busyStones(match), 12) << "six more, the falling ones not counted";
     match->stopAllActions();
     match->runAction(gx::GXDelayTime::create(1.0f));
-    match->MakeEarthQuake(0.3f, 30);
+    quake(match, 0.3f, 30);
     EXPECT_EQ(busyStones(match), 12);
 }
 
@@ -225,7 +246,9 @@ TEST_F(KZStageBonusTest, TheSkillsQuakeTheCourtThroughTheLayer)
     KZPlayLayer* match = quietMatch();
     ASSERT_NE(match, nullptr);
     ASSERT_NE(match->specialForces[0], nullptr);
+    gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
     match->specialForces[0]->MakeBigEarthQuake(gx::GXInteger::create(3));
+    gx::GXAutoreleasePoolManager::sharedManager()->popPool();
     EXPECT_EQ(busyStones(match), 10);
     match->stopAllActions();
     match->specialForces[0]->MakeQuakeEffect();

@@ -2,6 +2,7 @@
 
 #include "engine/GXDirector.h"
 #include "engine/actions/GXActionInstant.h"
+#include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/misc_nodes/GXProgressTimer.h"
 #include "engine/platform/linux/GXEGLView.h"
@@ -97,22 +98,23 @@ TEST_F(PracticeModeTest, TheMiddleChoiceShowsFirstAndTheOuterOnesWider)
 {
     PracticeMode* menu = open();
     ASSERT_NE(menu, nullptr);
-    float middleAt = -1;
-    float outerAt = -1;
-    for (int frame = 0; frame < 60 && outerAt < 0; ++frame) {
+    // Whenever a choice shows, the scroll is open that far; whenever it does
+    // not, it was not yet open that far before the frame.
+    bool middleShown = false;
+    bool outerShown = false;
+    for (int frame = 0; frame < 60; ++frame) {
         const float before = menu->scroll->getPercentage();
         tick();
-        if (middleAt < 0 && menu->choiceItems[1]->getOpacity() > 0) {
-            middleAt = before;
-        }
-        if (outerAt < 0 && menu->choiceItems[0]->getOpacity() > 0) {
-            outerAt = before;
-            EXPECT_GT(menu->choiceItems[2]->getOpacity(), 0);
-        }
+        const float after = menu->scroll->getPercentage();
+        const bool middle = menu->choiceItems[1]->getOpacity() > 0;
+        const bool outer = menu->choiceItems[0]->getOpacity() > 0;
+        EXPECT_TRUE(middle ? after >= 30.0f : before < 30.0f) << before << " to " << after;
+        EXPECT_TRUE(outer ? after >= 65.0f : before < 65.0f) << before << " to " << after;
+        middleShown = middleShown || middle;
+        outerShown = outerShown || outer;
     }
-    EXPECT_GE(middleAt, 30.0f);
-    EXPECT_LT(middleAt, 65.0f);
-    EXPECT_GE(outerAt, 65.0f);
+    EXPECT_TRUE(middleShown);
+    EXPECT_TRUE(outerShown);
     tick(20);
     EXPECT_FLOAT_EQ(menu->scroll->getPercentage(), 100.0f);
     for (int i = 0; i < 3; ++i) {
@@ -196,12 +198,19 @@ TEST_F(PracticeModeTest, TouchesOutsideTheButtonsNeverReachWhatIsUnder)
 // go of the action, and so of the action's target.
 TEST_F(PracticeModeTest, DroppedWithItsSceneItLetsGoOfTheAction)
 {
-    const unsigned held = m_pStarter->retainCount();
-    ASSERT_NE(open(), nullptr);
+    gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
+    gx::GXFiniteTimeAction* action =
+        gx::GXCallFunc::create(m_pStarter, static_cast<gx::GXCallFuncSelector>(&Starter::Start));
+    action->retain();
+    PracticeMode* menu = PracticeMode::create(action);
+    ASSERT_NE(menu, nullptr);
+    m_pDirector->getRunningScene()->addChild(menu, 14);
+    gx::GXAutoreleasePoolManager::sharedManager()->popPool();
     tick(10);
-    EXPECT_GT(m_pStarter->retainCount(), held);
+    EXPECT_EQ(action->retainCount(), 2u) << "the test's and the pop-up's";
     m_pDirector->replaceScene(gx::GXScene::create());
     tick(2);
-    EXPECT_EQ(m_pStarter->retainCount(), held);
+    EXPECT_EQ(action->retainCount(), 1u);
     EXPECT_EQ(m_pStarter->started, 0);
+    action->release();
 }
