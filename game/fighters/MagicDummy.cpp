@@ -157,7 +157,12 @@ void MagicDummy::SpinShards(float degrees)
 
 void MagicDummy::ShakeHolder(float strength, float up, float upTime, float down, float downTime, float settleTime)
 {
-    m_pHolder->runAction(GXShake::create(0.2f, strength));
+    // Owned by the holder's actions alone, so it never outlives the holder.
+    auto* shake = new GXShake();
+    if (shake->initWithDuration(0.2f, strength, strength)) {
+        m_pHolder->runAction(shake);
+    }
+    shake->release();
     m_pHolder->runAction(gx::GXSequence::create(gx::GXScaleTo::create(upTime, up),
                                                 gx::GXScaleTo::create(downTime, down),
                                                 gx::GXScaleTo::create(settleTime, 1.0f), nullptr));

@@ -132,7 +132,13 @@ void KZPlayLayer::MakeEarthQuake(float duration, float strength)
     if (numberOfRunningActions() > 0) {
         return;
     }
-    runAction(GXShake::create(duration, strength));
+    // Owned by the layer's actions alone: a shake dropped with the layer goes
+    // with it, not later from a pool when the layer it puts back is gone.
+    auto* shake = new GXShake();
+    if (shake->initWithDuration(duration, strength, strength)) {
+        runAction(shake);
+    }
+    shake->release();
     const int rumbles = duration <= 1.0f ? 1 : static_cast<int>(duration / 0.7f + 1.0f);
     for (int i = 0; i < rumbles; ++i) {
         runAction(gx::GXSequence::create(
