@@ -176,7 +176,7 @@ bool KZPlayLayer::init()
         return false;
     }
     if (soloPractice) {
-        gx::gxLog("The practice courses are not built yet");
+        initSoloPractice();
     }
     initPauseButton();
     initStartSprites();
@@ -229,21 +229,6 @@ void KZPlayLayer::initFakeWorld()
     predictionWorld = newWorld();
     createWalls(predictionWorld, predictionWallBodies);
     predictionWorld->SetGravity(b2Vec2(0.0f, 5.0f));
-}
-
-void KZPlayLayer::initStage()
-{
-    stageAnimation = nullptr;
-    if (stageIndex != 0) {
-        stageAnimation = KZSpecificAnimation::create(static_cast<char>('0' + stageIndex), true);
-        if (stageAnimation) {
-            stageAnimation->retain();
-            if (stageAnimation->m_pBatchNode) {
-                addChild(stageAnimation->m_pBatchNode, 10);
-            }
-        }
-    }
-    gx::gxLog("The decorations of stage %d are not built yet", stageIndex);
 }
 
 void KZPlayLayer::initBall()

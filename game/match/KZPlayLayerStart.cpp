@@ -21,6 +21,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
 #include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
+#include "game/fighters/AttackDummy.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZFinishLayer.h"
 #include "game/match/KZPauseLayer.h"
@@ -150,6 +151,8 @@ void KZPlayLayer::StartMatch(float)
         if (gameInfo->m_nSubMode == 1) {
             gameInfo->m_bPlaying = true;
             ballSprite->setOpacity(0);
+        } else if (practiceObjectB) {
+            practiceObjectB->m_bFollow = true;
         }
         NextDefenceShooter();
     }
@@ -662,6 +665,3 @@ void KZPlayLayer::ShowFinishLayer()
         finish->MakeInitialPos();
     }
 }
-
-// The practice courses' shooters come with the courses themselves.
-void KZPlayLayer::NextDefenceShooter() {}

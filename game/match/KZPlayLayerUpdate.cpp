@@ -5,6 +5,7 @@
 #include "engine/GXDirector.h"
 #include "engine/GXScheduler.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/fighters/AttackDummy.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRouter.h"
@@ -105,11 +106,6 @@ void KZPlayLayer::UpdateMusicVolume()
     }
 }
 
-void KZPlayLayer::UpdateStage()
-{
-    // No stage has an ambient life of its own yet: every kind stands still.
-}
-
 void KZPlayLayer::ProcessComputerFighters(float)
 {
     if (gameInfo->m_bRallyOver) {
@@ -181,7 +177,9 @@ void KZPlayLayer::UpdateBodies(float dt)
                 spriteFollows = (practiceShots ? followFlag : ballInPlay) != 0;
             } else if (tag == kPracticeTag) {
                 spriteFollows = followFlag != 0;
-                node = practiceObjectB ? practiceObjectB : node;
+                if (practiceObjectB) {
+                    node = practiceObjectB;
+                }
             } else if (tag == kSkillTag) {
                 spriteFollows = false;
             }

@@ -313,20 +313,19 @@ void SpecialForce::vibrate(int64_t seconds)
     }
 }
 
-// The match layer has no stage quake yet: the skills say what they ask of it.
 void SpecialForce::MakeEarthQuake(gx::GXObject* tenths)
 {
-    gx::gxLog("Earthquake of %.1f s, strength 10", static_cast<float>(IntegerOf(tenths, 0)) / 10.0f);
+    playLayer->MakeEarthQuake(static_cast<float>(IntegerOf(tenths, 0)) / 10.0f, 10.0f);
 }
 
 void SpecialForce::MakeBigEarthQuake(gx::GXObject* tenths)
 {
-    gx::gxLog("Earthquake of %.1f s, strength 30", static_cast<float>(IntegerOf(tenths, 0)) / 10.0f);
+    playLayer->MakeEarthQuake(static_cast<float>(IntegerOf(tenths, 0)) / 10.0f, 30.0f);
 }
 
 void SpecialForce::MakeQuakeEffect()
 {
-    gx::gxLog("Quake flicker, twice");
+    playLayer->MakeQuakeEffect(0.0f, 2);
 }
 
 void SpecialForce::MakeStageTint(gx::GXObject* value)

@@ -224,7 +224,9 @@ TEST_F(SpecialForceSpecialTest, TheStonePillarsStartWithoutTheBallAndStunTheOppo
     auto* pillar = static_cast<gx::GXSprite*>(force->effectList->objectAtIndex(0));
     EXPECT_NEAR(pillar->getPositionX(), opponent->getPositionX(), 1e-3);
     tick(2);
-    EXPECT_GT(pixelsOf(m_pDirector, pillar, gx::GXPoint(pillar->getPositionX() + 70.0f, 180.0f),
+    // The court shakes with the pillars' quake: the picture follows the layer.
+    const gx::GXPoint shaken = match->getPosition();
+    EXPECT_GT(pixelsOf(m_pDirector, pillar, gx::GXPoint(pillar->getPositionX() + 70.0f + shaken.x, 180.0f + shaken.y),
                        "skills-stone-pillar-under-opponent.png"),
               20)
         << "the pillar rises under the opponent";
