@@ -26,6 +26,7 @@
 #include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/KZMonster.h"
+#include "game/fighters/MagicDummy.h"
 #include "game/match/KZFinishSteps.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/KZLeaderBoard.h"
@@ -95,6 +96,11 @@ bool KZFinishLayer::init()
     if (!gameInfo || !userInfo) {
         gxLog("[[[ERROR]]]The finish layer needs the session and the user data");
         return false;
+    }
+    magicDummy = MagicDummy::create();
+    if (magicDummy) {
+        addChild(magicDummy, 14);
+        magicDummy->setPosition(GXPoint(480, 320));
     }
     elapsed = 0;
     soloPractice = gameInfo->IsSoloPractice();

@@ -22,6 +22,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
 #include "game/fighters/KZAnimation.h"
+#include "game/fighters/MagicDummy.h"
 #include "game/match/KZFinishSteps.h"
 #include "game/match/KZMatchStats.h"
 #include "game/online/KZLeaderBoard.h"
@@ -396,6 +397,9 @@ void KZFinishLayer::ShowWinReward()
 {
     const int count = std::clamp(rewardStones / 20, 3, 20);
     PlaySound("MS_Chime.mp3");
+    if (magicDummy) {
+        magicDummy->MakeMagicEffect(rewardStones);
+    }
     const GXPoint centre = gameInfo->m_obWinCenter;
     GXPoint target = centre;
     if (g_magicStone && g_magicStone->getStoneIcon()) {
