@@ -167,6 +167,9 @@ public:
     void InitSnowMan();
     void VisibleSnowMan();
     void UnvisibleSnowMan();
+    // The end of a stun: a fighter that stood as a snowman comes back before
+    // its locks go; any other is free at once.
+    void ThawSnowMan();
 
     // Computer opponent.
     void ProcessAI(KZBallForecast* forecast);

@@ -14,6 +14,7 @@
 #include "game/match/b2DebugDraw.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
+#include "game/skills/SpecialForce.h"
 
 float g_groundHeight = 50.0f;
 KZPlayLayer* g_currentPlayLayer = nullptr;
@@ -72,6 +73,13 @@ KZPlayLayer::~KZPlayLayer()
             pool->removeAllObjects();
             pool->release();
             pool = nullptr;
+        }
+    }
+    // The controllers go first: character 7's wings hang on its fighter.
+    for (SpecialForce*& force : specialForces) {
+        if (force) {
+            removeChild(force, true);
+            force = nullptr;
         }
     }
     removeAllChildrenWithCleanup(true);
