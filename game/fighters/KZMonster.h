@@ -59,6 +59,8 @@ public:
 
     bool init() override;
     void update(float dt) override;
+    void cleanup() override;
+    void ReleaseBodies();
 
     // Creation, reset, stats and tables.
     void ResetMonster();

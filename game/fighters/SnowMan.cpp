@@ -199,10 +199,15 @@ void SnowMan::FlipSnowMan()
 void SnowMan::update(float)
 {
     if (!isVisible()) {
+        m_bTracking = false;
         return;
     }
     LetSnowFall();
     const float worldX = convertToWorldSpace(gx::GXPoint(0.0f, 0.0f)).x;
+    if (!m_bTracking) {
+        m_bTracking = true;
+        lastWorldX = worldX;
+    }
     const bool stands = worldX == lastWorldX;
     const int32_t wanted = stands ? 2 : 1;
     if (motionState != wanted) {

@@ -50,5 +50,8 @@ public:
 
 private:
     void LetSnowFall();
+    // Whether the last update saw the snowman: each time it appears it
+    // starts from where it stands, not from where the last stun left it.
+    bool m_bTracking = false;
     float WobbleAngle() const;
 };

@@ -50,8 +50,10 @@ void SpecialForce::InitSkillChar10()
     }
     specialOnBall = true;
     specificAnimation->m_pBatchNode->setBlendFunc({GL_ONE, GL_ONE});
+    // The whirls play the shared store's frames, which a batch of this
+    // character's sheet cannot draw: they stand on the controller itself.
     for (int i = 0; i < kTornadoes; ++i) {
-        gx::GXSprite* tornado = SkillSprite("mfire_ef_1.png", specificAnimation->m_pBatchNode, 0);
+        gx::GXSprite* tornado = SkillSprite("mfire_ef_1.png", this, 0);
         if (!tornado) {
             return;
         }
@@ -95,7 +97,7 @@ void SpecialForce::WhirlChar10(gx::GXSprite* tornado, gx::GXPoint at, float dela
     tornado->setScale(1.0f);
     gx::GXFiniteTimeAction* whirl = gx::GXSpawn::create(
         gx::GXSequence::create(gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 250),
-                                                   SkillAnimate("CEA-TrailTornado"), nullptr),
+                                                   SharedAnimate("CEA-TrailTornado"), nullptr),
                                gx::GXFadeTo::create(0.1f, 0), nullptr),
         gx::GXScaleTo::create(0.4f, scale), nullptr);
     tornado->runAction(gx::GXSequence::create(SkillDelay(delay), whirl,
@@ -285,7 +287,4 @@ void SpecialForce::FadeOutEffects()
     }
 }
 
-void SpecialForce::ReleaseSkillChar10()
-{
-    specificAnimation->m_pBatchNode->removeAllChildrenWithCleanup(true);
-}
+void SpecialForce::ReleaseSkillChar10() {}

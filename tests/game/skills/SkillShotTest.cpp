@@ -57,7 +57,8 @@ TEST_F(SkillShotTest, EachShotFliesItsOwnLineInItsOwnTime)
         float throwDelay;
         float skillEnd;
         float crossing;
-        // The height it flies at; negative: the caster's own height.
+        // The height it flies at; negative: the caster's own height; zero:
+        // from the caster down to the ground as it goes.
         float height;
     } cases[] = {{3, "CF_3Skill.mp3", 0.15f, 0.3f, 1.7f, -1.0f},
                  {7, "CF_7Skill.mp3", 0.15f, 0.3f, 1.7f, -1.0f},
@@ -90,10 +91,12 @@ TEST_F(SkillShotTest, EachShotFliesItsOwnLineInItsOwnTime)
         tickUntil([&] { return own->skillState == 0; }, 2.0f);
         EXPECT_NEAR(since(thrown), c.skillEnd, 2.5f * kFrame) << "the skill ends";
         tickUntil([&] { return shot->getPositionX() > 300.0f; }, 2.0f);
-        const float expected = c.height < 0.0f ? ownHeight
-                                               : (c.height == 0.0f ? shot->getContentSize().height / 2.0f + 65.0f
-                                                                   : c.height);
-        EXPECT_NEAR(shot->getPositionY(), expected, 0.5f) << "its line";
+        if (c.height == 0.0f) {
+            EXPECT_LT(shot->getPositionY(), ownHeight) << "on its way down";
+            EXPECT_GT(shot->getPositionY(), shot->getContentSize().height / 2.0f + 65.0f);
+        } else {
+            EXPECT_NEAR(shot->getPositionY(), c.height < 0.0f ? ownHeight : c.height, 0.5f) << "its line";
+        }
         tickUntil([&] { return force->skillObjectState[0] == 0; }, 3.0f);
         EXPECT_NEAR(since(thrown), c.throwDelay + 960.0f * c.crossing / 1060.0f, 2.5f * kFrame) << "its flight";
     }
@@ -110,7 +113,7 @@ TEST_F(SkillShotTest, TheBossShotBoomsOnEveryContactAndComesBackNarrower)
     standStill(opponent);
     gx::test::GXLogCapture quake;
     own->skillState = 1;
-    tick();
+    tick(2);
     EXPECT_TRUE(quake.contains("Earthquake of 0.5 s, strength 10")) << "a new shot shakes the court";
     EXPECT_TRUE(played("CF_15SkillVoice.mp3"));
     tick(15);

@@ -6,11 +6,18 @@ namespace {
 // Character 12 throws a stone that grows into a statue in the opponent's half.
 class StatueSpecial : public SkillTest {
 protected:
-    // Plays the special until the statue stands armed.
+    // Plays the special until the statue stands armed, the opponent kept
+    // well away from it.
     void armStatue(KZPlayLayer* match, int slot)
     {
+        KZMonster* opponent = match->monsters[1 - slot];
         match->monsters[slot]->specialState = 2;
-        tickUntil([&] { return match->specialForces[slot]->flags[0]; }, 4.0f);
+        tickUntil(
+            [&] {
+                opponent->setPositionX(slot == 0 ? 920.0f : 40.0f);
+                return match->specialForces[slot]->flags[0];
+            },
+            4.0f);
     }
 };
 
@@ -30,7 +37,6 @@ TEST_F(StatueSpecial, TheStatueStandsInTheOpponentsHalfAndTheBallFallsBackIntoPl
         SpecialForce* force = match->specialForces[slot];
         standStill(owner);
         standStill(opponent);
-        opponent->setPositionX(c.left ? 200.0f : 700.0f);
         armStatue(match, slot);
         ASSERT_TRUE(force->flags[0]) << "armed";
         EXPECT_EQ(owner->specialState, 0) << "the special is over, the statue stays";
@@ -52,7 +58,6 @@ TEST_F(StatueSpecial, AnOpponentOnTheGroundBesideItIsKnockedDownOnceAJumpingOneI
     SpecialForce* force = match->specialForces[0];
     standStill(own);
     standStill(opponent);
-    opponent->setPositionX(200.0f);
     armStatue(match, 0);
     ASSERT_TRUE(force->flags[0]);
     opponent->setPosition(gx::GXPoint(725.0f + 60.0f, opponent->startPosition.y + 40.0f));
@@ -86,7 +91,6 @@ TEST_F(StatueSpecial, OverTheNetworkOnlyTheVictimsDeviceDecidesTheShatter)
         SpecialForce* force = match->specialForces[0];
         standStill(match->monsters[0]);
         standStill(opponent);
-        opponent->setPositionX(200.0f);
         armStatue(match, 0);
         opponent->setPosition(gx::GXPoint(725.0f, opponent->startPosition.y));
         gx::test::GXLogCapture log;
