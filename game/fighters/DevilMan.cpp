@@ -1,6 +1,5 @@
 #include "game/fighters/DevilMan.h"
 
-#include "engine/platform/GXGL.h"
 #include "engine/actions/GXActionEase.h"
 #include "engine/actions/GXFadeActions.h"
 #include "engine/actions/GXMoveActions.h"
@@ -9,6 +8,7 @@
 #include "engine/actions/GXScaleTo.h"
 #include "engine/actions/GXSequence.h"
 #include "engine/actions/GXSpawn.h"
+#include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/skills/SkillActions.h"
@@ -38,9 +38,9 @@ DevilMan::DevilMan(KZSpecificAnimation* animationSet, KZPlayLayer* playLayer)
 
 DevilMan::~DevilMan()
 {
-    for (gx::GXNode* parent : {static_cast<gx::GXNode*>(arms[0]), static_cast<gx::GXNode*>(arms[1]),
-                               static_cast<gx::GXNode*>(body), static_cast<gx::GXNode*>(base),
-                               static_cast<gx::GXNode*>(head)}) {
+    for (gx::GXNode* parent :
+         {static_cast<gx::GXNode*>(arms[0]), static_cast<gx::GXNode*>(arms[1]), static_cast<gx::GXNode*>(body),
+          static_cast<gx::GXNode*>(base), static_cast<gx::GXNode*>(head)}) {
         if (parent) {
             parent->removeAllChildrenWithCleanup(true);
         }
@@ -132,11 +132,11 @@ void DevilMan::MakeBreath()
 {
     WaitEye();
     // The breath sounds ride the head's scale cycle: in at its start, out after two seconds.
-    head->runAction(gx::GXRepeatForever::create(gx::GXSequence::create(
-        SkillCallO(this, &DevilMan::PlayEfSound, gx::GXString::create("CF_8BreathIn.mp3")),
-        gx::GXEaseInOut::create(gx::GXScaleTo::create(2.0f, 1.035f, 0.97f), 2.0f),
-        SkillCallO(this, &DevilMan::PlayEfSound, gx::GXString::create("CF_8BreathOut.mp3")),
-        gx::GXEaseOut::create(gx::GXScaleTo::create(1.0f, 1.0f), 1.0f), nullptr)));
+    head->runAction(gx::GXRepeatForever::create(
+        gx::GXSequence::create(SkillCallO(this, &DevilMan::PlayEfSound, gx::GXString::create("CF_8BreathIn.mp3")),
+                               gx::GXEaseInOut::create(gx::GXScaleTo::create(2.0f, 1.035f, 0.97f), 2.0f),
+                               SkillCallO(this, &DevilMan::PlayEfSound, gx::GXString::create("CF_8BreathOut.mp3")),
+                               gx::GXEaseOut::create(gx::GXScaleTo::create(1.0f, 1.0f), 1.0f), nullptr)));
     Breathe(head, gx::GXMoveBy::create(2.0f, {0.0f, -3.0f}), gx::GXMoveBy::create(1.0f, {0.0f, 3.0f}));
     Breathe(body, gx::GXScaleTo::create(2.0f, 1.045f, 1.01f), gx::GXScaleTo::create(1.0f, 1.0f));
     for (gx::GXSprite* piece : backPieces) {
@@ -166,8 +166,8 @@ void DevilMan::MakeEyeWait()
     body->stopAllActions();
     body->runAction(gx::GXScaleTo::create(kRest, 1.0f));
     head->stopAllActions();
-    head->runAction(
-        gx::GXSpawn::create(gx::GXMoveTo::create(kRest, headRestPosition), gx::GXScaleTo::create(kRest, 1.0f), nullptr));
+    head->runAction(gx::GXSpawn::create(gx::GXMoveTo::create(kRest, headRestPosition),
+                                        gx::GXScaleTo::create(kRest, 1.0f), nullptr));
     for (int side = 0; side < 2; ++side) {
         arms[side]->stopAllActions();
         arms[side]->runAction(
@@ -195,13 +195,12 @@ void DevilMan::MakeEyeBurst()
                                           gx::GXRepeat::create(animationSet->GetAnimateOrPause("CE8-EyeWait", 1.0f), 5),
                                           nullptr));
     glow->stopAllActions();
-    glow->runAction(gx::GXSpawn::create(
-        gx::GXFadeTo::create(0.2f, 255), animationSet->GetAnimateOrPause("CE8-EyeBurst2", 1.0f),
-        gx::GXSequence::create(SkillDelay(0.6f), gx::GXFadeTo::create(0.1f, 0), nullptr), nullptr));
-    headFlash->runAction(gx::GXSequence::create(gx::GXFadeTo::create(0.15f, 40), gx::GXFadeTo::create(0.16f, 60),
-                                                gx::GXFadeTo::create(0.2f, 135), gx::GXFadeTo::create(0.05f, 120),
-                                                gx::GXFadeTo::create(0.08f, 190), gx::GXFadeTo::create(0.2f, 0),
-                                                nullptr));
+    glow->runAction(
+        gx::GXSpawn::create(gx::GXFadeTo::create(0.2f, 255), animationSet->GetAnimateOrPause("CE8-EyeBurst2", 1.0f),
+                            gx::GXSequence::create(SkillDelay(0.6f), gx::GXFadeTo::create(0.1f, 0), nullptr), nullptr));
+    headFlash->runAction(gx::GXSequence::create(
+        gx::GXFadeTo::create(0.15f, 40), gx::GXFadeTo::create(0.16f, 60), gx::GXFadeTo::create(0.2f, 135),
+        gx::GXFadeTo::create(0.05f, 120), gx::GXFadeTo::create(0.08f, 190), gx::GXFadeTo::create(0.2f, 0), nullptr));
     runAction(gx::GXSequence::create(SkillDelay(2.0f), SkillCall(this, &DevilMan::MakeEyeWait), SkillDelay(0.3f),
                                      SkillCall(this, &DevilMan::MakeBreath), nullptr));
 }

@@ -1,6 +1,5 @@
 #include "game/fighters/LightWing.h"
 
-#include "engine/platform/GXGL.h"
 #include "engine/actions/GXActionEase.h"
 #include "engine/actions/GXFadeActions.h"
 #include "engine/actions/GXMoveActions.h"
@@ -9,6 +8,7 @@
 #include "engine/actions/GXScaleTo.h"
 #include "engine/actions/GXSequence.h"
 #include "engine/actions/GXSpawn.h"
+#include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "game/fighters/KZMonster.h"
@@ -161,10 +161,10 @@ void LightWing::ResetWing()
 
 gx::GXFiniteTimeAction* LightWing::ParticleFall()
 {
-    return gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 255), animationSet->GetAnimateOrPause("CE7-WingParticle", 1.0f),
-                               gx::GXEaseIn::create(gx::GXMoveBy::create(1.0f, {0.0f, -20.0f}), 2.0f),
-                               gx::GXSequence::create(SkillDelay(0.9f), gx::GXFadeTo::create(0.2f, 0), nullptr),
-                               nullptr);
+    return gx::GXSpawn::create(
+        gx::GXFadeTo::create(0.05f, 255), animationSet->GetAnimateOrPause("CE7-WingParticle", 1.0f),
+        gx::GXEaseIn::create(gx::GXMoveBy::create(1.0f, {0.0f, -20.0f}), 2.0f),
+        gx::GXSequence::create(SkillDelay(0.9f), gx::GXFadeTo::create(0.2f, 0), nullptr), nullptr);
 }
 
 void LightWing::MakeReadyWing()
@@ -175,10 +175,10 @@ void LightWing::MakeReadyWing()
         sprite->setOpacity(0);
     };
     setScale(1.0f);
-    runAction(gx::GXEaseIn::create(gx::GXSequence::create(gx::GXScaleTo::create(0.05f, 1.7f),
-                                                          gx::GXScaleTo::create(0.02f, 1.75f),
-                                                          gx::GXScaleTo::create(0.02f, 1.7f), nullptr),
-                                   2.0f));
+    runAction(gx::GXEaseIn::create(
+        gx::GXSequence::create(gx::GXScaleTo::create(0.05f, 1.7f), gx::GXScaleTo::create(0.02f, 1.75f),
+                               gx::GXScaleTo::create(0.02f, 1.7f), nullptr),
+        2.0f));
     show(glow);
     glow->runAction(gx::GXFadeTo::create(0.1f, 255));
     show(halo);
@@ -188,12 +188,13 @@ void LightWing::MakeReadyWing()
         show(wing);
         wing->runAction(gx::GXSequence::create(
             SkillDelay(0.1f),
-            gx::GXSpawn::create(gx::GXFadeTo::create(0.2f, 255),
-                                gx::GXEaseIn::create(gx::GXSequence::create(gx::GXScaleTo::create(0.1f, 1.0f),
-                                                                            gx::GXScaleTo::create(0.05f, 1.1f),
-                                                                            gx::GXScaleTo::create(0.05f, 1.0f), nullptr),
-                                                     2.0f),
-                                nullptr),
+            gx::GXSpawn::create(
+                gx::GXFadeTo::create(0.2f, 255),
+                gx::GXEaseIn::create(
+                    gx::GXSequence::create(gx::GXScaleTo::create(0.1f, 1.0f), gx::GXScaleTo::create(0.05f, 1.1f),
+                                           gx::GXScaleTo::create(0.05f, 1.0f), nullptr),
+                    2.0f),
+                nullptr),
             nullptr));
         wing->runAction(gx::GXSequence::create(SkillDelay(kShowDelay),
                                                animationSet->GetAnimateOrPause("CE7-ReadyWing", 1.0f), nullptr));
@@ -203,8 +204,8 @@ void LightWing::MakeReadyWing()
     light->runAction(gx::GXSequence::create(
         SkillDelay(kShowDelay),
         gx::GXSpawn::create(
-            gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 150), animationSet->GetAnimateOrPause("CE7-ReadyLight", 1.0f),
-                                nullptr),
+            gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 150),
+                                animationSet->GetAnimateOrPause("CE7-ReadyLight", 1.0f), nullptr),
             gx::GXSequence::create(SkillDelay(0.35f), gx::GXFadeTo::create(0.1f, 0), nullptr),
             gx::GXSequence::create(gx::GXScaleTo::create(0.25f, 1.5f), gx::GXScaleTo::create(0.1f, 0.5f), nullptr),
             nullptr),
@@ -260,10 +261,10 @@ void LightWing::MakeWingParticle()
     for (gx::GXSprite* wing : backWings) {
         wing->stopAllActions();
         wing->runAction(gx::GXSequence::create(
-            gx::GXSpawn::create(animationSet->GetAnimateOrPause("CE7-ReadyWingBack", 1.0f),
-                                gx::GXSequence::create(gx::GXFadeTo::create(0.6f, 255), gx::GXFadeTo::create(0.4f, 0),
-                                                       nullptr),
-                                nullptr),
+            gx::GXSpawn::create(
+                animationSet->GetAnimateOrPause("CE7-ReadyWingBack", 1.0f),
+                gx::GXSequence::create(gx::GXFadeTo::create(0.6f, 255), gx::GXFadeTo::create(0.4f, 0), nullptr),
+                nullptr),
             SkillCall(this, &LightWing::ResetWing), nullptr));
     }
     for (gx::GXSprite* particle : wingParticles) {

@@ -1,6 +1,5 @@
 #include "game/fighters/SnowMan.h"
 
-#include "engine/platform/GXGL.h"
 #include "engine/actions/GXFadeActions.h"
 #include "engine/actions/GXMoveActions.h"
 #include "engine/actions/GXRepeat.h"
@@ -8,6 +7,7 @@
 #include "engine/actions/GXScaleTo.h"
 #include "engine/actions/GXSequence.h"
 #include "engine/actions/GXSpawn.h"
+#include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
 #include "game/match/KZPlayLayer.h"
@@ -111,9 +111,9 @@ void SnowMan::SetInitPosition()
 {
     const gx::GXSize bodySize = body->getContentSize();
     const gx::GXSize headSize = head->getContentSize();
-    for (gx::GXNode* part : {static_cast<gx::GXNode*>(body), static_cast<gx::GXNode*>(head),
-                             static_cast<gx::GXNode*>(bodyDecoration), static_cast<gx::GXNode*>(headDecoration),
-                             topGroup}) {
+    for (gx::GXNode* part :
+         {static_cast<gx::GXNode*>(body), static_cast<gx::GXNode*>(head), static_cast<gx::GXNode*>(bodyDecoration),
+          static_cast<gx::GXNode*>(headDecoration), topGroup}) {
         part->stopAllActions();
         part->setRotation(0.0f);
     }
@@ -130,9 +130,10 @@ void SnowMan::SetInitPosition()
 void SnowMan::StuneDone()
 {
     for (gx::GXSprite* part : {body, head}) {
-        const gx::GXPoint rest = part == body ? gx::GXPoint(0.0f, body->getContentSize().height / 2.0f)
-                                              : gx::GXPoint(2.5f, body->getContentSize().height / 2.0f +
-                                                                      head->getContentSize().height / 1.3f);
+        const gx::GXPoint rest =
+            part == body
+                ? gx::GXPoint(0.0f, body->getContentSize().height / 2.0f)
+                : gx::GXPoint(2.5f, body->getContentSize().height / 2.0f + head->getContentSize().height / 1.3f);
         part->stopAllActions();
         part->runAction(
             gx::GXSpawn::create(gx::GXMoveTo::create(0.1f, rest), gx::GXRotateTo::create(0.1f, 0.0f), nullptr));
@@ -160,16 +161,18 @@ void SnowMan::ShowSnowMan()
     bodyGroup->runAction(gx::GXRepeatForever::create(gx::GXSequence::create(
         gx::GXScaleTo::create(0.7f, 1.02f, 0.98f), gx::GXScaleTo::create(0.7f, 0.98f, 1.02f), nullptr)));
     bodyDecoration->setRotation(0.0f);
-    bodyDecoration->runAction(gx::GXRepeatForever::create(gx::GXSequence::create(
-        gx::GXRotateBy::create(0.35f, angle), gx::GXRotateBy::create(0.35f, -angle),
-        gx::GXRotateBy::create(0.35f, -angle), gx::GXRotateBy::create(0.35f, angle), nullptr)));
+    bodyDecoration->runAction(gx::GXRepeatForever::create(
+        gx::GXSequence::create(gx::GXRotateBy::create(0.35f, angle), gx::GXRotateBy::create(0.35f, -angle),
+                               gx::GXRotateBy::create(0.35f, -angle), gx::GXRotateBy::create(0.35f, angle), nullptr)));
     const float topStep = 0.7f / 1.5f;
     topGroup->runAction(gx::GXRepeatForever::create(gx::GXSequence::create(
         gx::GXScaleTo::create(topStep, 1.1f, 0.9f), gx::GXScaleTo::create(topStep, 0.9f, 1.1f), nullptr)));
-    faces[0]->runAction(gx::GXRepeatForever::create(gx::GXSequence::create(
-        SkillDelay(1.0f), gx::GXFadeTo::create(0.03f, 0), SkillDelay(0.03f), gx::GXFadeTo::create(0.03f, 255), nullptr)));
-    faces[1]->runAction(gx::GXRepeatForever::create(gx::GXSequence::create(
-        SkillDelay(1.0f), gx::GXFadeTo::create(0.03f, 255), SkillDelay(0.03f), gx::GXFadeTo::create(0.03f, 0), nullptr)));
+    faces[0]->runAction(gx::GXRepeatForever::create(
+        gx::GXSequence::create(SkillDelay(1.0f), gx::GXFadeTo::create(0.03f, 0), SkillDelay(0.03f),
+                               gx::GXFadeTo::create(0.03f, 255), nullptr)));
+    faces[1]->runAction(gx::GXRepeatForever::create(
+        gx::GXSequence::create(SkillDelay(1.0f), gx::GXFadeTo::create(0.03f, 255), SkillDelay(0.03f),
+                               gx::GXFadeTo::create(0.03f, 0), nullptr)));
 }
 
 void SnowMan::WalkSnowMan()
@@ -212,10 +215,9 @@ void SnowMan::update(float)
     const int32_t wanted = stands ? 2 : 1;
     if (motionState != wanted) {
         motionState = wanted;
-        runAction(gx::GXSequence::create(SkillCall(this, &SnowMan::StuneDone), SkillDelay(0.1f),
-                                         stands ? SkillCall(this, &SnowMan::ShowSnowMan)
-                                                : SkillCall(this, &SnowMan::WalkSnowMan),
-                                         nullptr));
+        runAction(gx::GXSequence::create(
+            SkillCall(this, &SnowMan::StuneDone), SkillDelay(0.1f),
+            stands ? SkillCall(this, &SnowMan::ShowSnowMan) : SkillCall(this, &SnowMan::WalkSnowMan), nullptr));
     }
     lastWorldX = worldX;
 }

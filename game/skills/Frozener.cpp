@@ -1,12 +1,12 @@
 #include "game/skills/Frozener.h"
 
-#include "engine/platform/GXGL.h"
 #include "engine/actions/GXActionEase.h"
 #include "engine/actions/GXFadeActions.h"
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXScaleTo.h"
 #include "engine/actions/GXSequence.h"
 #include "engine/actions/GXSpawn.h"
+#include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/skills/SkillActions.h"
@@ -107,10 +107,10 @@ void Frozener::MakeReady()
         spike->setVisible(true);
         spike->setScale(0.0f);
         spike->runAction(gx::GXSequence::create(
-            gx::GXSpawn::create(PlayLater(this, "CF_3PowerSpikeAppear.mp3"),
-                                specificAnimation->GetAnimateOrPause("CE3-Ready1", 1.0f), gx::GXFadeTo::create(0.05f, 255),
-                                gx::GXEaseIn::create(gx::GXScaleTo::create(0.08f, spikeScales[i].x, spikeScales[i].y), 1.5f),
-                                nullptr),
+            gx::GXSpawn::create(
+                PlayLater(this, "CF_3PowerSpikeAppear.mp3"), specificAnimation->GetAnimateOrPause("CE3-Ready1", 1.0f),
+                gx::GXFadeTo::create(0.05f, 255),
+                gx::GXEaseIn::create(gx::GXScaleTo::create(0.08f, spikeScales[i].x, spikeScales[i].y), 1.5f), nullptr),
             SkillDelay(static_cast<float>(i) * 0.6f), PlayLater(this, "CF_3PowerSpikeBling.mp3"),
             specificAnimation->GetAnimateOrPause("CE3-Bling1", 1.0f), nullptr));
     }
@@ -124,10 +124,10 @@ void Frozener::MakeReady()
         nullptr));
     glowSprite->setOpacity(0);
     glowSprite->setVisible(true);
-    glowSprite->runAction(gx::GXSequence::create(
-        gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 255), specificAnimation->GetAnimateOrPause("CE3-Ready2", 1.0f),
-                            nullptr),
-        specificAnimation->GetAnimateOrPause("CE3-Bling2", 1.0f), nullptr));
+    glowSprite->runAction(
+        gx::GXSequence::create(gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 255),
+                                                   specificAnimation->GetAnimateOrPause("CE3-Ready2", 1.0f), nullptr),
+                               specificAnimation->GetAnimateOrPause("CE3-Bling2", 1.0f), nullptr));
 }
 
 void Frozener::MakeBling()

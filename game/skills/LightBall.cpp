@@ -1,11 +1,11 @@
 #include "game/skills/LightBall.h"
 
-#include "engine/platform/GXGL.h"
 #include "engine/actions/GXFadeActions.h"
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXSequence.h"
 #include "engine/actions/GXSpawn.h"
 #include "engine/foundation/GXString.h"
+#include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/skills/SkillActions.h"

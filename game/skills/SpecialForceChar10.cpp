@@ -96,9 +96,9 @@ void SpecialForce::WhirlChar10(gx::GXSprite* tornado, gx::GXPoint at, float dela
     tornado->setOpacity(0);
     tornado->setScale(1.0f);
     gx::GXFiniteTimeAction* whirl = gx::GXSpawn::create(
-        gx::GXSequence::create(gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 250),
-                                                   SharedAnimate("CEA-TrailTornado"), nullptr),
-                               gx::GXFadeTo::create(0.1f, 0), nullptr),
+        gx::GXSequence::create(
+            gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 250), SharedAnimate("CEA-TrailTornado"), nullptr),
+            gx::GXFadeTo::create(0.1f, 0), nullptr),
         gx::GXScaleTo::create(0.4f, scale), nullptr);
     tornado->runAction(gx::GXSequence::create(SkillDelay(delay), whirl,
                                               SkillCallO(this, &SpecialForce::HideSkillSprite, tornado), nullptr));
@@ -107,8 +107,7 @@ void SpecialForce::WhirlChar10(gx::GXSprite* tornado, gx::GXPoint at, float dela
 void SpecialForce::UpdateSkillChar10(float)
 {
     if ((fighter->specialState == 5 || fighter->specialSubState == 2) && playLayer->ballInPlay == 0) {
-        ball->setPosition(
-            gx::GXPoint(fighter->getPositionX() + 30.0f * direction, fighter->getPositionY() - 50.0f));
+        ball->setPosition(gx::GXPoint(fighter->getPositionX() + 30.0f * direction, fighter->getPositionY() - 50.0f));
     }
     const gx::GXPoint at = fighter->getPosition();
     if (std::hypot(at.x - point.x, at.y - point.y) > 5.0f && fighter->specialState == 3) {
@@ -155,11 +154,10 @@ void SpecialForce::SpecialStep1Char10()
     const gx::GXPoint peak(gameInfo->m_obWinCenter.x + direction * 50.0f, gameInfo->m_obWinSize.height - 60.0f);
     fighter->runAction(gx::GXSequence::create(SkillDelay(0.78f), SoundCall(this, "C10_SpecialMove.mp3"),
                                               gx::GXEaseSineIn::create(gx::GXMoveTo::create(0.1f, peak)), nullptr));
-    runAction(gx::GXSequence::create(SkillDelay(1.58f), SkillCallInt(this, &SpecialForce::MakeDoneProgress, 0),
-                                     nullptr));
+    runAction(
+        gx::GXSequence::create(SkillDelay(1.58f), SkillCallInt(this, &SpecialForce::MakeDoneProgress, 0), nullptr));
     runAction(gx::GXSequence::create(SkillDelay(0.1f), SkillCall(this, &SpecialForce::MakeQuakeEffect),
-                                     SkillDelay(0.4f), SkillCallInt(this, &SpecialForce::MakeStageTint, 120),
-                                     nullptr));
+                                     SkillDelay(0.4f), SkillCallInt(this, &SpecialForce::MakeStageTint, 120), nullptr));
     ShowPowerBurst();
 }
 

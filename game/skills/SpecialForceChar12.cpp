@@ -157,8 +157,7 @@ void SpecialForce::SpecialStep1Char12()
     runAction(gx::GXSequence::create(SkillCall(this, &SpecialForce::PowerSpikeCharacter),
                                      SkillCall(this, &SpecialForce::vibration), nullptr));
     runAction(gx::GXSequence::create(SkillDelay(0.1f), SkillCall(this, &SpecialForce::MakeQuakeEffect),
-                                     SkillDelay(0.4f), SkillCallInt(this, &SpecialForce::MakeStageTint, 120),
-                                     nullptr));
+                                     SkillDelay(0.4f), SkillCallInt(this, &SpecialForce::MakeStageTint, 120), nullptr));
     const gx::GXPoint landing = StatuePointChar12();
     gx::GXSprite* thrown = effectSprites[0];
     thrown->setVisible(true);

@@ -142,11 +142,11 @@ void SpecialForce::FlashGroundChar13(float scale, int times)
     flash->setOpacity(0);
     flash->setPosition(gx::GXPoint(ball->getPositionX(), g_groundHeight));
     flash->setScale(scale);
-    flash->runAction(gx::GXSequence::create(
-        SkillDelay(0.13f),
-        gx::GXSpawn::create(gx::GXRepeat::create(SkillAnimate("CED-Ground"), times), gx::GXFadeTo::create(0.05f, 255),
-                            nullptr),
-        gx::GXFadeTo::create(0.1f, 0), SkillCallO(this, &SpecialForce::HideSkillSprite, flash), nullptr));
+    flash->runAction(gx::GXSequence::create(SkillDelay(0.13f),
+                                            gx::GXSpawn::create(gx::GXRepeat::create(SkillAnimate("CED-Ground"), times),
+                                                                gx::GXFadeTo::create(0.05f, 255), nullptr),
+                                            gx::GXFadeTo::create(0.1f, 0),
+                                            SkillCallO(this, &SpecialForce::HideSkillSprite, flash), nullptr));
 }
 
 void SpecialForce::StrikeThunderChar13(gx::GXSprite* bolt, const char* sound, const char* animation, float x)
@@ -181,25 +181,24 @@ void SpecialForce::SpecialStep1Char13()
                                      SkillCallInt(this, &SpecialForce::MakeStageTint, 120), nullptr));
     ball->runAction(gx::GXSequence::create(SkillDelay(0.14f), gx::GXFadeTo::create(0.05f, 0),
                                            gx::GXMoveTo::create(0.01f, gx::GXPoint(centre, 600.0f)), nullptr));
-    fighter->runAction(gx::GXSequence::create(
-        SkillDelay(0.35f), SkillCallInt(this, &SpecialForce::AnimateOnceCharacter, 4), SkillDelay(0.15f),
-        SoundCall(this, "C10_SpecialMove.mp3"),
-        gx::GXEaseSineIn::create(
-            gx::GXMoveTo::create(0.2f, gx::GXPoint(centre - 150.0f * direction, size.height - 200.0f))),
-        nullptr));
+    fighter->runAction(
+        gx::GXSequence::create(SkillDelay(0.35f), SkillCallInt(this, &SpecialForce::AnimateOnceCharacter, 4),
+                               SkillDelay(0.15f), SoundCall(this, "C10_SpecialMove.mp3"),
+                               gx::GXEaseSineIn::create(gx::GXMoveTo::create(
+                                   0.2f, gx::GXPoint(centre - 150.0f * direction, size.height - 200.0f))),
+                               nullptr));
     runAction(gx::GXSequence::create(SkillDelay(0.78f), SoundCall(this, "C13_SpecialPre.mp3"), SkillDelay(0.25f),
                                      SoundCall(this, "C13_Special.mp3"), nullptr));
     runAction(gx::GXSequence::create(SkillDelay(0.78f), SkillCall(this, &SpecialForce::PowerSpikeCharacter),
                                      SkillCall(this, &SpecialForce::vibration), nullptr));
     runAction(gx::GXSequence::create(SkillDelay(0.78f), SkillCall(this, &SpecialForce::MakeQuakeEffect),
-                                     SkillDelay(0.4f), SkillCallInt(this, &SpecialForce::MakeStageTint, 120),
-                                     nullptr));
+                                     SkillDelay(0.4f), SkillCallInt(this, &SpecialForce::MakeStageTint, 120), nullptr));
     SnowArrow* arrow = ArrowChar13();
     arrow->setPosition(gx::GXPoint(centre, 500.0f));
     arrow->setRotation(-45.0f * direction);
     arrow->MakeStart();
-    runAction(gx::GXSequence::create(SkillDelay(1.78f), SkillCallInt(this, &SpecialForce::MakeDoneProgress, 0),
-                                     nullptr));
+    runAction(
+        gx::GXSequence::create(SkillDelay(1.78f), SkillCallInt(this, &SpecialForce::MakeDoneProgress, 0), nullptr));
     ShowPowerBurst();
 }
 
@@ -238,8 +237,8 @@ void SpecialForce::SpecialStep2Char13()
                                      nullptr));
     runAction(gx::GXSequence::create(SkillCall(this, &SpecialForce::MakeQuakeEffect), SkillDelay(0.4f),
                                      SkillCallInt(this, &SpecialForce::MakeStageTint, 120), nullptr));
-    fighter->runAction(gx::GXSequence::create(
-        SkillDelay(0.24f), gx::GXJumpTo::create(0.2f, fighter->startPosition, 100.0f, 1), nullptr));
+    fighter->runAction(gx::GXSequence::create(SkillDelay(0.24f),
+                                              gx::GXJumpTo::create(0.2f, fighter->startPosition, 100.0f, 1), nullptr));
 }
 
 void SpecialForce::SpecialStep3Char13()
@@ -282,8 +281,7 @@ void SpecialForce::SpecialHitChar13(bool onCourt)
                 opponent->HealthSet(100.0f);
             } else {
                 BoomGround();
-                playLayer->ShowCustomEffect(MidPoint(opponent->getPosition(), ball->getPosition()), 8, false,
-                                            nullptr);
+                playLayer->ShowCustomEffect(MidPoint(opponent->getPosition(), ball->getPosition()), 8, false, nullptr);
             }
         }
     }

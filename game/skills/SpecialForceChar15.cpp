@@ -129,8 +129,7 @@ void SpecialForce::SpecialStep1Char15()
         gx::GXMoveTo::create(0.01f, gx::GXPoint(fighter->startPosition.x + 10.0f * direction, 550.0f)), nullptr));
     fighter->opponent->lockBits = KZMonster::kAllLocks;
     runAction(gx::GXSequence::create(SkillDelay(0.1f), SkillCall(this, &SpecialForce::MakeQuakeEffect),
-                                     SkillDelay(0.4f), SkillCallInt(this, &SpecialForce::MakeStageTint, 120),
-                                     nullptr));
+                                     SkillDelay(0.4f), SkillCallInt(this, &SpecialForce::MakeStageTint, 120), nullptr));
     runAction(gx::GXSequence::create(
         SkillCall(this, &SpecialForce::PowerSpikeCharacter), SkillDelay(1.0f),
         gx::GXSpawn::create(SkillCall(this, &SpecialForce::vibration), SoundCall(this, "CF_6PowerSpikeHit.mp3"),
@@ -246,9 +245,11 @@ void SpecialForce::SpecialStep2Char15()
         gx::GXFadeOut::create(0.05f), SkillCallO(this, &SpecialForce::HideSkillSprite, bone),
         SkillCall(this, &SpecialForce::SpecialStep3Char15), nullptr));
     if (release) {
-        runAction(gx::GXSequence::create(SkillDelay(0.2f), SkillCall(this, &SpecialForce::MakeBoneReleaseHit), nullptr));
+        runAction(
+            gx::GXSequence::create(SkillDelay(0.2f), SkillCall(this, &SpecialForce::MakeBoneReleaseHit), nullptr));
     } else {
-        runAction(gx::GXSequence::create(SkillDelay(0.78f), SkillCall(this, &SpecialForce::MakeBoneAttackHit), nullptr));
+        runAction(
+            gx::GXSequence::create(SkillDelay(0.78f), SkillCall(this, &SpecialForce::MakeBoneAttackHit), nullptr));
     }
 }
 

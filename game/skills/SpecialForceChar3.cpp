@@ -104,11 +104,10 @@ void SpecialForce::SpecialStep1Char3()
     auto* spike = static_cast<Frozener*>(auxNode1);
     spike->setVisible(true);
     spike->setPosition(gx::GXPoint(opponent->getPositionX(), g_groundHeight - 25.0f));
-    runAction(gx::GXSequence::create(SkillDelay(0.5f), SkillCall(spike, &Frozener::MakeReady),
-                                     SkillCall(this, &SpecialForce::vibration), SkillDelay(1.0f),
-                                     SkillCall(spike, &Frozener::MakeBling), SkillDelay(1.0f),
-                                     SkillCall(spike, &Frozener::MakeBroken),
-                                     SkillCall(this, &SpecialForce::SpecialStep3Char3), nullptr));
+    runAction(gx::GXSequence::create(
+        SkillDelay(0.5f), SkillCall(spike, &Frozener::MakeReady), SkillCall(this, &SpecialForce::vibration),
+        SkillDelay(1.0f), SkillCall(spike, &Frozener::MakeBling), SkillDelay(1.0f),
+        SkillCall(spike, &Frozener::MakeBroken), SkillCall(this, &SpecialForce::SpecialStep3Char3), nullptr));
     runAction(gx::GXSequence::create(SkillDelay(1.5f), SkillCall(this, &SpecialForce::SpecialStep2Char3), nullptr));
 }
 

@@ -290,8 +290,8 @@ void SpecialForce::SpecialStep1Char7()
     auto* wing = static_cast<LightWing*>(auxNode1);
     wing->setPosition(fighter->getPosition());
     wing->runAction(gx::GXSequence::create(SkillDelay(0.6f), SkillCall(wing, &LightWing::MakeReadyWing), nullptr));
-    runAction(gx::GXSequence::create(SkillDelay(1.0f),
-                                     SkillCallInt(this, &SpecialForce::MakeSpecial3ProgressForce, 0), nullptr));
+    runAction(gx::GXSequence::create(SkillDelay(1.0f), SkillCallInt(this, &SpecialForce::MakeSpecial3ProgressForce, 0),
+                                     nullptr));
     runAction(SkillCall(this, &SpecialForce::PowerSpikeCharacter));
     runAction(gx::GXSequence::create(SkillDelay(0.3f), SkillCallInt(this, &SpecialForce::MakeStageTint, 70), nullptr));
     auto* column = static_cast<gx::GXSprite*>(effectList2->objectAtIndex(0));
@@ -304,8 +304,8 @@ void SpecialForce::SpecialStep1Char7()
         gx::GXFadeOut::create(0.3f), SkillCallO(this, &SpecialForce::HideSkillSprite, column), nullptr));
     const float lift = fighter->positionFlag ? 50.0f : -50.0f;
     const float turn = fighter->positionFlag ? 10.0f : -10.0f;
-    ball->runAction(gx::GXEaseSineInOut::create(
-        gx::GXMoveTo::create(1.0f, gx::GXPoint(fighter->getPositionX() + lift, 530.0f))));
+    ball->runAction(
+        gx::GXEaseSineInOut::create(gx::GXMoveTo::create(1.0f, gx::GXPoint(fighter->getPositionX() + lift, 530.0f))));
     ball->runAction(gx::GXRepeatForever::create(
         gx::GXSequence::create(gx::GXEaseSineInOut::create(gx::GXMoveBy::create(0.5f, {0.0f, -15.0f})),
                                gx::GXEaseSineInOut::create(gx::GXMoveBy::create(0.5f, {0.0f, 15.0f})), nullptr)));
@@ -320,11 +320,10 @@ void SpecialForce::SpecialStep1Char7()
     aura->setVisible(true);
     aura->setOpacity(0);
     aura->setPosition(fighter->getPosition());
-    aura->runAction(gx::GXSequence::create(
-        SkillDelay(0.6f),
-        gx::GXSpawn::create(gx::GXRepeat::create(SkillAnimate("CE7-Aura"), 50), gx::GXFadeTo::create(0.3f, 255),
-                            nullptr),
-        nullptr));
+    aura->runAction(gx::GXSequence::create(SkillDelay(0.6f),
+                                           gx::GXSpawn::create(gx::GXRepeat::create(SkillAnimate("CE7-Aura"), 50),
+                                                               gx::GXFadeTo::create(0.3f, 255), nullptr),
+                                           nullptr));
     gx::GXSprite* headGlow = LightChar7(kHeadGlow);
     headGlow->setVisible(true);
     headGlow->setOpacity(0);

@@ -212,7 +212,8 @@ void SpecialForce::SpecialStep3Char8()
     KZMonster* opponent = fighter->opponent;
     gx::GXSprite* strike = effectSprites[kStrike];
     if (opponent) {
-        const float border = 1.5f * gameInfo->m_obWinCenter.x - (fighter->positionFlag ? 0.0f : gameInfo->m_obWinCenter.x);
+        const float border =
+            1.5f * gameInfo->m_obWinCenter.x - (fighter->positionFlag ? 0.0f : gameInfo->m_obWinCenter.x);
         const float x = strike->getPositionX();
         const float at = opponent->getPositionX();
         // The border belongs to both lanes.

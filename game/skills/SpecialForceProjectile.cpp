@@ -132,10 +132,11 @@ void SpecialForce::ThrowSkillObject(gx::GXNode* guarded)
     }
     const gx::GXPoint end(endX, FlightHeight(object, *style));
     gx::GXFiniteTimeAction* flightActions =
-        style->runner ? static_cast<gx::GXFiniteTimeAction*>(gx::GXSpawn::create(
-                            gx::GXFadeTo::create(0.2f, 0), gx::GXMoveTo::create(flight, end),
-                            SkillCallInt(this, &SpecialForce::MakeEarthQuake, 1), nullptr))
-                      : gx::GXSpawn::create(gx::GXFadeTo::create(0.2f, 255), gx::GXMoveTo::create(flight, end), nullptr);
+        style->runner
+            ? static_cast<gx::GXFiniteTimeAction*>(
+                  gx::GXSpawn::create(gx::GXFadeTo::create(0.2f, 0), gx::GXMoveTo::create(flight, end),
+                                      SkillCallInt(this, &SpecialForce::MakeEarthQuake, 1), nullptr))
+            : gx::GXSpawn::create(gx::GXFadeTo::create(0.2f, 255), gx::GXMoveTo::create(flight, end), nullptr);
     object->runAction(gx::GXSequence::create(SkillDelay(style->throwDelay), flightActions,
                                              SkillCallO(this, &SpecialForce::FinishSkillObject, object), nullptr));
     if (style->animation) {

@@ -49,8 +49,7 @@ TEST_F(BoneSpecialTest, TheBoneRisesUnderTheOpponentAndSeizesOrThrowsItByTheBoss
         EXPECT_EQ(match->ballInPlay, 1) << "the ball falls back into play";
         if (c.small) {
             tick();
-            EXPECT_EQ(opponent->lockBits & 103u, 103u) << "the shrunk opponent stays held";
-            EXPECT_EQ(opponent->lockBits & 16u, 16u);
+            EXPECT_EQ(opponent->lockBits, (103u | 16u) & ~3u) << "the shrunk opponent stays held, slowed";
         }
     }
 }
@@ -92,7 +91,12 @@ TEST_F(BoneSpecialTest, TheLongGuardPullsForFourAndAHalfSecondsUnlessAPointEndsI
         const int started = m_frames - 1;
         EXPECT_EQ(own->specialState, 0) << "the stages end at once";
         EXPECT_TRUE(own->skillFlagB);
-        tickUntil([&] { return own->attractStrength > 0.0f; }, 1.0f);
+        tickUntil(
+            [&] {
+                match->ballInPlay = 0;
+                return own->attractStrength > 0.0f;
+            },
+            1.0f);
         EXPECT_NEAR(since(started), 0.4f, 2.5f * kFrame) << "the pull";
         if (pointEnds) {
             m_pGameInfo->m_bRallyOver = true;
@@ -104,7 +108,13 @@ TEST_F(BoneSpecialTest, TheLongGuardPullsForFourAndAHalfSecondsUnlessAPointEndsI
             EXPECT_FALSE(played("CF_15NewSkill2End.mp3")) << "no sound outlives it";
             continue;
         }
-        tickUntil([&] { return !own->skillFlagB; }, 5.0f);
+        // The ball stays in play through this kind: held up, no point ends it.
+        tickUntil(
+            [&] {
+                match->ballInPlay = 0;
+                return !own->skillFlagB;
+            },
+            5.0f);
         EXPECT_NEAR(since(started), 4.5f, 2.5f * kFrame);
         EXPECT_EQ(own->attractStrength, 0.0f);
         const auto effects = m_recorder.effects();

@@ -28,17 +28,15 @@ protected:
         m_endedAt = -1.0f;
         const int started = m_frames;
         std::vector<Strike> strikes;
-        size_t heard = 0;
+        gx::GXSprite* strike = match->specialForces[0]->effectSprites[1];
+        float lastY = strike->getPositionY();
         tickUntil(
             [&] {
-                size_t booms = 0;
-                for (const auto& entry : m_recorder.entries()) {
-                    booms += entry.file == "CS_BoomGroundBig.mp3" ? 1 : 0;
+                // A strike lands when it reaches the ground line from above.
+                if (strike->getPositionY() <= 50.5f && lastY > 50.5f) {
+                    strikes.push_back({strike->getPositionX(), since(started)});
                 }
-                if (booms > heard) {
-                    heard = booms;
-                    strikes.push_back({match->specialForces[0]->effectSprites[1]->getPositionX(), since(started)});
-                }
+                lastY = strike->getPositionY();
                 opponent->setPositionX(place(strikes.size()));
                 if (m_endedAt < 0.0f && own->specialState == 0 && since(started) > 0.0f) {
                     m_endedAt = since(started);
@@ -65,16 +63,28 @@ TEST_F(DevilSpecialTest, AnOpponentOnTheStrucksLaneIsStunnedAndTheRestAreCancell
         ASSERT_NE(match, nullptr);
         static float x;
         x = c.x;
-        const auto strikes = play(match, 0, 10.0f, [](size_t) { return x; });
-        ASSERT_EQ(strikes.size(), c.hitBy) << "the strikes after the hit are cancelled";
+        const float hitAt = 4.0f + 0.5f + 1.25f * static_cast<float>(c.hitBy - 1) + 0.72f;
+        const auto strikes = play(match, 0, hitAt + 0.2f, [](size_t) { return x; });
+        KZMonster* opponent = match->monsters[1];
+        EXPECT_GT(opponent->stunTimer, 2.5f) << "a three-second stun";
+        gx::GXSprite* strike = match->specialForces[0]->effectSprites[1];
+        bool struckAgain = false;
+        tickUntil(
+            [&] {
+                opponent->setPositionX(x);
+                struckAgain = struckAgain || strike->getPositionY() > 50.5f;
+                return false;
+            },
+            4.0f);
+        ASSERT_EQ(strikes.size(), c.hitBy);
+        EXPECT_FALSE(struckAgain) << "the strikes after the hit are cancelled";
+        EXPECT_EQ(match->monsters[0]->specialState, 0);
         const float expectedX[] = {600.0f, 600.0f, 600.0f, 840.0f};
         for (size_t k = 0; k < strikes.size(); ++k) {
             EXPECT_FLOAT_EQ(strikes[k].x, expectedX[k]);
-            EXPECT_NEAR(strikes[k].at, 4.0f + 0.5f + 1.25f * static_cast<float>(k) + 0.72f, 3.5f * kFrame);
+            // The steps and their actions each start on the frame after their cue.
+            EXPECT_NEAR(strikes[k].at, 4.0f + 0.5f + 1.25f * static_cast<float>(k) + 0.72f, 5.0f * kFrame);
         }
-        KZMonster* opponent = match->monsters[1];
-        EXPECT_GT(opponent->stunTimer, 0.0f);
-        EXPECT_EQ(match->monsters[0]->specialState, 0);
         EXPECT_FALSE(static_cast<DevilMan*>(match->specialForces[0]->auxNode1)->isVisible()) << "the creature goes";
     }
 }

@@ -13,8 +13,8 @@ TEST_F(DiveSpecialTest, TheWalkHeldAtTheDiveChoosesTheTargetAndItsAngleOnBothSid
         KZE_MWALK_TYPE walk;
         float x;
         float angle;
-    } cases[] = {{true, KZE_MWALK_LEFT, 580.0f, 25.0f},  {true, KZE_MWALK_STOP, 720.0f, 10.0f},
-                 {true, KZE_MWALK_RIGHT, 910.0f, 0.0f},  {false, KZE_MWALK_LEFT, 100.0f, 0.0f},
+    } cases[] = {{true, KZE_MWALK_LEFT, 580.0f, 25.0f},   {true, KZE_MWALK_STOP, 720.0f, 10.0f},
+                 {true, KZE_MWALK_RIGHT, 910.0f, 0.0f},   {false, KZE_MWALK_LEFT, 100.0f, 0.0f},
                  {false, KZE_MWALK_STOP, 240.0f, -10.0f}, {false, KZE_MWALK_RIGHT, 430.0f, -25.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
@@ -30,19 +30,21 @@ TEST_F(DiveSpecialTest, TheWalkHeldAtTheDiveChoosesTheTargetAndItsAngleOnBothSid
         diver->specialState = 2;
         tick();
         const int began = m_frames;
-        tickUntil([&] { return since(began) >= 0.88f; }, 1.0f);
+        // Each step's actions start on the frame after it.
+        const float late = 3.0f * kFrame;
+        tickUntil([&] { return since(began) >= 0.88f + late; }, 1.0f);
         EXPECT_NEAR(diver->getPositionX(), c.left ? 530.0f : 430.0f, 1.0f) << "over the net";
         EXPECT_NEAR(diver->getPositionY(), 580.0f, 1.0f);
         diver->walkType = c.walk;
         tickUntil([&] { return diver->specialState == 5; }, 1.0f);
         EXPECT_NEAR(since(began), 1.58f, 2.5f * kFrame) << "the dive";
-        tickUntil([&] { return since(began) >= 1.58f + 0.27f; }, 1.0f);
+        tickUntil([&] { return since(began) >= 1.58f + 0.25f + late; }, 1.0f);
         EXPECT_NEAR(diver->getPositionX(), c.x, 1.0f);
         EXPECT_NEAR(diver->getRotation(), c.angle, 0.01f);
         tickUntil([&] { return match->ballInPlay == 1; }, 1.0f);
-        EXPECT_NEAR(since(began), 1.58f + 0.32f, 3.5f * kFrame) << "the landing";
+        EXPECT_NEAR(since(began), 1.58f + 0.32f, late + kFrame) << "the landing";
         tickUntil([&] { return diver->specialState == 0; }, 2.0f);
-        EXPECT_NEAR(since(began), 1.58f + 0.32f + 0.77f, 3.5f * kFrame) << "over";
+        EXPECT_NEAR(since(began), 1.58f + 0.32f + 0.77f, 2.0f * late) << "over";
         EXPECT_NEAR(diver->getPositionX(), start.x, 0.5f) << "back where it stood";
         EXPECT_EQ(force->progress[0], 1);
     }

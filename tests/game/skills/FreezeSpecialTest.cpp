@@ -36,14 +36,19 @@ TEST_F(FreezeSpecialTest, TheSpikeRisesTheOpponentTurnsToSnowAndThawsBeforeItsSt
     EXPECT_GT(opponent->stunTimer, 4.0f) << "the special's long stun";
     EXPECT_EQ(match->ballInPlay, 1) << "the ball falls from its hold";
     // The ball is held up from here, so no point ends the freeze early.
+    float stunLeft = 0.0f;
     tickUntil(
         [&] {
             match->ballInPlay = 0;
-            return own->specialState == 0;
+            if (own->specialState == 0) {
+                return true;
+            }
+            stunLeft = opponent->stunTimer;
+            return false;
         },
         8.0f);
     EXPECT_TRUE(played("CF_3PowerSpikeBreak.mp3"));
-    EXPECT_NEAR(opponent->stunTimer, 0.5f, 0.05f) << "it thaws half a second early";
+    EXPECT_NEAR(stunLeft, 0.5f, 1.5f * kFrame) << "it thaws half a second before its stun would end";
     tick(20);
     EXPECT_FALSE(opponent->snowman->isVisible());
     EXPECT_EQ(opponent->lockBits, 0u);

@@ -105,8 +105,8 @@ TEST_F(LightSpecialTest, WithoutASwipeTheBarBlinksAndFiresAtSixSecondsTellingThe
     tick(3);
     m_pGameInfo->m_nNetworkGame = 0;
     EXPECT_NEAR(since(started), 6.0f, 3.0f * kFrame);
-    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), std::string("No transport carries match event 31 yet")),
-              1);
+    EXPECT_EQ(
+        std::count(log.lines().begin(), log.lines().end(), std::string("No transport carries match event 31 yet")), 1);
     EXPECT_GE(blinks, 6) << "the bar blinks in its last two seconds";
     EXPECT_LE(blinks, 7);
     EXPECT_TRUE(played("CF_7ArrowFire.mp3"));

@@ -33,7 +33,8 @@ TEST_F(SkillEffectNodeTest, TheLightFlapsWithItsLoopSoundAndFoldsAfterItsReadyPo
     KZPlayLayer* match = playAgainstComputer(7, 2);
     ASSERT_NE(match, nullptr);
     auto* light = static_cast<LightBall*>(match->specialForces[0]->auxNode2);
-    for (gx::GXSprite* sprite : {light->bodySprite, light->glowSprite, light->wingSprites[0], light->backWingSprites[1]}) {
+    for (gx::GXSprite* sprite :
+         {light->bodySprite, light->glowSprite, light->wingSprites[0], light->backWingSprites[1]}) {
         EXPECT_FALSE(sprite->isVisible());
     }
     m_recorder.clear();
@@ -80,7 +81,7 @@ TEST_F(SkillEffectNodeTest, TheIceSpikeGlintsAndBreaksOnTheFreezesBeatAndRisesAg
         }
     }
     ASSERT_GE(ready, 0.0);
-    tickUntil([&] { return false; }, 3.2f);
+    tickUntil([&] { return false; }, 3.5f);
     const auto glints = timesOf(m_recorder, "CF_3PowerSpikeBling.mp3", ready);
     for (double at : {1.4, 1.8, 2.2}) {
         EXPECT_TRUE(near(glints, at)) << "a glint at " << at;
@@ -90,8 +91,8 @@ TEST_F(SkillEffectNodeTest, TheIceSpikeGlintsAndBreaksOnTheFreezesBeatAndRisesAg
     EXPECT_NEAR(breaks[0], 2.3, 2.5 / 60.0);
     EXPECT_NEAR(breaks[1], 2.6, 2.5 / 60.0);
     EXPECT_NEAR(breaks[2], 2.9, 2.5 / 60.0);
-    for (gx::GXSprite* piece : {spike->spikes[0], spike->spikes[1], spike->spikes[2], spike->glowSprite,
-                                spike->mistSprite}) {
+    for (gx::GXSprite* piece :
+         {spike->spikes[0], spike->spikes[1], spike->spikes[2], spike->glowSprite, spike->mistSprite}) {
         EXPECT_FALSE(piece->isVisible());
         EXPECT_EQ(piece->numberOfRunningActions(), 0u) << "the mist's pulse ends too";
     }

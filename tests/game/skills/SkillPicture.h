@@ -47,4 +47,3 @@ inline int pixelsOf(gx::GXDirector* director, gx::GXNode* piece, gx::GXPoint at,
     }
     return changed;
 }
-

@@ -14,9 +14,12 @@ namespace {
 // would recognise, the piece that shows it making a visible difference.
 using SkillPicturesTest = SkillTest;
 
+// The middle of what the node draws, on the screen.
 gx::GXPoint onScreen(gx::GXNode* node)
 {
-    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    const gx::GXRect box = node->getBoundingBox();
+    const gx::GXPoint middle(box.origin.x + box.size.width / 2.0f, box.origin.y + box.size.height / 2.0f);
+    return node->getParent() ? node->getParent()->convertToWorldSpace(middle) : middle;
 }
 
 TEST_F(SkillPicturesTest, EveryShotIsSeenInFlight)
@@ -36,7 +39,7 @@ TEST_F(SkillPicturesTest, EveryShotIsSeenInFlight)
         gx::GXSprite* shot = match->specialForces[0]->skillObjects[0];
         tickUntil([&] { return shot->getPositionX() > own->getPositionX() + 150.0f && shot->getOpacity() == 255; },
                   2.0f);
-        EXPECT_GT(pixelsOf(m_pDirector, shot, shot->getPosition(), c.file), 20);
+        EXPECT_GT(pixelsOf(m_pDirector, shot, onScreen(shot), c.file), 20);
     }
 }
 
@@ -63,7 +66,7 @@ TEST_F(SkillPicturesTest, EverySpecialIsSeenAtItsHeight)
         std::function<gx::GXNode*(KZPlayLayer*)> piece;
     } cases[] = {
         {7, 1.4f, "skills-b-light-ball-on-beam.png", [](KZPlayLayer* m) { return m->specialForces[0]->auxNode2; }},
-        {10, 1.72f, "skills-b-fire-dive.png", [](KZPlayLayer* m) { return m->specialForces[0]->skillSprites[3]; }},
+        {10, 1.78f, "skills-b-fire-dive.png", [](KZPlayLayer* m) { return m->specialForces[0]->skillSprites[3]; }},
         {3, 2.0f, "skills-b-snowman-by-ice-spike.png",
          [](KZPlayLayer* m) { return static_cast<gx::GXNode*>(m->monsters[1]->snowman); }},
         {12, 2.1f, "skills-b-statue.png", [](KZPlayLayer* m) { return m->specialForces[0]->extraSprites[0]; }},

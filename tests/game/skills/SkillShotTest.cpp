@@ -11,7 +11,7 @@ using SkillShotTest = SkillTest;
 
 // The characters whose shots and specials this file covers, and whether the
 // match reports the ball of their special to them.
-const std::pair<short, bool> kCharacters[] = {{3, false}, {7, true},   {8, false}, {10, true},
+const std::pair<short, bool> kCharacters[] = {{3, false},  {7, true},  {8, false}, {10, true},
                                               {12, false}, {13, true}, {15, false}};
 
 TEST_F(SkillShotTest, SetUpParksEveryShotOnBothSides)
@@ -60,13 +60,11 @@ TEST_F(SkillShotTest, EachShotFliesItsOwnLineInItsOwnTime)
         // The height it flies at; negative: the caster's own height; zero:
         // from the caster down to the ground as it goes.
         float height;
-    } cases[] = {{3, "CF_3Skill.mp3", 0.15f, 0.3f, 1.7f, -1.0f},
-                 {7, "CF_7Skill.mp3", 0.15f, 0.3f, 1.7f, -1.0f},
-                 {8, "CF_8Skill.mp3", 0.15f, 0.3f, 1.7f, -1.0f},
-                 {10, nullptr, 0.15f, 0.3f, 1.7f, 0.0f},
-                 {12, "CF_6PowerSpikeHit.mp3", 0.15f, 0.3f, 1.7f, 65.0f},
-                 {13, "CF_5PowerSpike.mp3", 0.7f, 0.5f, 1.3f, 105.0f},
-                 {15, "CF_15SkillVoice.mp3", 0.15f, 0.8f, 1.0f, 115.0f}};
+    } cases[] = {
+        {3, "CF_3Skill.mp3", 0.15f, 0.3f, 1.7f, -1.0f},          {7, "CF_7Skill.mp3", 0.15f, 0.3f, 1.7f, -1.0f},
+        {8, "CF_8Skill.mp3", 0.15f, 0.3f, 1.7f, -1.0f},          {10, nullptr, 0.15f, 0.3f, 1.7f, 0.0f},
+        {12, "CF_6PowerSpikeHit.mp3", 0.15f, 0.3f, 1.7f, 65.0f}, {13, "CF_5PowerSpike.mp3", 0.7f, 0.5f, 1.3f, 105.0f},
+        {15, "CF_15SkillVoice.mp3", 0.15f, 0.8f, 1.0f, 115.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.character);
         KZPlayLayer* match = playAgainstComputer(c.character, 2);

@@ -68,6 +68,7 @@ TEST_F(StatueSpecial, AnOpponentOnTheGroundBesideItIsKnockedDownOnceAJumpingOneI
     force->UpdateSkill(kFrame);
     EXPECT_TRUE(force->flags[1]);
     EXPECT_GT(opponent->stunTimer, 2.0f) << "knocked down";
+    tick();
     EXPECT_TRUE(played("CS_BoomGroundBig.mp3"));
     const float stun = opponent->stunTimer;
     force->UpdateSkill(kFrame);
