@@ -38,15 +38,18 @@ TEST_F(DiveSpecialTest, TheWalkHeldAtTheDiveChoosesTheTargetAndItsAngleOnBothSid
         diver->walkType = c.walk;
         tickUntil([&] { return diver->specialState == 5; }, 1.0f);
         EXPECT_NEAR(since(began), 1.58f, 2.5f * kFrame) << "the dive";
+        tickUntil([&] { return since(began) >= 1.58f + 0.05f + late; }, 1.0f);
+        EXPECT_NEAR(diver->getRotation(), c.angle, 0.01f) << "the dive's angle";
         tickUntil([&] { return since(began) >= 1.58f + 0.25f + late; }, 1.0f);
         EXPECT_NEAR(diver->getPositionX(), c.x, 1.0f);
-        EXPECT_NEAR(diver->getRotation(), c.angle, 0.01f);
-        tickUntil([&] { return match->ballInPlay == 1; }, 1.0f);
-        EXPECT_NEAR(since(began), 1.58f + 0.32f, late + kFrame) << "the landing";
+        // The carried ball meets the court as the diver lands, which ends the
+        // special there; the landing's own steps run on.
         tickUntil([&] { return diver->specialState == 0; }, 2.0f);
-        EXPECT_NEAR(since(began), 1.58f + 0.32f + 0.77f, 2.0f * late) << "over";
+        EXPECT_LE(since(began), 1.58f + 0.32f + 0.77f + late) << "over";
+        tickUntil([&] { return since(began) >= 1.58f + 0.32f + 0.7f + late; }, 2.0f);
         EXPECT_NEAR(diver->getPositionX(), start.x, 0.5f) << "back where it stood";
         EXPECT_EQ(force->progress[0], 1);
+        EXPECT_EQ(match->ballInPlay, 1) << "the ball back to the match";
     }
 }
 

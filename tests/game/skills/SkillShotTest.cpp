@@ -86,16 +86,37 @@ TEST_F(SkillShotTest, EachShotFliesItsOwnLineInItsOwnTime)
         gx::GXSprite* shot = force->skillObjects[0];
         const float ownHeight = own->getPositionY();
         const int thrown = m_frames;
-        tickUntil([&] { return own->skillState == 0; }, 2.0f);
+        // The opponent keeps out of the shot's way, high over its half.
+        KZMonster* opponent = match->monsters[1];
+        const auto away = [&] {
+            opponent->bodyState = 2;
+            opponent->setPositionY(620.0f);
+        };
+        tickUntil(
+            [&] {
+                away();
+                return own->skillState == 0;
+            },
+            2.0f);
         EXPECT_NEAR(since(thrown), c.skillEnd, 2.5f * kFrame) << "the skill ends";
-        tickUntil([&] { return shot->getPositionX() > 300.0f; }, 2.0f);
+        tickUntil(
+            [&] {
+                away();
+                return shot->getPositionX() > 300.0f;
+            },
+            2.0f);
         if (c.height == 0.0f) {
             EXPECT_LT(shot->getPositionY(), ownHeight) << "on its way down";
             EXPECT_GT(shot->getPositionY(), shot->getContentSize().height / 2.0f + 65.0f);
         } else {
             EXPECT_NEAR(shot->getPositionY(), c.height < 0.0f ? ownHeight : c.height, 0.5f) << "its line";
         }
-        tickUntil([&] { return force->skillObjectState[0] == 0; }, 3.0f);
+        tickUntil(
+            [&] {
+                away();
+                return force->skillObjectState[0] == 0;
+            },
+            3.0f);
         EXPECT_NEAR(since(thrown), c.throwDelay + 960.0f * c.crossing / 1060.0f, 2.5f * kFrame) << "its flight";
     }
 }

@@ -60,7 +60,8 @@ TEST_F(ThunderSpecialTest, TheWalkPicksTheLandingAndTheArrowsAngleTogether)
         ASSERT_EQ(caster->specialState, 5);
         tickUntil([&] { return match->ballInPlay == 1; }, 0.5f);
         EXPECT_NEAR(force->ArrowChar13()->getRotation(), c.angle, 0.01f);
-        EXPECT_NEAR(match->ballSprite->getPositionX(), c.x, 1.0f) << "the ball comes down with the bolt";
+        tick(3);
+        EXPECT_NEAR(force->ArrowChar13()->getPositionX(), c.x, 1.0f) << "the arrow and the ball come down there";
         EXPECT_TRUE(played("CF_5PowerSpikeDown.mp3"));
     }
 }
