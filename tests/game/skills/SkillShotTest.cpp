@@ -173,12 +173,13 @@ TEST_F(SkillShotTest, TheStoneShotHumsAsItFliesAndAReflectedFlameBurnsItsCaster)
     standStill(own);
     own->skillState = 1;
     tick();
+    tick(20);
     gx::GXSprite* flame = force->skillObjects[0];
     force->ExecuteSkill(flame);
     EXPECT_FLOAT_EQ(flame->getScaleX(), -1.3f);
-    tick(10);
     standStill(own);
-    force->ExecuteSkillCollision(flame, true);
+    // In play the flame sent back runs into its own caster.
+    tickUntil([&] { return force->skillObjectState[0] == 0; }, 2.0f);
     EXPECT_GT(own->stunTimer, 0.0f) << "the caster is hurt by its own flame";
     EXPECT_EQ(fire->monsters[1]->stunTimer, 0.0f);
 }
