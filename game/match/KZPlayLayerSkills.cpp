@@ -124,7 +124,7 @@ void KZPlayLayer::SkillBoom(int objectIndex[2])
     const gx::GXPoint at = valid[0] && valid[1] ? MidPoint(positions[0], positions[1]) : positions[valid[0] ? 0 : 1];
     if (doubleBoom) {
         ShowCustomEffect(at, 11, false, nullptr);
-        gx::gxLog("Earthquake of 0.3 s, strength 20");
+        MakeEarthQuake(0.3f, 20.0f);
     } else {
         ShowCustomEffect(at, 9, false, nullptr);
     }
