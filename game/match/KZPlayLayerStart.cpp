@@ -22,6 +22,7 @@
 #include "engine/support/GXRandom.h"
 #include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
 #include "game/fighters/KZMonster.h"
+#include "game/match/KZAutoplay.h"
 #include "game/match/KZPauseLayer.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/match/MatchResultLayer.h"
@@ -625,6 +626,7 @@ void KZPlayLayer::ShowFinishLayer()
         addChild(result, 16);
         result->MakeInitialPos();
     }
+    KZAutoplay::FinishLayerShown();
 }
 
 // The practice courses' shooters come with the courses themselves.
