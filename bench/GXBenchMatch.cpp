@@ -133,7 +133,7 @@ double startUpSeconds(const std::string& folder)
 {
     const std::string data = folder + "/start-up";
     const std::string shot = folder + "/start-up.png";
-    std::vector<std::string> words = {GX_BRIMVALE_PROGRAM, "--headless", "--frames", "1", "--quiet",
+    std::vector<std::string> words = {GX_BRIMVALE_PROGRAM, "--headless", "--frames",     "1", "--quiet",
                                       "--data-dir",        data,         "--screenshot", shot};
     std::vector<char*> argv;
     for (std::string& word : words) {

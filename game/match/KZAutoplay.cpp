@@ -155,9 +155,8 @@ std::string KZAutoplay::ResultLine()
         winner = std::string(ownScore > otherScore ? own.m_szName : other.m_szName) + " wins";
     }
     char line[160];
-    std::snprintf(line, sizeof line, "%s (%d) %d : %d %s (%d), match time %.1f s, %s", own.m_szName,
-                  own.m_nCharIndex, ownScore, otherScore, other.m_szName, other.m_nCharIndex, seconds,
-                  winner.c_str());
+    std::snprintf(line, sizeof line, "%s (%d) %d : %d %s (%d), match time %.1f s, %s", own.m_szName, own.m_nCharIndex,
+                  ownScore, otherScore, other.m_szName, other.m_nCharIndex, seconds, winner.c_str());
     return line;
 }
 

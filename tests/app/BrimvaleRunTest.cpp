@@ -159,9 +159,12 @@ TEST_F(BrimvaleRunTest, AMistypedCommandLineIsSaidInOneLine)
         {"--frames 0", "brimvale: --frames takes 1 or more"},
         {"--screenshot --headless", "brimvale: --screenshot takes a value, not \"--headless\""},
         {"--data-dir --verbose", "brimvale: --data-dir takes a value, not \"--verbose\""},
-        {"--autoplay --character 16", "brimvale: --character 16 is not a character: 0 to 15, or a letter 0 to 8, v, A to F"},
-        {"--autoplay --opponent G", "brimvale: --opponent G is not a character: 0 to 15, or a letter 0 to 8, v, A to F"},
-        {"--autoplay --character 9 --opponent v", "brimvale: --character and --opponent are both 9; the opponent is one of the other 15"},
+        {"--autoplay --character 16",
+         "brimvale: --character 16 is not a character: 0 to 15, or a letter 0 to 8, v, A to F"},
+        {"--autoplay --opponent G",
+         "brimvale: --opponent G is not a character: 0 to 15, or a letter 0 to 8, v, A to F"},
+        {"--autoplay --character 9 --opponent v",
+         "brimvale: --character and --opponent are both 9; the opponent is one of the other 15"},
         {"--autoplay --stage 5", "brimvale: --stage 5 is not a stage: 0 to 4"},
         {"--autoplay --stage", "brimvale: --stage needs a value"},
         {"--opponent 3", "brimvale: --opponent chooses for --autoplay and needs it"},
@@ -242,8 +245,8 @@ TEST_F(BrimvaleRunTest, ASignalEndsTheRunAsQuittingDoesSavingTheGameAndTheScreen
 // for the same seed, and the last frame shows the finish layer over the court.
 TEST_F(BrimvaleRunTest, AnAutoplayedMatchEndsWithOneResultLineThatItsSeedRepeats)
 {
-    const std::string autoplay = "--autoplay --headless --seed 7 --quiet --data-dir '" + m_data.path() +
-                                 "' --screenshot '" + screenshot() + "'";
+    const std::string autoplay =
+        "--autoplay --headless --seed 7 --quiet --data-dir '" + m_data.path() + "' --screenshot '" + screenshot() + "'";
     const gx::test::GXRunResult first = runGame(GX_BRIMVALE_PROGRAM, autoplay);
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_EQ(std::count(first.output.begin(), first.output.end(), '\n'), 1) << first.output;
