@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -54,9 +56,19 @@ int s_rounds = 3;
 struct MatchRun {
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
     long peakKilobytes = -1;
     bool finished = false;
 };
+
+// The processor time of the calling thread, which runs the whole match: on a
+// busy machine it says what one core would take where the wall clock cannot.
+double threadCPUSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
 
 // The process's resident high-water mark restarts here (Linux 4.0 and later),
 // so that each match's peak is its own.
@@ -105,6 +117,7 @@ MatchRun playMatch(const Pair& pair)
     MatchRun run;
     resetPeakResident();
     const Clock::time_point start = Clock::now();
+    const double cpuStart = threadCPUSeconds();
     if (GXScene* scene = KZAutoplay::StartMatch()) {
         if (director->getRunningScene()) {
             director->replaceScene(scene);
@@ -119,6 +132,7 @@ MatchRun playMatch(const Pair& pair)
         run.simulatedSeconds = frames / 60.0;
     }
     run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.cpuSeconds = threadCPUSeconds() - cpuStart;
     run.peakKilobytes = peakResidentKilobytes();
     run.finished = reported;
     KZAutoplay::Disable();
@@ -158,7 +172,7 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-const char* const kMatchFormat = "%-44s %8s %10s %16s %20s %12s\n";
+const char* const kMatchFormat = "%-40s %8s %8s %15s %18s %14s %10s\n";
 
 bool runMatches(const std::string& folder)
 {
@@ -182,27 +196,30 @@ bool runMatches(const std::string& folder)
         }
     }
     std::printf("\nWhole matches, computer against computer, headless with drawing skipped (%d rounds)\n\n", s_rounds);
-    std::printf(kMatchFormat, "match", "match s", "wall s", "match s/wall s", "spread", "peak RSS");
+    std::printf(kMatchFormat, "match", "match s", "wall s", "match s/wall s", "spread", "match s/CPU s", "peak RSS");
     bool ok = true;
     for (size_t i = 0; i < chosen.size(); ++i) {
         std::vector<double> rates;
+        std::vector<double> cpuRates;
         std::vector<double> walls;
         long peak = 0;
         bool finished = true;
         for (const MatchRun& run : runs[i]) {
             rates.push_back(run.simulatedSeconds / run.wallSeconds);
+            cpuRates.push_back(run.simulatedSeconds / run.cpuSeconds);
             walls.push_back(run.wallSeconds);
             peak = std::max(peak, run.peakKilobytes);
             finished = finished && run.finished;
         }
-        char simulated[32], wall[32], rate[32], spread[48], resident[32];
+        char simulated[32], wall[32], rate[32], spread[48], cpuRate[32], resident[32];
         std::snprintf(simulated, sizeof simulated, "%.1f", runs[i].front().simulatedSeconds);
         std::snprintf(wall, sizeof wall, "%.2f", median(walls));
         std::snprintf(rate, sizeof rate, "%.1f", median(rates));
         std::snprintf(spread, sizeof spread, "%.1f to %.1f", *std::min_element(rates.begin(), rates.end()),
                       *std::max_element(rates.begin(), rates.end()));
+        std::snprintf(cpuRate, sizeof cpuRate, "%.1f", median(cpuRates));
         std::snprintf(resident, sizeof resident, "%.1f MB", peak / 1024.0);
-        std::printf(kMatchFormat, chosen[i]->name, simulated, wall, rate, spread, resident);
+        std::printf(kMatchFormat, chosen[i]->name, simulated, wall, rate, spread, cpuRate, resident);
         if (!finished) {
             std::fprintf(stderr, "run-benchmarks: %s did not finish\n", chosen[i]->name);
             ok = false;

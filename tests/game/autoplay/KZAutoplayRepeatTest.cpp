@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/harness/KZAutoplayFixture.h"
+#include "tests/game/autoplay/AutoplayFixture.h"
 
 // A seeded match is a pure function of its seed and its choice: the same
 // state at every frame, played twice in one process, drawn or not.

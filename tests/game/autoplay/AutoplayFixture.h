@@ -1,39 +1,23 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "audio/AUAudioEngine.h"
 #include "engine/GXDirector.h"
-#include "engine/GXScheduler.h"
-#include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
-#include "engine/platform/GXClock.h"
-#include "engine/platform/GXFileUtils.h"
-#include "engine/platform/linux/EAGLView.h"
-#include "engine/platform/linux/GXEGLView.h"
-#include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "engine/support/GXRandom.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZAutoplay.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
-#include "game/shell/KZUserInfo.h"
+#include "tests/game/match/MatchFixture.h"
 
-// Whole matches with the computer on both sides, without a window: a
-// headless 960 by 640 view and a director on the virtual clock for the whole
-// program, the generated bundle and a writable area of the program's own.
-// Game programs only: it reaches into the match.
-class AutoplayTest : public ::testing::Test {
+// Whole matches with the computer on both sides, on the match tests' host:
+// a headless 960 by 640 view and a director on the virtual clock for the
+// whole program, the bundle and a writable area of the program's own.
+class AutoplayTest : public MatchTest {
 public:
     // What one match came to.
     struct Played {
@@ -46,77 +30,12 @@ public:
     // Looks at the match after each of its frames.
     using Watch = std::function<void(KZPlayLayer* match)>;
 
-    static void SetUpHost()
-    {
-        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
-        s_pView = gx::EAGLView::viewWithFrame(gx::GXRect(0, 0, 960, 640), gx::GXSurfaceKind::kHeadless,
-                                              gx::kEAGLColorFormatRGBA8, GL_DEPTH24_STENCIL8_OES);
-        ASSERT_NE(s_pView, nullptr);
-        s_pView->retain();
-        gx::GXEGLView* glView = gx::GXEGLView::sharedOpenGLView();
-        glView->setFrameSize(960, 640);
-        gx::GXDirector* director = gx::GXDirector::sharedDirector();
-        director->setClock(&s_clock);
-        director->setOpenGLView(glView);
-        glView->setDesignResolutionSize(960, 640, gx::kResolutionShowAll);
-        files()->setResourceRootPath(GX_RESOURCES_DIR);
-        files()->setWritablePath(dataFolder());
-        director->runWithScene(gx::GXScene::create());
-        s_clock.tick();
-        director->mainLoop();
-    }
-    static void TearDownHost()
-    {
-        gxaudio::AUAudioEngine::end();
-        gx::GXDirector::sharedDirector()->purgeDirector();
-        if (s_pView) {
-            s_pView->release();
-        }
-        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
-    }
-
-    static gx::GXFileUtilsLinux* files()
-    {
-        return static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
-    }
-    static std::string dataFolder()
-    {
-        static const std::string folder = [] {
-            const char* output = std::getenv("GX_TEST_OUTPUT");
-            const auto path = std::filesystem::path(output && *output ? output : "/tmp") /
-                              ("game-autoplay-data-" + std::to_string(getpid()));
-            std::filesystem::remove_all(path);
-            std::filesystem::create_directories(path);
-            return path.string();
-        }();
-        return folder;
-    }
-
 protected:
-    void SetUp() override
-    {
-        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
-        m_pDirector = gx::GXDirector::sharedDirector();
-        ASSERT_NE(KZUserInfo::sharedInstance(), nullptr);
-        // The recorder has tests of its own; these matches encode no video.
-        KZUserInfo::sharedInstance()->m_nRecording = 0;
-    }
     void TearDown() override
     {
         KZAutoplay::Disable();
         m_pDirector->setSkipDraw(false);
-        m_pDirector->replaceScene(gx::GXScene::create());
-        tick(2);
-        m_pDirector->getScheduler()->setTimeScale(1.0f);
-        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
-    }
-
-    void tick(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i) {
-            s_clock.tick();
-            m_pDirector->mainLoop();
-        }
+        MatchTest::TearDown();
     }
 
     // Plays one match from its seed until it reports or frameLimit frames
@@ -199,16 +118,4 @@ protected:
         addFloat(gameInfo->m_fRemainTime);
         return hash;
     }
-
-    inline static gx::EAGLView* s_pView = nullptr;
-    inline static gx::GXVirtualClock s_clock;
-    gx::GXDirector* m_pDirector = nullptr;
 };
-
-class AutoplayHost : public ::testing::Environment {
-public:
-    void SetUp() override { AutoplayTest::SetUpHost(); }
-    void TearDown() override { AutoplayTest::TearDownHost(); }
-};
-
-inline ::testing::Environment* const g_autoplayHost = ::testing::AddGlobalTestEnvironment(new AutoplayHost);
