@@ -6,8 +6,8 @@
 #include "game/match/KZAutoplay.h"
 #include "game/shell/KZMonStd.h"
 #include "game/shell/KZUserInfo.h"
-#include "tests/harness/GXLogCapture.h"
 #include "tests/game/autoplay/AutoplayFixture.h"
+#include "tests/harness/GXLogCapture.h"
 
 // Sixteen whole matches, each character once on the own side against a
 // rotating opponent, under the sanitizers: each must reach its finish layer
