@@ -230,7 +230,7 @@ bool KZMonster::IsLongHairChar()
 
 bool KZMonster::IsArenaCharacter()
 {
-    return side == 0 && gameInfo->m_nGameMode == 5;
+    return side == 0 && (gameInfo->m_nGameMode == 5 || gameInfo->m_bAutoplay);
 }
 
 bool KZMonster::IsInMyArea(float x)

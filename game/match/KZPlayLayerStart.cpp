@@ -23,6 +23,7 @@
 #include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
 #include "game/fighters/AttackDummy.h"
 #include "game/fighters/KZMonster.h"
+#include "game/match/KZAutoplay.h"
 #include "game/match/KZFinishLayer.h"
 #include "game/match/KZPauseLayer.h"
 #include "game/match/KZPlayLayer.h"
@@ -668,4 +669,5 @@ void KZPlayLayer::ShowFinishLayer()
         addChild(finish, 16);
         finish->MakeInitialPos();
     }
+    KZAutoplay::FinishLayerShown();
 }

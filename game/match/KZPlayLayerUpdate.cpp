@@ -112,7 +112,7 @@ void KZPlayLayer::ProcessComputerFighters(float)
         return;
     }
     const int mode = gameInfo->m_nGameMode;
-    if (mode == 5) {
+    if (mode == 5 || gameInfo->m_bAutoplay) {
         if (KZMonster* own = GetMonster(0)) {
             own->ProcessAI(&ballForecast);
         }

@@ -121,6 +121,7 @@ void KZGameInfo::ResetGameInformation(bool full)
         m_nTryOutChar = 0;
         m_bNetJoined = false;
         m_bNetworkGameLeft = false;
+        m_bAutoplay = false;
         initArcadeInformation();
         m_nTourState = -1;
     }
@@ -218,5 +219,7 @@ void KZGameInfo::FreeTopMessage()
 bool IsTutorialPlay()
 {
     KZUserInfo* user = KZUserInfo::sharedInstance();
-    return user && user->GetTutorialState() >= 0 && user->m_nCoin == 100;
+    // An autoplayed match is nobody's first: it never teaches.
+    const KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    return user && user->GetTutorialState() >= 0 && user->m_nCoin == 100 && !(gameInfo && gameInfo->m_bAutoplay);
 }

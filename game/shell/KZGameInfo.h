@@ -118,6 +118,8 @@ public:
     bool m_bRemoteSwipe = false;
     // An offer is waiting to be shown by the main menu.
     bool m_bOfferPending = false;
+    // The computer plays both sides (brimvale --autoplay).
+    bool m_bAutoplay = false;
 
 private:
     int16_t weightedCharacter(bool excludeEight);
