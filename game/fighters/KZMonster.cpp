@@ -50,11 +50,7 @@ KZMonster::KZMonster(b2World* world, short side, short character, bool position)
 
 KZMonster::~KZMonster()
 {
-    for (b2Body* owned : {body, snowmanBody, dotBody}) {
-        if (owned && world) {
-            world->DestroyBody(owned);
-        }
-    }
+    ReleaseBodies();
     if (marker) {
         marker->removeAllChildrenWithCleanup(true);
     }
@@ -63,6 +59,22 @@ KZMonster::~KZMonster()
         headBones->release();
     }
     removeAllChildrenWithCleanup(true);
+}
+
+void KZMonster::cleanup()
+{
+    ReleaseBodies();
+    gx::GXNode::cleanup();
+}
+
+void KZMonster::ReleaseBodies()
+{
+    for (b2Body** owned : {&body, &snowmanBody, &dotBody}) {
+        if (*owned && world) {
+            world->DestroyBody(*owned);
+        }
+        *owned = nullptr;
+    }
 }
 
 bool KZMonster::init()

@@ -59,6 +59,10 @@ public:
 
     bool init() override;
     void update(float dt) override;
+    // Leaving the match gives the bodies back while the match's world still
+    // stands: an action may hold the fighter past the world's end.
+    void cleanup() override;
+    void ReleaseBodies();
 
     // Creation, reset, stats and tables.
     void ResetMonster();

@@ -158,15 +158,121 @@ public:
     void StartSpecialOnTheSpotChar6();
     void RevealOnFloor(gx::GXSprite* piece, float x);
 
-    // The shared flight of a thrown skill object (blade, wind head, runner).
+    void InitSkillChar2();
+    void UpdateSkillChar2(float dt);
+    void ExecuteSkillChar2(gx::GXNode* guarded);
+    void SkillCollisionChar2(gx::GXNode* object, bool hitFighter);
+    void FinishSkillObjectChar2(gx::GXNode* object);
+    void SpecialStep1Char2();
+    void SpecialStep2Char2();
+    void SpecialStep3Char2();
+    void SpecialHitChar2(bool onCourt);
+    void ReleaseSkillChar2();
+    void MakeSpecialStatueForce(gx::GXObject* state);
+    void BobButterflyChar2();
+    void CheckCatchChar2();
+    void ReleaseCatchChar2();
+
+    void InitSkillChar4();
+    void UpdateSkillChar4(float dt);
+    void ExecuteSkillChar4(gx::GXNode* guarded);
+    void SkillCollisionChar4(gx::GXNode* object, bool hitFighter);
+    void FinishSkillObjectChar4(gx::GXNode* object);
+    void SpecialStep1Char4();
+    void SpecialStep2Char4();
+    void SpecialStep3Char4();
+    void SpecialHitChar4(bool onCourt);
+    void ReleaseSkillChar4();
+
+    void InitSkillChar5();
+    void UpdateSkillChar5(float dt);
+    void ExecuteSkillChar5(gx::GXNode* guarded);
+    void SkillCollisionChar5(gx::GXNode* object, bool hitFighter);
+    void FinishSkillObjectChar5(gx::GXNode* object);
+    void SpecialStep1Char5();
+    void SpecialStep2Char5();
+    void SpecialStep3Char5();
+    void SpecialHitChar5(bool onCourt);
+    void ReleaseSkillChar5();
+
+    void InitSkillChar9();
+    void UpdateSkillChar9(float dt);
+    void ExecuteSkillChar9(gx::GXNode* guarded);
+    void SkillCollisionChar9(gx::GXNode* object, bool hitFighter);
+    void FinishSkillObjectChar9(gx::GXNode* object);
+    void SpecialStep1Char9();
+    void SpecialStep2Char9();
+    void SpecialStep3Char9();
+    void SpecialHitChar9(bool onCourt);
+    void ReleaseSkillChar9();
+    void EndHeadLaserChar9();
+    void AttackSpikeCharacter();
+    void PlayMKCentryFireWaitSound();
+    void MakeSpecial3ProgressForce(gx::GXObject* state);
+    void DeploySentryChar9(gx::GXPoint head);
+    void FireHeadLaserChar9();
+    void AimSentryChar9();
+    void WithdrawLampsChar9();
+
+    void InitSkillChar11();
+    void UpdateSkillChar11(float dt);
+    void ExecuteSkillChar11(gx::GXNode* guarded);
+    void SkillCollisionChar11(gx::GXNode* object, bool hitFighter);
+    void FinishSkillObjectChar11(gx::GXNode* object);
+    void SpecialStep1Char11();
+    void SpecialStep2Char11();
+    void SpecialStep3Char11();
+    void SpecialHitChar11(bool onCourt);
+    void ReleaseSkillChar11();
+
+    void InitSkillChar14();
+    void UpdateSkillChar14(float dt);
+    void ExecuteSkillChar14(gx::GXNode* guarded);
+    void SkillCollisionChar14(gx::GXNode* object, bool hitFighter);
+    void FinishSkillObjectChar14(gx::GXNode* object);
+    void SpecialStep1Char14();
+    void SpecialStep2Char14();
+    void SpecialStep3Char14();
+    void SpecialHitChar14(bool onCourt);
+    void ReleaseSkillChar14();
+    void StrikeSeedChar14();
+    void ShowSeedHitChar14();
+    void ShowControlsChar14(bool show);
+
+    // The start of a requested special that waits for no ball: at once in a
+    // match on one device, and over the network once the peer allows it. The
+    // caller has checked its own character's extra condition.
+    void NegotiateSpecialStart();
+    // The fighter blinks out and reappears high over its half with the ball
+    // beside it, where the ball is returned; the landing action follows the blink.
+    gx::GXPoint WarpFighterUp(gx::GXSprite* outFlash, gx::GXSprite* inFlash, gx::GXFiniteTimeAction* landing);
+    // The fighter's special seed when it indexes the character's table; a
+    // peer's seed outside it is logged and the fallback used.
+    int SpecialSeedWithin(int low, int high, int fallback);
+    // Whether the opponent is played on this device, so its fate is decided here.
+    bool OpponentControlledHere() const;
+
+    // Where a thrown object flies: above a line by half its drawn height or
+    // half its own height, at a fixed height, or level with its start.
+    enum class FlightHeight { kAboveDrawn, kAboveContent, kFixed, kLevel };
+
+    // The shared flight of a thrown skill object (blade, wind head, runner,
+    // leaf, fireball, stone, dark blade, seed).
     struct ProjectileStyle {
         float scale;
         // From the throw to the start of the flight, and to the end of the skill.
         float throwDelay;
         float skillEnd;
-        // Above the ground line plus half the object's height, or fixed.
         float height;
-        bool fixedHeight;
+        FlightHeight flight;
+        // A new throw starts at the fighter itself, or at the flight's height.
+        bool startAtFighter;
+        // Sent back, the object turns over in y (a sprite lying on its side).
+        bool mirrorY;
+        // The stone runner burrows: it starts ahead of the caster and shakes the ground.
+        bool burrows;
+        // Tenths of a second of earthquake when a free object is thrown.
+        int throwQuake;
         // Repeated on the object while it flies; null for none.
         const char* animation;
         int hitEffect;

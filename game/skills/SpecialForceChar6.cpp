@@ -11,7 +11,6 @@
 #include "engine/foundation/GXArray.h"
 #include "engine/foundation/GXString.h"
 #include "engine/sprite_nodes/GXSprite.h"
-#include "engine/support/GXRandom.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
@@ -21,7 +20,6 @@
 namespace {
 
 const int kSpikeCount = 20;
-const uint32_t kSkillLock = 0x40;
 
 }  // namespace
 
@@ -112,31 +110,8 @@ void SpecialForce::UpdateSkillChar6(float)
 void SpecialForce::StartSpecialOnTheSpotChar6()
 {
     auto* pillar = static_cast<gx::GXSprite*>(effectList->objectAtIndex(0));
-    const bool ready = fighter->specialState == 1 && !gameInfo->m_bRallyOver &&
-                       (fighter->bodyState == 0 || fighter->bodyState == 1) && pillar->numberOfRunningActions() == 0;
-    if (!ready) {
-        return;
-    }
-    KZMonster* opponent = fighter->opponent;
-    const bool opponentFree = !opponent || opponent->specialState <= 1;
-    if (!gameInfo->m_nNetworkGame && opponentFree) {
-        fighter->specialState = 2;
-        return;
-    }
-    // Over the network the peer must allow the start first.
-    const bool mayAsk = fighter->side == 0 && fighter->stunTimer == 0.0f && opponentFree &&
-                        !(fighter->lockBits & kSkillLock) && fighter->skillState == 0;
-    if (!mayAsk) {
-        return;
-    }
-    if (playLayer->specialRequestState == 0) {
-        if (playLayer->ballServeState == 0 || gx::gxRandomInt() % 37 == 0) {
-            playLayer->SendNetworkData(23);
-        }
-    } else if (playLayer->specialRequestState == 2) {
-        playLayer->specialRequestState = 0;
-        fighter->specialState = 2;
-        playLayer->SendNetworkData(22);
+    if (pillar->numberOfRunningActions() == 0) {
+        NegotiateSpecialStart();
     }
 }
 

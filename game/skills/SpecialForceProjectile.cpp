@@ -23,11 +23,18 @@ struct ProjectileEntry {
     SpecialForce::ProjectileStyle style;
 };
 
+using Height = SpecialForce::FlightHeight;
+
 const ProjectileEntry kProjectiles[] = {
-    {0, {2.0f, 0.15f, 0.3f, 65.0f, false, "CE0-Skill", 9, false}},
-    {1, {1.0f, 0.15f, 0.3f, 65.0f, false, "CE1-Head", 9, false}},
+    {0, {2.0f, 0.15f, 0.3f, 65.0f, Height::kAboveDrawn, false, false, false, 0, "CE0-Skill", 9, false}},
+    {1, {1.0f, 0.15f, 0.3f, 65.0f, Height::kAboveDrawn, false, false, false, 0, "CE1-Head", 9, false}},
+    {2, {2.0f, 0.15f, 0.3f, 0.0f, Height::kLevel, true, false, false, 0, "CE2-Skill", 9, false}},
+    {4, {0.7f, 0.15f, 0.3f, 65.0f, Height::kAboveContent, true, true, false, 0, "CE4-Spiking", 8, false}},
+    {5, {2.0f, 0.15f, 0.3f, 65.0f, Height::kFixed, false, false, false, 0, "CE5-Skill", 9, false}},
     // The stone runner hides under the floor line and rises out of nothing.
-    {6, {2.0f, 0.7f, 1.0f, 105.0f, true, nullptr, 10, true}},
+    {6, {2.0f, 0.7f, 1.0f, 105.0f, Height::kFixed, false, false, true, 0, nullptr, 10, true}},
+    {11, {1.3f, 0.15f, 0.3f, 65.0f, Height::kAboveContent, true, false, false, 0, "CEB-Skill", 8, false}},
+    {14, {1.0f, 0.15f, 0.3f, 65.0f, Height::kFixed, false, false, false, 5, "CEE-Skill", 9, false}},
 };
 
 }  // namespace
@@ -68,6 +75,9 @@ void SpecialForce::ThrowSkillObject(gx::GXNode* guarded)
     } else {
         const auto idle = std::find(std::begin(skillObjectState), std::end(skillObjectState), 0);
         index = idle == std::end(skillObjectState) ? -1 : static_cast<int>(idle - std::begin(skillObjectState));
+        if (index >= 0 && style->throwQuake > 0) {
+            MakeEarthQuake(gx::GXInteger::create(style->throwQuake));
+        }
     }
     if (index < 0) {
         index = 2;
@@ -83,37 +93,46 @@ void SpecialForce::ThrowSkillObject(gx::GXNode* guarded)
     const float far = width + 100.0f;
     float distance = fighter->positionFlag ? far - fighter->getPositionX() : fighter->getPositionX() + 100.0f;
     float endX = fighter->positionFlag ? far : -100.0f;
+    const auto mirror = [&](float sign) {
+        if (style->mirrorY) {
+            object->setScaleY(sign * style->scale);
+        } else {
+            object->setScaleX(sign * style->scale);
+        }
+    };
     if (skillObjectReflected[index] == 1) {
         // Sent back by the opponent: from the opponent towards the caster's edge.
         const float from = fighter->opponent ? fighter->opponent->getPositionX() : object->getPositionX();
-        object->setScaleX(-style->scale);
+        mirror(-1.0f);
         distance = fighter->positionFlag ? from + 100.0f : far - from;
         endX = fighter->positionFlag ? -100.0f : far;
         object->stopAllActions();
     } else if (guarded) {
-        object->setScaleX(style->scale);
+        mirror(1.0f);
         object->stopAllActions();
     }
     const float flight = distance * 1.7f / far;
-    const float height =
-        style->fixedHeight ? style->height : object->getBoundingBox().size.height / 2.0f + style->height;
+    const float lift = style->flight == FlightHeight::kAboveDrawn     ? object->getBoundingBox().size.height / 2.0f
+                       : style->flight == FlightHeight::kAboveContent ? object->getContentSize().height / 2.0f
+                                                                      : 0.0f;
     if (!guarded) {
         object->setOpacity(0);
-        const float startX = fighter->getPositionX() + (style->fixedHeight ? 100.0f * direction : 0.0f);
-        object->setPosition(gx::GXPoint(startX, height));
+        const float startX = fighter->getPositionX() + (style->burrows ? 100.0f * direction : 0.0f);
+        object->setPosition(style->startAtFighter ? fighter->getPosition() : gx::GXPoint(startX, lift + style->height));
         runAction(gx::GXSequence::create(SkillDelay(style->skillEnd), SkillCall(this, &SpecialForce::FinishSpecial),
                                          SkillCallInt(this, &SpecialForce::MakeSkillState, 0), nullptr));
-        if (style->fixedHeight) {
+        if (style->burrows) {
             runAction(gx::GXSequence::create(SkillDelay(0.15f),
                                              SkillCallInt(this, &SpecialForce::ShowOpponentEffect, 10), nullptr));
         }
     }
+    const float height = style->flight == FlightHeight::kLevel ? object->getPositionY() : lift + style->height;
     gx::GXFiniteTimeAction* flightActions =
-        style->fixedHeight ? static_cast<gx::GXFiniteTimeAction*>(gx::GXSpawn::create(
-                                 gx::GXFadeTo::create(0.2f, 0), gx::GXMoveTo::create(flight, {endX, height}),
-                                 SkillCallInt(this, &SpecialForce::MakeEarthQuake, 1), nullptr))
-                           : gx::GXSpawn::create(gx::GXFadeTo::create(0.2f, 255),
-                                                 gx::GXMoveTo::create(flight, {endX, height}), nullptr);
+        style->burrows ? static_cast<gx::GXFiniteTimeAction*>(gx::GXSpawn::create(
+                             gx::GXFadeTo::create(0.2f, 0), gx::GXMoveTo::create(flight, {endX, height}),
+                             SkillCallInt(this, &SpecialForce::MakeEarthQuake, 1), nullptr))
+                       : gx::GXSpawn::create(gx::GXFadeTo::create(0.2f, 255),
+                                             gx::GXMoveTo::create(flight, {endX, height}), nullptr);
     object->runAction(gx::GXSequence::create(SkillDelay(style->throwDelay), flightActions,
                                              SkillCallO(this, &SpecialForce::FinishSkillObject, object), nullptr));
     if (style->animation) {

@@ -201,7 +201,7 @@ TEST_F(SpecialForceSkillTest, ACharacterOutsideTheTableCallsNothing)
 
 TEST_F(SpecialForceSkillTest, ACharacterNotBuiltYetEndsItsSkillAndSpecialAtOnce)
 {
-    KZPlayLayer* match = playAgainstComputer(2, 0);
+    KZPlayLayer* match = playAgainstComputer(3, 0);
     ASSERT_NE(match, nullptr);
     SpecialForce* force = match->specialForces[0];
     ASSERT_NE(force, nullptr);
