@@ -60,7 +60,8 @@ public:
     bool init() override;
     void update(float dt) override;
     // Leaving the match gives the bodies back while the match's world still
-    // stands: an action may hold the fighter past the world's end.
+    // stands: an action or the autorelease pool may hold the fighter past the
+    // world's end.
     void cleanup() override;
     void ReleaseBodies();
 

@@ -330,6 +330,11 @@ private:
     // that exists; a packet may name anything, so anything else is logged.
     bool SkillObjectExists(int controller, int object);
     void WallRule(b2Body* wall, SpecialForce* ballSpecial);
+    bool BallPassesNet() const;
+    void LandBallOnFloor(SpecialForce* ballSpecial, bool victimHere, bool ownSpecial);
+    // A raised floor guard on the half where the ball came down keeps the
+    // point from being played: true when the floor contact ends there.
+    bool FloorGuardSavesBall();
     void FighterRule(KZMonster* fighter, b2Body* a, b2Body* b, SpecialForce* ballSpecial, bool* hitThisFrame);
     gx::GXSprite* TakeEffectSprite(int index);
 

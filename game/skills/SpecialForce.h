@@ -33,14 +33,27 @@ public:
     static constexpr int kCharacters = 16;
     static constexpr int kSkillTag = 1115;
 
-    // The cells of the table share one pointer type; each dispatcher turns
-    // its row's cells back into that row's own signature before the call.
     using Routine = void (SpecialForce::*)();
     using UpdateRoutine = void (SpecialForce::*)(float);
     using NodeRoutine = void (SpecialForce::*)(gx::GXNode*);
     using CollisionRoutine = void (SpecialForce::*)(gx::GXNode*, bool);
     using HitRoutine = void (SpecialForce::*)(bool);
-    static const Routine kSkillTable[kRows][kCharacters];
+    // One cell of the table keeps its routine under the routine's own
+    // signature, so no call goes through a pointer of another type; the
+    // table's rows are checked against their signatures when it compiles.
+    struct SkillCell {
+        constexpr SkillCell(Routine routine) : plain(routine) {}
+        constexpr SkillCell(UpdateRoutine routine) : update(routine) {}
+        constexpr SkillCell(NodeRoutine routine) : node(routine) {}
+        constexpr SkillCell(CollisionRoutine routine) : collision(routine) {}
+        constexpr SkillCell(HitRoutine routine) : hit(routine) {}
+        Routine plain = nullptr;
+        UpdateRoutine update = nullptr;
+        NodeRoutine node = nullptr;
+        CollisionRoutine collision = nullptr;
+        HitRoutine hit = nullptr;
+    };
+    static const SkillCell kSkillTable[kRows][kCharacters];
 
     static SpecialForce* create(KZMonster* fighter, KZPlayLayer* playLayer, b2World* world);
 
@@ -327,7 +340,7 @@ public:
 private:
     // The table's cell of a row for the owner's character, or null with a log
     // line when the character lies outside the table.
-    Routine Cell(int row) const;
+    const SkillCell* Cell(int row) const;
     void RunSpecialSteps();
     void UpdateSpecialAura();
     void StartQueuedSkill();

@@ -2,19 +2,17 @@
 
 namespace {
 
-// Every cell is stored under one pointer type and turned back into its row's
-// own type by the dispatcher that calls it.
 template <class F>
-SpecialForce::Routine AsRoutine(F routine)
+constexpr SpecialForce::SkillCell AsRoutine(F routine)
 {
-    return reinterpret_cast<SpecialForce::Routine>(routine);
+    return SpecialForce::SkillCell(routine);
 }
 
 }  // namespace
 
 // Rows: set-up, frame, skill start or guard, collision, object finished,
 // special steps 1 to 3, special hit, release. Columns: the characters.
-const SpecialForce::Routine SpecialForce::kSkillTable[kRows][kCharacters] = {
+constexpr SpecialForce::SkillCell SpecialForce::kSkillTable[kRows][kCharacters] = {
     {
         AsRoutine(&SpecialForce::InitSkillChar0),
         AsRoutine(&SpecialForce::InitSkillChar1),
@@ -196,3 +194,26 @@ const SpecialForce::Routine SpecialForce::kSkillTable[kRows][kCharacters] = {
         AsRoutine(&SpecialForce::ReleaseSkillPlaceholder),
     },
 };
+
+namespace {
+
+// Each row holds routines of its own signature only: a routine put into the
+// wrong row stops the build here rather than calling through a wrong type.
+constexpr bool RowsHoldTheirSignatures()
+{
+    for (int c = 0; c < SpecialForce::kCharacters; ++c) {
+        const SpecialForce::SkillCell(&table)[SpecialForce::kRows][SpecialForce::kCharacters] =
+            SpecialForce::kSkillTable;
+        const bool typed = table[0][c].plain && table[1][c].update && table[2][c].node && table[3][c].collision &&
+                           table[4][c].node && table[5][c].plain && table[6][c].plain && table[7][c].plain &&
+                           table[8][c].hit && table[9][c].plain;
+        if (!typed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(RowsHoldTheirSignatures(), "a skill routine stands in a row of another signature");
+
+}  // namespace

@@ -14,15 +14,6 @@ class SkillTest : public MatchTest {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    void TearDown() override
-    {
-        // What a test body made outside a frame goes while the match's world
-        // still stands, as a frame's own objects do.
-        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
-        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
-        MatchTest::TearDown();
-    }
-
     KZPlayLayer* playAgainstComputer(short own, short opponent)
     {
         setMatch(own, opponent, 0);

@@ -90,6 +90,10 @@ TEST_F(SpecialForceSkillTest, AQueuedSkillStartsOnTheGroundAndItsObjectCrossesTh
         KZMonster* own = match->monsters[0];
         SpecialForce* force = match->specialForces[0];
         standStill(own);
+        // Kept under the court, the computer is out of the object's way, so
+        // the object crosses the whole court.
+        KZMonster* computer = match->monsters[1];
+        const auto keepOff = [computer] { computer->setPositionY(-300.0f); };
         own->setPositionX(100.0f);
         own->bodyState = 3;
         own->skillState = 1;
@@ -111,15 +115,30 @@ TEST_F(SpecialForceSkillTest, AQueuedSkillStartsOnTheGroundAndItsObjectCrossesTh
         EXPECT_EQ(force->skillObjectState[0], 2);
         const float flight = c.throwDelay + (1060.0f - thrownFrom) * 1.7f / 1060.0f;
         const int thrown = m_frames;
-        tickUntil([&] { return anyVisible(match->customEffects[12]); }, 0.5f);
+        tickUntil(
+            [&] {
+                keepOff();
+                return anyVisible(match->customEffects[12]);
+            },
+            0.5f);
         if (c.startEffect) {
             EXPECT_NEAR(since(thrown), 0.3f, 2.5f * kFrame) << "the start effect";
         } else {
             EXPECT_FALSE(anyVisible(match->customEffects[12])) << "no start effect";
         }
-        tickUntil([&] { return own->skillState == 0; }, 2.0f);
+        tickUntil(
+            [&] {
+                keepOff();
+                return own->skillState == 0;
+            },
+            2.0f);
         EXPECT_NEAR(since(thrown), c.skillEnd, 2.5f * kFrame) << "the skill ends";
-        tickUntil([&] { return force->skillObjectState[0] == 0; }, 3.0f);
+        tickUntil(
+            [&] {
+                keepOff();
+                return force->skillObjectState[0] == 0;
+            },
+            3.0f);
         EXPECT_NEAR(since(thrown), flight, 2.5f * kFrame) << "the flight time";
         EXPECT_FALSE(object->isVisible()) << "parked at its end";
         gx::test::GXLogCapture remote;

@@ -110,26 +110,45 @@ TEST_F(SpecialForceSpecialTest, TheWindHeadLandsWhereTheWalkSteersIt)
         KZMonster* fighter = match->monsters[c.slot];
         SpecialForce* force = match->specialForces[c.slot];
         standStill(fighter);
+        // The standing landings are where the other fighter waits at its
+        // start, and the ball would hit it there, a little short of the
+        // curve's end: kept under the court, it lets the ball land.
+        KZMonster* other = fighter->opponent;
+        const auto keepOff = [&] { other->setPositionY(-300.0f); };
         // The walk at the third step steers the landing.
         fighter->specialState = 2;
         tickUntil(
             [&] {
+                keepOff();
                 fighter->walkType = c.walk;
                 return fighter->specialState == 5;
             },
             3.0f);
         ASSERT_EQ(fighter->specialState, 5);
+        keepOff();
         tick();
         EXPECT_FALSE(static_cast<gx::GXNode*>(force->effectList->objectAtIndex(0))->isVisible())
             << "no puff in the first 0.03 s";
-        tick(30);
+        tickUntil(
+            [&] {
+                keepOff();
+                return false;
+            },
+            29.5f * kFrame);
         if (c.slot == 0 && c.walk == KZE_MWALK_STOP) {
             gx::GXSprite* head = force->effectSprites[0];
             EXPECT_GT(pixelsOf(m_pDirector, head, head->getPosition(), "skills-wind-head-on-curve.png"), 20)
                 << "the head is seen on its curve";
             EXPECT_GT(head->getPositionY(), 200.0f) << "high on its curve";
         }
-        tick(31);
+        ASSERT_GE(tickUntil(
+                      [&] {
+                          keepOff();
+                          return fighter->specialState == 0;
+                      },
+                      0.6f),
+                  0.0f)
+            << "the ball landed and the special hit";
         EXPECT_NEAR(match->ballSprite->getPositionX(), c.landing, 1.0f);
         int laid = 0;
         for (unsigned int i = 0; i < force->effectList->count(); ++i) {
