@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/sprite_nodes/GXSprite.h"
 #include "tests/game/skills/SkillFixture.h"
@@ -166,6 +168,31 @@ TEST_F(WindSeedTest, TheFloorGuardKicksTheBallUpAndStrikesTheOpponent)
         2.0f);
     EXPECT_NEAR(since(fired), 0.95f, kSlack) << "the strike lands";
     EXPECT_FALSE(force->flags[0]) << "the guard is down";
+}
+
+TEST_F(WindSeedTest, InPlayTheFirstFloorTouchInTheGuardsHalfScoresNothingAndFiresOnce)
+{
+    ASSERT_TRUE(open(14, 0));
+    own->specialState = 2;
+    tickUntil([&] { return own->specialState == 0; }, 6.0f);
+    ASSERT_TRUE(force->flags[0]);
+    standStill(own);
+    own->setPositionX(60.0f);
+    const int lost = m_pGameInfo->m_nScore[1];
+    putBallInPlay(match, gx::GXPoint(300.0f, 300.0f), b2Vec2(0.0f, 0.0f));
+    m_recorder.clear();
+    tickUntil([&] { return force->flags[1]; }, 3.0f);
+    ASSERT_TRUE(force->flags[1]) << "the floor touch fired the guard";
+    tick();
+    EXPECT_GT(match->ballBody->GetLinearVelocity().y, 0.0f) << "kicked back up";
+    EXPECT_EQ(m_pGameInfo->m_nScore[1], lost) << "no point";
+    tickUntil([&] { return !force->flags[0]; }, 2.0f);
+    EXPECT_FALSE(force->flags[0]) << "the strike lowers the guard";
+    const auto bursts = [&] {
+        const auto effects = m_recorder.effects();
+        return std::count(effects.begin(), effects.end(), std::string("CF_6PowerSpikeBurst.mp3"));
+    };
+    EXPECT_EQ(bursts(), 1) << "a second touch does not fire it";
 }
 
 TEST_F(WindSeedTest, SeedsRollAtTheGroundAndDamageTheirVictim)
