@@ -7,6 +7,7 @@
 #include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SpecialForce.h"
+#include "tests/game/skills/SkillFixture.h"
 #include "tests/harness/GXLogCapture.h"
 
 // Small looks into a running match for the skill tests.
@@ -62,3 +63,28 @@ std::string asNetworkMatch(KZGameInfo* info, KZMonster* opponent, bool opponentH
 }
 
 }  // namespace skillprobe
+
+// A match of one character's fighter in a slot against the computer, both
+// standing still.
+class SkillDuel : public SkillTest {
+protected:
+    bool open(short character, int slot = 0, short opponentCharacter = -1)
+    {
+        match = playAgainstComputer(character, opponentCharacter < 0 ? character : opponentCharacter);
+        if (!match) {
+            return false;
+        }
+        own = match->monsters[slot];
+        opponent = match->monsters[1 - slot];
+        force = match->specialForces[slot];
+        standStill(own);
+        standStill(opponent);
+        return force != nullptr;
+    }
+
+    KZPlayLayer* match = nullptr;
+    KZMonster* own = nullptr;
+    KZMonster* opponent = nullptr;
+    SpecialForce* force = nullptr;
+    int startFrame = 0;
+};

@@ -9,19 +9,13 @@ using skillprobe::at;
 
 // A special of one character started for the fighter of a slot, its
 // opponent held out of the way.
-class FireEarthSpecial : public SkillTest {
+class FireEarthSpecial : public SkillDuel {
 protected:
     bool start(short character, int slot, short seed)
     {
-        match = playAgainstComputer(character, character);
-        if (!match) {
+        if (!open(character, slot)) {
             return false;
         }
-        own = match->monsters[slot];
-        opponent = match->monsters[1 - slot];
-        force = match->specialForces[slot];
-        standStill(own);
-        standStill(opponent);
         own->specialAttackSeed = seed;
         own->specialState = 2;
         m_recorder.clear();
@@ -38,12 +32,6 @@ protected:
         startFrame = m_frames;
         return since(mark);
     }
-
-    KZPlayLayer* match = nullptr;
-    KZMonster* own = nullptr;
-    KZMonster* opponent = nullptr;
-    SpecialForce* force = nullptr;
-    int startFrame = 0;
 };
 
 TEST_F(FireEarthSpecial, TheFireRainFallsOnTheOpposingHalfAndTheSeedsFireballCarriesTheBall)

@@ -17,25 +17,13 @@ bool endsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-class RobotTest : public SkillTest {
+class RobotTest : public SkillDuel {
 protected:
     // A chain that starts in the frame after the one that asked for it, and
     // whose instant steps each take a frame, ends up to three frames late.
     static constexpr float kSlack = 3.5f * kFrame;
 
-    bool open(int slot = 0)
-    {
-        match = playAgainstComputer(9, 2);
-        if (!match) {
-            return false;
-        }
-        own = match->monsters[slot];
-        opponent = match->monsters[1 - slot];
-        force = match->specialForces[slot];
-        standStill(own);
-        standStill(opponent);
-        return force != nullptr;
-    }
+    bool open(int slot = 0) { return SkillDuel::open(9, slot, 2); }
 
     gx::GXSprite* sentry() const { return at(force->effectList, 4); }
 
@@ -53,11 +41,6 @@ protected:
     }
 
     std::string movement() const { return own->armature->getAnimation()->getCurrentMovementID(); }
-
-    KZPlayLayer* match = nullptr;
-    KZMonster* own = nullptr;
-    KZMonster* opponent = nullptr;
-    SpecialForce* force = nullptr;
 };
 
 TEST_F(RobotTest, TheDashRacesOffTheFarEdgeAndEasesBackToItsStart)
@@ -84,6 +67,12 @@ TEST_F(RobotTest, TheDashRacesOffTheFarEdgeAndEasesBackToItsStart)
         own->lastAttack = 0;
         const float dash = (1060.0f - c.from) * 1.3f / 1060.0f;
         tickUntil([&] { return own->lastAttack == 5 || endsWith(movement(), "Run"); }, 2.0f);
+        if (c.skillPose) {
+            EXPECT_GT(skillpicture::pixelsOf(m_pDirector, own, own->getPosition() + gx::GXPoint(0.0f, 40.0f),
+                                             "skills-robot-dash.png"),
+                      20)
+                << "the robot is seen mid-dash";
+        }
         if (c.skillPose) {
             EXPECT_NEAR(since(started), 0.9f, kSlack) << "the skill pose mid-dash";
             tickUntil([&] { return endsWith(movement(), "Run"); }, 2.0f);
@@ -143,6 +132,21 @@ TEST_F(RobotTest, TheSentryDeploysToTheTopCornerAndArmsItsLamps)
     EXPECT_GT(skillpicture::pixelsOf(m_pDirector, sentry(), sentry()->getPosition(), "skills-robot-armed-sentry.png"),
               20)
         << "the armed sentry is seen";
+}
+
+TEST_F(RobotTest, AStandingSentryTakesTheRallysGaugeGainButNotOthers)
+{
+    ASSERT_TRUE(open());
+    for (int sentry : {0, 2}) {
+        SCOPED_TRACE(sentry);
+        own->specialSubState = sentry;
+        own->boost = 0.0f;
+        own->UpdateBoost(25.0f);
+        EXPECT_EQ(own->boost, sentry == 0 ? 25.0f : 0.0f);
+        own->UpdateBoost(10.0f);
+        EXPECT_EQ(own->boost, sentry == 0 ? 35.0f : 10.0f);
+    }
+    own->specialSubState = 0;
 }
 
 TEST_F(RobotTest, TheArmedSentryTurnsHalfADegreeAFrameOrSnapsWithoutASentry)

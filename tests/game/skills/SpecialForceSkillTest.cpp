@@ -151,10 +151,13 @@ TEST_F(SpecialForceSkillTest, AQueuedSkillStartsOnTheGroundAndItsObjectCrossesTh
 
 TEST_F(SpecialForceSkillTest, AJustGuardTurnsTheObjectAgainstItsCasterAndASecondSendsItOnAgain)
 {
+    // A fireball lies on its side: it turns over in y.
     const struct {
         short character;
         float scale;
-    } cases[] = {{0, 2.0f}, {1, 1.0f}, {6, 2.0f}};
+        bool mirrorY;
+    } cases[] = {{0, 2.0f, false}, {1, 1.0f, false}, {2, 2.0f, false},  {4, 0.7f, true},
+                 {5, 2.0f, false}, {6, 2.0f, false}, {11, 1.3f, false}, {14, 1.0f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.character);
         KZPlayLayer* match = playAgainstComputer(c.character, 2);
@@ -172,12 +175,13 @@ TEST_F(SpecialForceSkillTest, AJustGuardTurnsTheObjectAgainstItsCasterAndASecond
         EXPECT_EQ(opponent->stunTimer, 0.0f) << "without damage";
 
         gx::GXSprite* object = force->skillObjects[0];
+        const auto mirrored = [&] { return c.mirrorY ? object->getScaleY() : object->getScaleX(); };
         force->ExecuteSkill(object);
         EXPECT_EQ(force->skillObjectReflected[0], 1);
-        EXPECT_FLOAT_EQ(object->getScaleX(), -c.scale);
+        EXPECT_FLOAT_EQ(mirrored(), -c.scale);
         force->ExecuteSkill(object);
         EXPECT_EQ(force->skillObjectReflected[0], 0);
-        EXPECT_FLOAT_EQ(object->getScaleX(), c.scale) << "guarded twice: forward again";
+        EXPECT_FLOAT_EQ(mirrored(), c.scale) << "guarded twice: forward again";
         force->ExecuteSkill(object);
         tick(30);
         standStill(own);

@@ -4,6 +4,7 @@
 
 #include "engine/sprite_nodes/GXSprite.h"
 #include "tests/game/skills/SkillFixture.h"
+#include "tests/game/skills/SkillPictures.h"
 #include "tests/game/skills/SkillProbes.h"
 
 namespace {
@@ -15,15 +16,15 @@ using skillprobe::holdAway;
 const struct ThrowCase {
     short character;
     float scale;
-    bool mirrorY;
     bool startsAtFighter;
     const char* sound;
     bool specialOnBall;
-} kThrowers[] = {{2, 2.0f, false, true, "CF_2Skill.mp3", false},
-                 {4, 0.7f, true, true, "CF_4SpikeSkill.mp3", true},
-                 {5, 2.0f, false, false, "CF_5Skill.mp3", true},
-                 {11, 1.3f, false, true, "CF_1SpikeSkill.mp3", true},
-                 {14, 1.0f, false, false, "CF_3PowerSpike.mp3", false}};
+    const char* picture;
+} kThrowers[] = {{2, 2.0f, true, "CF_2Skill.mp3", false, "skills-wood-leaf.png"},
+                 {4, 0.7f, true, "CF_4SpikeSkill.mp3", true, "skills-fire-fireball.png"},
+                 {5, 2.0f, false, "CF_5Skill.mp3", true, "skills-earth-stone.png"},
+                 {11, 1.3f, true, "CF_1SpikeSkill.mp3", true, "skills-darkwind-blade.png"},
+                 {14, 1.0f, false, "CF_3PowerSpike.mp3", false, "skills-seed-roll.png"}};
 
 TEST_F(SpecialForceThrowTest, SetUpParksThreeSensorObjectsOnBothSides)
 {
@@ -81,15 +82,23 @@ TEST_F(SpecialForceThrowTest, AThrownObjectStartsWhereItsCharacterThrowsAndReach
         const float startY = object->getPositionY();
         const float flight = 0.15f + (1060.0f - 200.0f) * 1.7f / 1060.0f;
         gx::GXPoint last = object->getPosition();
+        int seen = -1;
         tickUntil(
             [&] {
                 holdAway(opponent);
                 if (object->isVisible()) {
                     last = object->getPosition();
                 }
+                if (seen < 0 && last.x > 500.0f) {
+                    const gx::GXRect box = object->getBoundingBox();
+                    const gx::GXPoint middle(box.origin.x + box.size.width / 2.0f,
+                                             box.origin.y + box.size.height / 2.0f);
+                    seen = skillpicture::pixelsAtNight(m_pDirector, object, middle, c.picture);
+                }
                 return force->skillObjectState[0] == 0;
             },
             3.0f);
+        EXPECT_GT(seen, 20) << "seen in flight";
         EXPECT_NEAR(since(thrown), flight, 2.5f * kFrame);
         EXPECT_NEAR(last.x, 1060.0f, 20.0f) << "beyond the far edge";
         if (c.character == 2) {
@@ -101,41 +110,6 @@ TEST_F(SpecialForceThrowTest, AThrownObjectStartsWhereItsCharacterThrowsAndReach
         }
         EXPECT_FALSE(object->isVisible()) << "parked at the end of its flight";
         EXPECT_EQ(own->skillState, 0);
-    }
-}
-
-TEST_F(SpecialForceThrowTest, AJustGuardMirrorsTheObjectAndTheCasterGuardingItBackRestoresIt)
-{
-    for (const ThrowCase& c : kThrowers) {
-        SCOPED_TRACE(c.character);
-        KZPlayLayer* match = playAgainstComputer(c.character, 2);
-        ASSERT_NE(match, nullptr);
-        KZMonster* own = match->monsters[0];
-        KZMonster* opponent = match->monsters[1];
-        SpecialForce* force = match->specialForces[0];
-        standStill(own);
-        standStill(opponent);
-        own->skillState = 1;
-        tick(20);
-        gx::GXSprite* object = force->skillObjects[0];
-        const auto mirrored = [&] { return c.mirrorY ? object->getScaleY() : object->getScaleX(); };
-        const auto kept = [&] { return c.mirrorY ? object->getScaleX() : object->getScaleY(); };
-        force->ExecuteSkill(object);
-        EXPECT_EQ(force->skillObjectReflected[0], 1);
-        EXPECT_FLOAT_EQ(mirrored(), -c.scale);
-        EXPECT_FLOAT_EQ(kept(), c.scale);
-        const float from = object->getPositionX();
-        tick(12);
-        EXPECT_LT(object->getPositionX(), from) << "back towards the caster";
-        force->ExecuteSkill(object);
-        EXPECT_EQ(force->skillObjectReflected[0], 0);
-        EXPECT_FLOAT_EQ(mirrored(), c.scale);
-        force->ExecuteSkill(object);
-        standStill(own);
-        force->ExecuteSkillCollision(object, true);
-        EXPECT_GT(own->stunTimer, 0.0f) << "sent back, it hurts its caster";
-        EXPECT_EQ(opponent->stunTimer, 0.0f);
-        EXPECT_FALSE(object->isVisible());
     }
 }
 

@@ -9,30 +9,11 @@
 
 namespace {
 
-class WindSeedTest : public SkillTest {
+class WindSeedTest : public SkillDuel {
 protected:
     // Chains start in the frame after the one that asks for them, and their
     // instant steps take a frame each.
     static constexpr float kSlack = 3.5f * kFrame;
-
-    bool open(short character, int slot)
-    {
-        match = playAgainstComputer(character, character);
-        if (!match) {
-            return false;
-        }
-        own = match->monsters[slot];
-        opponent = match->monsters[1 - slot];
-        force = match->specialForces[slot];
-        standStill(own);
-        standStill(opponent);
-        return force != nullptr;
-    }
-
-    KZPlayLayer* match = nullptr;
-    KZMonster* own = nullptr;
-    KZMonster* opponent = nullptr;
-    SpecialForce* force = nullptr;
 };
 
 TEST_F(WindSeedTest, TheDarkWindBallLandsWhereTheWalkPicks)

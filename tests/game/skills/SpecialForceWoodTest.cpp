@@ -11,19 +11,13 @@ using skillprobe::at;
 
 // Starts the wood special of the left fighter and ticks until its first step
 // has run; the opponent stands on the ground at x.
-class WoodSpecial : public SkillTest {
+class WoodSpecial : public SkillDuel {
 protected:
     bool start(short seed, float opponentX)
     {
-        match = playAgainstComputer(2, 2);
-        if (!match) {
+        if (!open(2)) {
             return false;
         }
-        own = match->monsters[0];
-        opponent = match->monsters[1];
-        force = match->specialForces[0];
-        standStill(own);
-        standStill(opponent);
         skillprobe::holdOnGround(opponent, opponentX);
         own->specialAttackSeed = seed;
         own->specialState = 2;
@@ -32,12 +26,6 @@ protected:
         startFrame = m_frames;
         return own->specialState == 4;
     }
-
-    KZPlayLayer* match = nullptr;
-    KZMonster* own = nullptr;
-    KZMonster* opponent = nullptr;
-    SpecialForce* force = nullptr;
-    int startFrame = 0;
 };
 
 TEST_F(WoodSpecial, TheFirstSpikeAndTheLeadingButterflyWaitForTheSeedsDelay)
@@ -153,12 +141,7 @@ TEST_F(WoodSpecial, ASeedOutsideTheTableTakesTheFirstDelay)
 
 TEST_F(WoodSpecial, ARequestedSpecialStartsWithoutTheBallUnlessTheOpponentsIsUnderWay)
 {
-    match = playAgainstComputer(2, 2);
-    ASSERT_NE(match, nullptr);
-    own = match->monsters[0];
-    opponent = match->monsters[1];
-    force = match->specialForces[0];
-    standStill(own);
+    ASSERT_TRUE(open(2));
     opponent->specialState = 3;
     own->specialState = 1;
     force->UpdateSkill(kFrame);
