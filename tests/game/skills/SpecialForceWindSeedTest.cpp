@@ -103,6 +103,10 @@ TEST_F(WindSeedTest, TheFloorGuardZoomsInPlantsAndGivesTheViewBack)
         tick(4);
         EXPECT_FLOAT_EQ(match->getScaleX(), 2.0f);
         EXPECT_FLOAT_EQ(match->getPositionX(), c.slot == 0 ? 0.0f : -960.0f) << "the fighter's half fills the view";
+        if (c.slot == 1) {
+            // The closing note's picture of the zoomed court.
+            skillpicture::drawBox(m_pDirector, own->getPosition(), "skills-seed-floor-guard-zoom.png");
+        }
         m_frames += 17;
         tickUntil([&] { return played("C14_SpecialSeedThrow.mp3"); }, 2.0f);
         EXPECT_NEAR(since(started), c.second + 0.5f, kSlack) << "step 2 follows once home";
