@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/foundation/GXArray.h"
+#include "engine/layers_scenes_transitions_nodes/GXLayerColor.h"
+#include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
@@ -80,6 +82,17 @@ protected:
         standStill(own);
         standStill(opponent);
         return force != nullptr;
+    }
+
+    // What a piece adds under a night sky: pieces that add light vanish on a
+    // white court, as they would on the phone.
+    static int pixelsAtNight(gx::GXDirector* director, gx::GXNode* piece, gx::GXPoint at, const char* file)
+    {
+        gx::GXLayerColor* night = gx::GXLayerColor::create(gx::_gxColor4B{24, 28, 64, 255});
+        director->getRunningScene()->addChild(night, -1000);
+        const int changed = pixelsOf(director, piece, at, file);
+        night->removeFromParentAndCleanup(true);
+        return changed;
     }
 
     KZPlayLayer* match = nullptr;

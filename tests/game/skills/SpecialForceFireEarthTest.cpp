@@ -1,6 +1,5 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "tests/game/skills/SkillFixture.h"
-#include "tests/game/skills/SkillPictures.h"
 #include "tests/game/skills/SkillProbes.h"
 
 namespace {
@@ -53,8 +52,8 @@ TEST_F(FireEarthSpecial, TheFireRainFallsOnTheOpposingHalfAndTheSeedsFireballCar
         tick(12);
         if (slot == 0) {
             gx::GXSprite* impact = force->skillSprites[4];
-            EXPECT_GT(skillpicture::pixelsAtNight(m_pDirector, impact, impact->getPosition() + gx::GXPoint(0.0f, 30.0f),
-                                                  "skills-fire-rain.png"),
+            EXPECT_GT(pixelsAtNight(m_pDirector, impact, impact->getPosition() + gx::GXPoint(0.0f, 30.0f),
+                                    "skills-fire-rain.png"),
                       20)
                 << "the rain is seen landing";
         }
@@ -140,8 +139,8 @@ TEST_F(FireEarthSpecial, TheEarthColumnsStandOnTheOpposingHalfAndTheSeedsColumnS
             tick();
             gx::GXSprite* column = at(force->effectList, 1);
             const float middle = 740.0f - column->getBoundingBox().size.height / 2.0f;
-            EXPECT_GT(skillpicture::pixelsAtNight(m_pDirector, column, gx::GXPoint(column->getPositionX(), middle),
-                                                  "skills-earth-column.png"),
+            EXPECT_GT(pixelsAtNight(m_pDirector, column, gx::GXPoint(column->getPositionX(), middle),
+                                    "skills-earth-column.png"),
                       20)
                 << "the column is seen";
         }

@@ -5,7 +5,6 @@
 #include "extensions/studio/Armature/GXArmature.h"
 #include "game/shell/KZUtils.h"
 #include "tests/game/skills/SkillFixture.h"
-#include "tests/game/skills/SkillPictures.h"
 #include "tests/game/skills/SkillProbes.h"
 
 namespace {
@@ -68,9 +67,8 @@ TEST_F(RobotTest, TheDashRacesOffTheFarEdgeAndEasesBackToItsStart)
         const float dash = (1060.0f - c.from) * 1.3f / 1060.0f;
         tickUntil([&] { return own->lastAttack == 5 || endsWith(movement(), "Run"); }, 2.0f);
         if (c.skillPose) {
-            EXPECT_GT(skillpicture::pixelsOf(m_pDirector, own, own->getPosition() + gx::GXPoint(0.0f, 40.0f),
-                                             "skills-robot-dash.png"),
-                      20)
+            EXPECT_GT(
+                pixelsOf(m_pDirector, own, own->getPosition() + gx::GXPoint(0.0f, 40.0f), "skills-robot-dash.png"), 20)
                 << "the robot is seen mid-dash";
         }
         if (c.skillPose) {
@@ -129,8 +127,7 @@ TEST_F(RobotTest, TheSentryDeploysToTheTopCornerAndArmsItsLamps)
             EXPECT_EQ(light->getOpacity(), light->getTag() >= 1000 ? 80 : 180) << "tag " << light->getTag();
         }
     }
-    EXPECT_GT(skillpicture::pixelsOf(m_pDirector, sentry(), sentry()->getPosition(), "skills-robot-armed-sentry.png"),
-              20)
+    EXPECT_GT(pixelsOf(m_pDirector, sentry(), sentry()->getPosition(), "skills-robot-armed-sentry.png"), 20)
         << "the armed sentry is seen";
 }
 
@@ -180,8 +177,8 @@ TEST_F(RobotTest, TheArmedSentryFiresOnceAtTheJumpingOpponentAndWithdraws)
     EXPECT_EQ(blend.dst, static_cast<GLenum>(GL_ONE_MINUS_SRC_ALPHA));
     tick(3);
     gx::GXSprite* gun = force->skillSprites[0];
-    EXPECT_GT(skillpicture::pixelsAtNight(m_pDirector, gun, gun->getParent()->convertToWorldSpace(gun->getPosition()),
-                                          "skills-robot-sentry-fires.png"),
+    EXPECT_GT(pixelsAtNight(m_pDirector, gun, gun->getParent()->convertToWorldSpace(gun->getPosition()),
+                            "skills-robot-sentry-fires.png"),
               10)
         << "the fired gun does not vanish";
     m_frames += 3;

@@ -4,12 +4,10 @@
 #include "engine/foundation/GXArray.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "tests/game/skills/SkillFixture.h"
-#include "tests/game/skills/SkillPictures.h"
 
 namespace {
 
 using SpecialForceSpecialTest = SkillTest;
-using skillpicture::pixelsOf;
 
 TEST_F(SpecialForceSpecialTest, TheMetalSwordSmashesTheBallAndKnocksTheOpponentDown)
 {

@@ -4,12 +4,11 @@
 
 #include "engine/sprite_nodes/GXSprite.h"
 #include "tests/game/skills/SkillFixture.h"
-#include "tests/game/skills/SkillPictures.h"
 #include "tests/game/skills/SkillProbes.h"
 
 namespace {
 
-using SpecialForceThrowTest = SkillTest;
+using SpecialForceThrowTest = SkillDuel;
 using skillprobe::holdAway;
 
 // The characters whose skill throws an object over the court.
@@ -93,7 +92,7 @@ TEST_F(SpecialForceThrowTest, AThrownObjectStartsWhereItsCharacterThrowsAndReach
                     const gx::GXRect box = object->getBoundingBox();
                     const gx::GXPoint middle(box.origin.x + box.size.width / 2.0f,
                                              box.origin.y + box.size.height / 2.0f);
-                    seen = skillpicture::pixelsAtNight(m_pDirector, object, middle, c.picture);
+                    seen = pixelsAtNight(m_pDirector, object, middle, c.picture);
                 }
                 return force->skillObjectState[0] == 0;
             },

@@ -4,7 +4,6 @@
 
 #include "engine/sprite_nodes/GXSprite.h"
 #include "tests/game/skills/SkillFixture.h"
-#include "tests/game/skills/SkillPictures.h"
 #include "tests/game/skills/SkillProbes.h"
 
 namespace {
@@ -41,8 +40,8 @@ TEST_F(WindSeedTest, TheDarkWindBallLandsWhereTheWalkPicks)
         // The third step stops the ball as it arrives, up to a frame short.
         EXPECT_NEAR(match->ballSprite->getPositionX(), c.landing, 30.0f);
         if (c.slot == 0 && c.walk == KZE_MWALK_STOP) {
-            EXPECT_GT(skillpicture::pixelsOf(m_pDirector, match->ballSprite, match->ballSprite->getPosition(),
-                                             "skills-darkwind-ball-lands.png"),
+            EXPECT_GT(pixelsOf(m_pDirector, match->ballSprite, match->ballSprite->getPosition(),
+                               "skills-darkwind-ball-lands.png"),
                       20);
         }
     }
@@ -105,7 +104,7 @@ TEST_F(WindSeedTest, TheFloorGuardZoomsInPlantsAndGivesTheViewBack)
         EXPECT_FLOAT_EQ(match->getPositionX(), c.slot == 0 ? 0.0f : -960.0f) << "the fighter's half fills the view";
         if (c.slot == 1) {
             // The closing note's picture of the zoomed court.
-            skillpicture::drawBox(m_pDirector, own->getPosition(), "skills-seed-floor-guard-zoom.png");
+            drawBox(m_pDirector, own->getPosition(), "skills-seed-floor-guard-zoom.png");
         }
         m_frames += 17;
         tickUntil([&] { return played("C14_SpecialSeedThrow.mp3"); }, 2.0f);
@@ -142,8 +141,8 @@ TEST_F(WindSeedTest, TheFloorGuardKicksTheBallUpAndStrikesTheOpponent)
     m_frames += 8;
     EXPECT_TRUE(played("CF_6PowerSpikeBurst.mp3"));
     gx::GXSprite* burst = force->effectSprites[0];
-    EXPECT_GT(skillpicture::pixelsAtNight(m_pDirector, burst, burst->getPosition() + gx::GXPoint(0.0f, 130.0f),
-                                          "skills-seed-floor-guard-fires.png"),
+    EXPECT_GT(pixelsAtNight(m_pDirector, burst, burst->getPosition() + gx::GXPoint(0.0f, 130.0f),
+                            "skills-seed-floor-guard-fires.png"),
               20);
     tickUntil(
         [&] {

@@ -2,7 +2,6 @@
 
 #include "engine/sprite_nodes/GXSprite.h"
 #include "tests/game/skills/SkillFixture.h"
-#include "tests/game/skills/SkillPictures.h"
 #include "tests/game/skills/SkillProbes.h"
 
 namespace {
@@ -74,8 +73,8 @@ TEST_F(WoodSpecial, AnOpponentOnTheGroundIsHeldInATreeUntilItsStunIsDownToHalfAS
     EXPECT_FLOAT_EQ(hold->getPositionX(), 600.0f);
     tick(40);
     EXPECT_GT(tree->getOpacity(), 0) << "the tree grows round the opponent";
-    EXPECT_GT(skillpicture::pixelsOf(m_pDirector, tree, tree->getPosition() + gx::GXPoint(0.0f, 30.0f),
-                                     "skills-wood-tree-holds-opponent.png"),
+    EXPECT_GT(pixelsOf(m_pDirector, tree, tree->getPosition() + gx::GXPoint(0.0f, 30.0f),
+                       "skills-wood-tree-holds-opponent.png"),
               20)
         << "and is seen";
     float stunAtRelease = -1.0f;
