@@ -127,19 +127,6 @@ public:
     void KnockDownOpponent();
     void BoomGround();
 
-    // The routines of the table; a character not built yet plays the
-    // placeholder, which makes nothing and ends a skill or special at once.
-    void InitSkillPlaceholder();
-    void UpdateSkillPlaceholder(float dt);
-    void ExecuteSkillPlaceholder(gx::GXNode* guarded);
-    void SkillCollisionPlaceholder(gx::GXNode* object, bool hitFighter);
-    void FinishSkillObjectPlaceholder(gx::GXNode* object);
-    void SpecialStep1Placeholder();
-    void SpecialStep2Placeholder();
-    void SpecialStep3Placeholder();
-    void SpecialHitPlaceholder(bool onCourt);
-    void ReleaseSkillPlaceholder();
-
     void InitSkillChar0();
     void UpdateSkillChar0(float dt);
     void ExecuteSkillChar0(gx::GXNode* guarded);
@@ -290,6 +277,95 @@ public:
     gx::GXNode* TimerNodeChar15() const;
     void HoldShrunkOpponent();
 
+    void InitSkillChar2();
+    void UpdateSkillChar2(float dt);
+    void ExecuteSkillChar2(gx::GXNode* guarded);
+    void SkillCollisionChar2(gx::GXNode* object, bool hitFighter);
+    void FinishSkillObjectChar2(gx::GXNode* object);
+    void SpecialStep1Char2();
+    void SpecialStep2Char2();
+    void SpecialStep3Char2();
+    void SpecialHitChar2(bool onCourt);
+    void ReleaseSkillChar2();
+    void MakeSpecialStatueForce(gx::GXObject* state);
+    void BobButterflyChar2();
+    void CheckCatchChar2();
+    void ReleaseCatchChar2();
+
+    void InitSkillChar4();
+    void UpdateSkillChar4(float dt);
+    void ExecuteSkillChar4(gx::GXNode* guarded);
+    void SkillCollisionChar4(gx::GXNode* object, bool hitFighter);
+    void FinishSkillObjectChar4(gx::GXNode* object);
+    void SpecialStep1Char4();
+    void SpecialStep2Char4();
+    void SpecialStep3Char4();
+    void SpecialHitChar4(bool onCourt);
+    void ReleaseSkillChar4();
+
+    void InitSkillChar5();
+    void UpdateSkillChar5(float dt);
+    void ExecuteSkillChar5(gx::GXNode* guarded);
+    void SkillCollisionChar5(gx::GXNode* object, bool hitFighter);
+    void FinishSkillObjectChar5(gx::GXNode* object);
+    void SpecialStep1Char5();
+    void SpecialStep2Char5();
+    void SpecialStep3Char5();
+    void SpecialHitChar5(bool onCourt);
+    void ReleaseSkillChar5();
+
+    void InitSkillChar9();
+    void UpdateSkillChar9(float dt);
+    void ExecuteSkillChar9(gx::GXNode* guarded);
+    void SkillCollisionChar9(gx::GXNode* object, bool hitFighter);
+    void FinishSkillObjectChar9(gx::GXNode* object);
+    void SpecialStep1Char9();
+    void SpecialStep2Char9();
+    void SpecialStep3Char9();
+    void SpecialHitChar9(bool onCourt);
+    void ReleaseSkillChar9();
+    void EndHeadLaserChar9();
+    void AttackSpikeCharacter();
+    void PlayMKCentryFireWaitSound();
+    void DeploySentryChar9(gx::GXPoint head);
+    void FireHeadLaserChar9();
+    void AimSentryChar9();
+    void WithdrawLampsChar9();
+
+    void InitSkillChar11();
+    void UpdateSkillChar11(float dt);
+    void ExecuteSkillChar11(gx::GXNode* guarded);
+    void SkillCollisionChar11(gx::GXNode* object, bool hitFighter);
+    void FinishSkillObjectChar11(gx::GXNode* object);
+    void SpecialStep1Char11();
+    void SpecialStep2Char11();
+    void SpecialStep3Char11();
+    void SpecialHitChar11(bool onCourt);
+    void ReleaseSkillChar11();
+
+    void InitSkillChar14();
+    void UpdateSkillChar14(float dt);
+    void ExecuteSkillChar14(gx::GXNode* guarded);
+    void SkillCollisionChar14(gx::GXNode* object, bool hitFighter);
+    void FinishSkillObjectChar14(gx::GXNode* object);
+    void SpecialStep1Char14();
+    void SpecialStep2Char14();
+    void SpecialStep3Char14();
+    void SpecialHitChar14(bool onCourt);
+    void ReleaseSkillChar14();
+    void StrikeSeedChar14();
+    void ShowSeedHitChar14();
+    void ShowControlsChar14(bool show);
+
+    // The fighter blinks out and reappears high over its half with the ball
+    // beside it, where the ball is returned; the landing action follows the blink.
+    gx::GXPoint WarpFighterUp(gx::GXSprite* outFlash, gx::GXSprite* inFlash, gx::GXFiniteTimeAction* landing);
+    // The fighter's special seed when it indexes the character's table; a
+    // peer's seed outside it is logged and the fallback used.
+    int SpecialSeedWithin(int low, int high, int fallback);
+    // Whether the opponent is played on this device, so its fate is decided here.
+    bool OpponentControlledHere() const;
+
     // Shared by the specials that start where the fighter stands: the start
     // (asked of the peer over the network), the ball held out of sight above
     // the fighter, and its fall back into play.
@@ -303,7 +379,7 @@ public:
     void ThrowShards(gx::GXPoint from);
 
     // The shared flight of a thrown skill object (blade, wind head, runner,
-    // light, water, flame, stone, dark and bone shots).
+    // light, leaf, fireball, water, flame, stone, dark blade, seed and bone shots).
     enum ProjectileLine {
         // Half the object's height above the ground line plus the height.
         kAboveGround,
@@ -328,8 +404,11 @@ public:
         // An unseen runner: it starts 100 ahead, fades as it goes, shakes the
         // floor and marks the opponent.
         bool runner;
-        // A new throw shakes the court lightly for half a second.
-        bool quakeOnThrow;
+        // Sent back, the object turns over in y rather than x (a sprite lying
+        // on its side).
+        bool mirrorY;
+        // Tenths of a second of light quake when a free object is thrown; 0 for none.
+        int throwQuake;
         // Repeated on the object while it flies; null for none.
         const char* animation;
         // Played every 0.3 s while it flies; null for none.

@@ -1,8 +1,6 @@
 // Character 0, the metal fighter: a blade thrown across the court, and a
 // giant sword that smashes the ball down and bursts into falling shards.
-#include "engine/actions/GXBlink.h"
 #include "engine/actions/GXFadeActions.h"
-#include "engine/actions/GXMoveActions.h"
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXRotateActions.h"
 #include "engine/actions/GXScaleTo.h"
@@ -13,7 +11,6 @@
 #include "engine/foundation/GXString.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
-#include "extensions/studio/Armature/GXArmature.h"
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
@@ -141,27 +138,8 @@ void SpecialForce::FinishSkillObjectChar0(gx::GXNode* object)
 
 void SpecialForce::SpecialStep1Char0()
 {
-    fighter->stopAllActions();
-    fighter->bodyState = 2;
-    fighter->jumpPhase = 1;
-    playLayer->ballInPlay = 0;
-    if (fighter->armature) {
-        fighter->armature->runAction(gx::GXSequence::create(
-            gx::GXSpawn::create(gx::GXBlink::create(0.5f, 3), gx::GXFadeTo::create(0.5f, 0), nullptr), SkillDelay(0.1f),
-            gx::GXSpawn::create(gx::GXBlink::create(0.5f, 3), gx::GXFadeTo::create(0.5f, 255), nullptr),
-            SkillCall(this, &SpecialForce::SpikeCharacter), nullptr));
-    }
-    PlaySound("CS_Warp.mp3", 0.2f);
-    PlaySound("CS_Warp.mp3", 0.75f);
-    const gx::GXPoint at = fighter->getPosition();
-    gx::GXSprite* flash = effectSprites[1];
-    flash->setPosition(at);
-    flash->setVisible(true);
-    flash->setOpacity(0);
-    flash->runAction(gx::GXSequence::create(
-        gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 150), SharedAnimate("CE-Transport"), nullptr),
-        gx::GXFadeTo::create(0.1f, 0), SkillCallO(this, &SpecialForce::HideSkillSprite, flash), nullptr));
-    const gx::GXPoint beside(at.x + OwnerWidth() / 1.5f * direction, 550.0f);
+    const gx::GXPoint beside =
+        WarpFighterUp(effectSprites[1], effectSprites[2], SkillCall(this, &SpecialForce::SpikeCharacter));
     auto* sword = static_cast<gx::GXSprite*>(effectList->objectAtIndex(0));
     sword->setVisible(true);
     sword->setRotation(-50.0f * direction);
@@ -178,19 +156,6 @@ void SpecialForce::SpecialStep1Char0()
                             SkillCallO(this, &SpecialForce::PlayEfSound, gx::GXString::create("CF_0SpikeReady.mp3")),
                             nullptr),
         SkillCallInt(this, &SpecialForce::MakeDoneProgress, 0), nullptr));
-    runAction(gx::GXSequence::create(SkillDelay(1.1f), SkillCall(this, &SpecialForce::MakeQuakeEffect),
-                                     SkillDelay(0.4f), SkillCallInt(this, &SpecialForce::MakeStageTint, 120), nullptr));
-    fighter->runAction(
-        gx::GXSequence::create(SkillDelay(0.5f), gx::GXMoveTo::create(0.1f, gx::GXPoint(at.x, 500.0f)), nullptr));
-    ball->runAction(gx::GXSequence::create(SkillDelay(0.5f), gx::GXMoveTo::create(0.1f, beside), nullptr));
-    gx::GXSprite* flash2 = effectSprites[2];
-    flash2->setPosition(gx::GXPoint(at.x, 500.0f));
-    flash2->setVisible(true);
-    flash2->setOpacity(0);
-    flash2->runAction(gx::GXSequence::create(
-        SkillDelay(0.5f), gx::GXSpawn::create(gx::GXFadeTo::create(0.05f, 230), SharedAnimate("CE-Transport"), nullptr),
-        gx::GXFadeTo::create(0.1f, 0), SkillCallO(this, &SpecialForce::HideSkillSprite, flash2), nullptr));
-    ShowPowerBurst();
 }
 
 void SpecialForce::SpecialStep2Char0()

@@ -5,6 +5,7 @@
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXSequence.h"
 #include "engine/actions/GXSpawn.h"
+#include "engine/foundation/GXInteger.h"
 #include "engine/foundation/GXString.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
@@ -18,7 +19,7 @@
 namespace {
 
 // The characters whose skill throws objects across the court, and how each
-// throw looks. Later characters add their line here.
+// throw looks.
 struct ProjectileEntry {
     int character;
     SpecialForce::ProjectileStyle style;
@@ -27,23 +28,38 @@ struct ProjectileEntry {
 using S = SpecialForce;
 
 const ProjectileEntry kProjectiles[] = {
-    {0, {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kAboveGround, 65.0f, false, false, "CE0-Skill", nullptr, 9, false, nullptr}},
-    {1, {1.0f, 1.0f, 0.15f, 0.3f, 1.7f, S::kAboveGround, 65.0f, false, false, "CE1-Head", nullptr, 9, false, nullptr}},
-    {3, {1.5f, 1.5f, 0.15f, 0.3f, 1.7f, S::kOwnerLine, 0.0f, false, false, "CE3-Skill", nullptr, 9, false, nullptr}},
+    {0,
+     {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kAboveGround, 65.0f, false, false, 0, "CE0-Skill", nullptr, 9, false, nullptr}},
+    {1,
+     {1.0f, 1.0f, 0.15f, 0.3f, 1.7f, S::kAboveGround, 65.0f, false, false, 0, "CE1-Head", nullptr, 9, false, nullptr}},
+    {2, {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kOwnerLine, 0.0f, false, false, 0, "CE2-Skill", nullptr, 9, false, nullptr}},
+    {3, {1.5f, 1.5f, 0.15f, 0.3f, 1.7f, S::kOwnerLine, 0.0f, false, false, 0, "CE3-Skill", nullptr, 9, false, nullptr}},
+    // The fireball lies on its side: sent back, it turns over in y.
+    {4,
+     {0.7f, 0.7f, 0.15f, 0.3f, 1.7f, S::kOwnerToGround, 65.0f, false, true, 0, "CE4-Spiking", nullptr, 8, false,
+      nullptr}},
+    {5,
+     {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kFixedLine, 65.0f, false, false, 0, "CE5-Skill", nullptr, 9, false, nullptr}},
     // The stone runner hides under the floor line and rises out of nothing.
-    {6, {2.0f, 2.0f, 0.7f, 1.0f, 1.7f, S::kFixedLine, 105.0f, true, false, nullptr, nullptr, 10, true, nullptr}},
-    {7, {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kOwnerLine, 0.0f, false, false, "CE7-Skill", nullptr, 9, false, nullptr}},
-    {8, {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kOwnerLine, 0.0f, false, false, "CE8-Skill", nullptr, 9, false, nullptr}},
+    {6, {2.0f, 2.0f, 0.7f, 1.0f, 1.7f, S::kFixedLine, 105.0f, true, false, 0, nullptr, nullptr, 10, true, nullptr}},
+    {7, {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kOwnerLine, 0.0f, false, false, 0, "CE7-Skill", nullptr, 9, false, nullptr}},
+    {8, {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kOwnerLine, 0.0f, false, false, 0, "CE8-Skill", nullptr, 9, false, nullptr}},
     // The flame runs along the ground.
     {10,
-     {1.3f, 1.3f, 0.15f, 0.3f, 1.7f, S::kOwnerToGround, 65.0f, false, false, "CEA-Skill", nullptr, 8, false, nullptr}},
-    {12,
-     {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kFixedLine, 65.0f, false, true, "CEC-Skill", "CF_6SkillFollow.mp3", 9, false,
+     {1.3f, 1.3f, 0.15f, 0.3f, 1.7f, S::kOwnerToGround, 65.0f, false, false, 0, "CEA-Skill", nullptr, 8, false,
       nullptr}},
-    {13, {2.0f, 2.0f, 0.7f, 0.5f, 1.3f, S::kFixedLine, 105.0f, true, false, nullptr, nullptr, 10, true, nullptr}},
+    {11,
+     {1.3f, 1.3f, 0.15f, 0.3f, 1.7f, S::kOwnerToGround, 65.0f, false, false, 0, "CEB-Skill", nullptr, 8, false,
+      nullptr}},
+    {12,
+     {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kFixedLine, 65.0f, false, false, 5, "CEC-Skill", "CF_6SkillFollow.mp3", 9,
+      false, nullptr}},
+    {13, {2.0f, 2.0f, 0.7f, 0.5f, 1.3f, S::kFixedLine, 105.0f, true, false, 0, nullptr, nullptr, 10, true, nullptr}},
+    {14,
+     {1.0f, 1.0f, 0.15f, 0.3f, 1.7f, S::kFixedLine, 65.0f, false, false, 5, "CEE-Skill", nullptr, 9, false, nullptr}},
     // The bone shot crosses in a second; sent back it comes narrower.
     {15,
-     {1.5f, 1.0f, 0.15f, 0.8f, 1.0f, S::kFixedLine, 115.0f, false, true, "CEF-Skill", nullptr, 9, false,
+     {1.5f, 1.0f, 0.15f, 0.8f, 1.0f, S::kFixedLine, 115.0f, false, false, 5, "CEF-Skill", nullptr, 9, false,
       "CS_BoomGround.mp3"}},
 };
 
@@ -85,8 +101,8 @@ void SpecialForce::ThrowSkillObject(gx::GXNode* guarded)
     } else {
         const auto idle = std::find(std::begin(skillObjectState), std::end(skillObjectState), 0);
         index = idle == std::end(skillObjectState) ? -1 : static_cast<int>(idle - std::begin(skillObjectState));
-        if (index >= 0 && style->quakeOnThrow) {
-            runAction(SkillCallInt(this, &SpecialForce::MakeEarthQuake, 5));
+        if (index >= 0 && style->throwQuake > 0) {
+            MakeEarthQuake(gx::GXInteger::create(style->throwQuake));
         }
     }
     if (index < 0) {
@@ -106,7 +122,11 @@ void SpecialForce::ThrowSkillObject(gx::GXNode* guarded)
     if (skillObjectReflected[index] == 1) {
         // Sent back by the opponent: from the opponent towards the caster's edge.
         const float from = fighter->opponent ? fighter->opponent->getPositionX() : object->getPositionX();
-        object->setScaleX(-style->reflectedScale);
+        if (style->mirrorY) {
+            object->setScaleY(-style->reflectedScale);
+        } else {
+            object->setScaleX(-style->reflectedScale);
+        }
         distance = fighter->positionFlag ? from + 100.0f : far - from;
         endX = fighter->positionFlag ? -100.0f : far;
         object->stopAllActions();

@@ -153,10 +153,13 @@ TEST_F(SpecialForceSkillTest, AQueuedSkillStartsOnTheGroundAndItsObjectCrossesTh
 
 TEST_F(SpecialForceSkillTest, AJustGuardTurnsTheObjectAgainstItsCasterAndASecondSendsItOnAgain)
 {
+    // A fireball lies on its side: it turns over in y.
     const struct {
         short character;
         float scale;
-    } cases[] = {{0, 2.0f}, {1, 1.0f}, {6, 2.0f}};
+        bool mirrorY;
+    } cases[] = {{0, 2.0f, false}, {1, 1.0f, false}, {2, 2.0f, false},  {4, 0.7f, true},
+                 {5, 2.0f, false}, {6, 2.0f, false}, {11, 1.3f, false}, {14, 1.0f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.character);
         KZPlayLayer* match = playAgainstComputer(c.character, 2);
@@ -174,12 +177,13 @@ TEST_F(SpecialForceSkillTest, AJustGuardTurnsTheObjectAgainstItsCasterAndASecond
         EXPECT_EQ(opponent->stunTimer, 0.0f) << "without damage";
 
         gx::GXSprite* object = force->skillObjects[0];
+        const auto mirrored = [&] { return c.mirrorY ? object->getScaleY() : object->getScaleX(); };
         force->ExecuteSkill(object);
         EXPECT_EQ(force->skillObjectReflected[0], 1);
-        EXPECT_FLOAT_EQ(object->getScaleX(), -c.scale);
+        EXPECT_FLOAT_EQ(mirrored(), -c.scale);
         force->ExecuteSkill(object);
         EXPECT_EQ(force->skillObjectReflected[0], 0);
-        EXPECT_FLOAT_EQ(object->getScaleX(), c.scale) << "guarded twice: forward again";
+        EXPECT_FLOAT_EQ(mirrored(), c.scale) << "guarded twice: forward again";
         force->ExecuteSkill(object);
         tick(30);
         standStill(own);
@@ -218,27 +222,6 @@ TEST_F(SpecialForceSkillTest, ACharacterOutsideTheTableCallsNothing)
         EXPECT_FALSE(force->skillObjects[0]->isVisible());
     }
     force->character = 0;
-}
-
-TEST_F(SpecialForceSkillTest, ACharacterNotBuiltYetEndsItsSkillAndSpecialAtOnce)
-{
-    KZPlayLayer* match = playAgainstComputer(2, 0);
-    ASSERT_NE(match, nullptr);
-    SpecialForce* force = match->specialForces[0];
-    ASSERT_NE(force, nullptr);
-    KZMonster* own = match->monsters[0];
-    standStill(own);
-    own->skillState = 1;
-    tick();
-    EXPECT_EQ(own->skillState, 0);
-    EXPECT_EQ(own->lockBits, 0u);
-    standStill(own);
-    own->specialState = 2;
-    tick();
-    EXPECT_EQ(own->specialState, 0);
-    for (int step : force->progress) {
-        EXPECT_EQ(step, 1);
-    }
 }
 
 TEST_F(SpecialForceSkillTest, TheStepsRunInOrderAndTheAuraShowsAndHidesOnce)
