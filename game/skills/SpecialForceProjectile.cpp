@@ -5,7 +5,6 @@
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXSequence.h"
 #include "engine/actions/GXSpawn.h"
-#include "engine/foundation/GXInteger.h"
 #include "engine/foundation/GXString.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
@@ -102,7 +101,7 @@ void SpecialForce::ThrowSkillObject(gx::GXNode* guarded)
         const auto idle = std::find(std::begin(skillObjectState), std::end(skillObjectState), 0);
         index = idle == std::end(skillObjectState) ? -1 : static_cast<int>(idle - std::begin(skillObjectState));
         if (index >= 0 && style->throwQuake > 0) {
-            MakeEarthQuake(gx::GXInteger::create(style->throwQuake));
+            runAction(SkillCallInt(this, &SpecialForce::MakeEarthQuake, style->throwQuake));
         }
     }
     if (index < 0) {
