@@ -6,6 +6,7 @@
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXRotateActions.h"
 #include "engine/foundation/gxCreate.h"
+#include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "extensions/studio/widgets/Button.h"
 #include "extensions/studio/widgets/CheckBox.h"
 #include "extensions/studio/widgets/ImageView.h"
@@ -28,14 +29,7 @@ using ui::Layout;
 namespace {
 
 constexpr gxColor3B kBackground = {35, 45, 40};
-// The tints of the white candy that stands on every chip, in turn.
-constexpr gxColor3B kChipColors[] = {{255, 200, 60}, {90, 200, 255}, {255, 100, 140}, {120, 230, 110}};
-constexpr const char* kCandy = "candy";
-constexpr gxColor3B kDeep = {45, 35, 70};
-// The digits of the game's font, cut into even cells for a character map.
-constexpr const char* kDigitsFile = "tour/digits.png";
-constexpr int kDigitWidth = 24;
-constexpr int kDigitHeight = 32;
+constexpr gxColor3B kChipColors[] = {{250, 200, 60}, {90, 200, 250}, {240, 90, 120}, {120, 230, 110}};
 // Ahead of the tour's own tap layer, so a tap on a chip does not move on.
 constexpr int kWidgetTouchPriority = -2;
 
@@ -48,25 +42,11 @@ Layout* panel(float x, float y, float width, float height, int layoutType)
     return layout;
 }
 
-// A picture of the given size, centred on its spot.
-ui::ImageView* imageOfSize(const char* file, float width, float height)
-{
-    ui::ImageView* image = ui::ImageView::create();
-    image->loadTexture(file);
-    image->setIgnoreSize(false);
-    image->setSize(GXSize(width, height));
-    return image;
-}
-
-// A tappable candy: each tap tints it the next colour.
 Layout* chip(TourWidgetScene* scene, float width, float height)
 {
     Layout* layout = panel(0, 0, width, height, ui::kLayoutAbsolute);
-    ui::ImageView* candy = imageOfSize("tour/candy.png", width, height);
-    candy->setName(kCandy);
-    candy->setPosition(GXPoint(width / 2, height / 2));
-    candy->setColor(kChipColors[0]);
-    layout->addChild(candy);
+    layout->setBackGroundColorType(ui::kLayoutColorSolid);
+    layout->setBackGroundColor(kChipColors[0]);
     layout->setTag(0);
     layout->setTouchEnabled(true);
     layout->setTouchEventListener(scene, static_cast<ui::TouchEventSelector>(&TourWidgetScene::onChipTouched));
@@ -88,7 +68,7 @@ Layout* absolutePanel(TourWidgetScene* scene)
 {
     Layout* layout = panel(30, 300, 210, 220, ui::kLayoutAbsolute);
     layout->setBackGroundColorType(ui::kLayoutColorSolid);
-    layout->setBackGroundColor(gxColor3B{60, 110, 190});
+    layout->setBackGroundColor(gxColor3B{60, 90, 140});
     const GXPoint spots[] = {{20, 150}, {120, 110}, {60, 30}};
     for (const GXPoint& spot : spots) {
         Layout* c = chip(scene, 60, 40);
@@ -119,7 +99,7 @@ Layout* verticalPanel(TourWidgetScene* scene)
                                  {ui::kLinearGravityLeft, ui::kLinearGravityCenterHorizontal, ui::kLinearGravityRight},
                                  ui::Margin(0, 15, 0, 0));
     layout->setBackGroundColorType(ui::kLayoutColorGradient);
-    layout->setBackGroundGradientColors(gxColor3B{255, 170, 60}, gxColor3B{200, 60, 120});
+    layout->setBackGroundGradientColors(gxColor3B{200, 120, 60}, gxColor3B{110, 40, 90});
     return layout;
 }
 
@@ -129,7 +109,9 @@ Layout* horizontalPanel(TourWidgetScene* scene)
     Layout* layout = linearPanel(scene, 490, ui::kLayoutLinearHorizontal,
                                  {ui::kLinearGravityTop, ui::kLinearGravityCenterVertical, ui::kLinearGravityBottom},
                                  ui::Margin(15, 0, 0, 0));
-    layout->setBackGroundImage("tour/panel.png");
+    layout->setBackGroundColorType(ui::kLayoutColorSolid);
+    layout->setBackGroundColor(gxColor3B{70, 70, 95});
+    layout->setBackGroundImage("controls/panel.png");
     return layout;
 }
 
@@ -138,8 +120,8 @@ Layout* relativePanel(TourWidgetScene* scene)
 {
     Layout* layout = panel(720, 300, 210, 220, ui::kLayoutRelative);
     layout->setBackGroundImageScale9Enabled(true);
-    layout->setBackGroundImage("tour/frame.png");
-    layout->setBackGroundImageCapInsets(GXRect(24, 24, 42, 12));
+    layout->setBackGroundImage("panel_frame", ui::kTextureResPlist);
+    layout->setBackGroundImageCapInsets(GXRect(10, 5, 60, 40));
     const struct {
         int align;
         const char* name;
@@ -165,13 +147,13 @@ Layout* clippingPanel(TourWidgetScene* scene, float x, int clippingType)
 {
     Layout* layout = panel(x, 50, 300, 200, ui::kLayoutAbsolute);
     layout->setBackGroundColorType(ui::kLayoutColorSolid);
-    layout->setBackGroundColor(kDeep);
+    layout->setBackGroundColor(gxColor3B{20, 25, 30});
     layout->setClippingEnabled(true);
     layout->setClippingType(clippingType);
     Layout* square = panel(150, 100, 320, 320, ui::kLayoutAbsolute);
     square->setAnchorPoint(GXPoint(0.5f, 0.5f));
     square->setBackGroundColorType(ui::kLayoutColorGradient);
-    square->setBackGroundGradientColors(gxColor3B{143, 220, 255}, gxColor3B{47, 143, 240});
+    square->setBackGroundGradientColors(gxColor3B{70, 160, 210}, gxColor3B{40, 60, 160});
     square->setBackGroundColorVector(GXPoint(1, -1));
     square->runAction(GXRepeatForever::create(GXRotateBy::create(
         clippingType == ui::kLayoutClippingStencil ? 8 : 12, clippingType == ui::kLayoutClippingStencil ? 360 : -360)));
@@ -186,16 +168,18 @@ Layout* clippingPanel(TourWidgetScene* scene, float x, int clippingType)
 // finger and springs back at its ends.
 ui::ListView* itemList(TourWidgetScene* scene)
 {
+    constexpr gxColor3B kItemColors[] = {{70, 110, 170}, {150, 80, 150}};
     ui::ListView* list = ui::ListView::create();
     list->setSize(GXSize(110, 200));
     list->setPosition(GXPoint(5, 50));
     list->setBackGroundColorType(ui::kLayoutColorSolid);
-    list->setBackGroundColor(kDeep);
+    list->setBackGroundColor(gxColor3B{20, 25, 30});
     list->setBounceEnabled(true);
     list->setItemMargin(8);
     for (int i = 0; i < 6; ++i) {
         Layout* item = panel(0, 0, 96, 60, ui::kLayoutAbsolute);
-        item->setBackGroundImage("tour/card.png");
+        item->setBackGroundColorType(ui::kLayoutColorSolid);
+        item->setBackGroundColor(kItemColors[i % 2]);
         Layout* c = chip(scene, 56, 36);
         c->setPosition(GXPoint(20, 12));
         item->addChild(c);
@@ -204,22 +188,17 @@ ui::ListView* itemList(TourWidgetScene* scene)
     return list;
 }
 
-// Three coloured pages, each with its own picture, one shown at a time,
-// turned by dragging sideways.
+// Three coloured pages, one shown at a time, turned by dragging sideways.
 ui::PageView* pageStrip()
 {
-    constexpr gxColor3B kPageColors[] = {{255, 120, 90}, {110, 210, 130}, {90, 150, 240}};
-    constexpr const char* kPagePictures[] = {"tour/sun.png", "tour/flower.png", "tour/pinwheel.png"};
+    constexpr gxColor3B kPageColors[] = {{230, 90, 70}, {80, 190, 110}, {70, 130, 230}};
     ui::PageView* pages = ui::PageView::create();
     pages->setSize(GXSize(110, 200));
     pages->setPosition(GXPoint(845, 50));
-    for (int i = 0; i < 3; ++i) {
+    for (const gxColor3B& colour : kPageColors) {
         Layout* page = panel(0, 0, 110, 200, ui::kLayoutAbsolute);
         page->setBackGroundColorType(ui::kLayoutColorSolid);
-        page->setBackGroundColor(kPageColors[i]);
-        ui::ImageView* picture = imageOfSize(kPagePictures[i], 90, 90);
-        picture->setPosition(GXPoint(55, 100));
-        page->addChild(picture);
+        page->setBackGroundColor(colour);
         pages->addPage(page);
     }
     return pages;
@@ -238,6 +217,8 @@ bool TourWidgetScene::init()
         return false;
     }
     addChild(tourPanel(kBackground, GXSize(960, 640)));
+    GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("controls/panel.plist");
+    GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("widgets/widgets.plist");
 
     ui::TouchGroup* group = ui::TouchGroup::create();
     group->setTouchPriority(kWidgetTouchPriority);
@@ -258,55 +239,54 @@ void TourWidgetScene::addWidgetRows(ui::Widget* root)
 {
     // The row between the panels, centred on y 275.
     ui::CheckBox* box = ui::CheckBox::create();
-    box->loadTextures("tour/check_box.png", "tour/check_box_pressed.png", "tour/check_tick.png",
-                      "tour/check_box_disabled.png", "tour/check_tick_disabled.png");
+    box->loadTextures("check_box", "check_box_pressed", "check_cross", "check_box_disabled", "check_cross_disabled",
+                      ui::kTextureResPlist);
     box->setPosition(GXPoint(60, 275));
     root->addChild(box);
 
-    ui::ImageView* image = imageOfSize("tour/flower.png", 44, 44);
+    ui::ImageView* image = ui::ImageView::create();
+    image->loadTexture("button_normal", ui::kTextureResPlist);
+    image->setIgnoreSize(false);
+    image->setSize(GXSize(80, 30));
     image->setPosition(GXPoint(140, 275));
     root->addChild(image);
 
     ui::Slider* slider = ui::Slider::create();
-    slider->loadBarTexture("tour/slider_track.png");
-    slider->loadProgressBarTexture("tour/slider_progress.png");
-    slider->loadBallTextures("tour/slider_knob.png", "tour/slider_knob_pressed.png", "tour/slider_knob_disabled.png");
+    slider->loadBarTexture("slider_track", ui::kTextureResPlist);
+    slider->loadProgressBarTexture("slider_progress", ui::kTextureResPlist);
+    slider->loadBallTextures("slider_ball_normal", "slider_ball_pressed", "slider_ball_disabled", ui::kTextureResPlist);
     slider->setPercent(50);
     slider->setPosition(GXPoint(320, 275));
     slider->addEventListenerSlider(this, static_cast<ui::SliderEventSelector>(&TourWidgetScene::onSliderChanged));
     root->addChild(slider);
 
     m_pBar = ui::LoadingBar::create();
-    m_pBar->loadTexture("tour/loading_bar.png");
+    m_pBar->loadTexture("loading_bar", ui::kTextureResPlist);
     m_pBar->setPercent(50);
     m_pBar->setPosition(GXPoint(560, 275));
     root->addChild(m_pBar);
 
     m_pPercentDigits = ui::LabelAtlas::create();
-    m_pPercentDigits->setProperties("50", kDigitsFile, kDigitWidth, kDigitHeight, "0");
+    m_pPercentDigits->setScale(2.0f);
+    m_pPercentDigits->setProperties("50", "fonts/digits_charmap.png", 8, 8, "0");
     m_pPercentDigits->setPosition(GXPoint(720, 275));
     root->addChild(m_pPercentDigits);
 
     ui::LabelBMFont* blocks = ui::LabelBMFont::create();
-    blocks->setText("Bitmap");
-    blocks->setFntFile("tour/rounded.fnt");
+    blocks->setText("Blocks");
+    blocks->setFntFile("fonts/blocks.fnt");
     blocks->setPosition(GXPoint(860, 275));
     root->addChild(blocks);
 
     // The row along the bottom, below the clipping panels, centred on y 26.
     ui::Button* button = ui::Button::create();
     button->setScale9Enabled(true);
-    button->loadTextures("tour/pill_blue.png", "tour/pill_blue_down.png", "tour/pill_grey.png");
-    // Stretched wider than its picture from the middle, its rounded ends
-    // kept, and drawn at three fifths to fit the row.
-    button->setCapInsets(GXRect(40, 30, 160, 30));
-    button->setSize(GXSize(260, 92));
-    button->setScale(0.6f);
+    button->loadTextures("button_normal", "button_pressed", "button_disabled", ui::kTextureResPlist);
+    button->setSize(GXSize(140, 44));
     button->setPressedActionEnabled(true);
     button->setTitleText("Press");
     button->setTitleFontName("brimvale.ttf");
-    button->setTitleFontSize(40);
-    button->setTitleColor({45, 35, 70});
+    button->setTitleFontSize(22);
     button->setPosition(GXPoint(110, 26));
     button->setTouchEventListener(this, static_cast<ui::TouchEventSelector>(&TourWidgetScene::onButtonTouched));
     root->addChild(button);
@@ -332,7 +312,7 @@ void TourWidgetScene::onSliderChanged(GXObject* sender, ui::SliderEventType)
 {
     const int percent = static_cast<ui::Slider*>(sender)->getPercent();
     m_pBar->setPercent(percent);
-    m_pPercentDigits->setProperties(std::to_string(percent), kDigitsFile, kDigitWidth, kDigitHeight, "0");
+    m_pPercentDigits->setProperties(std::to_string(percent), "fonts/digits_charmap.png", 8, 8, "0");
 }
 
 void TourWidgetScene::onButtonTouched(GXObject*, ui::TouchEventType type)
@@ -350,7 +330,7 @@ void TourWidgetScene::onChipTouched(GXObject* sender, ui::TouchEventType type)
     auto* c = static_cast<Layout*>(sender);
     const int next = (c->getTag() + 1) % static_cast<int>(std::size(kChipColors));
     c->setTag(next);
-    c->getChildByName(kCandy)->setColor(kChipColors[next]);
+    c->setBackGroundColor(kChipColors[next]);
 }
 
 }  // namespace tour
