@@ -63,8 +63,6 @@ KZMonster::~KZMonster()
 
 void KZMonster::cleanup()
 {
-    // Leaving the match gives the bodies back while its world still stands:
-    // an action may hold the fighter past the world's end.
     ReleaseBodies();
     gx::GXNode::cleanup();
 }

@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "game/fighters/KZMonster.h"
-#include "game/fighters/SnowMan.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUtils.h"
@@ -35,9 +34,6 @@ void KZMonster::update(float dt)
                 timer += kFrame;
             }
         }
-    }
-    if (snowmanBody) {
-        B2BodyFollowSprite(snowman, snowmanBody, gx::GXPoint(0.5f, 0.5f));
     }
     UpdateDotBody();
     UpdateEffectPositions();

@@ -36,7 +36,6 @@
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZMonsterInfo.h"
 #include "game/shell/KZUserInfo.h"
-#include "game/skills/SpecialForce.h"
 
 using namespace gx;
 
@@ -106,9 +105,6 @@ void KZPlayLayer::StartMatch(float)
         }
         fighter->ResetMonster();
         fighter->setPosition(fighter->startPosition);
-        if (fighter->character == 10 && specialForces[slot]) {
-            specialForces[slot]->FadeOutEffects();
-        }
     }
     if ((gameInfo->m_nScore[0] == 0 && gameInfo->m_nScore[1] == 0 && !gameInfo->m_bPlaying) || IsTutorialPlay()) {
         StartRecord();
