@@ -63,6 +63,8 @@ KZMonster::~KZMonster()
 
 void KZMonster::cleanup()
 {
+    // Leaving the match gives the bodies back while its world still stands:
+    // an action may hold the fighter past the world's end.
     ReleaseBodies();
     gx::GXNode::cleanup();
 }

@@ -59,9 +59,6 @@ public:
 
     bool init() override;
     void update(float dt) override;
-    // Leaving the match gives the bodies back while the match's world still
-    // stands: an action or the autorelease pool may hold the fighter past the
-    // world's end.
     void cleanup() override;
     void ReleaseBodies();
 
@@ -172,6 +169,9 @@ public:
     void InitSnowMan();
     void VisibleSnowMan();
     void UnvisibleSnowMan();
+    // The end of a stun: a fighter that stood as a snowman comes back before
+    // its locks go; any other is free at once.
+    void ThawSnowMan();
 
     // Computer opponent.
     void ProcessAI(KZBallForecast* forecast);

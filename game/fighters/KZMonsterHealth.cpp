@@ -189,7 +189,7 @@ void KZMonster::StuneDone(bool send)
     if (side == 0 && send && gameInfo->m_nNetworkGame != 0) {
         SendHeaderPacket(40);
     }
-    ClearAllLock();
+    ThawSnowMan();
     if (armature) {
         armature->setScale(standardScale);
     }

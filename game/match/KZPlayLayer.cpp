@@ -15,6 +15,7 @@
 #include "game/screens/TopMessage.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
+#include "game/skills/SpecialForce.h"
 
 float g_groundHeight = 50.0f;
 KZPlayLayer* g_currentPlayLayer = nullptr;
@@ -73,6 +74,13 @@ KZPlayLayer::~KZPlayLayer()
             pool->removeAllObjects();
             pool->release();
             pool = nullptr;
+        }
+    }
+    // The controllers go first: character 7's wings hang on its fighter.
+    for (SpecialForce*& force : specialForces) {
+        if (force) {
+            removeChild(force, true);
+            force = nullptr;
         }
     }
     removeAllChildrenWithCleanup(true);

@@ -19,6 +19,7 @@
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
+#include "game/fighters/SnowMan.h"
 #include "game/match/KZContactListner.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/match/b2DebugDraw.h"
@@ -290,8 +291,13 @@ void KZPlayLayer::initMonsters()
     }
     if (!soloPractice) {
         gx::gxLog("The magic gauges are not built yet");
-        if (monsters[0] && monsters[1] && (monsters[0]->character == 3 || monsters[1]->character == 3)) {
-            gx::gxLog("The snowman is not built yet");
+        for (KZMonster* fighter : monsters) {
+            if (fighter && fighter->opponent && fighter->opponent->character == 3) {
+                fighter->InitSnowMan();
+                if (fighter->snowman) {
+                    fighter->snowman->MakeSnowPieces(this);
+                }
+            }
         }
     }
 }

@@ -36,6 +36,7 @@
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZMonsterInfo.h"
 #include "game/shell/KZUserInfo.h"
+#include "game/skills/SpecialForce.h"
 
 using namespace gx;
 
@@ -105,6 +106,9 @@ void KZPlayLayer::StartMatch(float)
         }
         fighter->ResetMonster();
         fighter->setPosition(fighter->startPosition);
+        if (fighter->character == 10 && specialForces[slot]) {
+            specialForces[slot]->FadeOutEffects();
+        }
     }
     if ((gameInfo->m_nScore[0] == 0 && gameInfo->m_nScore[1] == 0 && !gameInfo->m_bPlaying) || IsTutorialPlay()) {
         StartRecord();

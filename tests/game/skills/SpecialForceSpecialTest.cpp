@@ -4,6 +4,7 @@
 #include "engine/foundation/GXArray.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "tests/game/skills/SkillFixture.h"
+#include "tests/game/skills/SkillPicture.h"
 
 namespace {
 
