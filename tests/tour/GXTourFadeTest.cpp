@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -189,6 +190,17 @@ protected:
         }
         return count;
     }
+    // Whether the pixel at a design point passes a test of its colour: for
+    // art whose shading varies, a family of colours rather than one.
+    ::testing::AssertionResult looks(int x, int y, bool (*family)(GXRGB), const char* what)
+    {
+        const uint8_t* pixel = pixelAt(x, y);
+        if (family({pixel[0], pixel[1], pixel[2]})) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(pixel[0]) << ", "
+                                             << int(pixel[1]) << ", " << int(pixel[2]) << "), not " << what;
+    }
     int pixelsOf(int x0, int y0, int x1, int y1, GXRGB colour) { return countPixels(x0, y0, x1, y1, colour, true); }
     int pixelsOtherThan(int x0, int y0, int x1, int y1, GXRGB colour)
     {
@@ -229,6 +241,44 @@ constexpr GXRGB kEffectsBackground = {40, 40, 70};
 constexpr GXRGB kMenuBackground = {35, 45, 55};
 constexpr GXRGB kLayoutFileBackground = {30, 40, 60};
 constexpr GXRGB kWidgetBackground = {35, 45, 40};
+
+// Families of colour the tour's art is painted in.
+bool isGreen(GXRGB c)
+{
+    return c.g > c.r + 40 && c.g > c.b + 40;
+}
+bool isBlue(GXRGB c)
+{
+    return c.b > c.r + 60 && c.b > 150;
+}
+bool isSand(GXRGB c)
+{
+    return c.r > 200 && c.g > 170 && c.b < 190 && c.r > c.b + 50;
+}
+bool isCream(GXRGB c)
+{
+    return c.r > 235 && c.g > 215 && c.b > 170;
+}
+bool isWhite(GXRGB c)
+{
+    return c.r > 215 && c.g > 215 && c.b > 215;
+}
+bool isGrey(GXRGB c)
+{
+    return std::abs(c.r - c.b) < 30 && std::abs(c.r - c.g) < 30 && c.r > 120 && c.r < 235;
+}
+bool isOrange(GXRGB c)
+{
+    return c.r > 220 && c.g > 100 && c.g < 215 && c.b < 90;
+}
+bool isYellow(GXRGB c)
+{
+    return c.r > 200 && c.g > 150 && c.b < 100;
+}
+bool isRed(GXRGB c)
+{
+    return c.r > 200 && c.g < 130 && c.b < 150;
+}
 
 TEST_F(GXTourFadeTest, ATapFadesFromSceneToSceneAndTheLastLeadsBackToTheFirst)
 {
@@ -323,6 +373,31 @@ TEST_F(GXTourFadeTest, EverySceneIsCaptionedWithItsTitleAnExplanationAndTheHint)
     }
 }
 
+// Every scene can be made, draws its own picture under the caption, and is
+// written for a person to look at: gx-tour-NN-title.png in the test output.
+TEST_F(GXTourFadeTest, EverySceneIsMadeAndDrawnAndWrittenForAPersonToSee)
+{
+    const auto& scenes = tour::tourScenes();
+    for (std::size_t index = 0; index < scenes.size(); ++index) {
+        SCOPED_TRACE(scenes[index].name);
+        refresh(1);
+        GXScene* scene = tour::tourScene(index);
+        ASSERT_NE(scene, nullptr) << "the scene could not be made";
+        m_pDirector->replaceScene(scene);
+        refresh(30);
+        ASSERT_EQ(m_pDirector->getRunningScene(), scene);
+        std::string file = std::string(index + 1 < 10 ? "gx-tour-0" : "gx-tour-") + std::to_string(index + 1) + "-" +
+                           scenes[index].name + ".png";
+        std::replace(file.begin(), file.end(), ' ', '-');
+        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+        writeFrame(file.c_str());
+        // Below the caption, a good part of the screen is the scene's own.
+        const uint8_t* corner = pixelAt(945, 500);
+        const GXRGB background = {corner[0], corner[1], corner[2]};
+        EXPECT_GT(pixelsOtherThan(0, 0, 960, 520, background), 960 * 520 / 200);
+    }
+}
+
 // Walkers side by side keep their distance through a whole walk there and
 // back: nobody walks through a neighbour.
 TEST_F(GXTourFadeTest, TheCrowdsWalkersNeverWalkThroughEachOther)
@@ -365,10 +440,10 @@ TEST_F(GXTourFadeTest, TheBitmapFontSceneShowsItsTextAndTheStatistics)
     refresh(40);
     ASSERT_TRUE(running<tour::TourBitmapFontScene>());
     EXPECT_TRUE(pixelNear(945, 500, kBitmapFontBackground));
-    // The paragraph: coloured glyph boxes, on lines centred on the middle.
-    EXPECT_GT(pixelsOtherThan(180, 300, 780, 460, kBitmapFontBackground), 5000);
-    EXPECT_EQ(pixelsOtherThan(0, 300, 120, 460, kBitmapFontBackground), 0);
-    EXPECT_EQ(pixelsOtherThan(840, 300, 960, 460, kBitmapFontBackground), 0);
+    // The paragraph: white letters rimmed dark, on lines centred on the middle.
+    EXPECT_GT(pixelsOf(160, 240, 800, 480, {255, 255, 255}), 5000);
+    EXPECT_EQ(pixelsOtherThan(0, 240, 120, 480, kBitmapFontBackground), 0);
+    EXPECT_EQ(pixelsOtherThan(840, 240, 960, 480, kBitmapFontBackground), 0);
     // The statistics at the bottom left, in white; none once the scene has gone.
     EXPECT_GT(pixelsOf(0, 0, 100, 100, {255, 255, 255}), 100);
     m_pDirector->replaceScene(tour::tourScene(0));
@@ -415,13 +490,23 @@ TEST_F(GXTourFadeTest, TheGameArtSceneShowsTheKnightOnTheStageWithTheKit)
     EXPECT_TRUE(running<tour::TourGameArtScene>());
 }
 
-TEST_F(GXTourFadeTest, TheTileMapSceneShowsItsTiles)
+TEST_F(GXTourFadeTest, TheTileMapSceneShowsTheMeadowInEveryOrientation)
 {
     showScene("Tile maps", 2);
     ASSERT_TRUE(running<tour::TourTileMapScene>());
     EXPECT_TRUE(pixelNear(30, 30, kTileMapBackground));
-    EXPECT_TRUE(pixelNear(84, 424, {220, 40, 40}, 8)) << "the orthogonal map's top-left tile";
-    EXPECT_TRUE(pixelNear(124, 424, {40, 200, 60}, 8)) << "and the one beside it";
+    // The squares, 48 points each, from (30, 120): grass in the top-left
+    // corner, the path beside it one row down, the pond at the right.
+    EXPECT_TRUE(looks(54, 432, isGreen, "grass"));
+    EXPECT_TRUE(looks(102, 384, isSand, "the path"));
+    EXPECT_TRUE(looks(438, 384, isBlue, "the pond"));
+    // The diamonds' pond in the middle of their map, grass at its top tip.
+    EXPECT_TRUE(looks(712, 416, isBlue, "the diamonds' pond"));
+    EXPECT_TRUE(looks(712, 500, isGreen, "the diamonds' top tip"));
+    EXPECT_TRUE(pixelNear(526, 470, kTileMapBackground)) << "nothing beyond the diamonds' edge";
+    // The hexagons below them, grass at the top-left.
+    EXPECT_TRUE(looks(567, 244, isGreen, "the hexagons' first"));
+    EXPECT_GT(pixelsOtherThan(540, 30, 840, 260, kTileMapBackground), 40000);
 }
 
 TEST_F(GXTourFadeTest, ATapOnAChipOfTheUISceneWorksTheChipAndStaysInTheScene)
@@ -429,45 +514,54 @@ TEST_F(GXTourFadeTest, ATapOnAChipOfTheUISceneWorksTheChipAndStaysInTheScene)
     showScene("UI", "gx-tour-ui.png");
     ASSERT_TRUE(running<tour::TourWidgetScene>());
     EXPECT_TRUE(pixelNear(930, 610, kWidgetBackground));
-    // The first chip of the top-left panel spans (50, 450) to (110, 490).
-    EXPECT_TRUE(pixelNear(80, 470, {250, 200, 60}));
-    EXPECT_TRUE(pixelNear(15, 220, {70, 110, 170})) << "the list's first item, at its top";
+    // The first candy of the top-left panel spans (50, 450) to (110, 490).
+    EXPECT_TRUE(looks(80, 466, isYellow, "a yellow candy"));
+    EXPECT_TRUE(looks(24, 230, isCream, "the list's first card, at its top"));
     EXPECT_TRUE(pixelNear(15, 45, kWidgetBackground)) << "the items below the list are cut off";
-    EXPECT_TRUE(pixelNear(900, 150, {230, 90, 70})) << "the first page";
+    EXPECT_TRUE(looks(850, 60, isRed, "the first page"));
+    EXPECT_TRUE(looks(900, 150, isYellow, "the sun on it"));
     EXPECT_TRUE(pixelNear(958, 150, kWidgetBackground)) << "and not the second, right of it";
     tap(80, 640 - 470);
     refresh(2);
     EXPECT_TRUE(running<tour::TourWidgetScene>()) << "no fade began";
-    EXPECT_TRUE(pixelNear(80, 470, {90, 200, 250})) << "the chip took the next colour";
+    EXPECT_TRUE(looks(80, 466, isBlue, "the candy tinted the next colour"));
 }
 
-TEST_F(GXTourFadeTest, TheArmatureSceneShowsTheXmlAndBinaryWalkersBesideTheJsonOne)
+TEST_F(GXTourFadeTest, TheArmatureSceneShowsThreeFightersWithTheirSensorsAndATouchMovesThemOn)
 {
     showScene("Armature", "gx-tour-armature.png");
     ASSERT_TRUE(running<tour::TourArmatureScene>());
-    EXPECT_TRUE(pixelNear(480, 320, {255, 0, 0})) << "the JSON walker's body, four times its size";
-    EXPECT_TRUE(pixelNear(180, 280, {255, 0, 0})) << "the XML walker's body, three times its size";
-    EXPECT_TRUE(pixelNear(180, 364, {0, 128, 0}, 4)) << "the XML walker's head, tinted half green";
-    EXPECT_TRUE(pixelNear(780, 280, {255, 0, 0})) << "the binary walker's body";
-    EXPECT_TRUE(pixelNear(780, 364, {0, 128, 0}, 4)) << "the binary walker's head";
+    for (int x : {200, 480, 760}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(pixelsOtherThan(x - 100, 150, x + 100, 420, kArmatureBackground), 10000) << "a fighter";
+        EXPECT_GT(pixelsOf(x - 100, 150, x + 100, 420, {255, 255, 255}), 100) << "its sensors outlined in white";
+    }
+    // The name of the movement under each fighter, on the ground, changes
+    // with a touch.
+    constexpr GXRGB kGround = {90, 70, 110};
+    const int idle = pixelsOtherThan(140, 95, 260, 130, kGround);
+    EXPECT_GT(idle, 50);
+    tap(480, 640 - 320);
+    refresh(2);
+    EXPECT_NE(pixelsOtherThan(140, 95, 260, 130, kGround), idle) << "\"Idle\" became \"Run\"";
 }
 
-TEST_F(GXTourFadeTest, TheLayoutFileSceneShowsTheFilesWidgetsAndPlaysItsAnimation)
+TEST_F(GXTourFadeTest, TheLayoutFileSceneShowsTheGamesScreenAndATapCountsABadge)
 {
     showScene("Layout file", "gx-tour-layout-file.png");
     ASSERT_TRUE(running<tour::TourLayoutFileScene>());
-    constexpr GXRGB kRootPanel = {20, 60, 30};
-    constexpr GXRGB kFramedPicture = {30, 80, 220};
-    // The file's root panel, half as large again; its framed picture at the
-    // animation's first frame.
-    EXPECT_TRUE(pixelNear(800, 80, kRootPanel, 6));
-    EXPECT_TRUE(pixelNear(519, 124, kFramedPicture, 6));
-    EXPECT_TRUE(pixelNear(630, 124, kRootPanel, 6));
-    // A second later the timeline has slid it 80 file points to the right.
-    refresh(70);
-    writeFrame("gx-tour-layout-file-later.png");
-    EXPECT_TRUE(pixelNear(519, 124, kRootPanel, 6)) << "the picture left its first place";
-    EXPECT_TRUE(pixelNear(630, 124, kFramedPicture, 6)) << "and stands at the animation's end";
+    // The feats panel at four fifths, centred below the caption: its cream
+    // body and orange header.
+    EXPECT_TRUE(looks(250, 100, isCream, "the panel's body"));
+    EXPECT_TRUE(looks(300, 440, isOrange, "the panel's header"));
+    // The first badge stands at (336, 344); its count just below it.
+    constexpr GXRGB kInk = {45, 35, 70};
+    const int before = pixelsOf(316, 285, 356, 320, kInk);
+    tap(336, 640 - 344);
+    refresh(2);
+    writeFrame("gx-tour-layout-file-counted.png");
+    EXPECT_TRUE(running<tour::TourLayoutFileScene>()) << "the tap went to the badge, not to the tour";
+    EXPECT_NE(pixelsOf(316, 285, 356, 320, kInk), before) << "the count went from 0 to 1";
 }
 
 TEST_F(GXTourFadeTest, ATouchTheNodeSceneFollowsStillMovesItsMarker)
@@ -525,27 +619,25 @@ TEST_F(GXTourFadeTest, TheTextEntrySceneTakesANameTypedIntoItsBox)
     EXPECT_GT(name.second - name.first, 100) << "the name in white across the box";
 }
 
-// The menu scene's column of buttons stands at x 240 to 440: the first,
-// centred at y 400, paints the lamp at (640, 260) to (760, 380) in its next
-// colour; the third, at y 240, is disabled.
+// The menu scene's column of pill buttons stands at x 220 to 460: the first,
+// centred at y 432, tints the candy round (700, 320) its next colour; the
+// third, at y 208, is locked.
 TEST_F(GXTourFadeTest, AClickOnAMenuButtonPressesItWithoutTurningThePage)
 {
     showScene("Menus", "gx-tour-menus.png");
     ASSERT_TRUE(running<tour::TourMenuScene>());
-    constexpr GXRGB kNormalFace = {60, 120, 220};
-    constexpr GXRGB kPressedFace = {250, 170, 40};
-    EXPECT_TRUE(pixelNear(260, 400, kNormalFace, 4));
-    EXPECT_TRUE(pixelNear(260, 240, {130, 130, 130}, 4)) << "the disabled button";
-    EXPECT_TRUE(pixelNear(700, 320, {240, 240, 240}, 4)) << "the lamp, white at first";
+    EXPECT_TRUE(looks(240, 440, isBlue, "the first button's face"));
+    EXPECT_TRUE(looks(240, 216, isGrey, "the locked button"));
+    EXPECT_TRUE(looks(700, 320, isWhite, "the candy, white at first"));
 
-    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 340, 640 - 400}});
+    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 340, 640 - 432}});
     refresh(1);
-    EXPECT_TRUE(pixelNear(260, 400, kPressedFace, 4)) << "held down, the button shows its pressed look";
-    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 340, 640 - 400}});
+    EXPECT_TRUE(looks(240, 432, isOrange, "the pressed look of the held button"));
+    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 340, 640 - 432}});
     refreshThroughAFade();
     ASSERT_TRUE(running<tour::TourMenuScene>()) << "the click went to the button, not to the tour";
-    EXPECT_TRUE(pixelNear(260, 400, kNormalFace, 4));
-    EXPECT_TRUE(pixelNear(700, 320, {230, 60, 60}, 4)) << "the lamp in its next colour";
+    EXPECT_TRUE(looks(240, 440, isBlue, "the face raised again"));
+    EXPECT_TRUE(looks(700, 320, isRed, "the candy in its next colour"));
 
     // The mouse again: finger 0 may still be down from an earlier test.
     s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 800, 600}});

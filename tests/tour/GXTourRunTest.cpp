@@ -84,10 +84,10 @@ TEST_F(GXTourRunTest, WithoutADisplayItRunsHeadlessAndItsScreenshotShowsTheNodeS
     } spots[] = {
         {"background", 50, 640 - 50, {20, 30, 70}},
         {"background right of the parent", 700, 640 - 320, {20, 30, 70}},
-        {"parent's lower half", 480, 640 - 250, {240, 200, 40}},
-        {"half-size child", 400, 640 - 400, {200, 40, 40}},
-        {"parent beside the child at full size would be", 430, 640 - 400, {240, 200, 40}},
-        {"spinner's centre", 530, 640 - 390, {40, 170, 80}},
+        {"the sun's face, the parent", 480, 640 - 320, {255, 215, 50}},
+        {"the flower's heart, drawn at half size", 400, 640 - 400, {255, 220, 60}},
+        {"the sun's face, where a full-size flower would be", 450, 640 - 380, {255, 215, 50}},
+        {"the pinwheel's hub", 560, 640 - 400, {255, 255, 255}},
     };
     for (const auto& spot : spots) {
         EXPECT_TRUE(pixelNear(image, spot.x, spot.y, spot.colour)) << spot.what;

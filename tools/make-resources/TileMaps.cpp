@@ -70,11 +70,12 @@ std::string mapElement(const std::string& orientation, int width, int height, in
 }
 
 std::string tilesetElement(int firstGid, int tileWidth, int tileHeight, const std::string& content,
-                           const std::string& image)
+                           const std::string& image, int imageWidth, int imageHeight)
 {
     return " <tileset firstgid=\"" + std::to_string(firstGid) + "\" name=\"tiles\" tilewidth=\"" +
            std::to_string(tileWidth) + "\" tileheight=\"" + std::to_string(tileHeight) + "\">\n  <image source=\"" +
-           image + "\" width=\"128\" height=\"64\"/>\n" + content + " </tileset>\n";
+           image + "\" width=\"" + std::to_string(imageWidth) + "\" height=\"" + std::to_string(imageHeight) +
+           "\"/>\n" + content + " </tileset>\n";
 }
 
 std::string layerElement(const std::string& name, int width, int height, const std::vector<uint32_t>& gids,

@@ -23,7 +23,7 @@ std::string mapElement(const std::string& orientation, int width, int height, in
 
 // An inline tileset of the bundle's tile image, named from the map's folder.
 std::string tilesetElement(int firstGid, int tileWidth, int tileHeight, const std::string& content = "",
-                           const std::string& image = "tiles.png");
+                           const std::string& image = "tiles.png", int imageWidth = 128, int imageHeight = 64);
 
 // A layer element with its data; attributes go into its start tag, inner
 // elements before the data.

@@ -21,6 +21,7 @@
 #include "Output.h"
 #include "PanelImages.h"
 #include "ParticleLists.h"
+#include "RoundedFont.h"
 #include "SaveTemplate.h"
 #include "ShellImages.h"
 #include "SoundFiles.h"
@@ -32,6 +33,7 @@
 #include "TextureFiles.h"
 #include "TileMaps.h"
 #include "TourArt.h"
+#include "TourTiles.h"
 #include "WidgetImages.h"
 
 // The font libraries, which the SVG renderer asks to lay out the pictures'
@@ -77,6 +79,9 @@ int main(int argc, char** argv)
         resources::writeLayouts(out, MAKE_RESOURCES_SOURCE_DIR "/layouts");
         resources::writeButtonImages(out);
         resources::writeTourArt(out);
+        resources::writeArtImages(out, MAKE_RESOURCES_SOURCE_DIR "/tour-art");
+        resources::writeRoundedFont(out);
+        resources::writeTourTiles(out);
         resources::writeStudioLayouts(out);
         resources::writeWidgetImages(out);
         resources::writeCharacterMaps(out);

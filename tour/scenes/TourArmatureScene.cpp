@@ -1,5 +1,6 @@
 #include "tour/scenes/TourArmatureScene.h"
 
+#include <string>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -21,15 +22,15 @@ using namespace gx::extension;
 namespace {
 
 constexpr gxColor3B kBackground = {40, 30, 50};
-constexpr const char* kWalkerFile = "armature/walker.ExportJson";
-constexpr const char* kWalkerXmlFile = "armature/walker.xml";
-constexpr const char* kWalkerBinaryFile = "armature/walker-zlib.csb";
-constexpr const char* kWalkerSheet = "armature/walker0.plist";
-constexpr const char* kWalkerImage = "armature/walker0.png";
-constexpr float kCaptionBelow = 20.0f;
+constexpr gxColor3B kGround = {90, 70, 110};
+constexpr float kGroundTop = 150.0f;
+constexpr float kCaptionBelow = 40.0f;
 constexpr float kPointsPerMetre = 32.0f;
 constexpr _gxColor4F kNoFill = {0, 0, 0, 0};
 constexpr _gxColor4F kOutline = {1, 1, 1, 1};
+// Movements every fighter has, by the name after its letter.
+const char* const kMovements[] = {"Idle", "Run", "SpikeReady", "Spike", "Win", "Slide", "Jump", "Lose"};
+constexpr unsigned int kMovementCount = sizeof kMovements / sizeof kMovements[0];
 
 }  // namespace
 
@@ -40,7 +41,8 @@ GXScene* TourArmatureScene::createScene()
 
 TourArmatureScene::TourArmatureScene() : m_pWorld(std::make_unique<b2World>(b2Vec2(0, 0))) {}
 
-// The walker goes first: its sensors carry its bones and live on the world's body.
+// The fighters go first: their sensors carry their bones and live on the
+// world's bodies.
 TourArmatureScene::~TourArmatureScene()
 {
     removeAllChildrenWithCleanup(true);
@@ -52,45 +54,43 @@ bool TourArmatureScene::init()
         return false;
     }
     addChild(tourPanel(kBackground, GXSize(960, 640)));
-
-    // Every file is read before any walker is made: the three name the same
-    // textures, and a later file replaces an earlier one's.
-    GXArmatureDataManager* manager = GXArmatureDataManager::sharedArmatureDataManager();
-    manager->addArmatureFileInfo(kWalkerFile);
-    // The XML file names no sheet: it is given the JSON file's.
-    manager->addArmatureFileInfo(kWalkerImage, kWalkerSheet, kWalkerXmlFile);
-    manager->addArmatureFileInfo(kWalkerBinaryFile);
-    addWalker("walker_xml", GXPoint(180, 160), 3.0f, "XML");
-    addWalker("walker_bin", GXPoint(780, 160), 3.0f, "binary");
-    m_pWalker = addWalker("walker", GXPoint(480, 160), 4.0f, "JSON");
-    if (!m_pWalker) {
-        return true;
+    addChild(tourPanel(kGround, GXSize(960, kGroundTop)));
+    if (!addFighter("Char0_0", '0', 200) || !addFighter("Char6_0", '6', 480) || !addFighter("CharD_0", 'D', 760)) {
+        return false;
     }
-
-    b2BodyDef bodyDef;
-    bodyDef.type = b2_kinematicBody;
-    m_pWalker->setBody(m_pWorld->CreateBody(&bodyDef));
     m_pOutlines = GXDrawNode::create();
     addChild(m_pOutlines);
     return true;
 }
 
-GXArmature* TourArmatureScene::addWalker(const char* name, const GXPoint& position, float scale, const char* caption)
+bool TourArmatureScene::addFighter(const char* armature, char prefix, float x)
 {
-    GXArmature* walker = GXArmature::create(name);
-    if (!walker) {
-        return nullptr;
+    const std::string stem = armature;
+    GXArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(
+        (stem + "0.png").c_str(), (stem + "0.plist").c_str(), (stem + ".ExportJson").c_str());
+    GXArmature* fighter = GXArmature::create(armature);
+    if (!fighter) {
+        return false;
     }
-    walker->setPosition(position);
-    walker->setScale(scale);
-    walker->getAnimation()->play("walk");
-    addChild(walker);
-    m_walkers.push_back(walker);
+    fighter->setPosition(GXPoint(x, kGroundTop));
+    addChild(fighter);
+    b2BodyDef bodyDef;
+    bodyDef.type = b2_kinematicBody;
+    fighter->setBody(m_pWorld->CreateBody(&bodyDef));
 
-    GXLabelTTF* label = GXLabelTTF::create(caption, "Helvetica", 24);
-    label->setPosition(GXPoint(position.x, position.y - kCaptionBelow));
+    GXLabelTTF* label = GXLabelTTF::create("", "brimvale.ttf", 26);
+    label->setPosition(GXPoint(x, kGroundTop - kCaptionBelow));
     addChild(label);
-    return walker;
+    m_fighters.push_back({fighter, label, prefix});
+    playMovement(m_fighters.back());
+    return true;
+}
+
+void TourArmatureScene::playMovement(Fighter& fighter)
+{
+    const char* name = kMovements[m_uMovement];
+    fighter.armature->getAnimation()->play((std::string(1, fighter.prefix) + name).c_str());
+    fighter.movementName->setString(name);
 }
 
 void TourArmatureScene::onStartRunning()
@@ -110,27 +110,24 @@ void TourArmatureScene::onStopRunning()
 // Outlines the sensors where their fixtures are now.
 void TourArmatureScene::update(float)
 {
-    if (!m_pOutlines) {
-        return;
-    }
     m_pOutlines->clear();
-    for (b2Fixture* fixture = m_pWalker->getShapeList(); fixture; fixture = fixture->GetNext()) {
-        const auto* shape = static_cast<const b2PolygonShape*>(fixture->GetShape());
-        std::vector<GXPoint> points;
-        for (int i = 0; i < shape->m_count; ++i) {
-            points.emplace_back(shape->m_vertices[i].x * kPointsPerMetre, shape->m_vertices[i].y * kPointsPerMetre);
+    for (const Fighter& fighter : m_fighters) {
+        for (b2Fixture* fixture = fighter.armature->getShapeList(); fixture; fixture = fixture->GetNext()) {
+            const auto* shape = static_cast<const b2PolygonShape*>(fixture->GetShape());
+            std::vector<GXPoint> points;
+            for (int i = 0; i < shape->m_count; ++i) {
+                points.emplace_back(shape->m_vertices[i].x * kPointsPerMetre, shape->m_vertices[i].y * kPointsPerMetre);
+            }
+            m_pOutlines->drawPolygon(points.data(), static_cast<unsigned int>(points.size()), kNoFill, 1.5f, kOutline);
         }
-        m_pOutlines->drawPolygon(points.data(), static_cast<unsigned int>(points.size()), kNoFill, 1.0f, kOutline);
     }
 }
 
 bool TourArmatureScene::gxTouchBegan(GXTouch*, GXEvent*)
 {
-    for (GXArmature* walker : m_walkers) {
-        if (GXBone* head = walker->getBone("head")) {
-            const int shown = head->getDisplayManager()->getCurrentDisplayIndex();
-            head->changeDisplayByIndex(shown == 0 ? 1 : 0, true);
-        }
+    m_uMovement = (m_uMovement + 1) % kMovementCount;
+    for (Fighter& fighter : m_fighters) {
+        playMovement(fighter);
     }
     return true;
 }

@@ -10,7 +10,8 @@ class b2World;
 
 namespace gx {
 class GXDrawNode;
-}
+class GXLabelTTF;
+}  // namespace gx
 
 namespace gx::extension {
 class GXArmature;
@@ -18,10 +19,9 @@ class GXArmature;
 
 namespace tour {
 
-// Skeletal animation: the generated walker walks in a loop with its nested
-// star badge, its collision sensors outlined as they follow the bones; its
-// copies read from the XML and the compressed binary encoding walk beside
-// it. A touch swaps the walkers' heads for stars and back.
+// Skeletal animation: three fighters of the game, each playing one of its
+// movements with the name of it below, their collision sensors outlined as
+// they follow the bones. A touch moves every fighter on to its next movement.
 class TourArmatureScene : public gx::GXScene, public gx::GXTouchDelegate {
 public:
     static gx::GXScene* createScene();
@@ -36,15 +36,22 @@ public:
     bool gxTouchBegan(gx::GXTouch* pTouch, gx::GXEvent* pEvent) override;
 
 private:
-    // Adds the armature of that name walking, with its caption below it.
-    gx::extension::GXArmature* addWalker(const char* name, const gx::GXPoint& position, float scale,
-                                         const char* caption);
+    struct Fighter {
+        gx::extension::GXArmature* armature;
+        gx::GXLabelTTF* movementName;
+        // The letter that starts each of its movements' names.
+        char prefix;
+    };
+
+    // Adds the fighter of that armature standing at x, with its sensors on a
+    // body of the scene's world; false when its files cannot be read.
+    bool addFighter(const char* armature, char prefix, float x);
+    void playMovement(Fighter& fighter);
 
     std::unique_ptr<b2World> m_pWorld;
-    gx::extension::GXArmature* m_pWalker = nullptr;
     gx::GXDrawNode* m_pOutlines = nullptr;
-    // Every walker shown, the one with sensors included.
-    std::vector<gx::extension::GXArmature*> m_walkers;
+    std::vector<Fighter> m_fighters;
+    unsigned int m_uMovement = 0;
 };
 
 }  // namespace tour

@@ -12,9 +12,8 @@ using namespace gx;
 namespace {
 
 constexpr gxColor3B kBackground = {30, 50, 70};
-constexpr float kScale = 2.0f;
-// In screen pixels: the label measures its glyphs with its own scale.
-constexpr float kWrapWidth = 560.0f;
+// In screen pixels.
+constexpr float kWrapWidth = 640.0f;
 
 }  // namespace
 
@@ -31,10 +30,10 @@ bool TourBitmapFontScene::init()
     addChild(tourPanel(kBackground, GXSize(960, 640)));
 
     GXLabelBMFont* label = GXLabelBMFont::create();
-    if (label && label->initWithString("Bitmap fonts wrap long lines between words and centre each line",
-                                       "fonts/blocks.fnt", kWrapWidth, GXLabelBMFont::kAlignmentCenter, GXPointZero)) {
-        label->setScale(kScale);
-        label->setPosition(GXPoint(480, 380));
+    if (label && label->initWithString("Bitmap fonts wrap long lines between words, centre each line and "
+                                       "kern their letters: AVATAR, Toy, WAVE",
+                                       "tour/rounded.fnt", kWrapWidth, GXLabelBMFont::kAlignmentCenter, GXPointZero)) {
+        label->setPosition(GXPoint(480, 360));
         addChild(label);
     }
     return true;

@@ -16,12 +16,12 @@
 #include "engine/platform/GXFileUtils.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
-#include "engine/textures/GXTextureCache.h"
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 #include "tour/TourPanel.h"
+#include "tour/TourPicture.h"
 
 namespace tour {
 
@@ -47,14 +47,6 @@ const char* const kMusic = "CM_PlayFull.mp3";
 std::string bundlePath(const std::string& name)
 {
     return GXFileUtils::sharedFileUtils()->fullPathForFilename(name.c_str());
-}
-
-// A button's faces are the same size, so a new texture is all a press changes.
-void showFace(GXSprite* sprite, const std::string& file)
-{
-    if (GXTexture2D* texture = GXTextureCache::sharedTextureCache()->addImage(file.c_str())) {
-        sprite->setTexture(texture);
-    }
 }
 
 // A picture that plays a sound when tapped, showing its pressed face (when it
@@ -249,7 +241,7 @@ bool TourGameArtLayer::gxTouchBegan(GXTouch* pTouch, GXEvent*)
         if (button.sprite->getBoundingBox().containsPoint(at)) {
             m_pPressed = &button;
             if (!button.pressedFace.empty()) {
-                showFace(button.sprite, button.pressedFace);
+                tourShowFace(button.sprite, button.pressedFace);
             }
             if (!button.sound.empty()) {
                 gxaudio::AUAudioEngine::sharedEngine()->playEffect(bundlePath(button.sound), false);
@@ -281,7 +273,7 @@ void TourGameArtLayer::gxTouchEnded(GXTouch*, GXEvent*)
     }
     // The music button stays pressed while the music plays.
     if (!m_pPressed->pressedFace.empty() && !(m_pPressed->sprite == m_pMusicButton && m_bMusic)) {
-        showFace(m_pPressed->sprite, m_pPressed->face);
+        tourShowFace(m_pPressed->sprite, m_pPressed->face);
     }
     m_pPressed = nullptr;
 }

@@ -1,10 +1,10 @@
 #include "tour/scenes/TourLayoutFileScene.h"
 
+#include <string>
+
 #include "engine/foundation/gxCreate.h"
 #include "extensions/studio/readers/GUIReader.h"
-#include "extensions/studio/timeline/ActionManager.h"
-#include "extensions/studio/timeline/ActionNode.h"
-#include "extensions/studio/timeline/ActionObject.h"
+#include "extensions/studio/widgets/Label.h"
 #include "extensions/studio/widgets/TouchGroup.h"
 #include "extensions/studio/widgets/Widget.h"
 #include "tour/TourPanel.h"
@@ -16,7 +16,10 @@ using namespace gx;
 namespace {
 
 constexpr gxColor3B kBackground = {30, 40, 60};
-constexpr const char* kLayoutFile = "UI/studio/everything.json";
+constexpr const char* kLayoutFile = "UI/brimvaleUI/UserStatus.json";
+constexpr int kBadges = 9;
+// Ahead of the tour's own tap layer, so that a tap on a badge does not move on.
+constexpr int kBadgeTouchPriority = -2;
 
 }  // namespace
 
@@ -33,29 +36,35 @@ bool TourLayoutFileScene::init()
     addChild(tourPanel(kBackground, GXSize(960, 640)));
     ui::Widget* root = extension::GUIReader::sharedReader()->createWidgetFromJsonFile(kLayoutFile);
     if (!root) {
-        return true;
+        return false;
     }
-    // The file is laid out for 480 by 320: shown half as large again, below
-    // the caption.
-    root->setScale(1.5f);
-    root->setPosition(GXPoint(120, 40));
+    // The screen is laid out for 960 by 640: shown at four fifths, centred
+    // below the caption.
+    root->setScale(0.8f);
+    root->setPosition(GXPoint(96, 8));
+    for (int i = 0; i < kBadges; ++i) {
+        const std::string name = "Button_us_ic_" + std::to_string(i);
+        if (ui::Widget* badge = root->getChildByName(name.c_str())) {
+            badge->setTouchEventListener(this,
+                                         static_cast<ui::TouchEventSelector>(&TourLayoutFileScene::onBadgeTouched));
+            m_counts[badge] = 0;
+        }
+    }
     ui::TouchGroup* group = ui::TouchGroup::create();
+    group->setTouchPriority(kBadgeTouchPriority);
     group->addWidget(root);
     addChild(group);
-    replay(0);
-    schedule(static_cast<GXScheduleSelector>(&TourLayoutFileScene::replay), 2.0f);
     return true;
 }
 
-void TourLayoutFileScene::replay(float)
+void TourLayoutFileScene::onBadgeTouched(GXObject* sender, ui::TouchEventType type)
 {
-    GXArray* actions = extension::ActionManager::sharedManager()->getActionList(kLayoutFile);
-    for (unsigned int i = 0; actions && i < actions->count(); ++i) {
-        auto* action = static_cast<extension::ActionObject*>(actions->objectAtIndex(i));
-        GXArray* nodes = action->getActionNodeList();
-        for (unsigned int j = 0; nodes && j < nodes->count(); ++j) {
-            static_cast<extension::ActionNode*>(nodes->objectAtIndex(j))->play();
-        }
+    auto* badge = static_cast<ui::Widget*>(sender);
+    if (type != ui::kTouchEventEnded || !m_counts.count(badge)) {
+        return;
+    }
+    if (auto* count = static_cast<ui::Label*>(badge->getChildByName("Label_us_count"))) {
+        count->setText(std::to_string(++m_counts[badge]));
     }
 }
 

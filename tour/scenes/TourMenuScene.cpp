@@ -1,7 +1,7 @@
 #include "tour/scenes/TourMenuScene.h"
 
 #include "engine/foundation/gxCreate.h"
-#include "engine/layers_scenes_transitions_nodes/GXLayerColor.h"
+#include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/sprite_nodes/GXSprite.h"
@@ -14,15 +14,36 @@ using namespace gx;
 namespace {
 
 constexpr gxColor3B kBackground = {35, 45, 55};
-constexpr gxColor3B kLampColours[] = {{240, 240, 240}, {230, 60, 60}, {60, 200, 90}, {70, 110, 240}};
+constexpr gxColor3B kLampColours[] = {{255, 255, 255}, {255, 90, 110}, {110, 230, 120}, {110, 170, 255}};
 constexpr unsigned int kLampColourCount = sizeof kLampColours / sizeof kLampColours[0];
+constexpr float kWordsSize = 28;
+// Dark words, as the outlines: white would vanish into the pill's gloss.
+constexpr gxColor3B kWords = {45, 35, 70};
+// The pill's face stands 18 points above the picture's foot when raised and
+// 6 when pressed onto its shadow: the words stay on the face.
+constexpr float kRaisedFaceMiddle = 55;
+constexpr float kPressedFaceMiddle = 43;
 
-// A button in its three looks; null when an image is missing.
-GXMenuItemSprite* button(GXObject* target, GXMenuHandler handler)
+// One look of a button: its picture with the words on its face.
+GXSprite* face(const char* picture, const char* words, float middle)
 {
-    GXSprite* normal = GXSprite::create("images/button_normal.png");
-    GXSprite* selected = GXSprite::create("images/button_selected.png");
-    GXSprite* disabled = GXSprite::create("images/button_disabled.png");
+    GXSprite* sprite = GXSprite::create(picture);
+    GXLabelTTF* label = GXLabelTTF::create(words, "brimvale.ttf", kWordsSize);
+    if (!sprite || !label) {
+        return nullptr;
+    }
+    label->setPosition(GXPoint(sprite->getContentSize().width / 2, middle));
+    label->setColor(kWords);
+    sprite->addChild(label);
+    return sprite;
+}
+
+// A button in its three looks; null when a picture is missing.
+GXMenuItemSprite* button(const char* words, GXObject* target, GXMenuHandler handler)
+{
+    GXSprite* normal = face("tour/pill_blue.png", words, kRaisedFaceMiddle);
+    GXSprite* selected = face("tour/pill_orange_down.png", words, kPressedFaceMiddle);
+    GXSprite* disabled = face("tour/pill_grey.png", words, kRaisedFaceMiddle);
     if (!normal || !selected || !disabled) {
         return nullptr;
     }
@@ -43,23 +64,25 @@ bool TourMenuScene::init()
     }
     addChild(tourPanel(kBackground, GXSize(960, 640)));
 
-    m_pLamp = GXLayerColor::create({255, 255, 255, 255});
-    m_pLamp->setContentSize(GXSize(120, 120));
-    m_pLamp->setPosition(GXPoint(640, 260));
+    // The white candy, half as large again, is tinted: its dark outline stays.
+    m_pLamp = GXSprite::create("tour/candy.png");
+    GXMenuItemSprite* next = button("Next colour", this, static_cast<GXMenuHandler>(&TourMenuScene::nextColour));
+    GXMenuItemSprite* reset = button("White again", this, static_cast<GXMenuHandler>(&TourMenuScene::firstColour));
+    GXMenuItemSprite* locked = button("Locked", nullptr, nullptr);
+    if (!m_pLamp || !next || !reset || !locked) {
+        return false;
+    }
+    m_pLamp->setScale(1.5f);
+    m_pLamp->setPosition(GXPoint(700, 320));
     m_pLamp->setColor(kLampColours[m_uColour]);
     addChild(m_pLamp);
 
-    GXMenuItemSprite* next = button(this, static_cast<GXMenuHandler>(&TourMenuScene::nextColour));
-    GXMenuItemSprite* reset = button(this, static_cast<GXMenuHandler>(&TourMenuScene::firstColour));
-    GXMenuItemSprite* disabled = button(nullptr, nullptr);
-    if (next && reset && disabled) {
-        disabled->setEnabled(false);
-        GXMenu* menu = GXMenu::create(next, reset, disabled, nullptr);
-        menu->alignItemsVerticallyWithPadding(20);
-        // The column stands left of the lamp.
-        menu->setPosition(GXPoint(340, 320));
-        addChild(menu);
-    }
+    locked->setEnabled(false);
+    GXMenu* menu = GXMenu::create(next, reset, locked, nullptr);
+    menu->alignItemsVerticallyWithPadding(20);
+    // The column stands left of the lamp.
+    menu->setPosition(GXPoint(340, 320));
+    addChild(menu);
     return true;
 }
 

@@ -3,13 +3,14 @@
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 
 namespace gx {
-class GXLayerColor;
+class GXSprite;
 }
 
 namespace tour {
 
-// A column of buttons: the first paints the lamp beside them in the next
-// colour, the second puts it back, the third is disabled. A pressed button
+// A column of the game's pill buttons, each saying what it does: the first
+// paints the candy lamp beside them in the next colour, the second puts it
+// back to white, the third is locked. A pressed button
 // shows its pressed look; a tap away from the buttons moves on as anywhere.
 class TourMenuScene : public gx::GXScene {
 public:
@@ -22,7 +23,7 @@ public:
     void firstColour(gx::GXObject* sender);
 
 private:
-    gx::GXLayerColor* m_pLamp = nullptr;
+    gx::GXSprite* m_pLamp = nullptr;
     unsigned int m_uColour = 0;
 };
 

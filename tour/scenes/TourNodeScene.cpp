@@ -5,6 +5,7 @@
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "tour/TourPanel.h"
+#include "tour/TourPicture.h"
 
 namespace tour {
 
@@ -13,9 +14,6 @@ using namespace gx;
 namespace {
 
 constexpr gxColor3B kBackground = {20, 30, 70};
-constexpr gxColor3B kParent = {240, 200, 40};
-constexpr gxColor3B kChild = {200, 40, 40};
-constexpr gxColor3B kSpinner = {40, 170, 80};
 constexpr gxColor3B kMarker = {255, 255, 255};
 
 // Degrees a second.
@@ -35,21 +33,27 @@ bool TourNodeScene::init()
     }
     addChild(tourPanel(kBackground, GXSize(960, 640)));
 
-    // The parent fills (360, 200) to (600, 440); its children sit in its top
-    // half, so the lower half shows the parent's own colour.
-    GXLayerColor* parent = tourPanel(kParent, GXSize(240, 240));
+    // The sun, 192 points square, is drawn a quarter larger: it fills (360,
+    // 200) to (600, 440), and every child is scaled with it.
+    GXSprite* parent = tourPicture("tour/sun.png");
+    GXSprite* child = tourPicture("tour/flower.png");
+    m_pSpinner = GXSprite::create("tour/pinwheel.png");
+    if (!parent || !child || !m_pSpinner) {
+        return false;
+    }
     parent->setPosition(360, 200);
+    parent->setScale(1.25f);
     addChild(parent);
 
-    // Drawn at half its size: 40 by 40 at (20, 180) in the parent.
-    GXLayerColor* child = tourPanel(kChild, GXSize(80, 80));
-    child->setPosition(20, 180);
+    // At half its size over the sun's upper-left rays: 80 points on screen,
+    // from (360, 360) to (440, 440).
+    child->setPosition(0, 128);
     child->setScale(0.5f);
     parent->addChild(child);
 
-    m_pSpinner = tourPanel(kSpinner, GXSize(60, 60));
-    m_pSpinner->setAnchorPoint(GXPoint(0.5f, 0.5f));
-    m_pSpinner->setPosition(170, 190);
+    // Centred over the upper-right rays, at (560, 400) on screen.
+    m_pSpinner->setPosition(160, 160);
+    m_pSpinner->setScale(0.5f);
     parent->addChild(m_pSpinner);
 
     m_pMarker = tourPanel(kMarker, GXSize(20, 20));

@@ -2,13 +2,14 @@
 
 #include "engine/layers_scenes_transitions_nodes/GXLayerColor.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/sprite_nodes/GXSprite.h"
 #include "engine/touch_dispatcher/GXTouchDelegateProtocol.h"
 
 namespace tour {
 
-// Nodes: a parent carrying children that are moved, scaled and turned with
-// it, one of them spinning every frame; a touch puts a white marker under
-// the finger.
+// Nodes: a smiling sun carrying a flower drawn at half size and a pinwheel
+// that spins every frame, both placed, scaled and turned with it; a touch
+// puts a white marker under the finger.
 class TourNodeScene : public gx::GXScene, public gx::GXTouchDelegate {
 public:
     static gx::GXScene* createScene();
@@ -24,7 +25,7 @@ public:
 private:
     void moveMarker(gx::GXTouch* pTouch);
 
-    gx::GXLayerColor* m_pSpinner = nullptr;
+    gx::GXSprite* m_pSpinner = nullptr;
     gx::GXLayerColor* m_pMarker = nullptr;
 };
 

@@ -7,12 +7,14 @@
 #include "audio/AUSoundEngine.h"
 #include "engine/GXDirector.h"
 #include "engine/foundation/gxCreate.h"
+#include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
-#include "engine/layers_scenes_transitions_nodes/GXLayerColor.h"
 #include "engine/platform/GXFileUtils.h"
+#include "engine/sprite_nodes/GXSprite.h"
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "tour/TourPanel.h"
+#include "tour/TourPicture.h"
 
 namespace tour {
 
@@ -21,19 +23,23 @@ using namespace gx;
 namespace {
 
 constexpr gxColor3B kBackground = {20, 30, 50};
-constexpr gxColor3B kField = {35, 50, 80};
-constexpr gxColor3B kMarkIdle = {60, 70, 90};
+constexpr gxColor3B kMarkIdle = {90, 100, 130};
 constexpr gxColor3B kMarkPlaying = {255, 210, 60};
-constexpr gxColor3B kPauseOn = {90, 200, 120};
-constexpr gxColor3B kMuteOn = {90, 150, 230};
-constexpr gxColor3B kButtonOff = {100, 100, 110};
+constexpr float kLabelSize = 22;
+// The candy drawn small enough for a light: 24 by 16 points.
+constexpr float kMarkScale = 0.2f;
 
-// The field that plays effects, the two buttons beside it and the marks
-// below; a tap above them all leads on to the next scene.
-const GXRect kFieldRect(40, 60, 720, 400);
-const GXRect kPauseRect(800, 300, 120, 120);
-const GXRect kMuteRect(800, 120, 120, 120);
-constexpr float kMarksY = 16;
+// The field that plays effects, the two buttons beside it and the lights of
+// the sources below; a tap above them all leads on to the next scene.
+const GXRect kFieldRect(40, 80, 720, 400);
+const GXRect kPauseRect(798, 320, 124, 132);
+const GXRect kMuteRect(798, 130, 124, 132);
+constexpr float kMarksY = 24;
+// The game's round music and sound buttons, lit and greyed.
+constexpr const char* kMusicOn = "option_bgm_bn.png";
+constexpr const char* kMusicOff = "option_bgm_bs.png";
+constexpr const char* kSoundOn = "option_efs_bn.png";
+constexpr const char* kSoundOff = "option_efs_bs.png";
 
 // Ahead of the tour's next-scene layer, so that a tap on the field or a
 // button does not also leave the scene.
@@ -44,12 +50,23 @@ std::string bundlePath(const char* name)
     return GXFileUtils::sharedFileUtils()->fullPathForFilename(name);
 }
 
-GXLayerColor* panel(GXNode* parent, const gxColor3B& color, const GXRect& rect)
+// A picture with its lower-left corner at the rectangle's.
+GXSprite* picture(GXNode* parent, const char* file, const GXRect& rect)
 {
-    GXLayerColor* p = tourPanel(color, rect.size);
-    p->setPosition(rect.origin);
-    parent->addChild(p);
-    return p;
+    GXSprite* sprite = tourPicture(file);
+    if (sprite) {
+        sprite->setPosition(rect.origin);
+        parent->addChild(sprite);
+    }
+    return sprite;
+}
+
+// Words centred under a button.
+void caption(GXNode* parent, const char* words, const GXRect& below)
+{
+    GXLabelTTF* label = GXLabelTTF::create(words, "brimvale.ttf", kLabelSize);
+    label->setPosition(GXPoint((below.getMinX() + below.getMaxX()) / 2, below.getMinY() - 12));
+    parent->addChild(label);
 }
 
 // The scene's only layer: it plays, draws the marks and takes the taps.
@@ -70,9 +87,9 @@ public:
     void gxTouchEnded(GXTouch* pTouch, GXEvent* pEvent) override;
 
 private:
-    std::vector<GXLayerColor*> m_marks;
-    GXLayerColor* m_pPauseButton = nullptr;
-    GXLayerColor* m_pMuteButton = nullptr;
+    std::vector<GXSprite*> m_marks;
+    GXSprite* m_pPauseButton = nullptr;
+    GXSprite* m_pMuteButton = nullptr;
     bool m_bMusicPaused = false;
 };
 
@@ -101,13 +118,30 @@ bool TourSoundLayer::init()
     if (!GXLayer::init()) {
         return false;
     }
-    panel(this, kBackground, GXRect(0, 0, 960, 640));
-    panel(this, kField, kFieldRect);
-    for (int i = 0; i < gxaudio::kCDSourceLimit; ++i) {
-        m_marks.push_back(panel(this, kMarkIdle, GXRect(40 + i * 28.0f, kMarksY, 22, 22)));
+    addChild(tourPanel(kBackground, GXSize(960, 640)));
+    GXSprite* field = picture(this, "tour/sound_field.png", kFieldRect);
+    m_pPauseButton = picture(this, kMusicOn, kPauseRect);
+    m_pMuteButton = picture(this, kSoundOn, kMuteRect);
+    if (!field || !m_pPauseButton || !m_pMuteButton) {
+        return false;
     }
-    m_pPauseButton = panel(this, kButtonOff, kPauseRect);
-    m_pMuteButton = panel(this, kButtonOff, kMuteRect);
+    GXLabelTTF* hint = GXLabelTTF::create("Tap left, middle or right", "brimvale.ttf", 30);
+    hint->setPosition(
+        GXPoint((kFieldRect.getMinX() + kFieldRect.getMaxX()) / 2, (kFieldRect.getMinY() + kFieldRect.getMaxY()) / 2));
+    addChild(hint);
+    caption(this, "Pause music", kPauseRect);
+    caption(this, "Mute all", kMuteRect);
+    for (int i = 0; i < gxaudio::kCDSourceLimit; ++i) {
+        GXSprite* mark = GXSprite::create("tour/candy.png");
+        if (!mark) {
+            return false;
+        }
+        mark->setScale(kMarkScale);
+        mark->setPosition(GXPoint(52 + i * 28.0f, kMarksY));
+        mark->setColor(kMarkIdle);
+        addChild(mark);
+        m_marks.push_back(mark);
+    }
     setTouchEnabled(true);
     return true;
 }
@@ -163,10 +197,10 @@ void TourSoundLayer::gxTouchEnded(GXTouch* pTouch, GXEvent*)
         } else {
             audio->resumeBackgroundMusic();
         }
-        m_pPauseButton->setColor(m_bMusicPaused ? kPauseOn : kButtonOff);
+        tourShowFace(m_pPauseButton, m_bMusicPaused ? kMusicOff : kMusicOn);
     } else if (kMuteRect.containsPoint(at)) {
         audio->setMute(!audio->mute());
-        m_pMuteButton->setColor(audio->mute() ? kMuteOn : kButtonOff);
+        tourShowFace(m_pMuteButton, audio->mute() ? kSoundOff : kSoundOn);
     }
 }
 

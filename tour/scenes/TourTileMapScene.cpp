@@ -25,15 +25,25 @@ bool TourTileMapScene::init()
         return false;
     }
     addChild(tourPanel(kBackground, GXSize(960, 640)));
-    if (GXTMXTiledMap* ortho = GXTMXTiledMap::create("maps/ortho_zlib.tmx")) {
-        ortho->setPosition(GXPoint(60, 120));
-        ortho->setScale(1.25f);
-        addChild(ortho);
-    }
-    if (GXTMXTiledMap* iso = GXTMXTiledMap::create("maps/iso.tmx")) {
-        iso->setPosition(GXPoint(560, 200));
-        iso->setScale(1.5f);
-        addChild(iso);
+    // The same meadow three times: in squares on the left, in diamonds at
+    // the top right and in hexagons below them.
+    const struct {
+        const char* file;
+        GXPoint position;
+        float scale;
+    } maps[] = {
+        {"tour/meadow_square.tmx", GXPoint(30, 120), 1.0f},
+        {"tour/meadow_diamond.tmx", GXPoint(520, 320), 1.0f},
+        {"tour/meadow_hexagon.tmx", GXPoint(540, 30), 0.85f},
+    };
+    for (const auto& entry : maps) {
+        GXTMXTiledMap* map = GXTMXTiledMap::create(entry.file);
+        if (!map) {
+            return false;
+        }
+        map->setPosition(entry.position);
+        map->setScale(entry.scale);
+        addChild(map);
     }
     return true;
 }

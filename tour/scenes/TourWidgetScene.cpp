@@ -6,7 +6,6 @@
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXRotateActions.h"
 #include "engine/foundation/gxCreate.h"
-#include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "extensions/studio/widgets/Button.h"
 #include "extensions/studio/widgets/CheckBox.h"
 #include "extensions/studio/widgets/ImageView.h"
@@ -29,7 +28,14 @@ using ui::Layout;
 namespace {
 
 constexpr gxColor3B kBackground = {35, 45, 40};
-constexpr gxColor3B kChipColors[] = {{250, 200, 60}, {90, 200, 250}, {240, 90, 120}, {120, 230, 110}};
+// The tints of the white candy that stands on every chip, in turn.
+constexpr gxColor3B kChipColors[] = {{255, 200, 60}, {90, 200, 255}, {255, 100, 140}, {120, 230, 110}};
+constexpr const char* kCandy = "candy";
+constexpr gxColor3B kDeep = {45, 35, 70};
+// The digits of the game's font, cut into even cells for a character map.
+constexpr const char* kDigitsFile = "tour/digits.png";
+constexpr int kDigitWidth = 24;
+constexpr int kDigitHeight = 32;
 // Ahead of the tour's own tap layer, so a tap on a chip does not move on.
 constexpr int kWidgetTouchPriority = -2;
 
@@ -42,11 +48,25 @@ Layout* panel(float x, float y, float width, float height, int layoutType)
     return layout;
 }
 
+// A picture of the given size, centred on its spot.
+ui::ImageView* imageOfSize(const char* file, float width, float height)
+{
+    ui::ImageView* image = ui::ImageView::create();
+    image->loadTexture(file);
+    image->setIgnoreSize(false);
+    image->setSize(GXSize(width, height));
+    return image;
+}
+
+// A tappable candy: each tap tints it the next colour.
 Layout* chip(TourWidgetScene* scene, float width, float height)
 {
     Layout* layout = panel(0, 0, width, height, ui::kLayoutAbsolute);
-    layout->setBackGroundColorType(ui::kLayoutColorSolid);
-    layout->setBackGroundColor(kChipColors[0]);
+    ui::ImageView* candy = imageOfSize("tour/candy.png", width, height);
+    candy->setName(kCandy);
+    candy->setPosition(GXPoint(width / 2, height / 2));
+    candy->setColor(kChipColors[0]);
+    layout->addChild(candy);
     layout->setTag(0);
     layout->setTouchEnabled(true);
     layout->setTouchEventListener(scene, static_cast<ui::TouchEventSelector>(&TourWidgetScene::onChipTouched));
@@ -68,7 +88,7 @@ Layout* absolutePanel(TourWidgetScene* scene)
 {
     Layout* layout = panel(30, 300, 210, 220, ui::kLayoutAbsolute);
     layout->setBackGroundColorType(ui::kLayoutColorSolid);
-    layout->setBackGroundColor(gxColor3B{60, 90, 140});
+    layout->setBackGroundColor(gxColor3B{60, 110, 190});
     const GXPoint spots[] = {{20, 150}, {120, 110}, {60, 30}};
     for (const GXPoint& spot : spots) {
         Layout* c = chip(scene, 60, 40);
@@ -99,7 +119,7 @@ Layout* verticalPanel(TourWidgetScene* scene)
                                  {ui::kLinearGravityLeft, ui::kLinearGravityCenterHorizontal, ui::kLinearGravityRight},
                                  ui::Margin(0, 15, 0, 0));
     layout->setBackGroundColorType(ui::kLayoutColorGradient);
-    layout->setBackGroundGradientColors(gxColor3B{200, 120, 60}, gxColor3B{110, 40, 90});
+    layout->setBackGroundGradientColors(gxColor3B{255, 170, 60}, gxColor3B{200, 60, 120});
     return layout;
 }
 
@@ -109,9 +129,7 @@ Layout* horizontalPanel(TourWidgetScene* scene)
     Layout* layout = linearPanel(scene, 490, ui::kLayoutLinearHorizontal,
                                  {ui::kLinearGravityTop, ui::kLinearGravityCenterVertical, ui::kLinearGravityBottom},
                                  ui::Margin(15, 0, 0, 0));
-    layout->setBackGroundColorType(ui::kLayoutColorSolid);
-    layout->setBackGroundColor(gxColor3B{70, 70, 95});
-    layout->setBackGroundImage("controls/panel.png");
+    layout->setBackGroundImage("tour/panel.png");
     return layout;
 }
 
@@ -120,8 +138,8 @@ Layout* relativePanel(TourWidgetScene* scene)
 {
     Layout* layout = panel(720, 300, 210, 220, ui::kLayoutRelative);
     layout->setBackGroundImageScale9Enabled(true);
-    layout->setBackGroundImage("panel_frame", ui::kTextureResPlist);
-    layout->setBackGroundImageCapInsets(GXRect(10, 5, 60, 40));
+    layout->setBackGroundImage("tour/frame.png");
+    layout->setBackGroundImageCapInsets(GXRect(24, 24, 42, 12));
     const struct {
         int align;
         const char* name;
@@ -147,13 +165,13 @@ Layout* clippingPanel(TourWidgetScene* scene, float x, int clippingType)
 {
     Layout* layout = panel(x, 50, 300, 200, ui::kLayoutAbsolute);
     layout->setBackGroundColorType(ui::kLayoutColorSolid);
-    layout->setBackGroundColor(gxColor3B{20, 25, 30});
+    layout->setBackGroundColor(kDeep);
     layout->setClippingEnabled(true);
     layout->setClippingType(clippingType);
     Layout* square = panel(150, 100, 320, 320, ui::kLayoutAbsolute);
     square->setAnchorPoint(GXPoint(0.5f, 0.5f));
     square->setBackGroundColorType(ui::kLayoutColorGradient);
-    square->setBackGroundGradientColors(gxColor3B{70, 160, 210}, gxColor3B{40, 60, 160});
+    square->setBackGroundGradientColors(gxColor3B{143, 220, 255}, gxColor3B{47, 143, 240});
     square->setBackGroundColorVector(GXPoint(1, -1));
     square->runAction(GXRepeatForever::create(GXRotateBy::create(
         clippingType == ui::kLayoutClippingStencil ? 8 : 12, clippingType == ui::kLayoutClippingStencil ? 360 : -360)));
@@ -168,18 +186,16 @@ Layout* clippingPanel(TourWidgetScene* scene, float x, int clippingType)
 // finger and springs back at its ends.
 ui::ListView* itemList(TourWidgetScene* scene)
 {
-    constexpr gxColor3B kItemColors[] = {{70, 110, 170}, {150, 80, 150}};
     ui::ListView* list = ui::ListView::create();
     list->setSize(GXSize(110, 200));
     list->setPosition(GXPoint(5, 50));
     list->setBackGroundColorType(ui::kLayoutColorSolid);
-    list->setBackGroundColor(gxColor3B{20, 25, 30});
+    list->setBackGroundColor(kDeep);
     list->setBounceEnabled(true);
     list->setItemMargin(8);
     for (int i = 0; i < 6; ++i) {
         Layout* item = panel(0, 0, 96, 60, ui::kLayoutAbsolute);
-        item->setBackGroundColorType(ui::kLayoutColorSolid);
-        item->setBackGroundColor(kItemColors[i % 2]);
+        item->setBackGroundImage("tour/card.png");
         Layout* c = chip(scene, 56, 36);
         c->setPosition(GXPoint(20, 12));
         item->addChild(c);
@@ -188,17 +204,22 @@ ui::ListView* itemList(TourWidgetScene* scene)
     return list;
 }
 
-// Three coloured pages, one shown at a time, turned by dragging sideways.
+// Three coloured pages, each with its own picture, one shown at a time,
+// turned by dragging sideways.
 ui::PageView* pageStrip()
 {
-    constexpr gxColor3B kPageColors[] = {{230, 90, 70}, {80, 190, 110}, {70, 130, 230}};
+    constexpr gxColor3B kPageColors[] = {{255, 120, 90}, {110, 210, 130}, {90, 150, 240}};
+    constexpr const char* kPagePictures[] = {"tour/sun.png", "tour/flower.png", "tour/pinwheel.png"};
     ui::PageView* pages = ui::PageView::create();
     pages->setSize(GXSize(110, 200));
     pages->setPosition(GXPoint(845, 50));
-    for (const gxColor3B& colour : kPageColors) {
+    for (int i = 0; i < 3; ++i) {
         Layout* page = panel(0, 0, 110, 200, ui::kLayoutAbsolute);
         page->setBackGroundColorType(ui::kLayoutColorSolid);
-        page->setBackGroundColor(colour);
+        page->setBackGroundColor(kPageColors[i]);
+        ui::ImageView* picture = imageOfSize(kPagePictures[i], 90, 90);
+        picture->setPosition(GXPoint(55, 100));
+        page->addChild(picture);
         pages->addPage(page);
     }
     return pages;
@@ -217,8 +238,6 @@ bool TourWidgetScene::init()
         return false;
     }
     addChild(tourPanel(kBackground, GXSize(960, 640)));
-    GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("controls/panel.plist");
-    GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("widgets/widgets.plist");
 
     ui::TouchGroup* group = ui::TouchGroup::create();
     group->setTouchPriority(kWidgetTouchPriority);
@@ -239,54 +258,55 @@ void TourWidgetScene::addWidgetRows(ui::Widget* root)
 {
     // The row between the panels, centred on y 275.
     ui::CheckBox* box = ui::CheckBox::create();
-    box->loadTextures("check_box", "check_box_pressed", "check_cross", "check_box_disabled", "check_cross_disabled",
-                      ui::kTextureResPlist);
+    box->loadTextures("tour/check_box.png", "tour/check_box_pressed.png", "tour/check_tick.png",
+                      "tour/check_box_disabled.png", "tour/check_tick_disabled.png");
     box->setPosition(GXPoint(60, 275));
     root->addChild(box);
 
-    ui::ImageView* image = ui::ImageView::create();
-    image->loadTexture("button_normal", ui::kTextureResPlist);
-    image->setIgnoreSize(false);
-    image->setSize(GXSize(80, 30));
+    ui::ImageView* image = imageOfSize("tour/flower.png", 44, 44);
     image->setPosition(GXPoint(140, 275));
     root->addChild(image);
 
     ui::Slider* slider = ui::Slider::create();
-    slider->loadBarTexture("slider_track", ui::kTextureResPlist);
-    slider->loadProgressBarTexture("slider_progress", ui::kTextureResPlist);
-    slider->loadBallTextures("slider_ball_normal", "slider_ball_pressed", "slider_ball_disabled", ui::kTextureResPlist);
+    slider->loadBarTexture("tour/slider_track.png");
+    slider->loadProgressBarTexture("tour/slider_progress.png");
+    slider->loadBallTextures("tour/slider_knob.png", "tour/slider_knob_pressed.png", "tour/slider_knob_disabled.png");
     slider->setPercent(50);
     slider->setPosition(GXPoint(320, 275));
     slider->addEventListenerSlider(this, static_cast<ui::SliderEventSelector>(&TourWidgetScene::onSliderChanged));
     root->addChild(slider);
 
     m_pBar = ui::LoadingBar::create();
-    m_pBar->loadTexture("loading_bar", ui::kTextureResPlist);
+    m_pBar->loadTexture("tour/loading_bar.png");
     m_pBar->setPercent(50);
     m_pBar->setPosition(GXPoint(560, 275));
     root->addChild(m_pBar);
 
     m_pPercentDigits = ui::LabelAtlas::create();
-    m_pPercentDigits->setScale(2.0f);
-    m_pPercentDigits->setProperties("50", "fonts/digits_charmap.png", 8, 8, "0");
+    m_pPercentDigits->setProperties("50", kDigitsFile, kDigitWidth, kDigitHeight, "0");
     m_pPercentDigits->setPosition(GXPoint(720, 275));
     root->addChild(m_pPercentDigits);
 
     ui::LabelBMFont* blocks = ui::LabelBMFont::create();
-    blocks->setText("Blocks");
-    blocks->setFntFile("fonts/blocks.fnt");
+    blocks->setText("Bitmap");
+    blocks->setFntFile("tour/rounded.fnt");
     blocks->setPosition(GXPoint(860, 275));
     root->addChild(blocks);
 
     // The row along the bottom, below the clipping panels, centred on y 26.
     ui::Button* button = ui::Button::create();
     button->setScale9Enabled(true);
-    button->loadTextures("button_normal", "button_pressed", "button_disabled", ui::kTextureResPlist);
-    button->setSize(GXSize(140, 44));
+    button->loadTextures("tour/pill_blue.png", "tour/pill_blue_down.png", "tour/pill_grey.png");
+    // Stretched wider than its picture from the middle, its rounded ends
+    // kept, and drawn at three fifths to fit the row.
+    button->setCapInsets(GXRect(40, 30, 160, 30));
+    button->setSize(GXSize(260, 92));
+    button->setScale(0.6f);
     button->setPressedActionEnabled(true);
     button->setTitleText("Press");
     button->setTitleFontName("brimvale.ttf");
-    button->setTitleFontSize(22);
+    button->setTitleFontSize(40);
+    button->setTitleColor({45, 35, 70});
     button->setPosition(GXPoint(110, 26));
     button->setTouchEventListener(this, static_cast<ui::TouchEventSelector>(&TourWidgetScene::onButtonTouched));
     root->addChild(button);
@@ -312,7 +332,7 @@ void TourWidgetScene::onSliderChanged(GXObject* sender, ui::SliderEventType)
 {
     const int percent = static_cast<ui::Slider*>(sender)->getPercent();
     m_pBar->setPercent(percent);
-    m_pPercentDigits->setProperties(std::to_string(percent), "fonts/digits_charmap.png", 8, 8, "0");
+    m_pPercentDigits->setProperties(std::to_string(percent), kDigitsFile, kDigitWidth, kDigitHeight, "0");
 }
 
 void TourWidgetScene::onButtonTouched(GXObject*, ui::TouchEventType type)
@@ -330,7 +350,7 @@ void TourWidgetScene::onChipTouched(GXObject* sender, ui::TouchEventType type)
     auto* c = static_cast<Layout*>(sender);
     const int next = (c->getTag() + 1) % static_cast<int>(std::size(kChipColors));
     c->setTag(next);
-    c->setBackGroundColor(kChipColors[next]);
+    c->getChildByName(kCandy)->setColor(kChipColors[next]);
 }
 
 }  // namespace tour
