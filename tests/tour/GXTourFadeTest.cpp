@@ -541,7 +541,9 @@ TEST_F(GXTourFadeTest, TheArmatureSceneShowsThreeFightersWithTheirSensorsAndATou
     constexpr GXRGB kGround = {90, 70, 110};
     const int idle = pixelsOtherThan(140, 95, 260, 130, kGround);
     EXPECT_GT(idle, 50);
-    tap(480, 640 - 320);
+    // The mouse: finger 0 may still be down from an earlier test.
+    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 480, 640 - 320}});
+    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 480, 640 - 320}});
     refresh(2);
     EXPECT_NE(pixelsOtherThan(140, 95, 260, 130, kGround), idle) << "\"Idle\" became \"Run\"";
 }
