@@ -1,8 +1,12 @@
+#include <gmock/gmock.h>
+
 #include "engine/sprite_nodes/GXSprite.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "game/fighters/SnowMan.h"
+#include "game/online/PacketRecords.h"
 #include "game/skills/Frozener.h"
 #include "tests/game/skills/SkillFixture.h"
+#include "tests/game/skills/SkillProbes.h"
 
 namespace {
 
@@ -74,7 +78,7 @@ TEST_F(FreezeSpecialTest, AnEndedPointThawsAtOnceAndOnlyTheOpponentsDeviceSendsI
         tick(2);
         tickUntil([&] { return own->specialState == 6; }, 3.0f);
         ASSERT_EQ(own->specialState, 6);
-        gx::test::GXLogCapture log;
+        gx::test::KZTestTransport sent;
         m_pGameInfo->m_bRallyOver = true;
         m_pGameInfo->m_nNetworkGame = c.network;
         opponent->side = c.victimSide;
@@ -83,7 +87,13 @@ TEST_F(FreezeSpecialTest, AnEndedPointThawsAtOnceAndOnlyTheOpponentsDeviceSendsI
         m_pGameInfo->m_nNetworkGame = 0;
         m_pGameInfo->m_bRallyOver = false;
         EXPECT_EQ(own->specialState == 0, c.thaws);
-        EXPECT_EQ(log.contains("event 18"), c.network == 1 && c.thaws) << "sent from the victim's device only";
+        if (c.network == 1 && c.thaws) {
+            ASSERT_THAT(skillprobe::typesOf(sent.packets), testing::ElementsAre(18)) << "sent from the victim's device";
+            PT_BallInfo ball;
+            EXPECT_TRUE(sent.packets[0].read(&ball)) << "with the ball's state";
+        } else {
+            EXPECT_TRUE(sent.packets.empty()) << "sent from the victim's device only";
+        }
         if (!c.thaws) {
             match->specialForces[0]->ExecuteSpecialHit(true);
             EXPECT_EQ(own->specialState, 0) << "the peer's packet 18 thaws it";

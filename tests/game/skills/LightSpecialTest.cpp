@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/misc_nodes/GXProgressTimer.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/LightWing.h"
+#include "game/online/PacketRecords.h"
 #include "game/skills/LightBall.h"
 #include "tests/game/skills/SkillFixture.h"
+#include "tests/game/skills/SkillProbes.h"
 
 namespace {
 
@@ -99,14 +102,18 @@ TEST_F(LightSpecialTest, WithoutASwipeTheBarBlinksAndFiresAtSixSecondsTellingThe
         },
         7.0f);
     EXPECT_EQ(own->specialState, 3) << "not fired yet";
-    gx::test::GXLogCapture log;
+    gx::test::KZTestTransport sent;
     m_pGameInfo->m_nNetworkGame = 1;
     tickUntil([&] { return own->specialState == 5; }, 0.3f);
     tick(3);
     m_pGameInfo->m_nNetworkGame = 0;
     EXPECT_NEAR(since(started), 6.0f, 3.0f * kFrame);
-    EXPECT_EQ(
-        std::count(log.lines().begin(), log.lines().end(), std::string("No transport carries match event 31 yet")), 1);
+    const auto types = skillprobe::typesOf(sent.packets);
+    ASSERT_EQ(std::count(types.begin(), types.end(), 31), 1) << "the peer is told of the shot once";
+    PT_BallPosAndTwoPos shot;
+    ASSERT_TRUE(sent.packets[std::find(types.begin(), types.end(), 31) - types.begin()].read(&shot));
+    EXPECT_EQ(shot.aimStart.x, match->aimStart.x) << "with the bar's aim";
+    EXPECT_EQ(shot.aimEnd.x, match->aimEnd.x);
     EXPECT_GE(blinks, 6) << "the bar blinks in its last two seconds";
     EXPECT_LE(blinks, 7);
     EXPECT_TRUE(played("CF_7ArrowFire.mp3"));

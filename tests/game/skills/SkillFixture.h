@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -41,6 +42,20 @@ protected:
             ++m_frames;
         }
         return -1.0f;
+    }
+
+    // How far the court strays from its place over some frames: a quake
+    // shakes the match layer by up to its strength.
+    float courtShake(KZPlayLayer* match, int frames)
+    {
+        float farthest = 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            tick();
+            ++m_frames;
+            const gx::GXPoint at = match->getPosition();
+            farthest = std::max({farthest, std::abs(at.x), std::abs(at.y)});
+        }
+        return farthest;
     }
 
     // Seconds of play since a mark, counted in frames ticked by tickUntil.

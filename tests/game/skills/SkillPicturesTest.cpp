@@ -67,8 +67,13 @@ TEST_F(SkillPicturesTest, EverySpecialIsSeenAtItsHeight)
     } cases[] = {
         {7, 1.4f, "skills-b-light-ball-on-beam.png", [](KZPlayLayer* m) { return m->specialForces[0]->auxNode2; }},
         {10, 1.78f, "skills-b-fire-dive.png", [](KZPlayLayer* m) { return m->specialForces[0]->skillSprites[3]; }},
+        // The snowman's node has no size of its own and stands at the feet:
+        // its body ball is what is seen.
         {3, 2.0f, "skills-b-snowman-by-ice-spike.png",
-         [](KZPlayLayer* m) { return static_cast<gx::GXNode*>(m->monsters[1]->snowman); }},
+         [](KZPlayLayer* m) {
+             SnowMan* snowman = m->monsters[1]->snowman;
+             return snowman && snowman->isVisible() ? static_cast<gx::GXNode*>(snowman->body) : nullptr;
+         }},
         {12, 2.1f, "skills-b-statue.png", [](KZPlayLayer* m) { return m->specialForces[0]->extraSprites[0]; }},
         {8, 5.25f, "skills-b-devil-striking.png", [](KZPlayLayer* m) { return m->specialForces[0]->auxNode1; }},
         {15, 1.3f, "skills-b-bone-strike.png", [](KZPlayLayer* m) { return m->specialForces[0]->effectSprites[0]; }},

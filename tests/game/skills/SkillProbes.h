@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/GXArray.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayerColor.h"
@@ -10,7 +12,7 @@
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SpecialForce.h"
 #include "tests/game/skills/SkillFixture.h"
-#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/KZTestTransport.h"
 
 // Small looks into a running match for the skill tests.
 namespace skillprobe {
@@ -46,22 +48,28 @@ inline void holdOnGround(KZMonster* fighter, float x)
 }
 
 // Runs a step as a network match would, with the opponent played on this
-// device or on the peer's, and gives back what was logged meanwhile.
+// device or on the peer's, and gives back the packets sent meanwhile.
 template <class Step>
-std::string asNetworkMatch(KZGameInfo* info, KZMonster* opponent, bool opponentHere, Step step)
+std::vector<gx::test::KZTestTransport::Packet> asNetworkMatch(KZGameInfo* info, KZMonster* opponent, bool opponentHere,
+                                                              Step step)
 {
-    gx::test::GXLogCapture log;
+    gx::test::KZTestTransport sent;
     const short side = opponent->side;
     info->m_nNetworkGame = 1;
     opponent->side = opponentHere ? 0 : 1;
     step();
     opponent->side = side;
     info->m_nNetworkGame = 0;
-    std::string lines;
-    for (const auto& line : log.lines()) {
-        lines += line + "\n";
+    return sent.packets;
+}
+
+inline std::vector<int16_t> typesOf(const std::vector<gx::test::KZTestTransport::Packet>& packets)
+{
+    std::vector<int16_t> types;
+    for (const auto& packet : packets) {
+        types.push_back(packet.type());
     }
-    return lines;
+    return types;
 }
 
 }  // namespace skillprobe

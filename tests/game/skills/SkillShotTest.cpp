@@ -130,12 +130,13 @@ TEST_F(SkillShotTest, TheBossShotBoomsOnEveryContactAndComesBackNarrower)
     SpecialForce* force = match->specialForces[0];
     standStill(own);
     standStill(opponent);
-    gx::test::GXLogCapture quake;
     own->skillState = 1;
     tick(2);
-    EXPECT_TRUE(quake.contains("Earthquake of 0.5 s, strength 10")) << "a new shot shakes the court";
     EXPECT_TRUE(played("CF_15SkillVoice.mp3"));
-    tick(15);
+    const float shake = courtShake(match, 15);
+    EXPECT_GT(shake, 0.0f) << "a new shot shakes the court";
+    EXPECT_LE(shake, 10.0f) << "lightly";
+    EXPECT_TRUE(played("CF_8EarthQuakeBig.mp3"));
     EXPECT_NEAR(playedAt("CS_BoomGround.mp3") - playedAt("CF_15SkillVoice.mp3"), 0.1, 0.02);
     EXPECT_NEAR(playedAt("C15_Skill.mp3") - playedAt("CF_15SkillVoice.mp3"), 0.2, 0.02);
     gx::GXSprite* shot = force->skillObjects[0];

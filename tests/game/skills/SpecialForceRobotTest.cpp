@@ -1,8 +1,11 @@
 #include <cmath>
 #include <string>
 
+#include <gmock/gmock.h>
+
 #include "engine/sprite_nodes/GXSprite.h"
 #include "extensions/studio/Armature/GXArmature.h"
+#include "game/online/PacketRecords.h"
 #include "game/shell/KZUtils.h"
 #include "tests/game/skills/SkillFixture.h"
 #include "tests/game/skills/SkillProbes.h"
@@ -194,14 +197,13 @@ TEST_F(RobotTest, OnlyTheDeviceThatPlaysTheOpponentFiresTheSentry)
     ASSERT_TRUE(open());
     ASSERT_TRUE(arm());
     opponent->bodyState = 2;
-    const std::string peers =
-        skillprobe::asNetworkMatch(m_pGameInfo, opponent, false, [&] { force->UpdateSkill(kFrame); });
+    const auto peers = skillprobe::asNetworkMatch(m_pGameInfo, opponent, false, [&] { force->UpdateSkill(kFrame); });
     EXPECT_EQ(own->specialSubState, 2);
+    EXPECT_TRUE(peers.empty());
     opponent->bodyState = 2;
-    const std::string ours =
-        skillprobe::asNetworkMatch(m_pGameInfo, opponent, true, [&] { force->UpdateSkill(kFrame); });
+    const auto ours = skillprobe::asNetworkMatch(m_pGameInfo, opponent, true, [&] { force->UpdateSkill(kFrame); });
     EXPECT_EQ(own->specialSubState, 1);
-    EXPECT_NE(ours.find("event 20"), std::string::npos);
+    EXPECT_THAT(skillprobe::typesOf(ours), testing::ElementsAre(20));
 }
 
 TEST_F(RobotTest, TheHeadLaserKnocksDownAGroundedOpponentAndWithdrawsAnArmedSentry)
@@ -245,9 +247,9 @@ TEST_F(RobotTest, TheHeadLaserTellsThePeerOfTheKnockDown)
 {
     ASSERT_TRUE(open());
     ASSERT_TRUE(arm());
-    const std::string lines =
-        skillprobe::asNetworkMatch(m_pGameInfo, opponent, true, [&] { force->EndHeadLaserChar9(); });
-    EXPECT_NE(lines.find("event 21"), std::string::npos);
+    const auto sent = skillprobe::asNetworkMatch(m_pGameInfo, opponent, true, [&] { force->EndHeadLaserChar9(); });
+    ASSERT_THAT(skillprobe::typesOf(sent), testing::ElementsAre(21));
+    EXPECT_EQ(sent[0].bytes.size(), sizeof(PT_Header)) << "the knock-down is the header alone";
     EXPECT_GT(opponent->stunTimer, 3.0f);
 }
 

@@ -120,19 +120,27 @@ TEST_F(SpecialForceThrowTest, AFourthThrowTakesTheThirdObjectAgainAndOnlyAFreeSe
     SpecialForce* force = match->specialForces[0];
     standStill(own);
     own->setPositionX(100.0f);
+    // One quake never overlaps another: the court settles after each throw
+    // so the next throw's quake is free to start.
+    const auto settle = [&] {
+        match->stopAllActions();
+        match->setPosition(gx::GXPoint(0.0f, 0.0f));
+    };
     for (int i = 0; i < 3; ++i) {
-        gx::test::GXLogCapture log;
+        SCOPED_TRACE(i);
         force->ExecuteSkill(nullptr);
         EXPECT_EQ(force->skillObjectState[i], 2);
-        EXPECT_TRUE(log.contains("Earthquake of 0.5 s, strength 10"));
+        const float shake = courtShake(match, 3);
+        EXPECT_GT(shake, 0.0f) << "a thrown seed shakes the court";
+        EXPECT_LE(shake, 10.0f) << "lightly";
+        settle();
     }
     tick(20);
     const float flying = force->skillObjects[2]->getPositionX();
-    gx::test::GXLogCapture log;
     force->ExecuteSkill(nullptr);
-    EXPECT_FALSE(log.contains("Earthquake")) << "no free seed: no quake";
     EXPECT_FLOAT_EQ(force->skillObjects[2]->getPositionX(), 100.0f);
     EXPECT_GT(flying, 100.0f);
+    EXPECT_EQ(courtShake(match, 3), 0.0f) << "no free seed: no quake";
 }
 
 }  // namespace

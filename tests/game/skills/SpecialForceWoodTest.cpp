@@ -1,6 +1,9 @@
 #include <cmath>
 
+#include <gmock/gmock.h>
+
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/online/PacketRecords.h"
 #include "tests/game/skills/SkillFixture.h"
 #include "tests/game/skills/SkillProbes.h"
 
@@ -119,14 +122,15 @@ TEST_F(WoodSpecial, OnlyTheDeviceThatPlaysTheOpponentEndsTheSpecial)
     for (unsigned int i = 0; i < 3; ++i) {
         force->HideSkillSprite(at(force->effectList, i));
     }
-    const std::string peers =
-        skillprobe::asNetworkMatch(m_pGameInfo, opponent, false, [&] { force->UpdateSkill(kFrame); });
+    const auto peers = skillprobe::asNetworkMatch(m_pGameInfo, opponent, false, [&] { force->UpdateSkill(kFrame); });
     EXPECT_EQ(own->specialState, 5) << "the peer decides";
-    EXPECT_EQ(peers.find("event 20"), std::string::npos);
-    const std::string ours =
-        skillprobe::asNetworkMatch(m_pGameInfo, opponent, true, [&] { force->UpdateSkill(kFrame); });
+    EXPECT_TRUE(peers.empty());
+    const auto ours = skillprobe::asNetworkMatch(m_pGameInfo, opponent, true, [&] { force->UpdateSkill(kFrame); });
     EXPECT_EQ(own->specialState, 0);
-    EXPECT_NE(ours.find("event 20"), std::string::npos);
+    ASSERT_THAT(skillprobe::typesOf(ours), testing::ElementsAre(20));
+    PT_BallAndMoveInfo record;
+    ASSERT_TRUE(ours[0].read(&record));
+    EXPECT_EQ(record.move.position.x, own->getPositionX()) << "the own fighter's move goes with it";
 }
 
 TEST_F(WoodSpecial, ASeedOutsideTheTableTakesTheFirstDelay)
@@ -146,14 +150,15 @@ TEST_F(WoodSpecial, ARequestedSpecialStartsWithoutTheBallUnlessTheOpponentsIsUnd
     force->UpdateSkill(kFrame);
     EXPECT_EQ(own->specialState, 1);
     opponent->specialState = 0;
-    const std::string asked =
-        skillprobe::asNetworkMatch(m_pGameInfo, opponent, false, [&] { force->UpdateSkill(kFrame); });
-    EXPECT_NE(asked.find("event 23"), std::string::npos) << "over the network the peer is asked first";
+    const auto asked = skillprobe::asNetworkMatch(m_pGameInfo, opponent, false, [&] { force->UpdateSkill(kFrame); });
+    EXPECT_THAT(skillprobe::typesOf(asked), testing::ElementsAre(23)) << "over the network the peer is asked first";
     EXPECT_EQ(own->specialState, 1);
     match->specialRequestState = 2;
-    const std::string granted =
-        skillprobe::asNetworkMatch(m_pGameInfo, opponent, false, [&] { force->UpdateSkill(kFrame); });
-    EXPECT_NE(granted.find("event 22"), std::string::npos);
+    const auto granted = skillprobe::asNetworkMatch(m_pGameInfo, opponent, false, [&] { force->UpdateSkill(kFrame); });
+    ASSERT_THAT(skillprobe::typesOf(granted), testing::ElementsAre(22));
+    PT_SpecialInfo special;
+    ASSERT_TRUE(granted[0].read(&special));
+    EXPECT_EQ(special.specialIndex, own->specialAttackSeed) << "the peer plays the same seed";
     EXPECT_EQ(own->specialState, 2);
     EXPECT_EQ(match->specialRequestState, 0);
     own->specialState = 0;

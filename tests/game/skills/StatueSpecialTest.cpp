@@ -1,5 +1,6 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "tests/game/skills/SkillFixture.h"
+#include "tests/game/skills/SkillProbes.h"
 
 namespace {
 
@@ -94,14 +95,10 @@ TEST_F(StatueSpecial, OverTheNetworkOnlyTheVictimsDeviceDecidesTheShatter)
         standStill(opponent);
         armStatue(match, 0);
         opponent->setPosition(gx::GXPoint(725.0f, opponent->startPosition.y));
-        gx::test::GXLogCapture log;
-        m_pGameInfo->m_nNetworkGame = 1;
-        opponent->side = c.victimSide;
-        force->UpdateSkill(kFrame);
-        opponent->side = 2;
-        m_pGameInfo->m_nNetworkGame = 0;
+        const auto sent =
+            skillprobe::asNetworkMatch(m_pGameInfo, opponent, c.decides, [&] { force->UpdateSkill(kFrame); });
         EXPECT_EQ(force->flags[1], c.decides);
-        EXPECT_EQ(log.contains("event 18"), c.decides);
+        EXPECT_EQ(skillprobe::typesOf(sent), c.decides ? std::vector<int16_t>{18} : std::vector<int16_t>{});
     }
 }
 
