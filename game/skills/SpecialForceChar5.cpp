@@ -108,8 +108,7 @@ void SpecialForce::SpecialStep1Char5()
         gx::GXSpawn::create(SkillAnimate("CE5-Ready"), gx::GXFadeTo::create(0.01f, 255), nullptr),
         gx::GXFadeOut::create(0.05f), SkillCallInt(this, &SpecialForce::MakeDoneProgress, 0),
         SkillCallO(this, &SpecialForce::HideSkillSprite, charge), nullptr));
-    // The stage has no quake of its own yet: the flicker is told, as the helpers tell theirs.
-    gx::gxLog("Quake flicker, 4 times after 0.5 s");
+    playLayer->MakeQuakeEffect(0.5f, 4);
     gx::GXSprite* ground = SpriteAt(effectList2, 0);
     ground->setVisible(true);
     ground->setOpacity(0);

@@ -1,3 +1,4 @@
+#include "engine/actions/GXColorSteps.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "tests/game/skills/SkillFixture.h"
 #include "tests/game/skills/SkillProbes.h"
@@ -145,6 +146,31 @@ TEST_F(FireEarthSpecial, TheEarthColumnsStandOnTheOpposingHalfAndTheSeedsColumnS
                 << "the column is seen";
         }
     }
+}
+
+TEST_F(FireEarthSpecial, TheEarthSpecialDarkensTheStageFourTimesHalfASecondIn)
+{
+    ASSERT_TRUE(start(5, 0, 0));
+    const int mark = m_frames;
+    ASSERT_NE(match->stageNodesA[0], nullptr);
+    gx::GXRGBAProtocol* stage = gx::gxColorTarget(match->stageNodesA[0]);
+    ASSERT_NE(stage, nullptr);
+    int flickers = 0;
+    float first = -1.0f;
+    bool dark = false;
+    tickUntil(
+        [&] {
+            const bool now = stage->getColor().r < 128;
+            if (now && !dark) {
+                ++flickers;
+                first = first < 0.0f ? since(mark) : first;
+            }
+            dark = now;
+            return false;
+        },
+        2.0f);
+    EXPECT_EQ(flickers, 4);
+    EXPECT_NEAR(first, 0.5f + 0.05f, 3.0f * kFrame) << "half a second in, half way down to black";
 }
 
 TEST_F(FireEarthSpecial, TheEarthBallStunsUnlessGuardedAndBoomsEitherWay)
