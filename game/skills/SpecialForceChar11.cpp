@@ -228,34 +228,11 @@ void SpecialForce::SpecialStep3Char11()
     ball->runAction(gx::GXFadeTo::create(0.1f, 255));
 }
 
+// The blades' landing ends as the fire dive's does: on the court the ball is
+// freed, on the opponent a guard bounces it, and the ground booms.
 void SpecialForce::SpecialHitChar11(bool onCourt)
 {
-    fighter->GenerateSpecialAttackSeed();
-    fighter->moveFlags &= ~kSpikeMoveFlag;
-    if (onCourt) {
-        playLayer->ballInPlay = 1;
-        ball->stopAllActions();
-        ball->setScale(1.0f);
-        vibrate(0);
-        fighter->setRotation(0.0f);
-    } else {
-        vibration();
-        if (KZMonster* opponent = fighter->opponent) {
-            if (opponent->justGuardWindow) {
-                opponent->JustGuard();
-                opponent->HealthSet(100.0f);
-                fighter->specialSubState = 0;
-                playLayer->ballInPlay = 1;
-                ball->stopAllActions();
-                ball->setScale(1.0f);
-                ball->runAction(gx::GXFadeTo::create(0.1f, 255));
-                playLayer->BounceBallOffMonster(opponent);
-            }
-            BoomGround();
-        }
-    }
-    fighter->specialState = 0;
-    ResetProcess();
+    SpecialHitChar10(onCourt);
 }
 
 void SpecialForce::ReleaseSkillChar11()
