@@ -176,9 +176,9 @@ TEST_F(DirectorLoopTest, TransitionsStartAndStopTheirScenesThemselves)
     // the new scene starts as after any scene.
     m_pDirector->replaceScene(scene("b"));
     tick();
-    EXPECT_THAT(takeLog(), ElementsAre("t.out", "t.stop", "a.stop", "t.cleanup", "in.out", "in.stop", "in.cleanup",
-                                       "a.cleanup", "t.destroyed", "in.destroyed", "a.destroyed", "b.start", "b.in",
-                                       "b.draw", "swap"));
+    EXPECT_THAT(takeLog(),
+                ElementsAre("t.out", "t.stop", "a.stop", "t.cleanup", "in.out", "in.stop", "in.cleanup", "a.cleanup",
+                            "t.destroyed", "in.destroyed", "a.destroyed", "b.start", "b.in", "b.draw", "swap"));
 }
 
 TEST_F(DirectorLoopTest, SceneRulesAreCallerPreconditions)
