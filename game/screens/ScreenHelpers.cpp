@@ -1,5 +1,7 @@
 #include "game/screens/ScreenHelpers.h"
 
+#include <algorithm>
+
 #include "engine/GXDirector.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/platform/GXCommon.h"
@@ -72,4 +74,12 @@ void ShowComingSoon(gx::GXNode* parent, int z, int priority)
                                          GetLocalizedString("gameplay", "soond")->getCString(), 0, nullptr);
     box->setTouchPriority(priority);
     parent->addChild(box, z);
+}
+
+int BarPercent(double value, double full)
+{
+    if (full <= 0) {
+        return 0;
+    }
+    return std::clamp(static_cast<int>(value / full * 100), 0, 100);
 }

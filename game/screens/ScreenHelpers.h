@@ -41,3 +41,8 @@ void ShowComingSoon(gx::GXNode* parent, int z, int priority);
 // A numbered text of the "gameplay" table: the title "gameMsgN" or the
 // body "gameMsgNd".
 gx::GXString* GameMessage(int number, bool body);
+
+// A bar's share (0 to 100) of a value out of its full mark. A value beyond
+// either end shows a full or an empty bar: a bar widget ignores a share
+// outside 0 to 100 and would keep the previous fighter's or panel's value.
+int BarPercent(double value, double full);
