@@ -11,6 +11,7 @@
 #include "engine/foundation/gxCreate.h"
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/platform/GXCommon.h"
+#include "engine/platform/GXTouchBindings.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
 #include "engine/textures/GXTextureCache.h"
@@ -314,6 +315,13 @@ void KZSelectLayer::onTransitionInFinished()
     if (g_musicOn) {
         HC::PlayMusic("CM_Select.mp3", true);
     }
+    // Enter or Start presses where "ready" (or the random button) stands.
+    if (m_pReadyButton) {
+        gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
+        bindings->clear();
+        bindings->setOwner(this);
+        bindings->publish(gx::GXTouchControl::kConfirm, convertToWorldSpace(m_pReadyButton->getPosition()));
+    }
 }
 
 void KZSelectLayer::onStopRunning()
@@ -321,6 +329,11 @@ void KZSelectLayer::onStopRunning()
     // The dispatcher holds the scroll until it lets it go.
     if (m_pScroll) {
         m_pScroll->StopTouches();
+    }
+    gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
+    if (bindings->owner() == this) {
+        bindings->clear();
+        bindings->setOwner(nullptr);
     }
     gx::GXLayer::onStopRunning();
 }
