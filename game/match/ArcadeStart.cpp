@@ -42,8 +42,8 @@ bool StartNextMatch()
     }
     gameInfo->m_aMonsterInfo[1].GenerateAIMonsterInfo(next.character, next.setLevel, next.parts);
     KZMonsterInfo& own = gameInfo->m_aMonsterInfo[0];
-    gameInfo->m_aMonsterInfo[1].ResetAIStatForUser(own.CalculateStat(), own.GetTotalStat(),
-                                                   own.GetTotalImportantStat(), gameInfo->m_nMatchCount);
+    gameInfo->m_aMonsterInfo[1].ResetAIStatForUser(own.CalculateStat(), own.GetTotalStat(), own.GetTotalImportantStat(),
+                                                   gameInfo->m_nMatchCount);
     gameInfo->DecideNextStageBackgroundIndex();
     gameInfo->DecideNextStageBallIndex();
     gx::gxLog("SET : %d , PARTS : %d", next.setLevel, next.parts);

@@ -214,8 +214,7 @@ void Achievement::onTransitionInFinished()
     gx::GXLayer::onTransitionInFinished();
     m_pDimmer->runAction(gx::GXFadeTo::create(0.5f, 150));
     if (m_pTouchGroup) {
-        m_pTouchGroup->runAction(
-            gx::GXEaseBackOut::create(gx::GXMoveBy::create(0.3f, gx::GXPoint(0, -kDesignHeight))));
+        m_pTouchGroup->runAction(gx::GXEaseBackOut::create(gx::GXMoveBy::create(0.3f, gx::GXPoint(0, -kDesignHeight))));
     }
 }
 

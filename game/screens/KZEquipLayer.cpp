@@ -26,7 +26,7 @@ namespace {
 
 const char kLayoutFile[] = "UI/brimvaleUI/Equipment.json";
 const char* const kPartTypeTabs[KZEquipLayer::kPartTypes] = {"Button_head", "Button_body", "Button_arm", "Button_leg",
-                                                              "Button_etc"};
+                                                             "Button_etc"};
 const int kSetNameGroups[KZMonStd::kCharacterCount] = {0, 0, 1, 2, 1, 0, 1, 2, 2, 0, 10, 11, 12, 13, 14, 0};
 const int kFullStat = 30;
 const int kIconTag = 1000;
@@ -234,8 +234,8 @@ void KZEquipLayer::InitSets(gx::ui::Widget* panel)
             }
         }
         for (int mark = 0; mark <= level && set; ++mark) {
-            if (auto* image = dynamic_cast<gx::ui::ImageView*>(
-                    set->getChildByName(numbered("Image_setsgr_%d", mark).c_str()))) {
+            if (auto* image =
+                    dynamic_cast<gx::ui::ImageView*>(set->getChildByName(numbered("Image_setsgr_%d", mark).c_str()))) {
                 image->loadTexture(numbered("UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/ma_el_%d.png", character).c_str(),
                                    0);
             }

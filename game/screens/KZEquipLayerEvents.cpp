@@ -142,9 +142,9 @@ void KZEquipLayer::MenuButtonEvent(gx::GXObject* sender, gx::ui::TouchEventType 
             ReturnPreview(14);
             return;
         }
-        addChild(MessageBox::create(gx::GXCallFunc::create(
-                                        this, static_cast<gx::GXCallFuncSelector>(&KZEquipLayer::RestoreAndExit)),
-                                    nullptr, equipText("back"), equipText("backd"), 0, nullptr),
+        addChild(MessageBox::create(
+                     gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZEquipLayer::RestoreAndExit)),
+                     nullptr, equipText("back"), equipText("backd"), 0, nullptr),
                  16);
     } else if (sender == m_pConfirmButton) {
         SaveWornEquipment();
@@ -201,9 +201,9 @@ void KZEquipLayer::OfferPurchase(bool set, int index, int price)
     }
     MessageBox* box = nullptr;
     if (m_pUserInfo->m_nCoin < price) {
-        box = MessageBox::create(gx::GXCallFunc::create(
-                                     this, static_cast<gx::GXCallFuncSelector>(&KZEquipLayer::OfferStonePurchase)),
-                                 nullptr, equipText("buystone"), equipText("buystoned"), 0, nullptr);
+        box = MessageBox::create(
+            gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZEquipLayer::OfferStonePurchase)),
+            nullptr, equipText("buystone"), equipText("buystoned"), 0, nullptr);
     } else {
         gx::GXCallFuncSelector accept = set ? static_cast<gx::GXCallFuncSelector>(&KZEquipLayer::UnlockEquip)
                                             : static_cast<gx::GXCallFuncSelector>(&KZEquipLayer::UnlockParts);

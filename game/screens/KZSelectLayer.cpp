@@ -165,8 +165,8 @@ void KZSelectLayer::LoadLayout()
     m_pTouchGroup = gx::ui::TouchGroup::create();
     m_pTouchGroup->scheduleUpdate();
     addChild(m_pTouchGroup, 3);
-    m_pRoot = dynamic_cast<gx::ui::Layout*>(
-        gx::extension::GUIReader::sharedReader()->createWidgetFromJsonFile(kLayoutFile));
+    m_pRoot =
+        dynamic_cast<gx::ui::Layout*>(gx::extension::GUIReader::sharedReader()->createWidgetFromJsonFile(kLayoutFile));
     if (!m_pRoot) {
         gx::gxLog("[[[ERROR]]]The selection layout %s cannot be read: the screen has no buttons", kLayoutFile);
         return;
@@ -193,8 +193,7 @@ void KZSelectLayer::LoadLayout()
     }
     for (gx::ui::Widget* button : {m_pEquipButton, m_pReadyButton, m_pExitButton}) {
         if (button) {
-            button->setTouchEventListener(this,
-                                          static_cast<gx::ui::TouchEventSelector>(&KZSelectLayer::buttonClick));
+            button->setTouchEventListener(this, static_cast<gx::ui::TouchEventSelector>(&KZSelectLayer::buttonClick));
         }
     }
 }

@@ -137,4 +137,3 @@ private:
     gx::GXMenuItemSprite* m_pRandomItem = nullptr;
     gx::GXMenu* m_pRandomMenu = nullptr;
 };
-

@@ -63,10 +63,9 @@ void KZSelectLayer::buttonClick(gx::GXObject* sender, gx::ui::TouchEventType typ
         if (m_pGameInfo->m_nNetworkGame == 0 && m_pGameInfo->m_nGameMode != kModeArena) {
             GoSelect();
         } else {
-            addChild(MessageBox::create(gx::GXCallFunc::create(
-                                            this, static_cast<gx::GXCallFuncSelector>(&KZSelectLayer::GoSelect)),
-                                        nullptr, GameMessage(0, false)->getCString(),
-                                        GameMessage(0, true)->getCString(), 0, nullptr),
+            addChild(MessageBox::create(
+                         gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZSelectLayer::GoSelect)),
+                         nullptr, GameMessage(0, false)->getCString(), GameMessage(0, true)->getCString(), 0, nullptr),
                      16);
         }
         HC::PlaySound("ButtonSub.mp3");

@@ -201,7 +201,7 @@ void KZSelectLayer::UpdateStatus()
     m_pHiddenStatsSign->setOpacity(hidden ? 255 : 0);
     const KZMonsterInfo* record = hidden ? nullptr : m_pSelectedRecord;
     const int stats[kStatBars] = {
-        record ? record->m_nPower : 0, record ? record->m_nHealth : 0, record ? record->m_nSpeed : 0,
+        record ? record->m_nPower : 0, record ? record->m_nHealth : 0,  record ? record->m_nSpeed : 0,
         record ? record->m_nJump : 0,  record ? record->m_nControl : 0, record ? record->m_nMagic : 0,
     };
     for (int i = 0; i < kStatBars; ++i) {

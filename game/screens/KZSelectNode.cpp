@@ -109,8 +109,8 @@ void KZSelectNode::MakeLock()
 {
     gx::GXSprite* normal = SpriteOrEmpty("ma_lk_0.png");
     gx::GXSprite* selected = SpriteOrEmpty("ma_lk_0.png");
-    m_pLockButton = gx::GXMenuItemSprite::create(normal, selected, this,
-                                                 static_cast<gx::GXMenuHandler>(&KZSelectNode::LockClick));
+    m_pLockButton =
+        gx::GXMenuItemSprite::create(normal, selected, this, static_cast<gx::GXMenuHandler>(&KZSelectNode::LockClick));
     m_pLockMenu = gx::GXMenu::create(m_pLockButton, nullptr);
     const gx::GXSize portrait = m_pPortrait->getContentSize();
     m_pLockMenu->setPosition(gx::GXPoint(portrait.width / 2, portrait.height / 2 - 15));
@@ -122,8 +122,7 @@ void KZSelectNode::MakeLock()
     m_pLockHint->setOpacity(0);
     m_pTryOutMark = SpriteOrEmpty("ma_try.png");
     const gx::GXSize mark = m_pTryOutMark->getContentSize();
-    m_pTryOutMark->setPosition(
-        gx::GXPoint(portrait.width / 2 + mark.width / 2, portrait.height / 2 - mark.height / 2));
+    m_pTryOutMark->setPosition(gx::GXPoint(portrait.width / 2 + mark.width / 2, portrait.height / 2 - mark.height / 2));
     m_pTryOutMark->setVisible(m_pGameInfo->IsTryOutChar(m_nIndex));
     m_pPortrait->addChild(m_pTryOutMark);
     m_pLockButton->setEnabled(false);
@@ -138,9 +137,9 @@ void KZSelectNode::RunUnlockAction()
     m_pLockMenu->setOpacity(255);
     m_pLockButton->setRotation(0);
     m_pLockButton->setScale(0.7f);
-    gx::GXSequence* shake = gx::GXSequence::create(gx::GXRotateTo::create(0.02f, 10), gx::GXRotateTo::create(0.03f, 0),
-                                                   gx::GXRotateTo::create(0.02f, -10),
-                                                   gx::GXRotateTo::create(0.02f, 0), nullptr);
+    gx::GXSequence* shake =
+        gx::GXSequence::create(gx::GXRotateTo::create(0.02f, 10), gx::GXRotateTo::create(0.03f, 0),
+                               gx::GXRotateTo::create(0.02f, -10), gx::GXRotateTo::create(0.02f, 0), nullptr);
     gx::GXSpawn* wiggle = gx::GXSpawn::create(
         gx::GXSequence::create(gx::GXScaleTo::create(0.1f, 1.1f), gx::GXScaleTo::create(0.1f, 1.0f), nullptr),
         gx::GXRepeat::create(shake, 3), nullptr);
@@ -175,9 +174,12 @@ std::string KZSelectNode::UnlockConditionText()
         m_bConditionsMet = m_bConditionsMet && current >= required;
         add(requirementLine(userStatText("%s%dd", i), current, required));
     }
-    const int currents[kSecondRequirements] = {m_pUserInfo->m_nArenaLevel, m_pUserInfo->m_nTourWinCount,
-                                               m_pUserInfo->m_nMaxRecord,  m_pUserInfo->m_nMaxRecord2,
-                                               0,                          m_pUserInfo->m_nFinishCount};
+    const int currents[kSecondRequirements] = {m_pUserInfo->m_nArenaLevel,
+                                               m_pUserInfo->m_nTourWinCount,
+                                               m_pUserInfo->m_nMaxRecord,
+                                               m_pUserInfo->m_nMaxRecord2,
+                                               0,
+                                               m_pUserInfo->m_nFinishCount};
     for (int i = 0; i < kSecondRequirements; ++i) {
         const int required = m_stSecondCondition.value[i];
         if (required == 0) {
@@ -213,10 +215,10 @@ void KZSelectNode::LockClick(gx::GXObject*)
     }
     const std::string closing = GetLocalizedString("userstat", last)->m_sString;
     text = text.empty() ? closing : text + "\n" + closing;
-    addChild(MessageBox::create(gx::GXCallFunc::create(this, accept),
-                                gx::GXCallFunc::create(this,
-                                                       static_cast<gx::GXCallFuncSelector>(&KZSelectNode::UnlockCancel)),
-                                title.c_str(), text.c_str(), price, m_pRecord->m_szName),
+    addChild(MessageBox::create(
+                 gx::GXCallFunc::create(this, accept),
+                 gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZSelectNode::UnlockCancel)),
+                 title.c_str(), text.c_str(), price, m_pRecord->m_szName),
              16);
     strip->HideControls(true);
     HC::PlaySound("ButtonSub.mp3");

@@ -415,8 +415,7 @@ void KZSelectScroll::gxTouchEnded(gx::GXTouch*, gx::GXEvent*)
         m_bEnabled = false;
         runAction(gx::GXSequence::create(
             gx::GXDelayTime::create(0.18f),
-            gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZSelectScroll::SnapFinished)),
-            nullptr));
+            gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZSelectScroll::SnapFinished)), nullptr));
     }
     m_fLastTouchX = kNoTouch;
     m_bIdle = true;

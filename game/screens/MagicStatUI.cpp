@@ -206,8 +206,8 @@ void MagicStatUI::update(float)
     }
     m_pWave->setScale(std::min(1.0f, 0.5f + value / 40));
     const int colour = std::min(255, static_cast<int>(150 + 0.8f * shown));
-    m_pFill->setColor(gx::_gxColor3B{static_cast<uint8_t>(colour), static_cast<uint8_t>(colour),
-                                     static_cast<uint8_t>(colour)});
+    m_pFill->setColor(
+        gx::_gxColor3B{static_cast<uint8_t>(colour), static_cast<uint8_t>(colour), static_cast<uint8_t>(colour)});
 }
 
 void MagicStatUI::SetFullEffect(bool on)
@@ -224,10 +224,10 @@ void MagicStatUI::SetFullEffect(bool on)
     }
     PlaySound("PUS_MagicStatFull.mp3");
     m_pBurst->setScale(1);
-    m_pBurst->runAction(gx::GXSequence::create(
-        gx::GXSpawn::create(gx::GXFadeIn::create(0.1f), animate(m_pAnimation, "CEMS-Burst2"),
-                            gx::GXScaleTo::create(1.0f, 4.3f), nullptr),
-        gx::GXFadeOut::create(0.1f), nullptr));
+    m_pBurst->runAction(
+        gx::GXSequence::create(gx::GXSpawn::create(gx::GXFadeIn::create(0.1f), animate(m_pAnimation, "CEMS-Burst2"),
+                                                   gx::GXScaleTo::create(1.0f, 4.3f), nullptr),
+                               gx::GXFadeOut::create(0.1f), nullptr));
     m_pGlow->runAction(gx::GXFadeTo::create(0.2f, 210));
     if (gx::GXAnimate* wrap = m_pAnimation ? m_pAnimation->GetAnimate("CEMS-Wrap", 1) : nullptr) {
         m_pGlow->runAction(gx::GXRepeatForever::create(wrap));
@@ -266,8 +266,8 @@ void MagicStatUI::UpdateBubble()
         const int opacity = static_cast<int>(gx::gxRandomInt() % 200) + 50;
         bubble->setPosition(gx::GXPoint(static_cast<float>(x0), static_cast<float>(y0)));
         const float d = static_cast<float>(seconds);
-        gx::GXSequence* swell = gx::GXSequence::create(gx::GXScaleTo::create(1.0f, 1.5f),
-                                                       gx::GXScaleTo::create(1.0f, 0.8f), nullptr);
+        gx::GXSequence* swell =
+            gx::GXSequence::create(gx::GXScaleTo::create(1.0f, 1.5f), gx::GXScaleTo::create(1.0f, 0.8f), nullptr);
         bubble->runAction(gx::GXSpawn::create(
             gx::GXSequence::create(gx::GXFadeTo::create(1.5f, static_cast<uint8_t>(opacity)),
                                    gx::GXDelayTime::create(d - 2.5f), gx::GXFadeTo::create(1.5f, 0), nullptr),

@@ -75,7 +75,7 @@ TEST_F(AchievementTest, ProgressRewardAndOneMarkPerRank)
         int bar;
         int marks;
     } cases[] = {
-        {0, 0, "0/1", 0, 0},     {1, 5, "5/10", 50, 1},         {2, 15, "15/20", 75, 2},
+        {0, 0, "0/1", 0, 0},      {1, 5, "5/10", 50, 1},       {2, 15, "15/20", 75, 2},
         {1, 25, "25/10", 100, 1}, {3, 20, "Completed", -1, 3},
     };
     for (const auto& c : cases) {

@@ -3,10 +3,10 @@
 
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
+#include "game/match/KZPlayLayer.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
 #include "game/online/URLOpener.h"
-#include "game/match/KZPlayLayer.h"
 #include "game/screens/ADBanner.h"
 #include "game/screens/DailyBonus.h"
 #include "game/screens/KZSelectLayer.h"

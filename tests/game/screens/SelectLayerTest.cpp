@@ -38,7 +38,7 @@ TEST_F(SelectLayerTest, TheFirstVisitShowsCharacterZeroDressedWithItsStatsAndSto
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getSelectedIndex(), 0);
     const KZMonsterInfo& record = m_pUser->m_aMonsterInfo[0];
-    const int stats[6] = {record.m_nPower, record.m_nHealth, record.m_nSpeed,
+    const int stats[6] = {record.m_nPower, record.m_nHealth,  record.m_nSpeed,
                           record.m_nJump,  record.m_nControl, record.m_nMagic};
     for (int bar = 0; bar < 6; ++bar) {
         EXPECT_EQ(percent(layer, bar), static_cast<int>(stats[bar] / 30.0 * 100)) << bar;
@@ -149,8 +149,8 @@ TEST_F(SelectLayerTest, TheTryOutOfferFollowsTheTimeAway)
         int seed;
         int offer;
     } cases[] = {
-        {0, {0}, bitZero, 10},          {0, {0}, bitOne, 8},          {0, {0, 10}, bitZero, 8},
-        {0, {0, 8, 10}, bitZero, -1},   {kNow - day / 2, {0}, 1, -1},
+        {0, {0}, bitZero, 10},        {0, {0}, bitOne, 8},          {0, {0, 10}, bitZero, 8},
+        {0, {0, 8, 10}, bitZero, -1}, {kNow - day / 2, {0}, 1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offer);
