@@ -2,6 +2,7 @@
 
 #include "engine/GXDirector.h"
 #include "engine/foundation/GXString.h"
+#include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/platform/GXCommon.h"
 #include "game/match/KZPlayLayer.h"
@@ -47,7 +48,12 @@ bool StartNextMatch()
     gameInfo->DecideNextStageBackgroundIndex();
     gameInfo->DecideNextStageBallIndex();
     gx::gxLog("SET : %d , PARTS : %d", next.setLevel, next.parts);
+    gx::GXScene* match = KZPlayLayer::scene();
+    if (!match) {
+        gx::gxLog("[[[ERROR]]]The match cannot be set up: the selection stays");
+        return false;
+    }
     gx::GXDirector::sharedDirector()->replaceScene(
-        gx::GXTransitionFade::create(0.2f, KZPlayLayer::scene(), gx::_gxColor3B{255, 255, 255}));
+        gx::GXTransitionFade::create(0.2f, match, gx::_gxColor3B{255, 255, 255}));
     return true;
 }

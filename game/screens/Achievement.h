@@ -23,8 +23,8 @@ class KZUserInfo;
 // counters, ranks and rewards are kept elsewhere.
 class Achievement : public gx::GXLayer {
 public:
-    static const int kAchievements = AchievementStd::kAchievementCount;
-    static const int kRanks = AchievementStd::kRankCount;
+    static constexpr int kAchievements = AchievementStd::kAchievementCount;
+    static constexpr int kRanks = AchievementStd::kRankCount;
 
     static Achievement* create();
     ~Achievement() override;

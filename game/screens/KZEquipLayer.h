@@ -33,10 +33,10 @@ class KZUserInfo;
 // (purchases stay).
 class KZEquipLayer : public gx::GXLayer {
 public:
-    static const int kStatBars = 6;
-    static const int kSets = KZMonStd::kSetLevelCount;
-    static const int kParts = KZMonStd::kPartItemCount;
-    static const int kPartTypes = KZMonStd::kPartTypeCount;
+    static constexpr int kStatBars = 6;
+    static constexpr int kSets = KZMonStd::kSetLevelCount;
+    static constexpr int kParts = KZMonStd::kPartItemCount;
+    static constexpr int kPartTypes = KZMonStd::kPartTypeCount;
 
     static KZEquipLayer* create(KZMonsterInfo* record);
     explicit KZEquipLayer(KZMonsterInfo* record);

@@ -47,7 +47,7 @@ KZSelectLayer* KZEquipLayer::selectLayer()
 gx::ui::Widget* KZEquipLayer::getMenuButton(const char* name) const
 {
     for (gx::ui::Widget* button : {m_pExitButton, m_pConfirmButton, m_pSetsTab, m_pPartsTab}) {
-        if (button && button->getName() == name) {
+        if (button && std::strcmp(button->getName(), name) == 0) {
             return button;
         }
     }

@@ -37,8 +37,8 @@ class KZUserInfo;
 // screen over this one.
 class KZSelectLayer : public gx::GXLayer {
 public:
-    static const int kStatBars = 6;
-    static const int kStones = 16;
+    static constexpr int kStatBars = 6;
+    static constexpr int kStones = 16;
 
     static gx::GXScene* scene();
     static KZSelectLayer* create();

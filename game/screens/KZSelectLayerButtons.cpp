@@ -29,6 +29,7 @@ const int kModeArena = 5;
 const char kReadyImage[] = "UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/ma_ready_bn.png";
 const char kTryOutImage[] = "ma_ready_try_bn.png";
 const float kPreviewHeight = 215;
+const int kEquipmentTag = 1515;
 
 bool wearsNothing(int character)
 {
@@ -74,11 +75,15 @@ void KZSelectLayer::buttonClick(gx::GXObject* sender, gx::ui::TouchEventType typ
 
 void KZSelectLayer::OpenEquipment()
 {
+    // One dressing screen at a time: it holds the preview while it is open.
+    if (getChildByTag(kEquipmentTag)) {
+        return;
+    }
     KZEquipLayer* equipment = KZEquipLayer::create(m_pSelectedRecord);
     if (!equipment) {
         return;
     }
-    addChild(equipment, 15);
+    addChild(equipment, 15, kEquipmentTag);
     if (!m_pPreview) {
         return;
     }

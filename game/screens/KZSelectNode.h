@@ -21,7 +21,7 @@ class KZUserInfo;
 // the price in magic stones when they are not all met).
 class KZSelectNode : public gx::GXNode {
 public:
-    static const int kRandomIndex = 122;
+    static constexpr int kRandomIndex = 122;
 
     static KZSelectNode* create(gx::GXSize size, int index);
     KZSelectNode(gx::GXSize size, int index);

@@ -19,9 +19,9 @@ class KZUserInfo;
 // strip and, 0.18 s later, hands the entry to the selection screen.
 class KZSelectScroll : public gx::GXLayer {
 public:
-    static const int kEntries = 17;
-    static const int kRandomEntry = 16;
-    static const int kVisible = 7;
+    static constexpr int kEntries = 17;
+    static constexpr int kRandomEntry = 16;
+    static constexpr int kVisible = 7;
 
     static KZSelectScroll* create();
     ~KZSelectScroll() override;

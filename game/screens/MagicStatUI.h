@@ -17,7 +17,7 @@ class KZMonster;
 // glow, rings, star and a looping sound while it is full.
 class MagicStatUI : public gx::GXNode {
 public:
-    static const int kBubbles = 5;
+    static constexpr int kBubbles = 5;
 
     static MagicStatUI* create(KZMonster* fighter);
     explicit MagicStatUI(KZMonster* fighter);

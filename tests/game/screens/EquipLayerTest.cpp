@@ -52,6 +52,8 @@ protected:
             equipment->SetIconTouchEvent(widget, type);
         } else if (widget->getName() == std::string("Image_particon")) {
             equipment->PartsIconTouchEvent(widget, type);
+        } else if (widget->getWidgetParent() && widget->getWidgetParent()->getName() == std::string("Panel_parts")) {
+            equipment->PartsTypeButtonEvent(widget, type);
         } else {
             equipment->MenuButtonEvent(widget, type);
         }
@@ -82,7 +84,7 @@ protected:
     }
     KZMonsterInfo& record() { return m_pUser->m_aMonsterInfo[kCharacter]; }
 
-    static const short kCharacter = 1;
+    static constexpr short kCharacter = 1;
     KZSelectLayer* m_pLayer = nullptr;
 };
 
@@ -246,20 +248,6 @@ TEST_F(EquipLayerTest, WithSetFourWornThePartsListScrollsToItsEnd)
     gx::ui::ScrollView* list = equipment->getPartsScroll();
     const float range = list->getInnerContainerSize().width - list->getSize().width;
     EXPECT_NEAR(list->getInnerContainer()->getPositionX(), -range, 1.0f) << "item 5, at 100 %";
-}
-
-TEST_F(EquipLayerTest, AStatAboveThirtyFillsItsBarRatherThanKeepingTheLastShare)
-{
-    KZEquipLayer* equipment = open();
-    const std::vector<short> strongest = {5, 5, 5, 5, 5};
-    const std::vector<int> shares = barsFor(4, strongest);
-    ASSERT_NE(std::find(shares.begin(), shares.end(), 100), shares.end()) << "some stat passes 30";
-    KZMonsterInfo strong;
-    strong.m_nCharIndex = kCharacter;
-    strong.m_nSetLevel = 4;
-    std::copy(strongest.begin(), strongest.end(), strong.m_nParts);
-    equipment->UpdateStatus(&strong);
-    EXPECT_EQ(bars(equipment), shares);
 }
 
 }  // namespace

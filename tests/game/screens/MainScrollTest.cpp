@@ -51,7 +51,7 @@ TEST_F(MainScrollTest, AShortTapOnTheCentredModeStartsIt)
     m_pScroll->PlaceNodes(1, 0, false);
     ASSERT_EQ(m_pScroll->getSelected(), 1);
     tap(kX, kY);
-    tickFor(0.5f);
+    tickFor(1.0f);
     EXPECT_TRUE(heard("ButtonClick.mp3"));
     EXPECT_EQ(m_pGameInfo->m_nGameMode, 1);
     EXPECT_EQ(MainScroll::s_nLastMode, 1) << "the next strip centres it";

@@ -34,12 +34,21 @@ protected:
     }
     void TearDown() override
     {
-        m_pDirector->replaceScene(gx::GXScene::create());
-        tick();
-        tick();
-        for (int i = 0; i < KZMonStd::kCharacterCount; ++i) {
-            m_pUser->m_aMonsterInfo[i].m_bUnlocked = m_bUnlocked[i];
+        if (m_pDirector->getRunningScene()) {
+            m_pDirector->replaceScene(gx::GXScene::create());
+            tick();
+            tick();
         }
+        // Tests lock and unlock characters in memory only: the flags go back
+        // to what the save holds, and the save's own count of them with them.
+        KZUserInfo* saved = KZUserInfo::create();
+        for (int i = 0; i < KZMonStd::kCharacterCount; ++i) {
+            m_pUser->m_aMonsterInfo[i].m_bUnlocked = saved ? saved->m_aMonsterInfo[i].m_bUnlocked : m_bUnlocked[i];
+        }
+        if (saved) {
+            saved->release();
+        }
+        m_pUser->SaveEnv();
         ScreensTest::TearDown();
     }
 

@@ -4,6 +4,7 @@
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "extensions/studio/widgets/LoadingBar.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/screens/MessageBox.h"
@@ -187,6 +188,8 @@ TEST_F(SelectLayerTest, TheTryOutCharacterPlaysInALoanOutfitAndIsNotStored)
     EXPECT_EQ(own.m_nCharIndex, 10);
     EXPECT_TRUE((own.m_nSetLevel == 4 && own.m_nParts[0] == 5) || (own.m_nSetLevel == 3 && own.m_nParts[0] == 3));
     EXPECT_EQ(m_pUser->m_nSelectedChar, 0) << "not stored as the current character";
+    tickFor(1.0f);
+    EXPECT_NE(g_currentPlayLayer, nullptr);
 }
 
 TEST_F(SelectLayerTest, ALockedCharacterIsABlackSilhouette)
@@ -222,6 +225,39 @@ TEST_F(SelectLayerTest, SetLevelThreeDressesTheHeadAndPreviewingSavesNothing)
     EXPECT_EQ(shownFrame(layer->getPreview(), "0achl0_1"), "");
     EXPECT_EQ(saveFile(), before) << "previewing writes nothing";
     EXPECT_EQ(m_pUser->m_aMonsterInfo[0].m_nSetLevel, 0);
+}
+
+TEST_F(SelectLayerTest, EveryDressedCharacterHasItsPartBonesAndTheirSixItems)
+{
+    static const char* const kSlots[5] = {"achd", "acbd", "ach", "acf", "acet"};
+    lockAllBut({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    KZSelectLayer* layer = runSelect();
+    gx::GXSpriteFrameCache* frames = gx::GXSpriteFrameCache::sharedSpriteFrameCache();
+    for (int character = 0; character < KZMonStd::kCharacterCount; ++character) {
+        if (character == 9 || character == 15) {
+            continue;
+        }
+        SCOPED_TRACE(character);
+        centre(layer, character);
+        gx::extension::GXArmature* preview = layer->getPreview();
+        ASSERT_NE(preview, nullptr);
+        const char letter = m_pUser->m_aMonsterInfo[character].m_cCharLetter;
+        for (int slot = 0; slot < 5; ++slot) {
+            for (const std::string side :
+                 slot == 2 || slot == 3 ? std::vector<std::string>{"l", "r"} : std::vector<std::string>{""}) {
+                const std::string stem = std::string(1, letter) + kSlots[slot] + side;
+                for (const char* layerName : {"0_1", "0_0"}) {
+                    EXPECT_NE(preview->getBone((stem + layerName).c_str()), nullptr) << stem << layerName;
+                }
+                for (int item = 0; item < 6; ++item) {
+                    for (const char* end : {"_1.png", "_0.png"}) {
+                        const std::string frame = stem + std::to_string(item) + end;
+                        EXPECT_NE(frames->spriteFrameByName(frame.c_str()), nullptr) << frame;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(SelectLayerTest, SkinNamesPutTheLevelBeforeEachUnderscore)

@@ -22,13 +22,18 @@ protected:
         m_sounds.clear();
     }
     float entryX(int index) const { return m_pScroll->getEntry(index)->getPositionX(); }
-    // A drag from the strip's middle, one move event per step.
-    void drag(float dx, int steps)
+    // A drag from the strip's middle in steps of five until an entry is
+    // selected; returns where the finger is.
+    float dragUntil(int entry, float step)
     {
         touchBegin(kX, kY);
-        for (int step = 1; step <= steps; ++step) {
-            touchMove(kX + dx * static_cast<float>(step) / static_cast<float>(steps), kY);
+        float x = kX;
+        for (int i = 0; i < 100 && m_pScroll->getSelected() != entry; ++i) {
+            x += step;
+            touchMove(x, kY);
         }
+        EXPECT_EQ(m_pScroll->getSelected(), entry);
+        return x;
     }
     static constexpr float kX = 480;
     static constexpr float kY = 420;
@@ -68,14 +73,17 @@ TEST_F(SelectScrollTest, AMoveShiftsTheStripTenAtMostAndANearEntryIsSelectedAtOn
     // Entry 1 is selected once its centre is within w / 2 + 30 of the middle.
     const float reach = m_fWidth / 14 + 30;
     float x = kX - 200;
-    while (entryX(1) > reach + 0.5f) {
-        x -= 5;
+    float last = entryX(1);
+    while (m_pScroll->getSelected() == 0 && last > 0) {
+        x -= 1;
         touchMove(x, kY);
-        ASSERT_EQ(m_pScroll->getSelected(), 0) << "at " << entryX(1);
+        if (m_pScroll->getSelected() == 0) {
+            last = entryX(1);
+        }
     }
-    x -= 5;
-    touchMove(x, kY);
     EXPECT_EQ(m_pScroll->getSelected(), 1);
+    EXPECT_GT(last, reach - 0.01f) << "not selected while farther";
+    EXPECT_LE(last - 1, reach + 0.01f) << "selected on the move that brought it within reach";
     EXPECT_NEAR(entryX(1), 0, 0.01) << "the strip jumps to centre it";
     EXPECT_TRUE(heard("ScrollMove.mp3"));
     touchEnd(x, kY);
@@ -83,12 +91,11 @@ TEST_F(SelectScrollTest, AMoveShiftsTheStripTenAtMostAndANearEntryIsSelectedAtOn
 
 TEST_F(SelectScrollTest, ReleaseSnapsInThreeMovesAndHandsOverAfterwards)
 {
-    drag(-300, 40);
-    ASSERT_EQ(m_pScroll->getSelected(), 1);
-    touchMove(kX - 305, kY);
+    const float x = dragUntil(1, -5) - 5;
+    touchMove(x, kY);
     const float offset = entryX(1);
-    ASSERT_NE(offset, 0);
-    touchEnd(kX - 305, kY);
+    ASSERT_NEAR(offset, -5, 0.05);
+    touchEnd(x, kY);
     EXPECT_FALSE(m_pScroll->isEnabled()) << "no touches while it snaps";
     EXPECT_EQ(m_pScroll->getCommitted(), 0);
     tickFor(0.1f);
@@ -105,7 +112,7 @@ TEST_F(SelectScrollTest, ReleaseSnapsInThreeMovesAndHandsOverAfterwards)
 
 TEST_F(SelectScrollTest, ACancelledTouchNeitherSnapsNorHandsOver)
 {
-    drag(-300, 40);
+    touchMove(dragUntil(1, -5) - 5, kY);
     const float where = entryX(1);
     int ids[] = {1};
     float xs[] = {0};
@@ -120,14 +127,12 @@ TEST_F(SelectScrollTest, ACancelledTouchNeitherSnapsNorHandsOver)
 
 TEST_F(SelectScrollTest, DraggingBackFromZeroReachesTheRandomEntryAndCharacterFifteen)
 {
-    drag(300, 40);
-    EXPECT_EQ(m_pScroll->getSelected(), KZSelectScroll::kRandomEntry);
-    touchEnd(kX + 300, kY);
+    touchEnd(dragUntil(KZSelectScroll::kRandomEntry, 5), kY);
     tickFor(0.5f);
     EXPECT_EQ(m_pLayer->getSelectedIndex(), -1);
     EXPECT_EQ(m_pScroll->getNamePlate()->getOpacity(), 0) << "the name plate fades out";
-    drag(300, 40);
-    touchEnd(kX + 300, kY);
+    EXPECT_TRUE(m_pLayer->getRandomMenu()->isVisible());
+    touchEnd(dragUntil(15, 5), kY);
     tickFor(0.5f);
     EXPECT_EQ(m_pLayer->getSelectedIndex(), 15);
 }
