@@ -50,16 +50,6 @@ std::string userStatText(const char* format, int number)
     return GetLocalizedString("userstat", key)->m_sString;
 }
 
-// A widget of a panel; one the layout lacks is logged and left out.
-gx::ui::Widget* lookUp(gx::ui::Widget* parent, const char* name)
-{
-    gx::ui::Widget* widget = parent ? parent->getChildByName(name) : nullptr;
-    if (!widget) {
-        gx::gxLog("[[[ERROR]]]%s has no widget %s", kLayoutFile, name);
-    }
-    return widget;
-}
-
 void setLabel(gx::ui::Widget* widget, const std::string& text)
 {
     if (auto* label = dynamic_cast<gx::ui::Label*>(widget)) {
@@ -141,19 +131,19 @@ void Achievement::InitLayout()
     m_pTouchGroup->addWidget(m_pRoot);
     m_pTouchGroup->setPositionY(m_pGameInfo->m_obWinSize.height);
     m_pTouchGroup->setTouchPriority(-130);
-    hide(lookUp(m_pRoot, "Image_fade"));
-    m_pExitButton = lookUp(m_pRoot, "Button_exit");
+    hide(FindWidget(m_pRoot, "Image_fade", kLayoutFile));
+    m_pExitButton = FindWidget(m_pRoot, "Button_exit", kLayoutFile);
     if (m_pExitButton) {
         m_pExitButton->setTouchEventListener(this,
                                              static_cast<gx::ui::TouchEventSelector>(&Achievement::ExitButtonEvent));
     }
-    m_pScroll = dynamic_cast<gx::ui::ScrollView*>(lookUp(m_pRoot, "ScrollView_ach"));
+    m_pScroll = dynamic_cast<gx::ui::ScrollView*>(FindWidget(m_pRoot, "ScrollView_ach", kLayoutFile));
     int shown = 0;
     for (int i = 0; i < kAchievements; ++i) {
         if (m_nTargets[i][0] == 0) {
             continue;
         }
-        FillPanel(lookUp(m_pScroll, numbered("Image_ach_scroll_%d", shown).c_str()), i);
+        FillPanel(FindWidget(m_pScroll, numbered("Image_ach_scroll_%d", shown).c_str(), kLayoutFile), i);
         ++shown;
     }
 }
@@ -163,15 +153,15 @@ void Achievement::FillPanel(gx::ui::Widget* panel, int achievement)
     if (!panel) {
         return;
     }
-    setLabel(lookUp(panel, "Label_ach_title"), m_sTitles[achievement]);
-    setLabel(lookUp(panel, "Label_ach_content"), m_sDescriptions[achievement]);
+    setLabel(FindWidget(panel, "Label_ach_title", kLayoutFile), m_sTitles[achievement]);
+    setLabel(FindWidget(panel, "Label_ach_content", kLayoutFile), m_sDescriptions[achievement]);
     const int reached = m_nRanks[achievement];
     const int rank = std::clamp(reached, 0, kRanks - 1);
     const int target = m_nTargets[achievement][rank];
     const int counter = m_nCounters[achievement];
-    gx::ui::Widget* progress = lookUp(panel, "Label_ach_progress");
-    gx::ui::Widget* reward = lookUp(panel, "Label_reward");
-    auto* bar = dynamic_cast<gx::ui::LoadingBar*>(lookUp(panel, "ProgressBar_ach"));
+    gx::ui::Widget* progress = FindWidget(panel, "Label_ach_progress", kLayoutFile);
+    gx::ui::Widget* reward = FindWidget(panel, "Label_reward", kLayoutFile);
+    auto* bar = dynamic_cast<gx::ui::LoadingBar*>(FindWidget(panel, "ProgressBar_ach", kLayoutFile));
     setLabel(progress, std::to_string(counter) + "/" + std::to_string(target));
     setLabel(reward, FormatThousands(m_nRewards[achievement][rank])->m_sString);
     if (bar) {
@@ -179,7 +169,7 @@ void Achievement::FillPanel(gx::ui::Widget* panel, int achievement)
     }
     gx::ui::Widget* marks[kRanks] = {};
     for (int mark = 0; mark < kRanks; ++mark) {
-        marks[mark] = lookUp(panel, numbered("Image_ach_rank_%d", mark).c_str());
+        marks[mark] = FindWidget(panel, numbered("Image_ach_rank_%d", mark).c_str(), kLayoutFile);
         if (marks[mark]) {
             marks[mark]->setVisible(mark < rank);
         }
@@ -195,7 +185,7 @@ void Achievement::FillPanel(gx::ui::Widget* panel, int achievement)
     if (progress) {
         progress->setColor(gx::_gxColor3B{89, 51, 29});
     }
-    hide(lookUp(panel, "Image_stone"));
+    hide(FindWidget(panel, "Image_stone", kLayoutFile));
     hide(reward);
 }
 
@@ -242,22 +232,10 @@ void Achievement::ExitButtonEvent(gx::GXObject*, gx::ui::TouchEventType type)
 
 void Achievement::onStopRunning()
 {
-    if (m_pTouchGroup) {
-        if (m_pRoot) {
-            m_pTouchGroup->removeWidget(m_pRoot);
-            m_pRoot = nullptr;
-            m_pExitButton = nullptr;
-            m_pScroll = nullptr;
-        }
-        m_pTouchGroup->unscheduleUpdate();
-        m_pTouchGroup->removeAllChildrenWithCleanup(true);
-        m_pTouchGroup->removeFromParentAndCleanup(true);
-        m_pTouchGroup = nullptr;
-    }
-    gx::extension::SceneReader::sharedReader();
-    gx::extension::SceneReader::purgeSharedReader();
-    gx::extension::GUIReader::purgeSharedReader();
-    gx::extension::ActionManager::purgeSharedManager();
+    DropTouchGroup(m_pTouchGroup, m_pRoot);
+    m_pRoot = nullptr;
+    m_pExitButton = nullptr;
+    m_pScroll = nullptr;
     // The dispatcher holds the screen until it lets it go.
     gx::GXDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
     gx::GXLayer::onStopRunning();

@@ -34,17 +34,6 @@ const int kShadowTag = 2000;
 const int kSuggestedItems[KZMonStd::kSetLevelCount] = {0, 1, 2, 3, 5};
 const gx::_gxColor3B kTextColour{89, 51, 29};
 
-// A widget the screen looks up; one the layout lacks is logged and its part
-// of the screen left out.
-gx::ui::Widget* lookUp(gx::ui::Widget* parent, const char* name)
-{
-    gx::ui::Widget* widget = parent ? parent->getChildByName(name) : nullptr;
-    if (!widget) {
-        gx::gxLog("[[[ERROR]]]%s has no widget %s", kLayoutFile, name);
-    }
-    return widget;
-}
-
 std::string numbered(const char* format, int number)
 {
     char name[64];
@@ -163,18 +152,19 @@ void KZEquipLayer::InitLayout()
     }
     m_pTouchGroup->addWidget(m_pRoot);
     for (int i = 0; i < kStatBars; ++i) {
-        m_pStatBars[i] = dynamic_cast<gx::ui::LoadingBar*>(lookUp(m_pRoot, numbered("ProgressBar_%d", i).c_str()));
+        m_pStatBars[i] =
+            dynamic_cast<gx::ui::LoadingBar*>(FindWidget(m_pRoot, numbered("ProgressBar_%d", i).c_str(), kLayoutFile));
     }
     UpdateStatus(m_pRecord);
-    m_pExitButton = lookUp(m_pRoot, "Button_exit");
-    m_pConfirmButton = lookUp(m_pRoot, "Button_confirm");
-    m_pSetsTab = lookUp(m_pRoot, "Button_sets");
-    m_pPartsTab = lookUp(m_pRoot, "Button_parts");
-    m_pInPos = lookUp(m_pRoot, "Panel_InPos");
-    m_pOutPos = lookUp(m_pRoot, "Panel_OutPos");
-    m_pSetsPanel = lookUp(m_pRoot, "Panel_sets");
-    m_pPartsPanel = lookUp(m_pRoot, "Panel_parts");
-    m_pCharacterPanel = lookUp(m_pRoot, "Panel_chaidle");
+    m_pExitButton = FindWidget(m_pRoot, "Button_exit", kLayoutFile);
+    m_pConfirmButton = FindWidget(m_pRoot, "Button_confirm", kLayoutFile);
+    m_pSetsTab = FindWidget(m_pRoot, "Button_sets", kLayoutFile);
+    m_pPartsTab = FindWidget(m_pRoot, "Button_parts", kLayoutFile);
+    m_pInPos = FindWidget(m_pRoot, "Panel_InPos", kLayoutFile);
+    m_pOutPos = FindWidget(m_pRoot, "Panel_OutPos", kLayoutFile);
+    m_pSetsPanel = FindWidget(m_pRoot, "Panel_sets", kLayoutFile);
+    m_pPartsPanel = FindWidget(m_pRoot, "Panel_parts", kLayoutFile);
+    m_pCharacterPanel = FindWidget(m_pRoot, "Panel_chaidle", kLayoutFile);
     for (gx::ui::Widget* button : {m_pExitButton, m_pConfirmButton, m_pSetsTab, m_pPartsTab}) {
         if (button) {
             button->setTouchEventListener(this,
@@ -182,7 +172,7 @@ void KZEquipLayer::InitLayout()
         }
     }
     for (int type = 0; type < kPartTypes; ++type) {
-        m_pPartTypeTabs[type] = lookUp(m_pPartsPanel, kPartTypeTabs[type]);
+        m_pPartTypeTabs[type] = FindWidget(m_pPartsPanel, kPartTypeTabs[type], kLayoutFile);
         if (m_pPartTypeTabs[type]) {
             m_pPartTypeTabs[type]->setTouchEventListener(
                 this, static_cast<gx::ui::TouchEventSelector>(&KZEquipLayer::PartsTypeButtonEvent));
@@ -198,18 +188,18 @@ void KZEquipLayer::InitLayout()
 
 void KZEquipLayer::InitSets(gx::ui::Widget* panel)
 {
-    m_pSetsScroll = dynamic_cast<gx::ui::ScrollView*>(lookUp(panel, "ScrollView_sets"));
+    m_pSetsScroll = dynamic_cast<gx::ui::ScrollView*>(FindWidget(panel, "ScrollView_sets", kLayoutFile));
     const char letter = m_pRecord->m_cCharLetter;
     const int character = m_pRecord->m_nCharIndex;
     for (int level = 0; level < kSets; ++level) {
-        gx::ui::Widget* set = lookUp(m_pSetsScroll, numbered("Panel_set%d", level).c_str());
-        m_pSetButtons[level] = lookUp(set, "Button_sets_eq");
+        gx::ui::Widget* set = FindWidget(m_pSetsScroll, numbered("Panel_set%d", level).c_str(), kLayoutFile);
+        m_pSetButtons[level] = FindWidget(set, "Button_sets_eq", kLayoutFile);
         if (m_pSetButtons[level]) {
             m_pSetButtons[level]->setTouchEventListener(
                 this, static_cast<gx::ui::TouchEventSelector>(&KZEquipLayer::SetEquipButtonEvent));
-            m_pSetPrices[level] = lookUp(m_pSetButtons[level], "TextField_price");
+            m_pSetPrices[level] = FindWidget(m_pSetButtons[level], "TextField_price", kLayoutFile);
         }
-        m_pSetIcons[level] = lookUp(set, "Image_setsicon");
+        m_pSetIcons[level] = FindWidget(set, "Image_setsicon", kLayoutFile);
         if (gx::ui::Widget* icon = m_pSetIcons[level]) {
             icon->setTouchEnabled(true);
             icon->setTouchEventListener(this,
@@ -227,7 +217,7 @@ void KZEquipLayer::InitSets(gx::ui::Widget* panel)
             }
         }
         if (level > 0 && character >= 0 && character < KZMonStd::kCharacterCount) {
-            if (auto* name = dynamic_cast<gx::ui::ImageView*>(lookUp(set, "Image_setsname"))) {
+            if (auto* name = dynamic_cast<gx::ui::ImageView*>(FindWidget(set, "Image_setsname", kLayoutFile))) {
                 char file[32];
                 std::snprintf(file, sizeof(file), "sets_%d_%d.png", kSetNameGroups[character], level);
                 name->loadTexture(file, 0);
@@ -246,16 +236,16 @@ void KZEquipLayer::InitSets(gx::ui::Widget* panel)
 
 void KZEquipLayer::InitParts(gx::ui::Widget* panel)
 {
-    m_pPartsScroll = dynamic_cast<gx::ui::ScrollView*>(lookUp(panel, "ScrollView_parts"));
+    m_pPartsScroll = dynamic_cast<gx::ui::ScrollView*>(FindWidget(panel, "ScrollView_parts", kLayoutFile));
     for (int item = 0; item < kParts; ++item) {
-        gx::ui::Widget* part = lookUp(m_pPartsScroll, numbered("Panel_parts%d", item).c_str());
-        m_pPartsButtons[item] = lookUp(part, "Button_parts_eq");
+        gx::ui::Widget* part = FindWidget(m_pPartsScroll, numbered("Panel_parts%d", item).c_str(), kLayoutFile);
+        m_pPartsButtons[item] = FindWidget(part, "Button_parts_eq", kLayoutFile);
         if (m_pPartsButtons[item]) {
             m_pPartsButtons[item]->setTouchEventListener(
                 this, static_cast<gx::ui::TouchEventSelector>(&KZEquipLayer::PartsEquipButtonEvent));
-            m_pPartsPrices[item] = lookUp(m_pPartsButtons[item], "TextField_price");
+            m_pPartsPrices[item] = FindWidget(m_pPartsButtons[item], "TextField_price", kLayoutFile);
         }
-        m_pPartsIcons[item] = lookUp(part, "Image_particon");
+        m_pPartsIcons[item] = FindWidget(part, "Image_particon", kLayoutFile);
         if (m_pPartsIcons[item]) {
             m_pPartsIcons[item]->setTouchEnabled(true);
             m_pPartsIcons[item]->setTouchEventListener(
@@ -404,19 +394,7 @@ void KZEquipLayer::PartsForYou()
 
 void KZEquipLayer::onStopRunning()
 {
-    if (m_pTouchGroup) {
-        if (m_pRoot) {
-            m_pTouchGroup->removeWidget(m_pRoot);
-            m_pRoot = nullptr;
-        }
-        m_pTouchGroup->unscheduleUpdate();
-        m_pTouchGroup->removeAllChildrenWithCleanup(true);
-        m_pTouchGroup->removeFromParentAndCleanup(true);
-        m_pTouchGroup = nullptr;
-    }
-    gx::extension::SceneReader::sharedReader();
-    gx::extension::SceneReader::purgeSharedReader();
-    gx::extension::GUIReader::purgeSharedReader();
-    gx::extension::ActionManager::purgeSharedManager();
+    DropTouchGroup(m_pTouchGroup, m_pRoot);
+    m_pRoot = nullptr;
     gx::GXLayer::onStopRunning();
 }

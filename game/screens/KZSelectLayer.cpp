@@ -40,17 +40,6 @@ const int kSpareCharacter = 8;
 const int kHiddenCharacter = 9;
 const int kTryOutDraws = 58;
 
-// A widget the screen looks up; one the layout lacks is logged and its part
-// of the screen left out.
-gx::ui::Widget* lookUp(gx::ui::Widget* parent, const char* name)
-{
-    gx::ui::Widget* widget = parent ? parent->getChildByName(name) : nullptr;
-    if (!widget) {
-        gx::gxLog("[[[ERROR]]]%s has no widget %s", kLayoutFile, name);
-    }
-    return widget;
-}
-
 bool locked(KZUserInfo* user, int character)
 {
     KZMonsterInfo* record = user->GetMonsterInfo(static_cast<short>(character));
@@ -61,15 +50,7 @@ bool locked(KZUserInfo* user, int character)
 
 gx::GXScene* KZSelectLayer::scene()
 {
-    gx::GXScene* scene = gx::GXScene::create();
-    if (KZSelectLayer* layer = create()) {
-        const gx::GXSize window = gx::GXDirector::sharedDirector()->getWinSize();
-        layer->setAnchorPoint(gx::GXPoint(0, 0));
-        layer->setScaleX(window.width / 960.0f);
-        layer->setScaleY(window.height / 640.0f);
-        scene->addChild(layer);
-    }
-    return scene;
+    return ScaledScene(create());
 }
 
 KZSelectLayer* KZSelectLayer::create()
@@ -172,24 +153,24 @@ void KZSelectLayer::LoadLayout()
         return;
     }
     m_pTouchGroup->addWidget(m_pRoot);
-    m_pEquipButton = lookUp(m_pRoot, "Button_eq");
+    m_pEquipButton = FindWidget(m_pRoot, "Button_eq", kLayoutFile);
     if (m_pEquipButton) {
         m_obEquipHome = m_pEquipButton->getPosition();
     }
-    m_pReadyButton = lookUp(m_pRoot, "Button_ready");
-    m_pExitButton = lookUp(m_pRoot, "Button_exit");
-    m_pPatternBackground = lookUp(m_pRoot, "Image_patbg");
-    m_pStoneSlot = lookUp(m_pRoot, "Image_elementsinput");
+    m_pReadyButton = FindWidget(m_pRoot, "Button_ready", kLayoutFile);
+    m_pExitButton = FindWidget(m_pRoot, "Button_exit", kLayoutFile);
+    m_pPatternBackground = FindWidget(m_pRoot, "Image_patbg", kLayoutFile);
+    m_pStoneSlot = FindWidget(m_pRoot, "Image_elementsinput", kLayoutFile);
     for (int i = 0; i < kStatBars; ++i) {
         char name[32];
         std::snprintf(name, sizeof(name), "ProgressBar_%d", i);
-        m_pStatBars[i] = dynamic_cast<gx::ui::LoadingBar*>(lookUp(m_pRoot, name));
+        m_pStatBars[i] = dynamic_cast<gx::ui::LoadingBar*>(FindWidget(m_pRoot, name, kLayoutFile));
     }
-    m_pStonePanel = lookUp(m_pRoot, "Panel_elements");
+    m_pStonePanel = FindWidget(m_pRoot, "Panel_elements", kLayoutFile);
     for (int i = 0; i < kStones; ++i) {
         char name[32];
         std::snprintf(name, sizeof(name), "Image_%d", i);
-        m_pStones[i] = lookUp(m_pStonePanel, name);
+        m_pStones[i] = FindWidget(m_pStonePanel, name, kLayoutFile);
     }
     for (gx::ui::Widget* button : {m_pEquipButton, m_pReadyButton, m_pExitButton}) {
         if (button) {
@@ -342,16 +323,8 @@ void KZSelectLayer::onTransitionOutStarted()
     if (m_pScroll) {
         m_pScroll->StopTouches();
     }
-    if (m_pTouchGroup) {
-        if (m_pRoot) {
-            m_pTouchGroup->removeWidget(m_pRoot);
-            m_pRoot = nullptr;
-        }
-        m_pTouchGroup->unscheduleUpdate();
-        m_pTouchGroup->removeAllChildrenWithCleanup(true);
-        m_pTouchGroup->removeFromParentAndCleanup(true);
-        m_pTouchGroup = nullptr;
-    }
+    DropTouchGroup(m_pTouchGroup, m_pRoot);
+    m_pRoot = nullptr;
     forgetWidgets();
     gx::extension::SceneReader::sharedReader();
     gx::extension::SceneReader::purgeSharedReader();

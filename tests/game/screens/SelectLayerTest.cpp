@@ -220,6 +220,11 @@ TEST_F(SelectLayerTest, SetLevelThreeDressesTheHeadAndPreviewingSavesNothing)
     layer->EquipPartsItem(0, '0', 2, 4, false);
     EXPECT_EQ(shownFrame(layer->getPreview(), "0achl0_0"), "0achl4_0.png");
     EXPECT_EQ(shownFrame(layer->getPreview(), "0achr0_0"), "0achr4_0.png");
+    for (short slot : {1, 0, 3, 4}) {
+        layer->EquipPartsItem(0, '0', slot, 5, false);
+    }
+    tickFor(1.0f);
+    keepFrame("selection-dressed");
     layer->EquipPartsItem(0, '0', 2, 78, false);
     EXPECT_EQ(shownFrame(layer->getPreview(), "0achl0_0"), "") << "item 78 hides both bones";
     EXPECT_EQ(shownFrame(layer->getPreview(), "0achl0_1"), "");
