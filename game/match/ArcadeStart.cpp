@@ -11,8 +11,6 @@
 
 namespace {
 
-const int kModeArcade = 0;
-
 // The user's stored record of a character, as its text.
 gx::GXString* storedRecord(KZUserInfo* user, short character)
 {
@@ -22,31 +20,14 @@ gx::GXString* storedRecord(KZUserInfo* user, short character)
 
 }  // namespace
 
-bool StartArcadeRun()
+bool StartNextMatch()
 {
     KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
     KZUserInfo* user = KZUserInfo::sharedInstance();
     if (!gameInfo || !user) {
-        gx::gxLog("[[[ERROR]]]An arcade run needs the session and the user data");
+        gx::gxLog("[[[ERROR]]]A match needs the session and the user data");
         return false;
     }
-    gameInfo->ResetGameInformation(false);
-    gameInfo->m_nGameMode = kModeArcade;
-    gameInfo->m_nSubMode = -1;
-    gameInfo->m_nNetworkGame = 0;
-    // A game on one device always puts the player on the left.
-    gameInfo->m_nPosition = 1;
-    for (bool& used : gameInfo->m_bCharUsed) {
-        used = false;
-    }
-    const int chosen = user->m_nSelectedChar;
-    const short own = static_cast<short>(chosen >= 0 && chosen < KZMonStd::kCharacterCount ? chosen : 0);
-    gx::GXString* ownText = storedRecord(user, own);
-    if (!ownText || !gameInfo->m_aMonsterInfo[0].SetMonsterInfo(own, ownText, false)) {
-        gx::gxLog("[[[ERROR]]]The record of character %d cannot be read", own);
-        return false;
-    }
-    gameInfo->initArcadeInformation();
     if (!PrepareNextOpponent()) {
         return false;
     }
@@ -73,6 +54,9 @@ bool PrepareNextOpponent()
     }
     KZMonsterInfo& opponent = gameInfo->m_aMonsterInfo[1];
     opponent.GenerateAIMonsterInfo(next.character, next.setLevel, next.parts);
+    KZMonsterInfo& own = gameInfo->m_aMonsterInfo[0];
+    opponent.ResetAIStatForUser(own.CalculateStat(), own.GetTotalStat(), own.GetTotalImportantStat(),
+                                gameInfo->m_nMatchCount);
     gx::gxLog("SET : %d , PARTS : %d", next.setLevel, next.parts);
     gx::gxLog("%d %d %d %d %d %d", opponent.m_nSpeed, opponent.m_nJump, opponent.m_nControl, opponent.m_nHealth,
               opponent.m_nPower, opponent.m_nMagic);

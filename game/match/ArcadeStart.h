@@ -1,11 +1,10 @@
 #pragma once
 
-// Begins an arcade run as the character selection does when its start button
-// is pressed: the player's fighter is the character last chosen, the run
-// starts afresh, the first opponent, stage and ball are drawn, and the versus
-// screen takes over through a short white fade. False, with a log line, when
-// the run cannot begin (no user data, or no opponent left).
-bool StartArcadeRun();
+// Goes on from the character selection's start button: with the player's
+// record already in the session, the run's next opponent is made ready and
+// the versus screen takes over through a short white fade. False, with a log
+// line, when there is no user data or no opponent left.
+bool StartNextMatch();
 
 // Draws the run's next opponent into the session's opponent record, marks it
 // met, and picks the stage and ball of that match. False, with a log line,

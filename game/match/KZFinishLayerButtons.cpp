@@ -21,6 +21,7 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRouter.h"
 #include "game/screens/KZMainLayer.h"
+#include "game/screens/KZSelectLayer.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/ScreenHelpers.h"
@@ -229,10 +230,9 @@ void KZFinishLayer::NextMatch()
         return;
     }
     if (networkMatch) {
-        // Character selection is not built yet; the menu is where a new
-        // network game begins.
+        // Both players choose again on the selection before the next match.
         gameInfo->m_bRandomCharacter = false;
-        LeaveFor(KZMainLayer::scene());
+        LeaveFor(KZSelectLayer::scene());
         return;
     }
     PickRandomCharacter();

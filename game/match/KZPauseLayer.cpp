@@ -16,6 +16,7 @@
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRouter.h"
 #include "game/screens/KZMainLayer.h"
+#include "game/screens/KZSelectLayer.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -264,8 +265,7 @@ void KZPauseLayer::GoToSelect()
 {
     stopMatch(gameInfo);
     gameInfo->initArcadeInformation();
-    // The character selection is not in the game yet: the title stands in for it.
-    leaveMatchFor(KZMainLayer::scene());
+    leaveMatchFor(KZSelectLayer::scene());
 }
 
 void KZPauseLayer::CancelConfirm()

@@ -83,6 +83,13 @@ KZPlayLayer::~KZPlayLayer()
             force = nullptr;
         }
     }
+    // A match that failed to start leaves fighters made this frame to the
+    // autorelease pool, past the world: their bodies go with the world.
+    for (KZMonster* fighter : monsters) {
+        if (fighter && fighter->getParent() == this) {
+            fighter->world = nullptr;
+        }
+    }
     removeAllChildrenWithCleanup(true);
     if (gameInfo && gameInfo->m_pPlayLayer == this) {
         gameInfo->m_pPlayLayer = nullptr;

@@ -24,6 +24,7 @@
 #include "game/match/KZPlayLayer.h"
 #include "game/match/b2DebugDraw.h"
 #include "game/online/NWChating.h"
+#include "game/screens/MagicStatUI.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -290,7 +291,14 @@ void KZPlayLayer::initMonsters()
         monsters[1]->opponent = monsters[0];
     }
     if (!soloPractice) {
-        gx::gxLog("The magic gauges are not built yet");
+        const float top = gameInfo->m_obWinSize.height;
+        for (int i = 0; i < 2; ++i) {
+            if (monsters[i]) {
+                magicStats[i] = MagicStatUI::create(monsters[i]);
+                magicStats[i]->setPosition(gx::GXPoint(i == 0 ? 0 : gameInfo->m_obWinSize.width, top));
+                addChild(magicStats[i], 14);
+            }
+        }
         for (KZMonster* fighter : monsters) {
             if (fighter && fighter->opponent && fighter->opponent->character == 3) {
                 fighter->InitSnowMan();

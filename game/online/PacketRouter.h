@@ -16,7 +16,7 @@ class GXScene;
 constexpr float kPacketProtocolVersion = 1.5f;
 
 // The screen a network game opens when the peer opens its selection: the
-// selection screen registers its scene maker here. Null, the game stays
+// shell registers the selection screen's scene maker here. Null, the game stays
 // where it is, with a log line.
 extern gx::GXScene* (*g_networkSelectionScene)();
 

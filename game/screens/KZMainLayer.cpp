@@ -63,15 +63,7 @@ void ApplySoundOptions()
 
 gx::GXScene* KZMainLayer::scene()
 {
-    gx::GXScene* scene = gx::GXScene::create();
-    if (KZMainLayer* layer = create()) {
-        const gx::GXSize window = gx::GXDirector::sharedDirector()->getWinSize();
-        layer->setAnchorPoint(gx::GXPoint(0, 0));
-        layer->setScaleX(window.width / 960.0f);
-        layer->setScaleY(window.height / 640.0f);
-        scene->addChild(layer);
-    }
-    return scene;
+    return ScaledScene(create());
 }
 
 KZMainLayer* KZMainLayer::create()

@@ -4,13 +4,13 @@
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXCommon.h"
-#include "game/match/ArcadeStart.h"
 #include "game/match/PracticeMode.h"
-#include "game/match/PracticeStart.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
 #include "game/online/URLOpener.h"
+#include "game/screens/Achievement.h"
 #include "game/screens/KZMainLayer.h"
+#include "game/screens/KZSelectLayer.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/Option.h"
@@ -40,7 +40,10 @@ void KZMainLayer::SideMenuCallback(gx::GXObject* sender)
 {
     KZGameInfo::sharedInstance()->ResetMatchState();
     if (sender == m_pAchievementItem) {
-        ShowComingSoon();
+        if (Achievement* achievements = Achievement::create()) {
+            achievements->MakeInitialPos();
+            addChild(achievements, 14);
+        }
     } else if (sender == m_pVideoItem) {
         MXEntry::showMXCommunity();
     } else if (sender == m_pOptionItem) {
@@ -121,12 +124,6 @@ void KZMainLayer::StartMode(KZMainLayer* layer, int mode)
     gameInfo->ResetMatchState();
     switch (mode) {
     case kArcade:
-        // Until the selection screen comes, arcade starts a run with the
-        // character chosen last, so the game stays playable from the menu.
-        gameInfo->m_nGameMode = mode;
-        gameInfo->m_nNetworkGame = 0;
-        StartArcadeRun();
-        break;
     case kSurvival:
         gameInfo->m_nGameMode = mode;
         gameInfo->m_nNetworkGame = 0;
@@ -148,7 +145,7 @@ void KZMainLayer::StartMode(KZMainLayer* layer, int mode)
         gameInfo->m_nSubMode = -1;
         gameInfo->m_nNetworkGame = 0;
         if (PracticeMode* practice = PracticeMode::create(
-                gx::GXCallFunc::create(layer, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::StartPractice)))) {
+                gx::GXCallFunc::create(layer, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::GoToSelect)))) {
             practice->setTag(kPracticeTag);
             layer->addChild(practice, 14);
             practice->MakeInitialPos();
@@ -194,12 +191,7 @@ void KZMainLayer::StartNetworkMatch()
 
 void KZMainLayer::GoToSelect()
 {
-    ShowComingSoon();
-}
-
-void KZMainLayer::StartPractice()
-{
-    StartPracticeRun();
+    ReplaceSceneWithFade(KZSelectLayer::scene());
 }
 
 void KZMainLayer::PayArenaEntry()

@@ -1,9 +1,16 @@
 #include "game/screens/ScreenHelpers.h"
 
+#include <algorithm>
+
 #include "engine/GXDirector.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "extensions/studio/components/SceneReader.h"
+#include "extensions/studio/readers/GUIReader.h"
+#include "extensions/studio/timeline/ActionManager.h"
+#include "extensions/studio/widgets/TouchGroup.h"
+#include "extensions/studio/widgets/Widget.h"
 #include "game/screens/MessageBox.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUtils.h"
@@ -72,4 +79,51 @@ void ShowComingSoon(gx::GXNode* parent, int z, int priority)
                                          GetLocalizedString("gameplay", "soond")->getCString(), 0, nullptr);
     box->setTouchPriority(priority);
     parent->addChild(box, z);
+}
+
+int BarPercent(double value, double full)
+{
+    if (full <= 0) {
+        return 0;
+    }
+    return std::clamp(static_cast<int>(value / full * 100), 0, 100);
+}
+
+gx::GXScene* ScaledScene(gx::GXLayer* layer)
+{
+    gx::GXScene* scene = gx::GXScene::create();
+    if (layer) {
+        const gx::GXSize window = gx::GXDirector::sharedDirector()->getWinSize();
+        layer->setAnchorPoint(gx::GXPoint(0, 0));
+        layer->setScaleX(window.width / 960.0f);
+        layer->setScaleY(window.height / 640.0f);
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+gx::ui::Widget* FindWidget(gx::ui::Widget* parent, const char* name, const char* layout)
+{
+    gx::ui::Widget* widget = parent ? parent->getChildByName(name) : nullptr;
+    if (!widget) {
+        gx::gxLog("[[[ERROR]]]%s has no widget %s", layout, name);
+    }
+    return widget;
+}
+
+void DropTouchGroup(gx::ui::TouchGroup*& group, gx::ui::Widget* root)
+{
+    if (group) {
+        if (root) {
+            group->removeWidget(root);
+        }
+        group->unscheduleUpdate();
+        group->removeAllChildrenWithCleanup(true);
+        group->removeFromParentAndCleanup(true);
+        group = nullptr;
+    }
+    gx::extension::SceneReader::sharedReader();
+    gx::extension::SceneReader::purgeSharedReader();
+    gx::extension::GUIReader::purgeSharedReader();
+    gx::extension::ActionManager::purgeSharedManager();
 }

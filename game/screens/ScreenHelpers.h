@@ -7,10 +7,16 @@
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 
 namespace gx {
+class GXLayer;
 class GXNode;
 class GXScene;
 class GXSprite;
 }  // namespace gx
+
+namespace gx::ui {
+class TouchGroup;
+class Widget;
+}  // namespace gx::ui
 
 // The image as a sprite; a missing image is logged and stands as an empty
 // sprite, so that a screen still opens.
@@ -41,3 +47,21 @@ void ShowComingSoon(gx::GXNode* parent, int z, int priority);
 // A numbered text of the "gameplay" table: the title "gameMsgN" or the
 // body "gameMsgNd".
 gx::GXString* GameMessage(int number, bool body);
+
+// A bar's share (0 to 100) of a value out of its full mark. A value beyond
+// either end shows a full or an empty bar: a bar widget ignores a share
+// outside 0 to 100 and would keep the previous fighter's or panel's value.
+int BarPercent(double value, double full);
+
+// A scene holding the screen's layer, scaled from the 960 by 640 design to
+// the window; an empty scene when the layer could not be made.
+gx::GXScene* ScaledScene(gx::GXLayer* layer);
+
+// A widget a screen looks up by name in its layout; one the layout lacks is
+// logged, naming the layout, and the screen leaves that part out.
+gx::ui::Widget* FindWidget(gx::ui::Widget* parent, const char* name, const char* layout);
+
+// A screen's widget tree leaves with it: the root out of its touch group,
+// the group taken apart and forgotten, and the shared layout, scene and
+// timeline readers purged.
+void DropTouchGroup(gx::ui::TouchGroup*& group, gx::ui::Widget* root);

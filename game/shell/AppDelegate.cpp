@@ -4,7 +4,9 @@
 #include "engine/GXDirector.h"
 #include "engine/platform/linux/GXEGLView.h"
 #include "game/match/KZAutoplay.h"
+#include "game/online/PacketRouter.h"
 #include "game/screens/KZMainLayer.h"
+#include "game/screens/KZSelectLayer.h"
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
@@ -15,6 +17,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     // No design resolution: every screen scales its root by the window size
     // over the 960 by 640 design, so the game works in design coordinates.
     director->setAnimationInterval(1.0 / 60);
+    // The packets that begin a network match open the character selection.
+    g_networkSelectionScene = &KZSelectLayer::scene;
     // An autoplayed run goes straight to its match; the menus have no part in it.
     gx::GXScene* first = KZAutoplay::IsEnabled() ? KZAutoplay::StartMatch() : KZMainLayer::scene();
     if (!first) {

@@ -33,8 +33,9 @@ protected:
 };
 
 // The title's first touch, Enter or Start brings in the menu; a tap on the
-// arcade mode in the middle of its strip begins the run through the versus screen.
-TEST_F(ArcadeStartTest, TheTitleThenArcadeOnTheMenuOpensTheVersusScreenThenTheMatch)
+// arcade mode in the middle of its strip opens the character selection, and
+// a click on its ready button begins the run through the versus screen.
+TEST_F(ArcadeStartTest, TheTitleThenArcadeThenReadyOpensTheVersusScreenThenTheMatch)
 {
     SDL_Event tap{};
     tap.type = SDL_MOUSEBUTTONDOWN;
@@ -48,6 +49,10 @@ TEST_F(ArcadeStartTest, TheTitleThenArcadeOnTheMenuOpensTheVersusScreenThenTheMa
     SDL_Event arcade = tap;
     arcade.button.x = 760 * 1024 / 960;
     arcade.button.y = 768 - 243 * 768 / 640;
+    // The ready button stands at (850, 80) of the design.
+    SDL_Event ready = tap;
+    ready.button.x = 850 * 1024 / 960;
+    ready.button.y = 768 - 80 * 768 / 640;
     KZUserInfo::sharedInstance()->m_nCoin = 5000;
     KZUserInfo::sharedInstance()->SetTutorialState(-1);
     for (const SDL_Event& event : {tap, key(SDLK_RETURN), start}) {
@@ -69,6 +74,11 @@ TEST_F(ArcadeStartTest, TheTitleThenArcadeOnTheMenuOpensTheVersusScreenThenTheMa
             tick();
         }
         press(arcade);
+        for (int i = 0; i < 60; ++i) {
+            tick();
+        }
+        ASSERT_EQ(g_currentPlayLayer, nullptr) << "the selection comes first";
+        press(ready);
         bool versusShown = false;
         for (int i = 0; i < 60 * 5 && !g_currentPlayLayer; ++i) {
             tick();

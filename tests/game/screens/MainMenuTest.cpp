@@ -4,12 +4,13 @@
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/match/Versus.h"
+#include "game/match/PracticeMode.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
 #include "game/online/URLOpener.h"
 #include "game/screens/ADBanner.h"
 #include "game/screens/DailyBonus.h"
+#include "game/screens/KZSelectLayer.h"
 #include "game/screens/MainScroll.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/Option.h"
@@ -19,7 +20,15 @@
 
 namespace {
 
-using MainMenuTest = ScreensTest;
+class MainMenuTest : public ScreensTest {
+protected:
+    bool selectionRuns() const
+    {
+        gx::GXScene* scene = m_pDirector->getRunningScene();
+        return scene && scene->getChildren() && scene->getChildren()->count() > 0 &&
+               dynamic_cast<KZSelectLayer*>(static_cast<gx::GXNode*>(scene->getChildren()->objectAtIndex(0)));
+    }
+};
 
 ::testing::AssertionResult at(gx::GXNode* node, float x, float y)
 {
@@ -166,19 +175,21 @@ TEST_F(MainMenuTest, ArenaEntryCostsExactlyOneHundredStones)
         tickFor(0.4f);
         keepFrame("message-box");
         tapNode(question->getAcceptItem());
-        tickFor(0.5f);
+        tick();
         EXPECT_EQ(m_pUser->m_nCoin, c.after);
         EXPECT_EQ(m_pGameInfo->m_nGameMode, c.mode);
         KZUserInfo* saved = KZUserInfo::create();
         ASSERT_NE(saved, nullptr);
         EXPECT_EQ(saved->m_nCoin, c.after) << "as saved";
         saved->release();
-        MessageBox* next = childOf<MessageBox>(layer);
-        ASSERT_NE(next, nullptr);
         if (c.mode < 0) {
+            MessageBox* next = childOf<MessageBox>(layer);
+            ASSERT_NE(next, nullptr);
             EXPECT_EQ(next->getZOrder(), 16);
             EXPECT_STREQ(next->getTitle(), GetLocalizedString("equip", "buystone")->getCString());
         }
+        tickFor(0.5f);
+        EXPECT_EQ(selectionRuns(), c.mode == 5) << "the paid arena goes on to the selection";
     }
 }
 
@@ -194,9 +205,24 @@ TEST_F(MainMenuTest, AnOpenPracticeMenuHoldsTournamentAndArenaButNotArcade)
     layer->StartMode(layer, 0);
     EXPECT_EQ(m_pGameInfo->m_nGameMode, 0) << "arcade goes on";
     tickFor(0.5f);
-    gx::GXScene* running = m_pDirector->getRunningScene();
-    ASSERT_NE(running, nullptr);
-    EXPECT_NE(childOf<Versus>(running), nullptr) << "an arcade run began on the versus screen";
+    EXPECT_TRUE(selectionRuns()) << "to the character selection";
+}
+
+// Every practice course is played by the fighter the player picks: the
+// course chosen on the scroll leads on to the character selection.
+TEST_F(MainMenuTest, APracticeCourseGoesOnToTheSelection)
+{
+    KZMainLayer* layer = runMenu();
+    layer->StartMode(layer, 3);
+    auto* practice = dynamic_cast<PracticeMode*>(layer->getChildByTag(1111));
+    ASSERT_NE(practice, nullptr);
+    tickFor(0.8f);
+    practice->MenuCallback(practice->choiceItems[2]);
+    EXPECT_EQ(m_pGameInfo->m_nGameMode, 3);
+    EXPECT_EQ(m_pGameInfo->m_nSubMode, 2);
+    tickFor(1.0f);
+    EXPECT_TRUE(selectionRuns()) << "to the character selection";
+    EXPECT_EQ(m_pGameInfo->m_nSubMode, 2) << "the course is kept for the match";
 }
 
 TEST_F(MainMenuTest, EachSocialRewardPaysOnce)

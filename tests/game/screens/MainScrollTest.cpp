@@ -1,4 +1,5 @@
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/screens/KZSelectLayer.h"
 #include "game/screens/MainScroll.h"
 #include "game/screens/MessageBox.h"
 #include "tests/game/screens/ScreensFixture.h"
@@ -50,11 +51,14 @@ TEST_F(MainScrollTest, AShortTapOnTheCentredModeStartsIt)
     m_pScroll->PlaceNodes(1, 0, false);
     ASSERT_EQ(m_pScroll->getSelected(), 1);
     tap(kX, kY);
-    tickFor(0.5f);
+    tickFor(1.0f);
     EXPECT_TRUE(heard("ButtonClick.mp3"));
     EXPECT_EQ(m_pGameInfo->m_nGameMode, 1);
     EXPECT_EQ(MainScroll::s_nLastMode, 1) << "the next strip centres it";
-    EXPECT_NE(childOf<MessageBox>(m_pLayer), nullptr) << "survival's notice while its selection is still to come";
+    gx::GXScene* scene = m_pDirector->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(dynamic_cast<KZSelectLayer*>(static_cast<gx::GXNode*>(scene->getChildren()->objectAtIndex(0))), nullptr)
+        << "survival goes on to the character selection";
 }
 
 TEST_F(MainScrollTest, ALongPressOrADragThatChangedTheModeStartsNothing)
