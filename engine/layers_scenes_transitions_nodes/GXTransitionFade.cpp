@@ -49,7 +49,10 @@ void GXTransitionFade::onStartRunning()
 void GXTransitionFade::onStopRunning()
 {
     GXTransitionScene::onStopRunning();
-    removeChildByTag(kSceneFade, false);
+    // With its actions: a fade stopped half way (the program ends during it)
+    // would otherwise leave the curtain's sequence behind in the action
+    // manager, holding this transition and both its scenes for good.
+    removeChildByTag(kSceneFade, true);
 }
 
 }  // namespace gx
