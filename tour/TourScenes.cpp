@@ -90,7 +90,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Text entry", "A text field in the game's font: Backspace deletes, Return closes the keyboard", TourTextEntryScene::createScene},
         {"Bitmap font", "A bitmap font wraps its text between words; the statistics show below", TourBitmapFontScene::createScene},
         {"Particles", "Particle systems: a fire, a swirl circling in and bursts of sparks", TourParticleScene::createScene},
-        {"Armature", "Fighters of bones and sensors play their movements; a touch moves them on", TourArmatureScene::createScene},
+        {"Armature", "Fighters of bones and sensors play their movements; tap one to move them on", TourArmatureScene::createScene},
         {"Tile maps", "Tile maps: one meadow in squares, diamonds and hexagons, each layer one draw", TourTileMapScene::createScene},
         {"Sound", "Tap the field for a sound panned where you tap; the buttons pause and mute", TourSoundScene::createScene},
         {"Game art", "The game's own art: the knight runs through its movements; tap a button to hear it", TourGameArtScene::createScene},

@@ -527,7 +527,7 @@ TEST_F(GXTourFadeTest, ATapOnAChipOfTheUISceneWorksTheChipAndStaysInTheScene)
     EXPECT_TRUE(looks(80, 466, isBlue, "the candy tinted the next colour"));
 }
 
-TEST_F(GXTourFadeTest, TheArmatureSceneShowsThreeFightersWithTheirSensorsAndATouchMovesThemOn)
+TEST_F(GXTourFadeTest, TheArmatureSceneShowsThreeFightersWithTheirSensorsAndATapOnOneMovesThemOn)
 {
     showScene("Armature", "gx-tour-armature.png");
     ASSERT_TRUE(running<tour::TourArmatureScene>());
@@ -537,13 +537,24 @@ TEST_F(GXTourFadeTest, TheArmatureSceneShowsThreeFightersWithTheirSensorsAndATou
         EXPECT_GT(pixelsOf(x - 100, 150, x + 100, 420, {255, 255, 255}), 100) << "its sensors outlined in white";
     }
     // The name of the movement under each fighter, on the ground, changes
-    // with a touch.
+    // with a tap on the middle fighter, and the page stays. The mouse: finger
+    // 0 may still be down from an earlier test.
     constexpr GXRGB kGround = {90, 70, 110};
     const int idle = pixelsOtherThan(140, 95, 260, 130, kGround);
     EXPECT_GT(idle, 50);
-    tap(480, 640 - 320);
+    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 480, 640 - 320}});
+    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 480, 640 - 320}});
     refresh(2);
+    EXPECT_TRUE(running<tour::TourArmatureScene>()) << "no fade began";
     EXPECT_NE(pixelsOtherThan(140, 95, 260, 130, kGround), idle) << "\"Idle\" became \"Run\"";
+
+    // Below the fighters a tap turns the page, as the caption says.
+    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 480, 640 - 40}});
+    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 480, 640 - 40}});
+    refresh(2);
+    EXPECT_NE(dynamic_cast<GXTransitionFade*>(m_pDirector->getRunningScene()), nullptr);
+    refreshThroughAFade();
+    EXPECT_TRUE(running<tour::TourTileMapScene>());
 }
 
 TEST_F(GXTourFadeTest, TheLayoutFileSceneShowsTheGamesScreenAndATapCountsABadge)

@@ -1,5 +1,6 @@
 #include "tour/scenes/TourArmatureScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/draw_nodes/GXDrawNode.h"
 #include "engine/foundation/gxCreate.h"
 #include "engine/label_nodes/GXLabelTTF.h"
+#include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
@@ -31,6 +33,8 @@ constexpr _gxColor4F kOutline = {1, 1, 1, 1};
 // Movements every fighter has, by the name after its letter.
 const char* const kMovements[] = {"Idle", "Run", "SpikeReady", "Spike", "Win", "Slide", "Jump", "Lose"};
 constexpr unsigned int kMovementCount = sizeof kMovements / sizeof kMovements[0];
+// Ahead of the tour's next-page layer: a tap on a fighter stays in the scene.
+constexpr int kFighterTouchPriority = -2;
 
 }  // namespace
 
@@ -96,7 +100,7 @@ void TourArmatureScene::playMovement(Fighter& fighter)
 void TourArmatureScene::onStartRunning()
 {
     GXScene::onStartRunning();
-    GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+    GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kFighterTouchPriority, true);
     scheduleUpdate();
 }
 
@@ -123,8 +127,15 @@ void TourArmatureScene::update(float)
     }
 }
 
-bool TourArmatureScene::gxTouchBegan(GXTouch*, GXEvent*)
+// Only a touch on a fighter is the scene's; any other turns the page.
+bool TourArmatureScene::gxTouchBegan(GXTouch* pTouch, GXEvent*)
 {
+    const GXPoint at = pTouch->getLocation();
+    if (std::none_of(m_fighters.begin(), m_fighters.end(), [&at](const Fighter& fighter) {
+            return fighter.armature->getBoundingBox().containsPoint(at);
+        })) {
+        return false;
+    }
     m_uMovement = (m_uMovement + 1) % kMovementCount;
     for (Fighter& fighter : m_fighters) {
         playMovement(fighter);
