@@ -88,7 +88,7 @@ const std::vector<TourSceneEntry>& tourScenes()
         {"Progress", "Progress timers: a cool-down sweeping round, gauges filling and emptying", TourProgressScene::createScene},
         {"Text", "TrueType labels: aligned left, centred and right, and one with a shadow", TourTextScene::createScene},
         {"Text entry", "A text field in the game's font: Backspace deletes, Return closes the keyboard", TourTextEntryScene::createScene},
-        {"Bitmap font", "A bitmap font wraps its text between words; the statistics show below", TourBitmapFontScene::createScene},
+        {"Bitmap font", "A bitmap font cut from the game's font wraps between words, centres and kerns", TourBitmapFontScene::createScene},
         {"Particles", "Particle systems: a fire, a swirl circling in and bursts of sparks", TourParticleScene::createScene},
         {"Armature", "Fighters of bones and sensors play their movements; tap one to move them on", TourArmatureScene::createScene},
         {"Tile maps", "Tile maps: one meadow in squares, diamonds and hexagons, each layer one draw", TourTileMapScene::createScene},

@@ -433,7 +433,7 @@ TEST_F(GXTourFadeTest, TheCrowdsWalkersNeverWalkThroughEachOther)
     }
 }
 
-TEST_F(GXTourFadeTest, TheBitmapFontSceneShowsItsTextAndTheStatistics)
+TEST_F(GXTourFadeTest, TheBitmapFontSceneShowsItsTextAndNothingElse)
 {
     refresh(1);
     m_pDirector->replaceScene(tour::tourScene(tourStop("Bitmap font")));
@@ -444,11 +444,8 @@ TEST_F(GXTourFadeTest, TheBitmapFontSceneShowsItsTextAndTheStatistics)
     EXPECT_GT(pixelsOf(160, 240, 800, 480, {255, 255, 255}), 5000);
     EXPECT_EQ(pixelsOtherThan(0, 240, 120, 480, kBitmapFontBackground), 0);
     EXPECT_EQ(pixelsOtherThan(840, 240, 960, 480, kBitmapFontBackground), 0);
-    // The statistics at the bottom left, in white; none once the scene has gone.
-    EXPECT_GT(pixelsOf(0, 0, 100, 100, {255, 255, 255}), 100);
-    m_pDirector->replaceScene(tour::tourScene(0));
-    refresh(2);
-    EXPECT_EQ(pixelsOf(0, 0, 100, 100, {255, 255, 255}), 0);
+    // No developer's figures in a corner: the paragraph is all there is.
+    EXPECT_EQ(pixelsOtherThan(0, 0, 960, 200, kBitmapFontBackground), 0);
 }
 
 TEST_F(GXTourFadeTest, TheParticleSceneShowsItsFire)
