@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "EffectSetWriter.h"
-#include "Output.h"
+#include "bundle/EffectSetWriter.h"
+#include "formats/Output.h"
 #include "engine/foundation/GXArray.h"
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXString.h"

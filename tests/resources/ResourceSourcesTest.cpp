@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "CharacterArmatures.h"
-#include "LayoutSources.h"
-#include "MusicRenderer.h"
-#include "Output.h"
-#include "SheetPacker.h"
-#include "SoundSynth.h"
-#include "SourceTable.h"
+#include "formats/Bitmap.h"
+#include "bundle/CharacterArmatures.h"
+#include "bundle/LayoutSources.h"
+#include "bundle/MusicRenderer.h"
+#include "formats/Output.h"
+#include "formats/SheetPacker.h"
+#include "bundle/SoundSynth.h"
+#include "formats/SourceTable.h"
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXGeometryStrings.h"
 #include "engine/foundation/GXString.h"
