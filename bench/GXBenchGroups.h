@@ -13,10 +13,14 @@ bool gxBenchSprites();
 std::vector<std::string> gxBenchSpriteNames();
 bool gxBenchContainers();
 std::vector<std::string> gxBenchContainerNames();
+bool gxBenchMatch();
+std::vector<std::string> gxBenchMatchNames();
 
 // The sprite comparison's interleaved rounds (3 by default) and timed frames
 // per case (0, the default, picks them by the number of sprites).
 void gxBenchSetSpriteRounds(int rounds);
 void gxBenchSetSpriteFrames(int frames);
+// The rounds of each match (3 by default): the row is their median.
+void gxBenchSetMatchRounds(int rounds);
 
 }  // namespace gx::bench

@@ -23,6 +23,8 @@ const Group kGroups[] = {
      gx::bench::gxBenchNodeNames},
     {"containers", "dictionary, array and autorelease pool operations (Google Benchmark)", gx::bench::gxBenchContainers,
      gx::bench::gxBenchContainerNames},
+    {"match", "whole computer-against-computer matches headless, drawing skipped, and the game's start-up",
+     gx::bench::gxBenchMatch, gx::bench::gxBenchMatchNames},
     // Last: it prints a table of its own below the shared one.
     {"sprites", "moving sprites, batched and unbatched, against a plain GL ES 2 program", gx::bench::gxBenchSprites,
      gx::bench::gxBenchSpriteNames},
@@ -36,7 +38,7 @@ void printUsage()
         "Runs the engine's benchmarks and prints one table (see bench/README.md).\n"
         "\n"
         "  --only=TEXT   run only the benchmarks whose names contain TEXT (an error when none does)\n"
-        "  --rounds=N    interleaved rounds of the sprite comparison (default 3)\n"
+        "  --rounds=N    interleaved rounds of the sprite comparison and of the matches (default 3)\n"
         "  --frames=N    timed frames per sprite case (default: 200, fewer above 10,000 sprites)\n"
         "  --benchmark_  Google Benchmark's own options, for the containers\n"
         "  -h, --help    this text\n"
@@ -77,6 +79,7 @@ int main(int argc, char** argv)
         char rest = 0;
         if (std::sscanf(argv[i], "--rounds=%d%c", &number, &rest) == 1 && number > 0) {
             gx::bench::gxBenchSetSpriteRounds(number);
+            gx::bench::gxBenchSetMatchRounds(number);
             continue;
         }
         if (std::sscanf(argv[i], "--frames=%d%c", &number, &rest) == 1 && number > 0) {

@@ -43,10 +43,14 @@ namespace {
 GXDisplayLinkDirector* s_SharedDirector = nullptr;
 GXWallClock s_WallClock;
 
+// Whole microseconds first, seconds last: a frame of the virtual clock then
+// gives the same float wherever it falls, where adding the second and
+// microsecond parts as floats rounded a frame that crossed a second apart
+// from the others, and two runs that started at other times drifted apart.
 float secondsBetween(const GXTimeVal& earlier, const GXTimeVal& later)
 {
-    return static_cast<float>(later.tv_sec - earlier.tv_sec) +
-           static_cast<float>(later.tv_usec - earlier.tv_usec) / 1000000.0f;
+    const int64_t microseconds = (later.tv_sec - earlier.tv_sec) * 1000000 + (later.tv_usec - earlier.tv_usec);
+    return static_cast<float>(static_cast<double>(microseconds) / 1000000.0);
 }
 
 }  // namespace
@@ -432,7 +436,12 @@ void GXDirector::drawScene()
     if (!m_bPaused) {
         m_pScheduler->update(m_fDeltaTime);
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Read after the scheduler: an update may ask for this very frame.
+    const bool draw = !m_bSkipDraw || m_bDrawWanted;
+    m_bDrawWanted = false;
+    if (draw) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     // After the scheduler, so that a scene replaced from an update or an
     // action is drawn in this very frame.
@@ -440,17 +449,19 @@ void GXDirector::drawScene()
         setNextScene();
     }
 
-    mtGLPushMatrix();
-    if (m_pRunningScene) {
-        m_pRunningScene->drawSubtree();
+    if (draw) {
+        mtGLPushMatrix();
+        if (m_pRunningScene) {
+            m_pRunningScene->drawSubtree();
+        }
+        if (m_bDisplayStats) {
+            showStats();
+        }
+        mtGLPopMatrix();
     }
-    if (m_bDisplayStats) {
-        showStats();
-    }
-    mtGLPopMatrix();
 
     m_uTotalFrames++;
-    if (m_pobOpenGLView) {
+    if (draw && m_pobOpenGLView) {
         if (m_afterDrawHook) {
             // A copy, since the hook may take itself out while it runs.
             const AfterDrawHook hook = m_afterDrawHook;

@@ -98,6 +98,15 @@ public:
 
     void drawScene();
 
+    // A frame that skips the draw still runs the scheduler, the actions and
+    // the scene switch on the clock, so a match without a screen plays as it
+    // would on one, many times faster. Off by default.
+    void setSkipDraw(bool bSkip) { m_bSkipDraw = bSkip; }
+    bool isSkipDraw() const { return m_bSkipDraw; }
+    // The frame under way, or the next one when none is, is drawn even while
+    // drawing is skipped: the last frame of a run is wanted for its screenshot.
+    void drawNextFrame() { m_bDrawWanted = true; }
+
     // Called after each frame is drawn and before the view presents it, with
     // the frame still in the bound framebuffer: a recorder reads it back here,
     // headless or in a window alike. An empty hook takes the old one out.
@@ -167,6 +176,8 @@ protected:
     float m_fContentScaleFactor;
     GXClock* m_pClock;
     AfterDrawHook m_afterDrawHook;
+    bool m_bSkipDraw = false;
+    bool m_bDrawWanted = false;
     // Room for the longest draw count an unsigned long can print.
     char m_pszFPS[24];
 };

@@ -14,6 +14,7 @@
 #include "engine/platform/linux/GXLifeCycle.h"
 #include "engine/platform/linux/GXStderrLog.h"
 #include "engine/platform/linux/gxProgram.h"
+#include "game/match/KZAutoplay.h"
 #include "game/shell/AppController.h"
 #include "game/shell/AppDelegate.h"
 
@@ -23,7 +24,7 @@ const char kProgram[] = "brimvale";
 
 const char kUsage[] =
     "usage: brimvale [--headless] [--frames N] [--screenshot FILE] [--seed N] [--data-dir DIR] [--quiet] [--verbose]\n"
-    "                [--help]\n"
+    "                [--autoplay [--character C] [--opponent C] [--stage S]] [--help]\n"
     "Plays Brimvale. Escape, Ctrl+Q or closing the window quits; the game is saved as it goes.\n"
     "  --headless         play without a window (also when there is no display)\n"
     "  --frames N         stop after N frames, 1 or more (headless runs default to %d)\n"
@@ -33,9 +34,17 @@ const char kUsage[] =
     "  --data-dir DIR     keep the save file in DIR (default $XDG_DATA_HOME/brimvale)\n"
     "  --quiet            print nothing but errors\n"
     "  --verbose          log the game's routine details too (sizes, configuration)\n"
+    "  --autoplay         the computer plays one match on both sides, prints its result and ends;\n"
+    "                     headless it runs as fast as it can and draws only the last frame\n"
+    "  --character C      the own character of --autoplay: 0 to 15, or its letter 0 to 8, v, A to F\n"
+    "  --opponent C       the opponent of --autoplay, as --character\n"
+    "  --stage S          the stage of --autoplay, 0 to 4 (each left out is drawn from the seed)\n"
     "  --help, -h         print this and exit\n";
 
 const char kSaveTemplate[] = "UserGame.plist";
+
+// An autoplayed match that has not ended after an hour of play is stuck.
+const int kAutoplayFrameLimit = 60 * 60 * 60;
 
 // The one application object, made before anything else runs, as the
 // engine expects it.
@@ -63,6 +72,52 @@ bool checkSaveTemplate(const std::string& folder)
     return true;
 }
 
+// What --autoplay and its three choices asked for.
+struct AutoplayOptions {
+    bool wanted = false;
+    KZAutoplayChoice choice;
+    // The first choice given, for the line that says it needs --autoplay.
+    std::string firstChoice;
+};
+
+bool isAutoplayOption(const std::string& option)
+{
+    return option == "--character" || option == "--opponent" || option == "--stage";
+}
+
+// One line naming the value and what is accepted when the value is not a choice.
+bool readAutoplayOption(const std::string& option, const std::string& value, AutoplayOptions* pAutoplay)
+{
+    const bool stage = option == "--stage";
+    const int parsed = stage ? KZAutoplay::ParseStage(value) : KZAutoplay::ParseCharacter(value);
+    if (parsed < 0) {
+        std::fprintf(stderr, "%s: %s %s is not %s\n", kProgram, option.c_str(), value.c_str(),
+                     stage ? "a stage: 0 to 4" : "a character: 0 to 15, or a letter 0 to 8, v, A to F");
+        return false;
+    }
+    KZAutoplayChoice& choice = pAutoplay->choice;
+    *(stage ? &choice.stage : option == "--character" ? &choice.character : &choice.opponent) = parsed;
+    if (pAutoplay->firstChoice.empty()) {
+        pAutoplay->firstChoice = option;
+    }
+    return true;
+}
+
+bool checkAutoplay(const AutoplayOptions& autoplay)
+{
+    if (!autoplay.wanted && !autoplay.firstChoice.empty()) {
+        std::fprintf(stderr, "%s: %s chooses for --autoplay and needs it\n", kProgram, autoplay.firstChoice.c_str());
+        return false;
+    }
+    const KZAutoplayChoice& choice = autoplay.choice;
+    if (choice.character >= 0 && choice.character == choice.opponent) {
+        std::fprintf(stderr, "%s: --character and --opponent are both %d; the opponent is one of the other 15\n",
+                     kProgram, choice.character);
+        return false;
+    }
+    return true;
+}
+
 bool prepareDataFolder(const std::string& folder)
 {
     std::error_code error;
@@ -84,21 +139,36 @@ int run(int argc, char** argv)
     gx::GXHostOptions options;
     std::vector<std::string> rest;
     std::string error;
-    if (!gx::gxParseHostOptions(argc, argv, &options, &rest, &error, {"--data-dir"})) {
+    if (!gx::gxParseHostOptions(argc, argv, &options, &rest, &error,
+                                {"--data-dir", "--character", "--opponent", "--stage"})) {
         std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kProgram, error.c_str(), kProgram);
         return 2;
     }
+    AutoplayOptions autoplay;
     for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != "--data-dir") {
+        if (rest[i] == "--autoplay") {
+            autoplay.wanted = true;
+            continue;
+        }
+        if (rest[i] != "--data-dir" && !isAutoplayOption(rest[i])) {
             std::fprintf(stderr, "%s: unknown argument %s (%s --help lists the options)\n", kProgram, rest[i].c_str(),
                          kProgram);
             return 2;
         }
-        if (rest[i + 1].empty()) {
+        const std::string& option = rest[i];
+        const std::string& value = rest[++i];
+        if (option == "--data-dir" && value.empty()) {
             std::fprintf(stderr, "%s: --data-dir needs a folder\n", kProgram);
             return 2;
         }
-        options.writableFolder = rest[++i];
+        if (option == "--data-dir") {
+            options.writableFolder = value;
+        } else if (!readAutoplayOption(option, value, &autoplay)) {
+            return 2;
+        }
+    }
+    if (!checkAutoplay(autoplay)) {
+        return 2;
     }
     if (options.help) {
         std::printf(kUsage, gx::GXHost::kDefaultHeadlessFrames);
@@ -122,11 +192,38 @@ int run(int argc, char** argv)
         return 1;
     }
 
+    if (autoplay.wanted) {
+        // The result line is what an autoplayed run shows.
+        options.skipDrawHeadless = true;
+        options.headlessScreenshot = false;
+        if (options.frames < 0) {
+            options.frames = kAutoplayFrameLimit;
+        }
+    }
     AppController controller;
     gx::GXLifeCycle::sharedLifeCycle()->setDelegate(&controller);
     gx::GXHost host(kProgram, options);
-    const int status = host.run(&s_application);
+    bool reported = false;
+    std::string result;
+    if (autoplay.wanted) {
+        KZAutoplay::Enable(autoplay.choice, [&host, &reported, &result](const std::string& line) {
+            reported = true;
+            result = line;
+            host.endRun();
+        });
+    }
+    int status = host.run(&s_application);
     gx::GXLifeCycle::sharedLifeCycle()->setDelegate(nullptr);
+    if (autoplay.wanted) {
+        KZAutoplay::Disable();
+        if (!result.empty()) {
+            std::printf("%s: %s\n", kProgram, result.c_str());
+        } else if (status == 0) {
+            std::fprintf(stderr, "%s: the autoplayed match %s\n", kProgram,
+                         reported ? "could not be made" : "did not finish within the frames it had");
+            status = 1;
+        }
+    }
     // The sound device is closed before the process ends, not left to it.
     gxaudio::AUAudioEngine::end();
     return status;

@@ -50,11 +50,7 @@ KZMonster::KZMonster(b2World* world, short side, short character, bool position)
 
 KZMonster::~KZMonster()
 {
-    for (b2Body* owned : {body, snowmanBody, dotBody}) {
-        if (owned && world) {
-            world->DestroyBody(owned);
-        }
-    }
+    ReleaseBodies();
     if (marker) {
         marker->removeAllChildrenWithCleanup(true);
     }
@@ -63,6 +59,24 @@ KZMonster::~KZMonster()
         headBones->release();
     }
     removeAllChildrenWithCleanup(true);
+}
+
+void KZMonster::cleanup()
+{
+    // Leaving the match gives the bodies back while its world still stands:
+    // an action may hold the fighter past the world's end.
+    ReleaseBodies();
+    gx::GXNode::cleanup();
+}
+
+void KZMonster::ReleaseBodies()
+{
+    for (b2Body** owned : {&body, &snowmanBody, &dotBody}) {
+        if (*owned && world) {
+            world->DestroyBody(*owned);
+        }
+        *owned = nullptr;
+    }
 }
 
 bool KZMonster::init()
@@ -216,7 +230,7 @@ bool KZMonster::IsLongHairChar()
 
 bool KZMonster::IsArenaCharacter()
 {
-    return side == 0 && gameInfo->m_nGameMode == 5;
+    return side == 0 && (gameInfo->m_nGameMode == 5 || gameInfo->m_bAutoplay);
 }
 
 bool KZMonster::IsInMyArea(float x)

@@ -59,6 +59,8 @@ public:
 
     bool init() override;
     void update(float dt) override;
+    void cleanup() override;
+    void ReleaseBodies();
 
     // Creation, reset, stats and tables.
     void ResetMonster();
@@ -167,6 +169,9 @@ public:
     void InitSnowMan();
     void VisibleSnowMan();
     void UnvisibleSnowMan();
+    // The end of a stun: a fighter that stood as a snowman comes back before
+    // its locks go; any other is free at once.
+    void ThawSnowMan();
 
     // Computer opponent.
     void ProcessAI(KZBallForecast* forecast);

@@ -35,8 +35,7 @@ float stunFor(const KZMonster* fighter, float seconds)
 // The body state goes out as it was before the hit's action changes it.
 void sendHealthPacket(KZMonster* fighter, short type)
 {
-    PT_HealthSet packet;
-    std::memset(&packet, 0, sizeof(packet));
+    PT_HealthSet packet{};
     packet.header.type = type;
     packet.header.sequence = NextSendSequence();
     packet.health = fighter->health;
@@ -190,7 +189,7 @@ void KZMonster::StuneDone(bool send)
     if (side == 0 && send && gameInfo->m_nNetworkGame != 0) {
         SendHeaderPacket(40);
     }
-    ClearAllLock();
+    ThawSnowMan();
     if (armature) {
         armature->setScale(standardScale);
     }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "game/fighters/KZMonster.h"
+#include "game/fighters/SnowMan.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUtils.h"
@@ -34,6 +35,9 @@ void KZMonster::update(float dt)
                 timer += kFrame;
             }
         }
+    }
+    if (snowmanBody) {
+        B2BodyFollowSprite(snowman, snowmanBody, gx::GXPoint(0.5f, 0.5f));
     }
     UpdateDotBody();
     UpdateEffectPositions();

@@ -1,5 +1,6 @@
 #include "game/fighters/KZSpecificAnimation.h"
 
+#include "engine/actions/GXDelayTime.h"
 #include "engine/actions/GXFadeActions.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
@@ -109,6 +110,15 @@ float KZSpecificAnimation::GetDelay(const std::string& animationName)
 gx::GXAnimate* KZSpecificAnimation::GetAnimate(const std::string& animationName, float speed)
 {
     return KZAnimation::AnimateOf(m_pDelayDict, animationName, speed);
+}
+
+gx::GXActionInterval* KZSpecificAnimation::GetAnimateOrPause(const std::string& animationName, float speed)
+{
+    if (gx::GXAnimate* animate = GetAnimate(animationName, speed)) {
+        return animate;
+    }
+    gx::gxLog("No animation %s in the set", animationName.c_str());
+    return gx::GXDelayTime::create(0.0f);
 }
 
 gx::GXFiniteTimeAction* KZSpecificAnimation::GetEffectAction(const std::string& animationName, float scaleX,

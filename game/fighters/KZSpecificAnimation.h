@@ -30,6 +30,9 @@ public:
     gx::GXSprite* CreateSprite(const std::string& frameName);
     float GetDelay(const std::string& animationName);
     gx::GXAnimate* GetAnimate(const std::string& animationName, float speed);
+    // The effect nodes chain animations into sequences: a missing one is
+    // logged and plays as a pause of no length, so the chain still runs.
+    gx::GXActionInterval* GetAnimateOrPause(const std::string& animationName, float speed);
     gx::GXFiniteTimeAction* GetEffectAction(const std::string& animationName, float scaleX, float scaleY, float speed,
                                             float fadeInTime, float outTime);
 

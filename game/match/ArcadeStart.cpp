@@ -4,7 +4,7 @@
 #include "engine/foundation/GXString.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/platform/GXCommon.h"
-#include "game/match/KZPlayLayer.h"
+#include "game/match/Versus.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZMonStd.h"
 #include "game/shell/KZUserInfo.h"
@@ -34,6 +34,8 @@ bool StartArcadeRun()
     gameInfo->m_nGameMode = kModeArcade;
     gameInfo->m_nSubMode = -1;
     gameInfo->m_nNetworkGame = 0;
+    // A game on one device always puts the player on the left.
+    gameInfo->m_nPosition = 1;
     for (bool& used : gameInfo->m_bCharUsed) {
         used = false;
     }
@@ -45,10 +47,21 @@ bool StartArcadeRun()
         return false;
     }
     gameInfo->initArcadeInformation();
+    if (!PrepareNextOpponent()) {
+        return false;
+    }
+    gx::GXDirector::sharedDirector()->replaceScene(
+        gx::GXTransitionFade::create(0.2f, Versus::scene(), gx::_gxColor3B{255, 255, 255}));
+    return true;
+}
 
+bool PrepareNextOpponent()
+{
+    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    KZUserInfo* user = KZUserInfo::sharedInstance();
     const KZMatchChoice next = gameInfo->NextMatchCharacter();
     if (next.character < 0 || next.character >= KZMonStd::kCharacterCount) {
-        gx::gxLog("[[[ERROR]]]The arcade run has no opponent");
+        gx::gxLog("[[[ERROR]]]The run has no opponent left");
         return false;
     }
     // Character 15 stands in the run for character 8, so that the run moves on to the boss.
@@ -58,11 +71,12 @@ bool StartArcadeRun()
         gx::gxLog("[[[ERROR]]]The record of character %d cannot be read", next.character);
         return false;
     }
-    gameInfo->m_aMonsterInfo[1].GenerateAIMonsterInfo(next.character, next.setLevel, next.parts);
+    KZMonsterInfo& opponent = gameInfo->m_aMonsterInfo[1];
+    opponent.GenerateAIMonsterInfo(next.character, next.setLevel, next.parts);
+    gx::gxLog("SET : %d , PARTS : %d", next.setLevel, next.parts);
+    gx::gxLog("%d %d %d %d %d %d", opponent.m_nSpeed, opponent.m_nJump, opponent.m_nControl, opponent.m_nHealth,
+              opponent.m_nPower, opponent.m_nMagic);
     gameInfo->DecideNextStageBackgroundIndex();
     gameInfo->DecideNextStageBallIndex();
-    gx::gxLog("SET : %d , PARTS : %d", next.setLevel, next.parts);
-    gx::GXDirector::sharedDirector()->replaceScene(
-        gx::GXTransitionFade::create(0.2f, KZPlayLayer::scene(), gx::_gxColor3B{255, 255, 255}));
     return true;
 }

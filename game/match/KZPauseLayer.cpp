@@ -14,7 +14,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/textures/GXTextureCache.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/online/GameStatus.h"
+#include "game/online/PacketRouter.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"

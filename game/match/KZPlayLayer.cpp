@@ -12,8 +12,10 @@
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/match/KZContactListner.h"
 #include "game/match/b2DebugDraw.h"
+#include "game/screens/TopMessage.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
+#include "game/skills/SpecialForce.h"
 
 float g_groundHeight = 50.0f;
 KZPlayLayer* g_currentPlayLayer = nullptr;
@@ -74,6 +76,13 @@ KZPlayLayer::~KZPlayLayer()
             pool = nullptr;
         }
     }
+    // The controllers go first: character 7's wings hang on its fighter.
+    for (SpecialForce*& force : specialForces) {
+        if (force) {
+            removeChild(force, true);
+            force = nullptr;
+        }
+    }
     removeAllChildrenWithCleanup(true);
     if (gameInfo && gameInfo->m_pPlayLayer == this) {
         gameInfo->m_pPlayLayer = nullptr;
@@ -104,18 +113,6 @@ KZMonster* KZPlayLayer::GetMonster(short side)
     return nullptr;
 }
 
-void KZPlayLayer::SendNetworkData(short type)
-{
-    if (!gameInfo || !gameInfo->m_nNetworkGame) {
-        return;
-    }
-    if (type == 23) {
-        // Asked: the peer's answer grants or refuses the special.
-        specialRequestState = 1;
-    }
-    gx::gxLog("No transport carries match event %d yet", type);
-}
-
 void KZPlayLayer::PlaySound(const char* name)
 {
     if (gameInfo && gameInfo->m_bRallyOver && std::string(name) == "CS_BallWallBounce.mp3") {
@@ -142,10 +139,13 @@ void KZPlayLayer::ConnectionResumed(bool)
     }
 }
 
-void KZPlayLayer::ConnectionClosed(bool)
+void KZPlayLayer::ConnectionClosed(bool byMe)
 {
     stopAllActions();
     unscheduleUpdate();
+    if (byMe && g_topMessage) {
+        g_topMessage->ShowMessage(7);
+    }
     PauseResumeChildren(this, false, true);
 }
 

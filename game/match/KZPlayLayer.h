@@ -19,8 +19,10 @@ class GXSprite;
 class GXTouch;
 }  // namespace gx
 
+class AttackDummy;
 class b2DebugDraw;
 class DefenceShooter;
+class JippyGo;
 class KZAnimation;
 class KZContactListner;
 class KZGameInfo;
@@ -114,6 +116,33 @@ public:
     void DragAction(bool moveHint, bool show);
     void SendSkillBoom(int type, int* pair, int controller, int object, gx::GXPoint point);
     void SendNetworkData(short type);
+
+    // A network match: the events the peer must see go out as packets, and
+    // the peer's packets move its fighter and pull the two balls together.
+    void SendBallState(short type);
+    void SendMove(short type);
+    void SendBallAndMoveState(short type);
+    void SendSpecial(short type);
+    void SendSpecialBallMove(short type);
+    void SendSpecialBallSpike(short type);
+    void SendScore(short type);
+    void SendGameEndAndSudden(short type);
+    // The packet has the length of its type's record; its fields are checked here.
+    void ProcessNetworkData(const void* packet);
+    void ProcessBallState(const void* packet, bool force);
+    void ProcessBallAndMove(const void* packet);
+    void ProcessMove(const void* packet);
+    void ProcessSpecial(const void* packet);
+    void ProcessSpecialBallMove(const void* packet);
+    void ProcessSpecialBallSpike(const void* packet);
+    void ProcessBoost(const void* packet);
+    void ProcessSkillBoom(const void* packet);
+    void ProcessHealthSet(const void* packet);
+    void ProcessScore(const void* packet);
+    void ProcessEndAndSuddenDeath(const void* packet);
+    // Answers the peer's special request once the own side is free, or
+    // refuses it after 10 to 16 tries 0.1 s apart.
+    void SpecialCheckReturn(float dt = 0.0f);
     void PlaySound(const char* name);
 
     // Start, serve, landing prediction, pause and finish.
@@ -140,10 +169,59 @@ public:
     void ArcadeBossBoom();
     void LazyResume(bool flag);
     void LazyResumeAction();
-    // Releases a network serve once both sides have said they are ready.
-    void CheckMultiReady();
+    // Releases a network serve once both sides have said they are ready;
+    // asks the peer to restart the rally when it waits too long.
+    void CheckMultiReady(float dt = 0.0f);
     // Tells the keyboard and gamepad where the controls stand now.
     void PublishControls();
+
+    // The stages: built once, three of them animated every frame.
+    void initStage0();
+    void initStage1();
+    void initStage2();
+    void initStage3();
+    void initStage4();
+    void StartStageFlyer();
+    void UpdateStage1();
+    void UpdateStage2();
+    void UpdateStage3();
+    void UpdateStage4();
+    void PlaySound(const char* name, float delay);
+    void PlayEfSound(gx::GXObject* name);
+    void FreeSprite(gx::GXObject* node);
+    void FiniteBonusAction();
+
+    // The stage bonus, the earthquake and the quake flicker.
+    void CheckStageBonus(gx::GXPoint point);
+    void CheckStageBonus1(gx::GXPoint point);
+    void CheckStageBonus2(gx::GXPoint point);
+    void CheckStageBonus3(gx::GXPoint point);
+    void CheckStageBonus4(gx::GXPoint point);
+    void MakeEarthQuake(float duration, float strength);
+    void MakeQuakeEffect(float delay, int times);
+    void MakeEnableDoll(gx::GXObject* index);
+    void MakeDisableDoll(gx::GXObject* index);
+
+    // The practice courses: cannons that shoot at the player, or a carried target to hit.
+    void initSoloPractice();
+    void initDefenceCourse();
+    void initAttackCourse();
+    void ChooseShooter(gx::GXObject* shooter);
+    void MoveShooter(int index);
+    void AimShooter(gx::GXObject* shooter);
+    b2Vec2 GetShootImpulse();
+    void FireShooter();
+    void NextTargetMove();
+    void MoveCarrierTo(gx::GXPoint point);
+    void TeleportTarget(gx::GXPoint point, int kind);
+    void PatrolCarrier(gx::GXPoint a, gx::GXPoint b);
+    void WanderCarrier();
+    void RebuildTargetBodies();
+    b2Body* CreateFragmentBody(gx::GXSprite* fragment);
+    float GetDummyXPosition(float low, float high);
+    float GetDummyYPosition(float low, float high);
+    void SetAttackFragScale(float scale);
+    void UnvisibleBody();
 
     // The frame.
     void UpdateStage();
@@ -268,13 +346,13 @@ public:
     gx::GXArray* customEffects[15] = {};
     gx::GXSprite* stoneSprites[14] = {};
     b2Body* stoneBodies[14] = {};
-    gx::GXNode* practiceObjectA = nullptr;
-    gx::GXNode* practiceObjectB = nullptr;
+    JippyGo* practiceObjectA = nullptr;
+    AttackDummy* practiceObjectB = nullptr;
     gx::GXSprite* fragmentSprites[14] = {};
     b2Body* fragmentBodies[14] = {};
     b2Body* practiceBody = nullptr;
     DefenceShooter* defenceShooters[3] = {};
-    gx::GXNode* practiceNode = nullptr;
+    gx::GXSprite* practiceNode = nullptr;
     int followFlag = 1;
     int ballInPlay = 0;
     bool ballLandedRight = true;
@@ -330,10 +408,43 @@ private:
     // that exists; a packet may name anything, so anything else is logged.
     bool SkillObjectExists(int controller, int object);
     void WallRule(b2Body* wall, SpecialForce* ballSpecial);
+    bool BallPassesNet() const;
+    void LandBallOnFloor(SpecialForce* ballSpecial, bool victimHere, bool ownSpecial);
+    // A raised floor guard on the half where the ball came down keeps the
+    // point from being played: true when the floor contact ends there.
+    bool FloorGuardSavesBall();
     void FighterRule(KZMonster* fighter, b2Body* a, b2Body* b, SpecialForce* ballSpecial, bool* hitThisFrame);
     gx::GXSprite* TakeEffectSprite(int index);
+    // The own side cannot take the peer's special now.
+    bool IsOwnSideBusy();
+    // The special-skill controller of the fighter, or null.
+    SpecialForce* ForceOf(KZMonster* fighter);
+    // Whether a packet's fields are in range for this match; logs the first
+    // that is not.
+    bool IsPacketSound(const void* packet, short type);
+    void ProcessSpecialRequest(const void* packet);
+    void ProcessSpecialAnswer(short type);
+    // A stage decoration from an image file or a frame of the stage's sheet,
+    // added to the layer; a missing one fails init like every match image.
+    gx::GXSprite* StageFileSprite(const char* file, gx::GXPoint anchor, gx::GXPoint position, int z);
+    gx::GXSprite* StageFrameSprite(const char* frame, gx::GXPoint anchor, gx::GXPoint position, int z);
+    void RunStageAnimation(gx::GXNode* node, const char* name);
+    // The course's bounds from the target's size: the room a target point may take.
+    gx::GXRect TargetBounds(gx::GXSize target);
+    gx::GXPoint RandomTargetPoint(const gx::GXRect& bounds);
+    float CarrierLowest(float carrierHeight);
+    void StartCarrierFlight();
+    void Teleport(bool rightFirst, const gx::GXRect& bounds);
+    void PatrolVertically(const gx::GXRect& bounds);
+    void PatrolHorizontally(const gx::GXRect& bounds);
+    void PatrolDiagonally(const gx::GXRect& bounds);
+    void ShrinkTarget(float scale);
+    void AfterBurst();
 
     bool m_bImageMissing = false;
+    // One end and one finish layer per match.
+    bool m_bFinishStarted = false;
+    bool m_bFinishShown = false;
     int m_nConnectionPauseCount = 0;
     bool m_bConnectionPaused = false;
 };

@@ -6,6 +6,7 @@
 #include "game/match/KZContactListner.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
+#include "game/skills/SpecialForce.h"
 
 namespace {
 
@@ -89,7 +90,6 @@ void KZPlayLayer::ProcessContacts()
     if (fightersTouching) {
         CheckMonsterBump();
     }
-    SpecialForce* ballSpecial = IsSpecialExecuted();
     bool hitThisFrame[2] = {};
     for (int i = 0; i < count && contactPairs[i].first; ++i) {
         const std::pair<b2Body*, b2Body*> pair = contactPairs[i];
@@ -105,6 +105,9 @@ void KZPlayLayer::ProcessContacts()
         if (!specialUnderWay && !soloPractice && gameInfo->m_nSubMode != 0) {
             gameInfo->m_bSkillTime = false;
         }
+        // Asked again for each pair: a special ball that has hit the floor
+        // carries no special into the fighter it meets in the same pass.
+        SpecialForce* ballSpecial = IsSpecialExecuted();
         b2Body* other = otherBody(pair, ballBody);
         KZMonster* fighter = IsCharBody(other, other);
         if (practiceBody && other == practiceBody) {
@@ -161,10 +164,13 @@ void KZPlayLayer::WallRule(b2Body* wall, SpecialForce* ballSpecial)
         }
         return;
     }
+    if (wall == netBody && BallPassesNet()) {
+        return;
+    }
     BallHitWall(wall, ballBody, ballSpecial);
 }
 
-void KZPlayLayer::BallHitWall(b2Body* a, b2Body* b, SpecialForce*)
+void KZPlayLayer::BallHitWall(b2Body* a, b2Body* b, SpecialForce* ballSpecial)
 {
     b2Body* wall = a == ballBody ? b : a;
     for (KZMonster* fighter : monsters) {
@@ -178,16 +184,78 @@ void KZPlayLayer::BallHitWall(b2Body* a, b2Body* b, SpecialForce*)
             fighter->ImpulseSet(false);
         }
     }
+    const bool network = gameInfo->m_nNetworkGame != 0;
+    // The side a special ball flies at settles where it lands; its caster's
+    // side only waits for that word.
+    const KZMonster* victim = ballSpecial ? ballSpecial->fighter->opponent : nullptr;
+    const bool victimHere = victim && gameInfo->isSingleOrMultiUser(victim->side);
+    const bool ownSpecial = ballSpecial && network && ballSpecial->fighter->side == 0;
     if (wall == wallBodies[3]) {
         if (!gameInfo->m_bRallyOver) {
-            CheckScore(gameInfo->m_nNetworkGame == 0);
+            LandBallOnFloor(ballSpecial, victimHere, ownSpecial);
+            if (FloorGuardSavesBall()) {
+                return;
+            }
+            CheckScore(!network);
         }
-    } else if (gameInfo->m_nPosition == 1) {
+    } else if (victimHere) {
+        const int character = ballSpecial->fighter->character;
+        if (character == 0 || character == 7) {
+            ballSpecial->ExecuteSpecialHit(true);
+            SendNetworkData(18);
+        }
+    } else if (ownSpecial) {
+        ballInPlay = 0;
+    } else if (!ballSpecial && gameInfo->m_nPosition == 1) {
         SendNetworkData(9);
     }
     PlaySound("CS_BallWallBounce.mp3");
     ActiveMonsterBodies();
     ResetWorldBodies();
+}
+
+void KZPlayLayer::LandBallOnFloor(SpecialForce* ballSpecial, bool victimHere, bool ownSpecial)
+{
+    if (victimHere) {
+        SendNetworkData(18);
+        ballSpecial->ExecuteSpecialHit(true);
+    } else if (ownSpecial) {
+        // Landing on its caster's own half, the caster's side settles it.
+        if (ballSpecial->fighter->IsInMyArea(ballSprite->getPositionX())) {
+            SendNetworkData(19);
+            ballSpecial->ExecuteSpecialHit(true);
+        } else {
+            ballInPlay = 0;
+        }
+    }
+}
+
+bool KZPlayLayer::FloorGuardSavesBall()
+{
+    SpecialForce* guard = GetFloorGuardForce();
+    if (!guard || !gameInfo->isSingleOrMultiUser(guard->fighter->side)) {
+        return false;
+    }
+    // A raised guard saves the ball once; while it stays up, the floor of its
+    // half gives no point.
+    if (!guard->flags[1]) {
+        SendNetworkData(19);
+        guard->ExecuteSpecialHit(true);
+        PlaySound("CS_BallWallBounce.mp3");
+        ActiveMonsterBodies();
+        ResetWorldBodies();
+        guard->flags[1] = true;
+    }
+    return true;
+}
+
+bool KZPlayLayer::BallPassesNet() const
+{
+    // The specials of characters 1, 4 and 10 carry the ball through the net.
+    return std::any_of(std::begin(monsters), std::end(monsters), [](const KZMonster* fighter) {
+        return fighter && fighter->specialState >= 2 &&
+               (fighter->character == 1 || fighter->character == 4 || fighter->character == 10);
+    });
 }
 
 void KZPlayLayer::FighterRule(KZMonster* fighter, b2Body* a, b2Body* b, SpecialForce* ballSpecial, bool* hitThisFrame)
@@ -233,13 +301,6 @@ KZMonster* KZPlayLayer::IsCharBody(b2Body* a, b2Body* b)
     return nullptr;
 }
 
-bool KZPlayLayer::IsSkillBody(b2Body*, b2Body*)
-{
-    // Skill objects belong to the fighters' skill controllers; a match without
-    // controllers has none.
-    return false;
-}
-
 bool KZPlayLayer::IsCharacterTerritory(KZMonster* fighter)
 {
     if (!fighter) {
@@ -248,16 +309,4 @@ bool KZPlayLayer::IsCharacterTerritory(KZMonster* fighter)
     const float reach = ballSprite->getContentSize().width / 2.3f;
     const float x = ballSprite->getPositionX();
     return fighter->positionFlag ? x <= 480.0f + reach : x >= 480.0f - reach;
-}
-
-void KZPlayLayer::CheckMonsterBump()
-{
-    // Character 15's bump is armed and thrown by its skill controller; without
-    // controllers no fighter carries an armed bump.
-}
-
-SpecialForce* KZPlayLayer::GetFloorGuardForce()
-{
-    // The floor guard is character 14's skill controller's; none exists yet.
-    return nullptr;
 }

@@ -144,6 +144,9 @@ void KZPlayLayer::DispatchTouch(short phase)
         if (point.x == 0 && point.y == 0) {
             break;
         }
+        if (phase == kBegan && !bonusActionDone) {
+            CheckStageBonus(point);
+        }
         const bool left = point.x < kCentreX;
         if (left && !leftServed) {
             leftServed = true;

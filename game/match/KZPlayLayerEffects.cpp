@@ -1,4 +1,3 @@
-#include <cstring>
 #include <string>
 
 #include "engine/actions/GXActionInstant.h"
@@ -401,8 +400,7 @@ void KZPlayLayer::MakeBallPulse(KZMonster* fighter)
 
 void KZPlayLayer::SendSkillBoom(int type, int* pair, int controller, int object, gx::GXPoint point)
 {
-    PT_SkillActionInfo packet;
-    std::memset(&packet, 0, sizeof(packet));
+    PT_SkillActionInfo packet{};
     packet.header.sequence = NextSendSequence();
     packet.header.type = static_cast<int16_t>(type);
     if (type == 26 && pair) {

@@ -6,6 +6,7 @@
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
+#include "game/skills/SpecialForce.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void KZPlayLayer::StartSpecialOffBall(KZMonster* fighter)
     }
 }
 
-bool KZPlayLayer::BallHitMonster(KZMonster* fighter, SpecialForce*, bool* hitThisFrame, bool reachContact)
+bool KZPlayLayer::BallHitMonster(KZMonster* fighter, SpecialForce* ballSpecial, bool* hitThisFrame, bool reachContact)
 {
     KZMonster* opponent = fighter->opponent;
     if (opponent) {
@@ -54,6 +55,16 @@ bool KZPlayLayer::BallHitMonster(KZMonster* fighter, SpecialForce*, bool* hitThi
     }
     if (fighter == monsters[1] && fighter->side == 2) {
         fighter->DecideAIBallFollowType();
+    }
+    if (ballSpecial && ballSpecial->fighter != fighter) {
+        // The special ball reaches the fighter it was aimed at; the side that
+        // fighter plays on settles the blow.
+        if (gameInfo->isSingleOrMultiUser(fighter->side)) {
+            ballSpecial->ExecuteSpecialHit(false);
+            SendNetworkData(20);
+        } else if (gameInfo->m_nNetworkGame && ballSpecial->fighter->side == 0) {
+            ballInPlay = 0;
+        }
     }
     if (gameInfo->m_nNetworkGame && fighter->side != 0) {
         // The peer plays its own fighter's touches and tells us with packets.
@@ -164,7 +175,12 @@ void KZPlayLayer::ApplySpikeForce(KZMonster* fighter)
     const bool special = inSpecial(fighter);
     b2Vec2 force = fighter->GetSpikeForce(false);
     force.x *= mirror;
-    if (force.x == 0.0f && force.y == 0.0f && !(character == 5 && special)) {
+    // A special struck without an attack drag has no table force, yet the
+    // smash of character 0 and every smash of the own fighter follow the
+    // aim instead: only a blow that would push with the table is refused.
+    const bool aimed =
+        special && (character == 0 || character == 5 || (fighter->side == 0 && !fighter->IsArenaCharacter()));
+    if (force.x == 0.0f && force.y == 0.0f && !aimed) {
         gx::gxLog("SPIKE FORCE IS NIL");
         return;
     }
@@ -238,34 +254,4 @@ void KZPlayLayer::ApplySpikeForce(KZMonster* fighter)
         fighter->opponent->impulseSet = false;
     }
     ResetWorldBodies();
-}
-
-bool KZPlayLayer::SkillObjectExists(int controller, int object)
-{
-    if (controller < 0 || controller > 1 || object < 0 || object > 2 || !specialForces[controller]) {
-        gx::gxLog("No skill object %d of controller %d: ignored", object, controller);
-        return false;
-    }
-    return true;
-}
-
-// Skill objects belong to the fighters' skill controllers. Without them a
-// skill request from a packet names nothing here and is ignored.
-
-void KZPlayLayer::ProcessSkillContact(b2Body*, b2Body*) {}
-
-void KZPlayLayer::SkillBoom(int objectIndex[2])
-{
-    SkillObjectExists(0, objectIndex[0]);
-    SkillObjectExists(1, objectIndex[1]);
-}
-
-void KZPlayLayer::SkillJustGuard(int controller, int object, bool)
-{
-    SkillObjectExists(controller, object);
-}
-
-void KZPlayLayer::SkillCollision(int controller, int object, bool)
-{
-    SkillObjectExists(controller, object);
 }

@@ -245,8 +245,3 @@ void KZPlayLayer::CaptureScreenshot()
     gameInfo->m_pMatchShot = GXSprite::createWithTexture(texture->getSprite()->getTexture());
     gameInfo->m_pMatchShot->retain();
 }
-
-// The practice courses' points come with the courses and their objects.
-void KZPlayLayer::ScorePracticePoint(bool, KZMonster*) {}
-
-void KZPlayLayer::ShowPracticeScore() {}

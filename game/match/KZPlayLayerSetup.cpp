@@ -19,9 +19,11 @@
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
+#include "game/fighters/SnowMan.h"
 #include "game/match/KZContactListner.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/match/b2DebugDraw.h"
+#include "game/online/NWChating.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -175,7 +177,7 @@ bool KZPlayLayer::init()
         return false;
     }
     if (soloPractice) {
-        gx::gxLog("The practice courses are not built yet");
+        initSoloPractice();
     }
     initPauseButton();
     initStartSprites();
@@ -190,12 +192,20 @@ bool KZPlayLayer::init()
     scheduleUpdate();
     if (TopMessage* banner = gameInfo->GetTopMessage()) {
         addChild(banner, 46);
+        // Taken from the last screen with its timers stopped: the peer's
+        // messages show only once its checks run again.
+        banner->MakeInitialPos();
     }
     if (IsTutorialPlay()) {
         gx::gxLog("The tutorial overlay is not built yet");
     }
     if (gameInfo->m_nNetworkGame) {
-        gx::gxLog("The quick chat is not built yet");
+        chat = NWChating::create();
+        if (chat) {
+            chat->MakeInitialPos();
+            chat->UpdateMessageList(21);
+            addChild(chat, 45);
+        }
     }
     WarmUpArmatures();
     return true;
@@ -220,21 +230,6 @@ void KZPlayLayer::initFakeWorld()
     predictionWorld = newWorld();
     createWalls(predictionWorld, predictionWallBodies);
     predictionWorld->SetGravity(b2Vec2(0.0f, 5.0f));
-}
-
-void KZPlayLayer::initStage()
-{
-    stageAnimation = nullptr;
-    if (stageIndex != 0) {
-        stageAnimation = KZSpecificAnimation::create(static_cast<char>('0' + stageIndex), true);
-        if (stageAnimation) {
-            stageAnimation->retain();
-            if (stageAnimation->m_pBatchNode) {
-                addChild(stageAnimation->m_pBatchNode, 10);
-            }
-        }
-    }
-    gx::gxLog("The decorations of stage %d are not built yet", stageIndex);
 }
 
 void KZPlayLayer::initBall()
@@ -296,8 +291,13 @@ void KZPlayLayer::initMonsters()
     }
     if (!soloPractice) {
         gx::gxLog("The magic gauges are not built yet");
-        if (monsters[0] && monsters[1] && (monsters[0]->character == 3 || monsters[1]->character == 3)) {
-            gx::gxLog("The snowman is not built yet");
+        for (KZMonster* fighter : monsters) {
+            if (fighter && fighter->opponent && fighter->opponent->character == 3) {
+                fighter->InitSnowMan();
+                if (fighter->snowman) {
+                    fighter->snowman->MakeSnowPieces(this);
+                }
+            }
         }
     }
 }

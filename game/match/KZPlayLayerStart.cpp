@@ -21,17 +21,22 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
 #include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
+#include "game/fighters/AttackDummy.h"
 #include "game/fighters/KZMonster.h"
+#include "game/match/KZAutoplay.h"
+#include "game/match/KZFinishLayer.h"
 #include "game/match/KZPauseLayer.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/match/MatchResultLayer.h"
 #include "game/match/Ready.h"
 #include "game/online/MXEntry.h"
+#include "game/online/NWChating.h"
+#include "game/online/PacketRouter.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZMonsterInfo.h"
 #include "game/shell/KZUserInfo.h"
+#include "game/skills/SpecialForce.h"
 
 using namespace gx;
 
@@ -45,8 +50,10 @@ const int kActionTransform = 18;
 const int kActionStun = 13;
 const int kActionDown = 17;
 const int kBoomEffect = 8;
-const float kPixelsPerMetre = 32.0f;
 const float kFrame = 1.0f / 60.0f;
+const float kReadyWaitLimit = 5.0f;
+const float kReadyWaitRetry = 3.0f;
+const float kReadyPollInterval = 0.05f;
 
 GXCallFunc* call(KZPlayLayer* layer, void (KZPlayLayer::*step)())
 {
@@ -99,6 +106,9 @@ void KZPlayLayer::StartMatch(float)
         }
         fighter->ResetMonster();
         fighter->setPosition(fighter->startPosition);
+        if (fighter->character == 10 && specialForces[slot]) {
+            specialForces[slot]->FadeOutEffects();
+        }
     }
     if ((gameInfo->m_nScore[0] == 0 && gameInfo->m_nScore[1] == 0 && !gameInfo->m_bPlaying) || IsTutorialPlay()) {
         StartRecord();
@@ -146,6 +156,8 @@ void KZPlayLayer::StartMatch(float)
         if (gameInfo->m_nSubMode == 1) {
             gameInfo->m_bPlaying = true;
             ballSprite->setOpacity(0);
+        } else if (practiceObjectB) {
+            practiceObjectB->m_bFollow = true;
         }
         NextDefenceShooter();
     }
@@ -236,11 +248,28 @@ void KZPlayLayer::ServeBall()
         call(this, &KZPlayLayer::ReleaseServeBall), nullptr));
 }
 
-void KZPlayLayer::CheckMultiReady()
+void KZPlayLayer::CheckMultiReady(float)
 {
+    const auto poll = static_cast<GXScheduleSelector>(&KZPlayLayer::CheckMultiReady);
     if (gameInfo->IsMultiReady()) {
-        ReleaseServeBall();
+        unschedule(poll);
+        stopAllActions();
+        setPosition(GXPoint(0, 0));
+        ballSprite->stopAllActions();
+        ballSprite->setOpacity(255);
+        const float top = gameInfo->m_obWinSize.height - ballSprite->getContentSize().height - 20;
+        ballSprite->runAction(
+            GXSequence::create(GXEaseSineIn::create(GXMoveTo::create(0.1f, GXPoint(ballSprite->getPositionX(), top))),
+                               call(this, &KZPlayLayer::ReleaseServeBall), nullptr));
+        return;
     }
+    // One side waits on the other past the first point: both restart the rally.
+    if (playTime >= kReadyWaitLimit && (gameInfo->m_nScore[0] != 0 || gameInfo->m_nScore[1] != 0)) {
+        playTime = kReadyWaitRetry;
+        SendGameStatus(51, 15, 0);
+    }
+    // A timer that repeats: one set again from its own call would end with that call.
+    schedule(poll, kReadyPollInterval);
 }
 
 void KZPlayLayer::ReleaseServeBall()
@@ -525,8 +554,18 @@ void PlayLastRecording()
 
 void KZPlayLayer::FinishGame()
 {
+    // A repeated end (a second end packet, say) must not finish twice, or a
+    // win would be paid and counted twice.
+    if (m_bFinishStarted) {
+        gxLog("The match has already ended");
+        return;
+    }
+    m_bFinishStarted = true;
     if (gameInfo->m_nPosition == 1) {
         SendNetworkData(44);
+    }
+    if (chat) {
+        chat->UpdateMessageList(14);
     }
     setTouchEnabled(false);
     suddenDeath = false;
@@ -617,15 +656,18 @@ void KZPlayLayer::ArcadeBossDown()
 
 void KZPlayLayer::ShowFinishLayer()
 {
+    if (m_bFinishShown) {
+        gxLog("The finish layer is already up");
+        return;
+    }
+    m_bFinishShown = true;
     scheduler()->setTimeScale(1.0f);
     StopRecord();
-    MatchResultLayer* result = MatchResultLayer::create();
+    KZFinishLayer* finish = KZFinishLayer::create();
     unscheduleUpdate();
-    if (result) {
-        addChild(result, 16);
-        result->MakeInitialPos();
+    if (finish) {
+        addChild(finish, 16);
+        finish->MakeInitialPos();
     }
+    KZAutoplay::FinishLayerShown();
 }
-
-// The practice courses' shooters come with the courses themselves.
-void KZPlayLayer::NextDefenceShooter() {}

@@ -5,9 +5,10 @@
 #include "engine/GXDirector.h"
 #include "engine/GXScheduler.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/fighters/AttackDummy.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/online/GameStatus.h"
+#include "game/online/PacketRouter.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SpecialForce.h"
@@ -105,18 +106,13 @@ void KZPlayLayer::UpdateMusicVolume()
     }
 }
 
-void KZPlayLayer::UpdateStage()
-{
-    // No stage has an ambient life of its own yet: every kind stands still.
-}
-
 void KZPlayLayer::ProcessComputerFighters(float)
 {
     if (gameInfo->m_bRallyOver) {
         return;
     }
     const int mode = gameInfo->m_nGameMode;
-    if (mode == 5) {
+    if (mode == 5 || gameInfo->m_bAutoplay) {
         if (KZMonster* own = GetMonster(0)) {
             own->ProcessAI(&ballForecast);
         }
@@ -181,7 +177,9 @@ void KZPlayLayer::UpdateBodies(float dt)
                 spriteFollows = (practiceShots ? followFlag : ballInPlay) != 0;
             } else if (tag == kPracticeTag) {
                 spriteFollows = followFlag != 0;
-                node = practiceObjectB ? practiceObjectB : node;
+                if (practiceObjectB) {
+                    node = practiceObjectB;
+                }
             } else if (tag == kSkillTag) {
                 spriteFollows = false;
             }

@@ -18,7 +18,7 @@
 #include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/textures/GXTextureCache.h"
-#include "game/online/HeaderPacket.h"
+#include "game/online/PacketRouter.h"
 #include "game/shell/KZGameInfo.h"
 
 using namespace gx;

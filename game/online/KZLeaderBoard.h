@@ -4,9 +4,10 @@
 
 class KZTransport;
 
-// True while the network game runs, or is to run, over a games-service room;
-// the main menu clears it whenever it starts.
-extern bool g_bGameService;
+// True while the network game runs, or is to run, over a games-service room:
+// packets go through the room, and a special's start goes out five times
+// since the room may lose it. The main menu clears it whenever it starts.
+extern bool g_gamesServiceFlag;
 
 namespace IOS_TO_CPP {
 
@@ -25,8 +26,10 @@ public:
     void SendData(const void* bytes, int length, bool reliable);
 
     void ShowLeaderBoard();
-    // Type is the board, 0 to 6.
+    // Type is the board, 0 to 6; another board is refused with a log line.
     void SubmitScore(long long score, int type);
+    // The last score submitted to the board in this run, -1 for none.
+    long long GetSubmittedScore(int type) const;
     void StartBlueTooth();
     void StartGameCenter();
     // The games-service room is closed by its own manager, not here.
@@ -36,6 +39,7 @@ public:
 
 private:
     KZTransport* m_pTransport = nullptr;
+    long long m_aSubmitted[7] = {-1, -1, -1, -1, -1, -1, -1};
 };
 
 }  // namespace IOS_TO_CPP

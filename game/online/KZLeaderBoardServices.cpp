@@ -2,7 +2,7 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/URLOpener.h"
 
-bool g_bGameService = false;
+bool g_gamesServiceFlag = false;
 
 namespace {
 
@@ -19,7 +19,17 @@ void KZLeaderBoard::ShowLeaderBoard()
 
 void KZLeaderBoard::SubmitScore(long long score, int type)
 {
+    if (type < 0 || type >= 7) {
+        gx::gxLog("[[[ERROR]]]There is no leaderboard %d", type);
+        return;
+    }
     gx::gxLog("Score : %lld , Type : %d", score, type);
+    m_aSubmitted[type] = score;
+}
+
+long long KZLeaderBoard::GetSubmittedScore(int type) const
+{
+    return type >= 0 && type < 7 ? m_aSubmitted[type] : -1;
 }
 
 void KZLeaderBoard::StartBlueTooth()
@@ -34,7 +44,7 @@ void KZLeaderBoard::StartGameCenter()
 
 void KZLeaderBoard::CloseConnection()
 {
-    if (g_bGameService) {
+    if (g_gamesServiceFlag) {
         return;
     }
     gx::gxLog("Close the connection");

@@ -115,7 +115,7 @@ bool KZMainLayer::init()
     if (!gx::GXLayer::init()) {
         return false;
     }
-    g_bGameService = false;
+    g_gamesServiceFlag = false;
     gx::GXDirector::sharedDirector()->getScheduler()->setTimeScale(1.0f);
     KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
     KZUserInfo* user = KZUserInfo::sharedInstance();

@@ -57,6 +57,8 @@ public:
     void GoToSelect();
     void PayArenaEntry();
     void StartTutorial();
+    // The practice the practice menu stored begins.
+    void StartPractice();
     // The store's stone packs, offered when the arena fee is short.
     void OfferStonePurchase();
 

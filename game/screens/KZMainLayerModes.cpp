@@ -5,6 +5,8 @@
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXCommon.h"
 #include "game/match/ArcadeStart.h"
+#include "game/match/PracticeMode.h"
+#include "game/match/PracticeStart.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
 #include "game/online/URLOpener.h"
@@ -145,7 +147,12 @@ void KZMainLayer::StartMode(KZMainLayer* layer, int mode)
         gameInfo->m_nGameMode = mode;
         gameInfo->m_nSubMode = -1;
         gameInfo->m_nNetworkGame = 0;
-        ShowComingSoon();
+        if (PracticeMode* practice = PracticeMode::create(
+                gx::GXCallFunc::create(layer, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::StartPractice)))) {
+            practice->setTag(kPracticeTag);
+            layer->addChild(practice, 14);
+            practice->MakeInitialPos();
+        }
         break;
     case kTournament:
         if (layer->getChildByTag(kPracticeTag)) {
@@ -177,7 +184,7 @@ void KZMainLayer::StartNetworkMatch()
     if (transport == 2) {
         m_pLeaderBoard->StartBlueTooth();
     } else if (transport == 1) {
-        if (g_bGameService) {
+        if (g_gamesServiceFlag) {
             gx::gxLog("Start a quick games-service room");
         } else {
             m_pLeaderBoard->StartGameCenter();
@@ -188,6 +195,11 @@ void KZMainLayer::StartNetworkMatch()
 void KZMainLayer::GoToSelect()
 {
     ShowComingSoon();
+}
+
+void KZMainLayer::StartPractice()
+{
+    StartPracticeRun();
 }
 
 void KZMainLayer::PayArenaEntry()

@@ -42,6 +42,8 @@ const gx::_gxColor3B kBrown{89, 51, 29};
 const gx::_gxColor3B kTitleBrown{129, 51, 29};
 const int kEnglish = 0;
 const int kMissionReward = 200;
+// The user statistic that counts missions done.
+const int kMissionStat = 9;
 
 // A draw of the range 0 to n - 1 from the game's seeded source.
 int randomBelow(int n)
@@ -436,6 +438,9 @@ void UserAlert::UpdateCoin()
     KZUserInfo::WriteBatch batch(m_pUserInfo);
     if (m_nKind == 1) {
         m_pUserInfo->UpdateAchievement(m_nIndex);
+    } else if (m_nKind == 2) {
+        // The mission is counted with its stones, so it is never paid twice.
+        m_pUserInfo->UpdateUserStat(kMissionStat, 1);
     }
     if (g_magicStone) {
         g_magicStone->UpdateCoin(m_nReward);

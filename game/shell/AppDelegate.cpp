@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "engine/GXDirector.h"
 #include "engine/platform/linux/GXEGLView.h"
+#include "game/match/KZAutoplay.h"
 #include "game/screens/KZMainLayer.h"
 
 bool AppDelegate::applicationDidFinishLaunching()
@@ -14,7 +15,13 @@ bool AppDelegate::applicationDidFinishLaunching()
     // No design resolution: every screen scales its root by the window size
     // over the 960 by 640 design, so the game works in design coordinates.
     director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(KZMainLayer::scene());
+    // An autoplayed run goes straight to its match; the menus have no part in it.
+    gx::GXScene* first = KZAutoplay::IsEnabled() ? KZAutoplay::StartMatch() : KZMainLayer::scene();
+    if (!first) {
+        KZAutoplay::MatchNotMade();
+        return false;
+    }
+    director->runWithScene(first);
     return true;
 }
 

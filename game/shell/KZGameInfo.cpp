@@ -3,8 +3,8 @@
 #include "engine/GXDirector.h"
 #include "engine/platform/GXApplicationProtocol.h"
 #include "engine/platform/GXCommon.h"
-#include "engine/support/GXRandom.h"
 #include "game/match/KZMatchStats.h"
+#include "game/online/PacketRouter.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/KZUserInfo.h"
@@ -17,11 +17,6 @@ KZGameInfo* s_pSharedGameInfo = nullptr;
 const float kDesignWidth = 960.0f;
 const float kDesignHeight = 640.0f;
 const int kModePractice = 3;
-
-uint32_t draw()
-{
-    return static_cast<uint32_t>(gx::gxRandomInt());
-}
 
 // Takes a kept node out of the screen that showed it, so that the next
 // screen can add it. The session's own reference keeps it alive; its actions
@@ -108,7 +103,7 @@ void KZGameInfo::ResetGameInformation(bool full)
     m_fRemainTime = 90.0f;
     m_bPlaying = false;
     m_pPlayLayer = nullptr;
-    m_nHandshakeNumber = static_cast<int>(draw() % 100000 + draw() % 100000 + draw() % 100000);
+    m_nHandshakeNumber = DrawHandshakeNumber();
     m_bRallyOver = true;
     m_bGoShown = false;
     m_bSkillTime = false;
@@ -125,6 +120,8 @@ void KZGameInfo::ResetGameInformation(bool full)
         m_bTryOut = false;
         m_nTryOutChar = 0;
         m_bNetJoined = false;
+        m_bNetworkGameLeft = false;
+        m_bAutoplay = false;
         initArcadeInformation();
         m_nTourState = -1;
     }
@@ -222,5 +219,7 @@ void KZGameInfo::FreeTopMessage()
 bool IsTutorialPlay()
 {
     KZUserInfo* user = KZUserInfo::sharedInstance();
-    return user && user->GetTutorialState() >= 0 && user->m_nCoin == 100;
+    // An autoplayed match is nobody's first: it never teaches.
+    const KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    return user && user->GetTutorialState() >= 0 && user->m_nCoin == 100 && !(gameInfo && gameInfo->m_bAutoplay);
 }

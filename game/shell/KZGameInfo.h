@@ -109,12 +109,17 @@ public:
     int m_nVersionError = 0;
     float m_fPeerVersion = 0.0f;
     int m_nConnectionState = 4;
+    // The network game has ended under this side (it left, or the peer did):
+    // whatever still waits for the peer gives up. A new network game clears it.
+    bool m_bNetworkGameLeft = false;
     // The thumbnail of the last gameplay recording.
     gx::GXNode* m_pRecordingThumbnail = nullptr;
     // The peer swiped on its side of a network match.
     bool m_bRemoteSwipe = false;
     // An offer is waiting to be shown by the main menu.
     bool m_bOfferPending = false;
+    // The computer plays both sides (brimvale --autoplay).
+    bool m_bAutoplay = false;
 
 private:
     int16_t weightedCharacter(bool excludeEight);

@@ -164,33 +164,33 @@ void SpecialForce::StartQueuedSkill()
     runAction(gx::GXSequence::create(SkillDelay(0.3f), SkillCall(this, &SpecialForce::ShowSkillStartEffect), nullptr));
 }
 
-SpecialForce::Routine SpecialForce::Cell(int row) const
+const SpecialForce::SkillCell* SpecialForce::Cell(int row) const
 {
     // A peer's record may carry any character: outside the table nothing runs.
     if (character < 0 || character >= kCharacters) {
         gx::gxLog("No skills for character %d", character);
         return nullptr;
     }
-    return kSkillTable[row][character];
+    return &kSkillTable[row][character];
 }
 
 void SpecialForce::InitSkill()
 {
-    if (Routine cell = Cell(kInit)) {
-        (this->*cell)();
+    if (const SkillCell* cell = Cell(kInit)) {
+        (this->*cell->plain)();
     }
 }
 
 void SpecialForce::UpdateSkill(float dt)
 {
-    if (Routine cell = Cell(kUpdate)) {
-        (this->*reinterpret_cast<UpdateRoutine>(cell))(dt);
+    if (const SkillCell* cell = Cell(kUpdate)) {
+        (this->*cell->update)(dt);
     }
 }
 
 void SpecialForce::ExecuteSkill(gx::GXNode* guarded)
 {
-    Routine cell = Cell(kExecute);
+    const SkillCell* cell = Cell(kExecute);
     if (!cell) {
         return;
     }
@@ -199,26 +199,26 @@ void SpecialForce::ExecuteSkill(gx::GXNode* guarded)
         fighter->SetLockType(KZMonster::kAllLocks, true);
         PlaySkillSound();
     }
-    (this->*reinterpret_cast<NodeRoutine>(cell))(guarded);
+    (this->*cell->node)(guarded);
 }
 
 void SpecialForce::ExecuteSkillCollision(gx::GXNode* object, bool hitFighter)
 {
-    if (Routine cell = Cell(kCollision)) {
-        (this->*reinterpret_cast<CollisionRoutine>(cell))(object, hitFighter);
+    if (const SkillCell* cell = Cell(kCollision)) {
+        (this->*cell->collision)(object, hitFighter);
     }
 }
 
 void SpecialForce::FinishSkillObject(gx::GXObject* object)
 {
-    if (Routine cell = Cell(kFinishObject)) {
-        (this->*reinterpret_cast<NodeRoutine>(cell))(dynamic_cast<gx::GXNode*>(object));
+    if (const SkillCell* cell = Cell(kFinishObject)) {
+        (this->*cell->node)(dynamic_cast<gx::GXNode*>(object));
     }
 }
 
 void SpecialForce::RunSpecialStep1()
 {
-    Routine cell = Cell(kStep1);
+    const SkillCell* cell = Cell(kStep1);
     if (!cell) {
         return;
     }
@@ -230,30 +230,30 @@ void SpecialForce::RunSpecialStep1()
     }
     // Survival and the practice with an opponent keep their clock running.
     gameInfo->m_bSkillTime = !(gameInfo->m_nGameMode == 1 || gameInfo->m_nSubMode == 0);
-    (this->*cell)();
+    (this->*cell->plain)();
 }
 
 void SpecialForce::RunSpecialStep2()
 {
-    if (Routine cell = Cell(kStep2)) {
-        (this->*cell)();
+    if (const SkillCell* cell = Cell(kStep2)) {
+        (this->*cell->plain)();
     }
 }
 
 void SpecialForce::RunSpecialStep3()
 {
-    if (Routine cell = Cell(kStep3)) {
-        (this->*cell)();
+    if (const SkillCell* cell = Cell(kStep3)) {
+        (this->*cell->plain)();
     }
 }
 
 void SpecialForce::ExecuteSpecialHit(bool onCourt)
 {
-    Routine cell = Cell(kHit);
+    const SkillCell* cell = Cell(kHit);
     if (!cell) {
         return;
     }
-    (this->*reinterpret_cast<HitRoutine>(cell))(onCourt);
+    (this->*cell->hit)(onCourt);
     if (fighter->opponent) {
         fighter->opponent->SetDamageType(0);
     }
@@ -272,8 +272,8 @@ void SpecialForce::ReleaseSkill()
             body = nullptr;
         }
     }
-    if (Routine cell = Cell(kRelease)) {
-        (this->*cell)();
+    if (const SkillCell* cell = Cell(kRelease)) {
+        (this->*cell->plain)();
     }
 }
 

@@ -104,6 +104,26 @@ void SpecialForce::ParkShard(int index)
     body->SetAngularVelocity(0.0f);
 }
 
+void SpecialForce::ThrowShards(gx::GXPoint from)
+{
+    for (int i = 0; i < 10; ++i) {
+        gx::GXSprite* shard = skillSprites[i];
+        shard->stopAllActions();
+        shard->setVisible(true);
+        shard->setPosition(from);
+        shard->setAnchorPoint(gx::GXPoint(0.0f, 0.0f));
+        shard->setOpacity(255);
+        ParkShard(i);
+        b2Body* body = skillBodies[i];
+        const float pushX = static_cast<float>(gx::gxRandomInt() % 10 - 5) / 250.0f;
+        const float pushY = static_cast<float>(gx::gxRandomInt() % 20) / 250.0f;
+        body->ApplyLinearImpulse(b2Vec2(pushX, pushY), body->GetPosition(), true);
+        const float linger = 0.5f + static_cast<float>(gx::gxRandomInt() % 20) / 10.0f;
+        shard->runAction(gx::GXSequence::create(SkillDelay(linger), gx::GXFadeOut::create(0.5f),
+                                                SkillCallO(this, &SpecialForce::HideSkillSprite, shard), nullptr));
+    }
+}
+
 void SpecialForce::ExecuteSkillChar0(gx::GXNode* guarded)
 {
     ThrowSkillObject(guarded);
@@ -243,22 +263,7 @@ void SpecialForce::SpecialHitChar0(bool onCourt)
             }
         }
     }
-    for (int i = 0; i < 10; ++i) {
-        gx::GXSprite* shard = skillSprites[i];
-        shard->stopAllActions();
-        shard->setVisible(true);
-        shard->setPosition(swordAt);
-        shard->setAnchorPoint(gx::GXPoint(0.0f, 0.0f));
-        shard->setOpacity(255);
-        ParkShard(i);
-        b2Body* body = skillBodies[i];
-        const float pushX = static_cast<float>(gx::gxRandomInt() % 10 - 5) / 250.0f;
-        const float pushY = static_cast<float>(gx::gxRandomInt() % 20) / 250.0f;
-        body->ApplyLinearImpulse(b2Vec2(pushX, pushY), body->GetPosition(), true);
-        const float linger = 0.5f + static_cast<float>(gx::gxRandomInt() % 20) / 10.0f;
-        shard->runAction(gx::GXSequence::create(SkillDelay(linger), gx::GXFadeOut::create(0.5f),
-                                                SkillCallO(this, &SpecialForce::HideSkillSprite, shard), nullptr));
-    }
+    ThrowShards(swordAt);
 }
 
 void SpecialForce::ReleaseSkillChar0()

@@ -21,7 +21,6 @@
 namespace {
 
 const int kSpikeCount = 20;
-const uint32_t kSkillLock = 0x40;
 
 }  // namespace
 
@@ -79,6 +78,11 @@ void SpecialForce::InitSkillChar6()
 void SpecialForce::UpdateSkillChar6(float)
 {
     StartSpecialOnTheSpotChar6();
+    RaiseGroundStrikes("CF_6PowerSpikeHit.mp3", "CE6-GroundBurst");
+}
+
+void SpecialForce::RaiseGroundStrikes(const char* sound, const char* animation)
+{
     gx::GXSprite* spikes[kSpikeCount];
     std::copy(std::begin(effectSprites), std::end(effectSprites), spikes);
     std::copy(std::begin(extraSprites), std::end(extraSprites), spikes + 10);
@@ -102,9 +106,8 @@ void SpecialForce::UpdateSkillChar6(float)
         spike->setScale(1.5f);
         spike->setPosition(gx::GXPoint(x, g_groundHeight));
         spike->runAction(gx::GXSequence::create(
-            gx::GXSpawn::create(
-                SkillCallO(this, &SpecialForce::PlayEfSound, gx::GXString::create("CF_6PowerSpikeHit.mp3")),
-                gx::GXFadeTo::create(0.1f, 255), SkillAnimate("CE6-GroundBurst"), nullptr),
+            gx::GXSpawn::create(SkillCallO(this, &SpecialForce::PlayEfSound, gx::GXString::create(sound)),
+                                gx::GXFadeTo::create(0.1f, 255), SkillAnimate(animation), nullptr),
             gx::GXFadeTo::create(0.1f, 0), SkillCallO(this, &SpecialForce::HideNode, spike), nullptr));
     }
 }
@@ -112,32 +115,7 @@ void SpecialForce::UpdateSkillChar6(float)
 void SpecialForce::StartSpecialOnTheSpotChar6()
 {
     auto* pillar = static_cast<gx::GXSprite*>(effectList->objectAtIndex(0));
-    const bool ready = fighter->specialState == 1 && !gameInfo->m_bRallyOver &&
-                       (fighter->bodyState == 0 || fighter->bodyState == 1) && pillar->numberOfRunningActions() == 0;
-    if (!ready) {
-        return;
-    }
-    KZMonster* opponent = fighter->opponent;
-    const bool opponentFree = !opponent || opponent->specialState <= 1;
-    if (!gameInfo->m_nNetworkGame && opponentFree) {
-        fighter->specialState = 2;
-        return;
-    }
-    // Over the network the peer must allow the start first.
-    const bool mayAsk = fighter->side == 0 && fighter->stunTimer == 0.0f && opponentFree &&
-                        !(fighter->lockBits & kSkillLock) && fighter->skillState == 0;
-    if (!mayAsk) {
-        return;
-    }
-    if (playLayer->specialRequestState == 0) {
-        if (playLayer->ballServeState == 0 || gx::gxRandomInt() % 37 == 0) {
-            playLayer->SendNetworkData(23);
-        }
-    } else if (playLayer->specialRequestState == 2) {
-        playLayer->specialRequestState = 0;
-        fighter->specialState = 2;
-        playLayer->SendNetworkData(22);
-    }
+    StartSpecialWithoutBall(pillar->numberOfRunningActions() == 0);
 }
 
 void SpecialForce::ExecuteSkillChar6(gx::GXNode* guarded)

@@ -24,12 +24,6 @@ const float kPixelsPerMetre = 32.0f;
 const gx::GXPoint kParking(-1000.0f, -1000.0f);
 const gx::GXPoint kCentreAnchor(0.5f, 0.5f);
 
-int IntegerOf(gx::GXObject* boxed, int fallback)
-{
-    auto* value = dynamic_cast<gx::GXInteger*>(boxed);
-    return value ? value->getValue() : fallback;
-}
-
 }  // namespace
 
 b2Body* SpecialForce::CreateSkillBody(gx::GXSprite* sprite)
@@ -164,7 +158,7 @@ void SpecialForce::UpdateSlideEffect()
 
 void SpecialForce::MakeDoneProgress(gx::GXObject* step)
 {
-    const int index = IntegerOf(step, -1);
+    const int index = SkillInteger(step, -1);
     if (index >= 0 && index < 4) {
         progress[index] = 0;
     }
@@ -177,7 +171,7 @@ void SpecialForce::ResetProcess()
 
 void SpecialForce::MakeSkillState(gx::GXObject* state)
 {
-    fighter->skillState = static_cast<short>(IntegerOf(state, 0));
+    fighter->skillState = static_cast<short>(SkillInteger(state, 0));
 }
 
 void SpecialForce::SpikeCharacter()
@@ -205,7 +199,7 @@ void SpecialForce::StopAllAction(gx::GXObject* node)
 
 void SpecialForce::AnimateOnceCharacter(gx::GXObject* action)
 {
-    fighter->PlayAnimation(IntegerOf(action, 0), 0);
+    fighter->PlayAnimation(SkillInteger(action, 0), 0);
 }
 
 void SpecialForce::FinishSpecial()
@@ -313,30 +307,29 @@ void SpecialForce::vibrate(int64_t seconds)
     }
 }
 
-// The match layer has no stage quake yet: the skills say what they ask of it.
 void SpecialForce::MakeEarthQuake(gx::GXObject* tenths)
 {
-    gx::gxLog("Earthquake of %.1f s, strength 10", static_cast<float>(IntegerOf(tenths, 0)) / 10.0f);
+    playLayer->MakeEarthQuake(static_cast<float>(SkillInteger(tenths, 0)) / 10.0f, 10.0f);
 }
 
 void SpecialForce::MakeBigEarthQuake(gx::GXObject* tenths)
 {
-    gx::gxLog("Earthquake of %.1f s, strength 30", static_cast<float>(IntegerOf(tenths, 0)) / 10.0f);
+    playLayer->MakeEarthQuake(static_cast<float>(SkillInteger(tenths, 0)) / 10.0f, 30.0f);
 }
 
 void SpecialForce::MakeQuakeEffect()
 {
-    gx::gxLog("Quake flicker, twice");
+    playLayer->MakeQuakeEffect(0.0f, 2);
 }
 
 void SpecialForce::MakeStageTint(gx::GXObject* value)
 {
-    playLayer->MakeStageTint(IntegerOf(value, 255));
+    playLayer->MakeStageTint(SkillInteger(value, 255));
 }
 
 void SpecialForce::ShowOpponentEffect(gx::GXObject* index)
 {
-    const int effect = IntegerOf(index, -1);
+    const int effect = SkillInteger(index, -1);
     if (character == 6 && effect == 10) {
         playLayer->ShowCustomEffect(gx::GXPoint(fighter->getPositionX() + 77.0f * direction, 0.0f), effect, false,
                                     nullptr);

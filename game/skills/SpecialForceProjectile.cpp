@@ -5,6 +5,7 @@
 #include "engine/actions/GXRepeat.h"
 #include "engine/actions/GXSequence.h"
 #include "engine/actions/GXSpawn.h"
+#include "engine/foundation/GXString.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZMonster.h"
@@ -23,11 +24,27 @@ struct ProjectileEntry {
     SpecialForce::ProjectileStyle style;
 };
 
+using S = SpecialForce;
+
 const ProjectileEntry kProjectiles[] = {
-    {0, {2.0f, 0.15f, 0.3f, 65.0f, false, "CE0-Skill", 9, false}},
-    {1, {1.0f, 0.15f, 0.3f, 65.0f, false, "CE1-Head", 9, false}},
+    {0, {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kAboveGround, 65.0f, false, false, "CE0-Skill", nullptr, 9, false, nullptr}},
+    {1, {1.0f, 1.0f, 0.15f, 0.3f, 1.7f, S::kAboveGround, 65.0f, false, false, "CE1-Head", nullptr, 9, false, nullptr}},
+    {3, {1.5f, 1.5f, 0.15f, 0.3f, 1.7f, S::kOwnerLine, 0.0f, false, false, "CE3-Skill", nullptr, 9, false, nullptr}},
     // The stone runner hides under the floor line and rises out of nothing.
-    {6, {2.0f, 0.7f, 1.0f, 105.0f, true, nullptr, 10, true}},
+    {6, {2.0f, 2.0f, 0.7f, 1.0f, 1.7f, S::kFixedLine, 105.0f, true, false, nullptr, nullptr, 10, true, nullptr}},
+    {7, {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kOwnerLine, 0.0f, false, false, "CE7-Skill", nullptr, 9, false, nullptr}},
+    {8, {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kOwnerLine, 0.0f, false, false, "CE8-Skill", nullptr, 9, false, nullptr}},
+    // The flame runs along the ground.
+    {10,
+     {1.3f, 1.3f, 0.15f, 0.3f, 1.7f, S::kOwnerToGround, 65.0f, false, false, "CEA-Skill", nullptr, 8, false, nullptr}},
+    {12,
+     {2.0f, 2.0f, 0.15f, 0.3f, 1.7f, S::kFixedLine, 65.0f, false, true, "CEC-Skill", "CF_6SkillFollow.mp3", 9, false,
+      nullptr}},
+    {13, {2.0f, 2.0f, 0.7f, 0.5f, 1.3f, S::kFixedLine, 105.0f, true, false, nullptr, nullptr, 10, true, nullptr}},
+    // The bone shot crosses in a second; sent back it comes narrower.
+    {15,
+     {1.5f, 1.0f, 0.15f, 0.8f, 1.0f, S::kFixedLine, 115.0f, false, true, "CEF-Skill", nullptr, 9, false,
+      "CS_BoomGround.mp3"}},
 };
 
 }  // namespace
@@ -68,6 +85,9 @@ void SpecialForce::ThrowSkillObject(gx::GXNode* guarded)
     } else {
         const auto idle = std::find(std::begin(skillObjectState), std::end(skillObjectState), 0);
         index = idle == std::end(skillObjectState) ? -1 : static_cast<int>(idle - std::begin(skillObjectState));
+        if (index >= 0 && style->quakeOnThrow) {
+            runAction(SkillCallInt(this, &SpecialForce::MakeEarthQuake, 5));
+        }
     }
     if (index < 0) {
         index = 2;
@@ -86,7 +106,7 @@ void SpecialForce::ThrowSkillObject(gx::GXNode* guarded)
     if (skillObjectReflected[index] == 1) {
         // Sent back by the opponent: from the opponent towards the caster's edge.
         const float from = fighter->opponent ? fighter->opponent->getPositionX() : object->getPositionX();
-        object->setScaleX(-style->scale);
+        object->setScaleX(-style->reflectedScale);
         distance = fighter->positionFlag ? from + 100.0f : far - from;
         endX = fighter->positionFlag ? -100.0f : far;
         object->stopAllActions();
@@ -94,32 +114,55 @@ void SpecialForce::ThrowSkillObject(gx::GXNode* guarded)
         object->setScaleX(style->scale);
         object->stopAllActions();
     }
-    const float flight = distance * 1.7f / far;
-    const float height =
-        style->fixedHeight ? style->height : object->getBoundingBox().size.height / 2.0f + style->height;
+    const float flight = distance * style->crossingTime / far;
     if (!guarded) {
         object->setOpacity(0);
-        const float startX = fighter->getPositionX() + (style->fixedHeight ? 100.0f * direction : 0.0f);
-        object->setPosition(gx::GXPoint(startX, height));
+        if (style->line == kOwnerLine || style->line == kOwnerToGround) {
+            object->setPosition(fighter->getPosition());
+        } else {
+            const float startX = fighter->getPositionX() + (style->runner ? 100.0f * direction : 0.0f);
+            object->setPosition(gx::GXPoint(startX, FlightHeight(object, *style)));
+        }
         runAction(gx::GXSequence::create(SkillDelay(style->skillEnd), SkillCall(this, &SpecialForce::FinishSpecial),
                                          SkillCallInt(this, &SpecialForce::MakeSkillState, 0), nullptr));
-        if (style->fixedHeight) {
+        if (style->runner) {
             runAction(gx::GXSequence::create(SkillDelay(0.15f),
                                              SkillCallInt(this, &SpecialForce::ShowOpponentEffect, 10), nullptr));
         }
     }
+    const gx::GXPoint end(endX, FlightHeight(object, *style));
     gx::GXFiniteTimeAction* flightActions =
-        style->fixedHeight ? static_cast<gx::GXFiniteTimeAction*>(gx::GXSpawn::create(
-                                 gx::GXFadeTo::create(0.2f, 0), gx::GXMoveTo::create(flight, {endX, height}),
-                                 SkillCallInt(this, &SpecialForce::MakeEarthQuake, 1), nullptr))
-                           : gx::GXSpawn::create(gx::GXFadeTo::create(0.2f, 255),
-                                                 gx::GXMoveTo::create(flight, {endX, height}), nullptr);
+        style->runner
+            ? static_cast<gx::GXFiniteTimeAction*>(
+                  gx::GXSpawn::create(gx::GXFadeTo::create(0.2f, 0), gx::GXMoveTo::create(flight, end),
+                                      SkillCallInt(this, &SpecialForce::MakeEarthQuake, 1), nullptr))
+            : gx::GXSpawn::create(gx::GXFadeTo::create(0.2f, 255), gx::GXMoveTo::create(flight, end), nullptr);
     object->runAction(gx::GXSequence::create(SkillDelay(style->throwDelay), flightActions,
                                              SkillCallO(this, &SpecialForce::FinishSkillObject, object), nullptr));
     if (style->animation) {
         object->runAction(
             gx::GXRepeatForever::create(static_cast<gx::GXActionInterval*>(SkillAnimate(style->animation))));
     }
+    if (style->flightSound) {
+        object->runAction(gx::GXRepeatForever::create(gx::GXSequence::create(
+            SkillCallO(this, &SpecialForce::PlayEfSound, gx::GXString::create(style->flightSound)), SkillDelay(0.3f),
+            nullptr)));
+    }
+}
+
+float SpecialForce::FlightHeight(gx::GXNode* object, const ProjectileStyle& style) const
+{
+    switch (style.line) {
+    case kAboveGround:
+        return object->getBoundingBox().size.height / 2.0f + style.height;
+    case kOwnerToGround:
+        return object->getContentSize().height / 2.0f + style.height;
+    case kOwnerLine:
+        return object->getPositionY();
+    case kFixedLine:
+        break;
+    }
+    return style.height;
 }
 
 void SpecialForce::CollideSkillObject(gx::GXNode* node, bool hitFighter)
@@ -137,6 +180,9 @@ void SpecialForce::CollideSkillObject(gx::GXNode* node, bool hitFighter)
         const gx::GXPoint at =
             style->effectAtVictim ? victim->getPosition() : MidPoint(victim->getPosition(), node->getPosition());
         playLayer->ShowCustomEffect(at, style->hitEffect, false, nullptr);
+    }
+    if (style && style->contactSound) {
+        PlaySound(style->contactSound);
     }
     FinishSkillObject(node);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/GXDirector.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/match/Versus.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/shell/KZGameInfo.h"
 #include "tests/app/AppFixture.h"
@@ -32,8 +33,8 @@ protected:
 };
 
 // The title's first touch, Enter or Start brings in the menu; a tap on the
-// arcade mode in the middle of its strip begins the run.
-TEST_F(ArcadeStartTest, TheTitleThenArcadeOnTheMenuBeginsAnArcadeMatch)
+// arcade mode in the middle of its strip begins the run through the versus screen.
+TEST_F(ArcadeStartTest, TheTitleThenArcadeOnTheMenuOpensTheVersusScreenThenTheMatch)
 {
     SDL_Event tap{};
     tap.type = SDL_MOUSEBUTTONDOWN;
@@ -68,9 +69,16 @@ TEST_F(ArcadeStartTest, TheTitleThenArcadeOnTheMenuBeginsAnArcadeMatch)
             tick();
         }
         press(arcade);
-        for (int i = 0; i < 60 && !g_currentPlayLayer; ++i) {
+        bool versusShown = false;
+        for (int i = 0; i < 60 * 5 && !g_currentPlayLayer; ++i) {
             tick();
+            gx::GXScene* running = m_pDirector->getRunningScene();
+            versusShown =
+                versusShown ||
+                (running && running->getChildrenCount() > 0 &&
+                 dynamic_cast<Versus*>(static_cast<gx::GXNode*>(running->getChildren()->objectAtIndex(0))) != nullptr);
         }
+        EXPECT_TRUE(versusShown) << "the versus screen opens the match";
         ASSERT_NE(g_currentPlayLayer, nullptr) << "the match scene takes over";
         EXPECT_EQ(gameInfo->m_nGameMode, 0);
         EXPECT_EQ(gameInfo->m_nMatchCount, 1) << "the run's first match";

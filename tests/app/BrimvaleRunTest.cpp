@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -158,6 +160,15 @@ TEST_F(BrimvaleRunTest, AMistypedCommandLineIsSaidInOneLine)
         {"--frames 0", "brimvale: --frames takes 1 or more"},
         {"--screenshot --headless", "brimvale: --screenshot takes a value, not \"--headless\""},
         {"--data-dir --verbose", "brimvale: --data-dir takes a value, not \"--verbose\""},
+        {"--autoplay --character 16",
+         "brimvale: --character 16 is not a character: 0 to 15, or a letter 0 to 8, v, A to F"},
+        {"--autoplay --opponent G",
+         "brimvale: --opponent G is not a character: 0 to 15, or a letter 0 to 8, v, A to F"},
+        {"--autoplay --character 9 --opponent v",
+         "brimvale: --character and --opponent are both 9; the opponent is one of the other 15"},
+        {"--autoplay --stage 5", "brimvale: --stage 5 is not a stage: 0 to 4"},
+        {"--autoplay --stage", "brimvale: --stage needs a value"},
+        {"--opponent 3", "brimvale: --opponent chooses for --autoplay and needs it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -230,3 +241,35 @@ TEST_F(BrimvaleRunTest, ASignalEndsTheRunAsQuittingDoesSavingTheGameAndTheScreen
 }
 
 }  // namespace
+
+// The computer on both sides of one match: one result line, the same again
+// for the same seed, and the last frame shows the finish layer over the court.
+TEST_F(BrimvaleRunTest, AnAutoplayedMatchEndsWithOneResultLineThatItsSeedRepeats)
+{
+    const std::string autoplay =
+        "--autoplay --headless --seed 7 --quiet --data-dir '" + m_data.path() + "' --screenshot '" + screenshot() + "'";
+    const gx::test::GXRunResult first = runGame(GX_BRIMVALE_PROGRAM, autoplay);
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(std::count(first.output.begin(), first.output.end(), '\n'), 1) << first.output;
+    EXPECT_EQ(first.output.rfind("brimvale: ", 0), 0u) << first.output;
+    EXPECT_NE(first.output.find(", match time "), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find(" wins\n"), std::string::npos) << first.output;
+
+    // The finish layer has brought its stone counter, a dark panel, to the
+    // top right corner over the court.
+    gx::GXImage* image = gx::test::gxTestLoadImageFile(screenshot());
+    ASSERT_NE(image, nullptr);
+    int panel = 0;
+    for (int row = 5; row < 45; ++row) {
+        for (int x = 780; x < 950; ++x) {
+            const unsigned char* pixel = image->getData() + (row * 960 + x) * 4;
+            panel += std::abs(pixel[0] - 45) < 30 && std::abs(pixel[1] - 35) < 30 && std::abs(pixel[2] - 70) < 30;
+        }
+    }
+    image->release();
+    EXPECT_GT(panel, 800);
+
+    const gx::test::GXRunResult second = runGame(GX_BRIMVALE_PROGRAM, autoplay);
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.output, first.output);
+}

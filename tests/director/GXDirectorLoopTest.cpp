@@ -259,6 +259,53 @@ TEST_F(DirectorLoopTest, ClockSetBackwardsGivesAZeroDelta)
     EXPECT_NEAR(m_pDirector->getDeltaTime(), 1.0 / 60, 1e-6);
 }
 
+// A frame of the virtual clock is the same time wherever it falls, a second
+// boundary crossed or not: a run repeats whatever the clock read when it began.
+TEST_F(DirectorLoopTest, EveryFrameOfTheVirtualClockTakesTheSameTime)
+{
+    runFirst("a");
+    tick();
+    const float frame = m_pDirector->getDeltaTime();
+    EXPECT_NEAR(frame, 1.0 / 60, 1e-6);
+    m_clock.advance(123.456789);
+    tick();
+    for (int i = 0; i < 200; ++i) {
+        tick();
+        ASSERT_EQ(m_pDirector->getDeltaTime(), frame) << "frame " << i;
+    }
+}
+
+// Skipped frames run the scheduler and switch scenes but draw, present and
+// hand nothing to the after-draw hook; a frame asked for is drawn, once.
+TEST_F(DirectorLoopTest, SkippedFramesRunEverythingButTheDraw)
+{
+    GXRecordingScene* first = runFirst("a");
+    first->scheduleUpdate();
+    int hooked = 0;
+    m_pDirector->setAfterDrawHook([&hooked] { ++hooked; });
+    m_pDirector->setSkipDraw(true);
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("a.update"));
+
+    GXRecordingScene* second = scene("b");
+    first->m_onUpdate = [this, second](float) {
+        m_pDirector->replaceScene(second);
+        m_pDirector->drawNextFrame();
+    };
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("a.update", "a.out", "a.stop", "a.cleanup", "a.destroyed", "b.start", "b.in",
+                                       "b.draw", "swap"));
+    EXPECT_EQ(hooked, 1);
+    tick();
+    EXPECT_THAT(takeLog(), IsEmpty()) << "the frame asked for is drawn once";
+    EXPECT_EQ(m_pDirector->getTotalFrames(), 4u);
+
+    m_pDirector->setSkipDraw(false);
+    tick();
+    EXPECT_THAT(takeLog(), ElementsAre("b.draw", "swap"));
+    m_pDirector->setAfterDrawHook(nullptr);
+}
+
 TEST_F(DirectorLoopTest, StatisticsResetTheDrawCounterOnlyWhenShown)
 {
     runFirst("a");

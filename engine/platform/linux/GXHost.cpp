@@ -199,11 +199,12 @@ int GXHost::run(GXApplication* pApplication)
         if (m_options.frames < 0) {
             m_options.frames = kDefaultHeadlessFrames;
         }
-        if (m_options.screenshot.empty()) {
+        if (m_options.screenshot.empty() && m_options.headlessScreenshot) {
             m_options.screenshot = defaultScreenshot(m_strProgramName);
         }
         // Headless time is virtual: one frame interval per refresh, the same on every machine.
         GXDirector::sharedDirector()->setClock(&m_virtualClock);
+        GXDirector::sharedDirector()->setSkipDraw(m_options.skipDrawHeadless);
     }
     auto* fileUtils = static_cast<GXFileUtilsLinux*>(GXFileUtils::sharedFileUtils());
     if (!m_options.resourceFolder.empty()) {
@@ -236,8 +237,11 @@ int GXHost::run(GXApplication* pApplication)
             m_virtualClock.tick();
         }
         m_pView->stepKeyTouches();
+        if (refreshes + 1 == m_options.frames) {
+            GXDirector::sharedDirector()->drawNextFrame();
+        }
         GXDisplayLink::displayDidRefresh();
-        if (s_endingSignal != 0) {
+        if (s_endingSignal != 0 || m_bEndRequested) {
             GXLifeCycle::sharedLifeCycle()->terminate();
             break;
         }
@@ -266,6 +270,12 @@ int GXHost::run(GXApplication* pApplication)
         GXDirector::sharedDirector()->purgeDirector();
     }
     return status;
+}
+
+void GXHost::endRun()
+{
+    m_bEndRequested = true;
+    GXDirector::sharedDirector()->drawNextFrame();
 }
 
 bool GXHost::pumpEvents()

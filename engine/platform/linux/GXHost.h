@@ -38,6 +38,10 @@ public:
     // status is then 0 after SIGINT and 143 after SIGTERM. A second signal
     // ends the process at once.
     int run(GXApplication* pApplication);
+    // Ends the run at the end of the frame under way (or the next one), as
+    // closing the window does; that frame is drawn even where drawing is
+    // skipped, so the screenshot shows how the run ended.
+    void endRun();
 
     bool isHeadless() const { return m_bHeadless; }
     // The design size the surface is opened at.
@@ -59,6 +63,7 @@ private:
     bool m_bHeadless = false;
     EAGLView* m_pView = nullptr;
     GXVirtualClock m_virtualClock;
+    bool m_bEndRequested = false;
 };
 
 }  // namespace gx

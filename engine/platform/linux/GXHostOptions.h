@@ -28,6 +28,13 @@ struct GXHostOptions {
     // leaves their defaults.
     std::string resourceFolder;
     std::string writableFolder;
+    // Set by the program: a headless run draws only its last frame, the one
+    // its screenshot shows, and runs the others as fast as the machine allows.
+    bool skipDrawHeadless = false;
+    // Set by the program: a headless run that named no screenshot writes its
+    // last frame to a temporary file all the same, unless the program has
+    // something else to show for the run.
+    bool headlessScreenshot = true;
 };
 
 // Whether the word after an option that takes a value can be that value: a

@@ -318,6 +318,10 @@ void GXArmature::setColliderFilter(const GXColliderFilter& filter)
 
 void GXArmature::update(float dt)
 {
+    // The armature's own transform is brought up to date here rather than
+    // left to the draw: a moved or turned armature moves its bones' colliders
+    // on the frame it moved, whether or not that frame is drawn.
+    getNodeToParentTransform();
     m_pAnimation->update(dt);
     GXObject* object = nullptr;
     GXARRAY_FOREACH(m_pTopBoneList, object)

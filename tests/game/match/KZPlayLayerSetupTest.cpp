@@ -216,6 +216,23 @@ TEST_F(KZPlayLayerSetupTest, TheStageAnimationSetOutlivesTheMatchForItsOtherHold
     stage->release();
 }
 
+TEST_F(KZPlayLayerSetupTest, AFighterHeldPastItsMatchHasGivenItsBodiesBackToTheWorldFirst)
+{
+    KZPlayLayer* match = startMatch();
+    ASSERT_NE(match, nullptr);
+    // An action or the autorelease pool may hold a fighter past its match.
+    KZMonster* fighter = match->monsters[1];
+    ASSERT_NE(fighter->body, nullptr);
+    fighter->retain();
+    m_pDirector->replaceScene(gx::GXScene::create());
+    tick(2);
+    ASSERT_EQ(g_currentPlayLayer, nullptr) << "the match and its world are gone";
+    EXPECT_EQ(fighter->body, nullptr);
+    EXPECT_EQ(fighter->dotBody, nullptr);
+    // Its end touches no world.
+    fighter->release();
+}
+
 // Body creators on a sprite of the bundle: the ball's 84 by 84 image.
 TEST_F(KZPlayLayerSetupTest, BodiesForSpritesTakeTheirKindsFixtureAndTheSpritesPlace)
 {

@@ -5,8 +5,8 @@
 #include "engine/GXScheduler.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/match/KZFinishLayer.h"
 #include "game/match/KZPauseLayer.h"
-#include "game/match/MatchResultLayer.h"
 #include "game/match/Ready.h"
 #include "tests/game/match/PlayFixture.h"
 
@@ -217,7 +217,7 @@ TEST_F(KZPlayLayerStartTest, BeatingTheArcadeBossPlaysItsEndingAndOtherFinishesS
         match->finished = true;
         match->FinishGame();
         EXPECT_FLOAT_EQ(m_pDirector->getScheduler()->getTimeScale(), c.timeScale);
-        const int frames = framesUntil([match] { return countChildren<MatchResultLayer>(match) == 1; }, 5);
+        const int frames = framesUntil([match] { return countChildren<KZFinishLayer>(match) == 1; }, 5);
         EXPECT_NEAR(frames / 60.0f, c.resultAfter, 2.0f / 60) << "the result shows after the ending";
         EXPECT_EQ(m_pDirector->getScheduler()->getTimeScale(), 1.0f);
         if (c.timeScale == 1.0f) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GXEGLView.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
+#include "engine/platform/linux/gxPNGWriter.h"
 #include "engine/support/GXRandom.h"
 #include "engine/textures/GXTextureCache.h"
 #include "game/fighters/KZMonster.h"
@@ -154,6 +156,44 @@ protected:
             s_clock.tick();
             m_pDirector->mainLoop();
         }
+    }
+
+    // Draws one frame and keeps it, top row first.
+    std::vector<uint8_t> drawFrame()
+    {
+        s_pView->setKeepLastFrame(true);
+        tick();
+        s_pView->setKeepLastFrame(false);
+        return s_pView->lastFrame();
+    }
+    // A channel of the pixel a person sees at (x, y), from the bottom left.
+    int pixel(const std::vector<uint8_t>& frame, int x, int y, int channel) const
+    {
+        const int width = s_pView->lastFrameWidth();
+        const int row = s_pView->lastFrameHeight() - 1 - y;
+        return frame[(static_cast<size_t>(row) * width + x) * 4 + channel];
+    }
+    // Pixels of a box that differ by more than a little between two frames.
+    int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x0, int y0, int x1, int y1) const
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                int delta = 0;
+                for (int c = 0; c < 3; ++c) {
+                    delta += std::abs(pixel(a, x, y, c) - pixel(b, x, y, c));
+                }
+                count += delta > 24 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    // Keeps the picture in the tests' output folder, for a person to look at.
+    void keepPicture(const std::vector<uint8_t>& frame, const std::string& name) const
+    {
+        const char* output = std::getenv("GX_TEST_OUTPUT");
+        const std::string folder = output && *output ? output : "/tmp";
+        gx::gxWriteRGBAToPNG(folder + "/" + name, frame, s_pView->lastFrameWidth(), s_pView->lastFrameHeight());
     }
 
     inline static gx::EAGLView* s_pView = nullptr;

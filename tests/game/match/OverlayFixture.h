@@ -10,7 +10,6 @@
 #include "engine/foundation/gxCreate.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
-#include "engine/platform/linux/gxPNGWriter.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 #include "tests/game/match/MatchFixture.h"
@@ -47,29 +46,6 @@ protected:
         }
         return -1;
     }
-    // Draws one frame and keeps it, top row first.
-    std::vector<uint8_t> drawFrame()
-    {
-        s_pView->setKeepLastFrame(true);
-        tick();
-        s_pView->setKeepLastFrame(false);
-        return s_pView->lastFrame();
-    }
-    // A channel of the pixel a person sees at (x, y), from the bottom left.
-    int pixel(const std::vector<uint8_t>& frame, int x, int y, int channel) const
-    {
-        const int width = s_pView->lastFrameWidth();
-        const int row = s_pView->lastFrameHeight() - 1 - y;
-        return frame[(static_cast<size_t>(row) * width + x) * 4 + channel];
-    }
-    // Keeps the picture in the tests' output folder, for a person to look at.
-    void keepPicture(const std::vector<uint8_t>& frame, const std::string& name) const
-    {
-        const char* output = std::getenv("GX_TEST_OUTPUT");
-        const std::string folder = output && *output ? output : "/tmp";
-        gx::gxWriteRGBAToPNG(folder + "/" + name, frame, s_pView->lastFrameWidth(), s_pView->lastFrameHeight());
-    }
-
     gx::GXScene* m_pScene = nullptr;
     gx::GXLayer* m_pLayer = nullptr;
 };

@@ -1,12 +1,11 @@
 #include "game/match/Ready.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "engine/misc_nodes/GXProgressTimer.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "tests/game/match/OverlayFixture.h"
-#include "tests/harness/GXLogCapture.h"
+#include "tests/harness/KZTestTransport.h"
 
 namespace {
 
@@ -74,13 +73,14 @@ TEST_F(ReadyTest, ANetworkGoWaitsForThePeerAndSaysReadyOnce)
     m_pGameInfo->m_nGameMode = 2;
     m_pGameInfo->m_nNetworkGame = 1;
     Ready* ready = addReady();
-    gx::test::GXLogCapture log;
+    gx::test::KZTestTransport transport;
     m_pGameInfo->m_fRemainTime = 0;
     ready->Start();
     advance(5);
     EXPECT_TRUE(m_pGameInfo->m_bReady[0]);
     EXPECT_EQ(m_pGameInfo->m_fRemainTime, 0) << "no GO while the peer is not ready";
-    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "Header packet 6"), 1);
+    ASSERT_EQ(transport.packets.size(), 1u);
+    EXPECT_EQ(transport.packets[0].type(), 6);
     m_pGameInfo->m_bReady[1] = true;
     const int go = framesUntil([this] { return m_pGameInfo->m_fRemainTime == 90.0f; }, 2);
     EXPECT_GT(go, 0);

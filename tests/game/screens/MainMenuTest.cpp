@@ -4,6 +4,7 @@
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/match/Versus.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
 #include "game/online/URLOpener.h"
@@ -193,7 +194,9 @@ TEST_F(MainMenuTest, AnOpenPracticeMenuHoldsTournamentAndArenaButNotArcade)
     layer->StartMode(layer, 0);
     EXPECT_EQ(m_pGameInfo->m_nGameMode, 0) << "arcade goes on";
     tickFor(0.5f);
-    EXPECT_NE(g_currentPlayLayer, nullptr) << "an arcade run began";
+    gx::GXScene* running = m_pDirector->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_NE(childOf<Versus>(running), nullptr) << "an arcade run began on the versus screen";
 }
 
 TEST_F(MainMenuTest, EachSocialRewardPaysOnce)
@@ -244,10 +247,10 @@ TEST_F(MainMenuTest, OutsideServicesAreLoggedIntents)
     IOS_TO_CPP::KZLeaderBoard* bridge = IOS_TO_CPP::KZLeaderBoard::sharedInstance();
     bridge->SubmitScore(12345, 5);
     EXPECT_TRUE(log.contains("Score : 12345 , Type : 5"));
-    g_bGameService = true;
+    g_gamesServiceFlag = true;
     bridge->CloseConnection();
     EXPECT_FALSE(log.contains("Close the connection")) << "the room closes itself";
-    g_bGameService = false;
+    g_gamesServiceFlag = false;
     bridge->CloseConnection();
     EXPECT_TRUE(log.contains("Close the connection"));
     URLOpener::forgetLastURL();

@@ -1,6 +1,3 @@
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,40 +7,14 @@
 #include "game/shell/KZUtils.h"
 #include "tests/game/shell/UserDataFixture.h"
 #include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXSaveWriteCounter.h"
 
 namespace {
 
 using gx::GXDictionary;
 using gx::GXString;
 
-// Counts the times the save file is replaced, each write being one rename
-// into place.
-class SaveWriteCounter {
-public:
-    explicit SaveWriteCounter(const std::string& folder)
-        : m_fd(inotify_init1(IN_NONBLOCK)), m_watch(inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_TO))
-    {
-    }
-    ~SaveWriteCounter() { close(m_fd); }
-
-    int take()
-    {
-        int count = 0;
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t got; (got = read(m_fd, buffer, sizeof(buffer))) > 0;) {
-            for (char* at = buffer; at < buffer + got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                count += event->len > 0 && std::string(event->name) == "GameData.plist" ? 1 : 0;
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        return count;
-    }
-
-private:
-    int m_fd;
-    int m_watch;
-};
+using SaveWriteCounter = gx::test::GXSaveWriteCounter;
 
 // Reads the save, lets the test change it, and writes it back.
 void editSave(const std::string& path, const std::function<void(GXDictionary*)>& edit)

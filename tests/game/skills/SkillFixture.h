@@ -1,27 +1,22 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/skills/SpecialForce.h"
 #include "tests/game/match/MatchFixture.h"
 #include "tests/harness/GXAudioRecorder.h"
 #include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXTestGL.h"
 
 // A match of one character against the computer, played on the virtual
 // clock, with the sounds asked of the audio facade recorded.
 class SkillTest : public MatchTest {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
-
-    void TearDown() override
-    {
-        // What a test body made outside a frame goes while the match's world
-        // still stands, as a frame's own objects do.
-        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
-        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
-        MatchTest::TearDown();
-    }
 
     KZPlayLayer* playAgainstComputer(short own, short opponent)
     {
@@ -77,6 +72,47 @@ protected:
             }
         }
         return -1.0;
+    }
+
+    // Draws the running match once and reads back a box of pixels around a
+    // point; with a file name the whole picture is kept for the closing note.
+    static std::vector<gx::test::GXTestPixel> drawBox(gx::GXDirector* director, gx::GXPoint at,
+                                                      const char* file = nullptr)
+    {
+        gx::test::GXTestFramebuffer framebuffer(960, 640);
+        framebuffer.drawFrames(1, [&] {
+            gx::test::gxTestLoadPixelProjection(960, 640);
+            director->getRunningScene()->drawSubtree();
+        });
+        if (file) {
+            const char* output = std::getenv("GX_TEST_OUTPUT");
+            const std::filesystem::path folder(output && *output ? output : "/tmp");
+            std::filesystem::create_directories(folder);
+            framebuffer.writePNG((folder / file).string());
+        }
+        std::vector<gx::test::GXTestPixel> box;
+        for (int dy = -20; dy <= 20; dy += 2) {
+            for (int dx = -20; dx <= 20; dx += 2) {
+                box.push_back(framebuffer.readPixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy));
+            }
+        }
+        return box;
+    }
+
+    // How many pixels of the box a piece changes: drawn with it and without it.
+    static int pixelsOf(gx::GXDirector* director, gx::GXNode* piece, gx::GXPoint at, const char* file)
+    {
+        const auto with = drawBox(director, at, file);
+        piece->setVisible(false);
+        const auto without = drawBox(director, at);
+        piece->setVisible(true);
+        int changed = 0;
+        for (size_t i = 0; i < with.size(); ++i) {
+            const auto& p = with[i];
+            const auto& q = without[i];
+            changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30 ? 1 : 0;
+        }
+        return changed;
     }
 
     gx::test::GXAudioRecorder m_recorder;

@@ -6,6 +6,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/shell/HC.h"
 #include "tests/game/skills/SkillFixture.h"
+#include "tests/harness/KZTestTransport.h"
 
 namespace {
 
@@ -90,6 +91,10 @@ TEST_F(SpecialForceSkillTest, AQueuedSkillStartsOnTheGroundAndItsObjectCrossesTh
         KZMonster* own = match->monsters[0];
         SpecialForce* force = match->specialForces[0];
         standStill(own);
+        // Kept under the court, the computer is out of the object's way, so
+        // the object crosses the whole court.
+        KZMonster* computer = match->monsters[1];
+        const auto keepOff = [computer] { computer->setPositionY(-300.0f); };
         own->setPositionX(100.0f);
         own->bodyState = 3;
         own->skillState = 1;
@@ -97,36 +102,52 @@ TEST_F(SpecialForceSkillTest, AQueuedSkillStartsOnTheGroundAndItsObjectCrossesTh
         EXPECT_EQ(own->skillState, 1) << "a sliding fighter keeps its skill queued";
         own->bodyState = 0;
         m_recorder.clear();
-        gx::test::GXLogCapture log;
+        gx::test::KZTestTransport sent;
         m_pGameInfo->m_nNetworkGame = 1;
         force->update(kFrame);
         m_pGameInfo->m_nNetworkGame = 0;
         EXPECT_EQ(own->skillState, 5);
         EXPECT_EQ(own->lockBits & 103u, 103u);
         EXPECT_EQ(m_recorder.effects(), std::vector<std::string>{c.sound});
-        EXPECT_TRUE(log.contains("event 25")) << "the own queue tells the peer";
+        ASSERT_EQ(sent.packets.size(), 1u);
+        EXPECT_EQ(sent.packets[0].type(), 25) << "the own queue tells the peer";
+        sent.packets.clear();
         const float thrownFrom = own->getPositionX();
         gx::GXSprite* object = force->skillObjects[0];
         EXPECT_TRUE(object->isVisible());
         EXPECT_EQ(force->skillObjectState[0], 2);
         const float flight = c.throwDelay + (1060.0f - thrownFrom) * 1.7f / 1060.0f;
         const int thrown = m_frames;
-        tickUntil([&] { return anyVisible(match->customEffects[12]); }, 0.5f);
+        tickUntil(
+            [&] {
+                keepOff();
+                return anyVisible(match->customEffects[12]);
+            },
+            0.5f);
         if (c.startEffect) {
             EXPECT_NEAR(since(thrown), 0.3f, 2.5f * kFrame) << "the start effect";
         } else {
             EXPECT_FALSE(anyVisible(match->customEffects[12])) << "no start effect";
         }
-        tickUntil([&] { return own->skillState == 0; }, 2.0f);
+        tickUntil(
+            [&] {
+                keepOff();
+                return own->skillState == 0;
+            },
+            2.0f);
         EXPECT_NEAR(since(thrown), c.skillEnd, 2.5f * kFrame) << "the skill ends";
-        tickUntil([&] { return force->skillObjectState[0] == 0; }, 3.0f);
+        tickUntil(
+            [&] {
+                keepOff();
+                return force->skillObjectState[0] == 0;
+            },
+            3.0f);
         EXPECT_NEAR(since(thrown), flight, 2.5f * kFrame) << "the flight time";
         EXPECT_FALSE(object->isVisible()) << "parked at its end";
-        gx::test::GXLogCapture remote;
         m_pGameInfo->m_nNetworkGame = 1;
         force->ExecuteSkill(nullptr);
         m_pGameInfo->m_nNetworkGame = 0;
-        EXPECT_FALSE(remote.contains("event 25")) << "a skill started by the peer sends nothing back";
+        EXPECT_TRUE(sent.packets.empty()) << "a skill started by the peer sends nothing back";
     }
 }
 

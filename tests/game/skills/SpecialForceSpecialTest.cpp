@@ -1,56 +1,14 @@
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "engine/foundation/GXArray.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "tests/game/skills/SkillFixture.h"
-#include "tests/harness/GXTestGL.h"
+#include "tests/game/skills/SkillPicture.h"
 
 namespace {
 
 using SpecialForceSpecialTest = SkillTest;
-
-// Draws the running match once and reads back a box of pixels around a
-// point; with a file name the whole picture is kept for the closing note.
-std::vector<gx::test::GXTestPixel> drawBox(gx::GXDirector* director, gx::GXPoint at, const char* file = nullptr)
-{
-    gx::test::GXTestFramebuffer framebuffer(960, 640);
-    framebuffer.drawFrames(1, [&] {
-        gx::test::gxTestLoadPixelProjection(960, 640);
-        director->getRunningScene()->drawSubtree();
-    });
-    if (file) {
-        const char* output = std::getenv("GX_TEST_OUTPUT");
-        const std::filesystem::path folder(output && *output ? output : "/tmp");
-        std::filesystem::create_directories(folder);
-        framebuffer.writePNG((folder / file).string());
-    }
-    std::vector<gx::test::GXTestPixel> box;
-    for (int dy = -20; dy <= 20; dy += 2) {
-        for (int dx = -20; dx <= 20; dx += 2) {
-            box.push_back(framebuffer.readPixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy));
-        }
-    }
-    return box;
-}
-
-// How many pixels of the box a piece changes: drawn with it and without it.
-int pixelsOf(gx::GXDirector* director, gx::GXNode* piece, gx::GXPoint at, const char* file)
-{
-    const auto with = drawBox(director, at, file);
-    piece->setVisible(false);
-    const auto without = drawBox(director, at);
-    piece->setVisible(true);
-    int changed = 0;
-    for (size_t i = 0; i < with.size(); ++i) {
-        const auto& p = with[i];
-        const auto& q = without[i];
-        changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30 ? 1 : 0;
-    }
-    return changed;
-}
 
 TEST_F(SpecialForceSpecialTest, TheMetalSwordSmashesTheBallAndKnocksTheOpponentDown)
 {
@@ -151,26 +109,45 @@ TEST_F(SpecialForceSpecialTest, TheWindHeadLandsWhereTheWalkSteersIt)
         KZMonster* fighter = match->monsters[c.slot];
         SpecialForce* force = match->specialForces[c.slot];
         standStill(fighter);
+        // The standing landings are where the other fighter waits at its
+        // start, and the ball would hit it there, a little short of the
+        // curve's end: kept under the court, it lets the ball land.
+        KZMonster* other = fighter->opponent;
+        const auto keepOff = [&] { other->setPositionY(-300.0f); };
         // The walk at the third step steers the landing.
         fighter->specialState = 2;
         tickUntil(
             [&] {
+                keepOff();
                 fighter->walkType = c.walk;
                 return fighter->specialState == 5;
             },
             3.0f);
         ASSERT_EQ(fighter->specialState, 5);
+        keepOff();
         tick();
         EXPECT_FALSE(static_cast<gx::GXNode*>(force->effectList->objectAtIndex(0))->isVisible())
             << "no puff in the first 0.03 s";
-        tick(30);
+        tickUntil(
+            [&] {
+                keepOff();
+                return false;
+            },
+            29.5f * kFrame);
         if (c.slot == 0 && c.walk == KZE_MWALK_STOP) {
             gx::GXSprite* head = force->effectSprites[0];
             EXPECT_GT(pixelsOf(m_pDirector, head, head->getPosition(), "skills-wind-head-on-curve.png"), 20)
                 << "the head is seen on its curve";
             EXPECT_GT(head->getPositionY(), 200.0f) << "high on its curve";
         }
-        tick(31);
+        ASSERT_GE(tickUntil(
+                      [&] {
+                          keepOff();
+                          return fighter->specialState == 0;
+                      },
+                      0.6f),
+                  0.0f)
+            << "the ball landed and the special hit";
         EXPECT_NEAR(match->ballSprite->getPositionX(), c.landing, 1.0f);
         int laid = 0;
         for (unsigned int i = 0; i < force->effectList->count(); ++i) {
@@ -224,7 +201,9 @@ TEST_F(SpecialForceSpecialTest, TheStonePillarsStartWithoutTheBallAndStunTheOppo
     auto* pillar = static_cast<gx::GXSprite*>(force->effectList->objectAtIndex(0));
     EXPECT_NEAR(pillar->getPositionX(), opponent->getPositionX(), 1e-3);
     tick(2);
-    EXPECT_GT(pixelsOf(m_pDirector, pillar, gx::GXPoint(pillar->getPositionX() + 70.0f, 180.0f),
+    // The court shakes with the pillars' quake: the picture follows the layer.
+    const gx::GXPoint shaken = match->getPosition();
+    EXPECT_GT(pixelsOf(m_pDirector, pillar, gx::GXPoint(pillar->getPositionX() + 70.0f + shaken.x, 180.0f + shaken.y),
                        "skills-stone-pillar-under-opponent.png"),
               20)
         << "the pillar rises under the opponent";

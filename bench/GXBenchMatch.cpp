@@ -1,0 +1,277 @@
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/GXBenchGroups.h"
+#include "bench/support/GXFrameBench.h"
+#include "engine/GXDirector.h"
+#include "engine/GXScheduler.h"
+#include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/platform/GXFileUtils.h"
+#include "engine/platform/linux/GXFileUtilsLinux.h"
+#include "engine/support/GXRandom.h"
+#include "game/match/KZAutoplay.h"
+#include "game/match/KZPlayLayer.h"
+#include "game/shell/KZUserInfo.h"
+
+extern char** environ;
+
+namespace gx::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Pair {
+    const char* name;
+    uint32_t seed;
+    KZAutoplayChoice choice;
+};
+
+// Characters with skill units of their own and without, on four stages.
+const Pair kPairs[] = {
+    {"match: Pip against Boulder, seed 1", 1, {0, 6, 0}},
+    {"match: Fizz against Pip, seed 2", 2, {1, 0, 1}},
+    {"match: Boulder against Vortex, seed 3", 3, {6, 9, 3}},
+    {"match: Thorn against Titan, seed 4", 4, {12, 15, 4}},
+};
+const char* const kStartUp = "start to first frame: brimvale --headless --frames 1";
+// An hour of play: a match that has not ended by then is stuck.
+const int kFrameLimit = 60 * 60 * 60;
+const int kStartUpRuns = 5;
+
+int s_rounds = 3;
+
+struct MatchRun {
+    double simulatedSeconds = 0.0;
+    double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
+    long peakKilobytes = -1;
+    bool finished = false;
+};
+
+// The processor time of the calling thread, which runs the whole match: on a
+// busy machine it says what one core would take where the wall clock cannot.
+double threadCPUSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// The process's resident high-water mark restarts here (Linux 4.0 and later),
+// so that each match's peak is its own.
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+long peakResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
+}
+
+// The game's data in a folder of the run's own, sound into nothing and no
+// video: the match alone is measured.
+bool prepareGame(const std::string& folder)
+{
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    std::filesystem::create_directories(folder);
+    auto* files = static_cast<GXFileUtilsLinux*>(GXFileUtils::sharedFileUtils());
+    files->setResourceRootPath(GX_RESOURCES_DIR);
+    files->setWritablePath(folder);
+    KZUserInfo* user = KZUserInfo::sharedInstance();
+    if (!user) {
+        std::fprintf(stderr, "run-benchmarks: the game's user data cannot be made in %s\n", folder.c_str());
+        return false;
+    }
+    user->m_nRecording = 0;
+    return true;
+}
+
+MatchRun playMatch(const Pair& pair)
+{
+    GXDirector* director = GXDirector::sharedDirector();
+    bool reported = false;
+    KZAutoplay::Enable(pair.choice, [&reported](const std::string&) { reported = true; });
+    director->setSkipDraw(true);
+    gxRandomSeed(pair.seed);
+    MatchRun run;
+    resetPeakResident();
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = threadCPUSeconds();
+    if (GXScene* scene = KZAutoplay::StartMatch()) {
+        if (director->getRunningScene()) {
+            director->replaceScene(scene);
+        } else {
+            director->runWithScene(scene);
+        }
+        int frames = 0;
+        while (!reported && frames < kFrameLimit) {
+            gxBenchDirectorFrame();
+            ++frames;
+        }
+        run.simulatedSeconds = frames / 60.0;
+    }
+    run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.cpuSeconds = threadCPUSeconds() - cpuStart;
+    run.peakKilobytes = peakResidentKilobytes();
+    run.finished = reported;
+    KZAutoplay::Disable();
+    director->replaceScene(GXScene::create());
+    gxBenchDirectorFrame();
+    director->setSkipDraw(false);
+    return run;
+}
+
+// From spawning the program to its exit once it has written its first frame.
+double startUpSeconds(const std::string& folder)
+{
+    const std::string data = folder + "/start-up";
+    const std::string shot = folder + "/start-up.png";
+    std::vector<std::string> words = {GX_BRIMVALE_PROGRAM, "--headless", "--frames",     "1", "--quiet",
+                                      "--data-dir",        data,         "--screenshot", shot};
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1.0;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+const char* const kMatchFormat = "%-40s %8s %8s %15s %18s %14s %10s\n";
+
+bool runMatches(const std::string& folder)
+{
+    std::vector<const Pair*> chosen;
+    for (const Pair& pair : kPairs) {
+        if (gxBenchSelected(pair.name)) {
+            chosen.push_back(&pair);
+        }
+    }
+    if (chosen.empty()) {
+        return true;
+    }
+    if (!gxBenchDirector() || !prepareGame(folder)) {
+        return false;
+    }
+    // Rounds interleave the pairs, so that the machine's changing load falls on all alike.
+    std::vector<std::vector<MatchRun>> runs(chosen.size());
+    for (int round = 0; round < s_rounds; ++round) {
+        for (size_t i = 0; i < chosen.size(); ++i) {
+            runs[i].push_back(playMatch(*chosen[i]));
+        }
+    }
+    std::printf("\nWhole matches, computer against computer, headless with drawing skipped (%d rounds)\n\n", s_rounds);
+    std::printf(kMatchFormat, "match", "match s", "wall s", "match s/wall s", "spread", "match s/CPU s", "peak RSS");
+    bool ok = true;
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        std::vector<double> rates;
+        std::vector<double> cpuRates;
+        std::vector<double> walls;
+        long peak = 0;
+        bool finished = true;
+        for (const MatchRun& run : runs[i]) {
+            rates.push_back(run.simulatedSeconds / run.wallSeconds);
+            cpuRates.push_back(run.simulatedSeconds / run.cpuSeconds);
+            walls.push_back(run.wallSeconds);
+            peak = std::max(peak, run.peakKilobytes);
+            finished = finished && run.finished;
+        }
+        char simulated[32], wall[32], rate[32], spread[48], cpuRate[32], resident[32];
+        std::snprintf(simulated, sizeof simulated, "%.1f", runs[i].front().simulatedSeconds);
+        std::snprintf(wall, sizeof wall, "%.2f", median(walls));
+        std::snprintf(rate, sizeof rate, "%.1f", median(rates));
+        std::snprintf(spread, sizeof spread, "%.1f to %.1f", *std::min_element(rates.begin(), rates.end()),
+                      *std::max_element(rates.begin(), rates.end()));
+        std::snprintf(cpuRate, sizeof cpuRate, "%.1f", median(cpuRates));
+        std::snprintf(resident, sizeof resident, "%.1f MB", peak / 1024.0);
+        std::printf(kMatchFormat, chosen[i]->name, simulated, wall, rate, spread, cpuRate, resident);
+        if (!finished) {
+            std::fprintf(stderr, "run-benchmarks: %s did not finish\n", chosen[i]->name);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool runStartUp(const std::string& folder)
+{
+    if (!gxBenchSelected(kStartUp)) {
+        return true;
+    }
+    std::vector<double> times;
+    for (int i = 0; i < kStartUpRuns; ++i) {
+        const double seconds = startUpSeconds(folder);
+        if (seconds < 0.0) {
+            std::fprintf(stderr, "run-benchmarks: %s failed\n", GX_BRIMVALE_PROGRAM);
+            return false;
+        }
+        times.push_back(seconds);
+    }
+    std::printf("\n%s: median %.3f s of %d runs (%.3f to %.3f s)\n", kStartUp, median(times), kStartUpRuns,
+                *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> gxBenchMatchNames()
+{
+    std::vector<std::string> names;
+    for (const Pair& pair : kPairs) {
+        names.push_back(pair.name);
+    }
+    names.push_back(kStartUp);
+    return names;
+}
+
+void gxBenchSetMatchRounds(int rounds)
+{
+    s_rounds = rounds;
+}
+
+bool gxBenchMatch()
+{
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("run-benchmarks-match-" + std::to_string(getpid()))).string();
+    const bool ok = runMatches(folder + "/data") && runStartUp(folder);
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    return ok;
+}
+
+}  // namespace gx::bench

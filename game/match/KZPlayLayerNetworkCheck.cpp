@@ -1,0 +1,178 @@
+#include <cmath>
+
+#include "engine/platform/GXCommon.h"
+#include "game/fighters/KZMonster.h"
+#include "game/match/KZPlayLayer.h"
+#include "game/online/PacketRecords.h"
+
+// Every field of a packet from the peer that reaches the physics, a table or
+// the score is checked here before anything applies it: a packet with one
+// bad field is dropped whole.
+
+namespace {
+
+// Nothing on the court is 1000 m away or moves at 1000 m/s; points are in
+// pixels, 32 to the metre.
+constexpr float kMetreLimit = 1000.0f;
+constexpr float kPixelLimit = kMetreLimit * KZPlayLayer::kPixelsPerMetre;
+constexpr int kScoreLimit = 999;
+constexpr float kClockLimit = 90.0f;
+
+// The range of the special index each character draws for its special.
+struct SeedRange {
+    int first;
+    int last;
+};
+
+SeedRange SpecialSeedRange(short character)
+{
+    switch (character) {
+    case 2:
+        return {0, 4};
+    case 4:
+        return {3, 9};
+    case 8:
+        return {0, 7};
+    default:
+        return {0, 2};
+    }
+}
+
+class FieldCheck {
+public:
+    explicit FieldCheck(short type) : m_type(type) {}
+
+    bool between(const char* field, float value, float first, float last)
+    {
+        if (m_ok && !(std::isfinite(value) && value >= first && value <= last)) {
+            gx::gxLog("Packet %d dropped: %s %f is out of range", m_type, field, static_cast<double>(value));
+            m_ok = false;
+        }
+        return m_ok;
+    }
+    bool number(const char* field, float value, float limit) { return between(field, value, -limit, limit); }
+    bool number(const char* field, float value) { return number(field, value, HUGE_VALF); }
+    bool vector(const char* field, float x, float y, float limit)
+    {
+        return number(field, x, limit) && number(field, y, limit);
+    }
+    bool range(const char* field, int value, int first, int last)
+    {
+        if (m_ok && (value < first || value > last)) {
+            gx::gxLog("Packet %d dropped: %s %d is not %d to %d", m_type, field, value, first, last);
+            m_ok = false;
+        }
+        return m_ok;
+    }
+    bool ball(const PT_BallInfo& ball)
+    {
+        return vector("ball velocity", ball.velocity.x, ball.velocity.y, kMetreLimit) &&
+               vector("ball position", ball.position.x, ball.position.y, kMetreLimit) &&
+               number("ball angular velocity", ball.angularVelocity) &&
+               number("ball gravity scale", ball.gravityScale) && number("ball angle", ball.angle);
+    }
+    bool move(const PT_MoveInfo& move)
+    {
+        return vector("fighter position", move.position.x, move.position.y, kPixelLimit) &&
+               number("run speed", move.runSpeed) && number("gauge", move.boost) &&
+               range("walk type", move.walkType, KZE_MWALK_LEFT, KZE_MWALK_STOP);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    short m_type;
+    bool m_ok = true;
+};
+
+}  // namespace
+
+bool KZPlayLayer::IsPacketSound(const void* packet, short type)
+{
+    FieldCheck check(type);
+    switch (type) {
+    case 8:
+    case 9:
+    case 13:
+    case 18:
+    case 19:
+        return check.ball(ReadRecord<PT_BallInfo>(packet));
+    case 10:
+    case 11:
+    case 12:
+    case 29:
+        return check.move(ReadRecord<PT_MoveInfo>(packet));
+    case 20:
+    case 23: {
+        const auto record = ReadRecord<PT_BallAndMoveInfo>(packet);
+        return check.ball(record.ball) && check.move(record.move);
+    }
+    case 22: {
+        const auto record = ReadRecord<PT_SpecialInfo>(packet);
+        const KZMonster* remote = GetMonster(1);
+        if (!remote) {
+            gx::gxLog("Packet 22 dropped: no remote fighter");
+            return false;
+        }
+        const SeedRange seeds = SpecialSeedRange(remote->character);
+        const bool known = record.bodyState >= 0 && record.bodyState < KZMonster::kActionCount &&
+                           remote->actionNames[record.bodyState][0] != '\0';
+        if (!known) {
+            gx::gxLog("Packet 22 dropped: the fighter has no body state %d", record.bodyState);
+            return false;
+        }
+        return check.range("special index", record.specialIndex, seeds.first, seeds.last) &&
+               check.range("walk type", record.walkType, KZE_MWALK_LEFT, KZE_MWALK_STOP) &&
+               check.vector("fighter position", record.position.x, record.position.y, kPixelLimit) &&
+               check.vector("ball position", record.ballPosition.x, record.ballPosition.y, kPixelLimit);
+    }
+    case 24:
+        return check.number("gauge", ReadRecord<PT_Boost>(packet).boost);
+    case 30: {
+        const auto record = ReadRecord<PT_BallMove>(packet);
+        return check.range("steering", record.steering, 0, 2) &&
+               check.vector("ball position", record.ballPosition.x, record.ballPosition.y, kPixelLimit);
+    }
+    case 31: {
+        const auto record = ReadRecord<PT_BallPosAndTwoPos>(packet);
+        return check.range("steering", record.steering, 0, 2) &&
+               check.vector("ball position", record.ballPosition.x, record.ballPosition.y, kPixelLimit) &&
+               check.vector("aim start", record.aimStart.x, record.aimStart.y, kPixelLimit) &&
+               check.vector("aim end", record.aimEnd.x, record.aimEnd.y, kPixelLimit);
+    }
+    case 32:
+    case 44:
+    case 45: {
+        const auto record = ReadRecord<PT_ScoreInfo>(packet);
+        const bool scores = check.range("score", record.ownScore, 0, kScoreLimit) &&
+                            check.range("score", record.otherScore, 0, kScoreLimit) &&
+                            check.between("clock", record.remainTime, 0.0f, kClockLimit);
+        if (!scores || type != 32) {
+            return scores;
+        }
+        return check.vector("ball position", record.position.x, record.position.y, kMetreLimit) &&
+               check.vector("ball velocity", record.velocity.x, record.velocity.y, kMetreLimit) &&
+               check.number("ball angular velocity", record.angularVelocity) &&
+               check.number("ball gravity scale", record.gravityScale) && check.number("ball angle", record.angle);
+    }
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 38: {
+        const auto record = ReadRecord<PT_HealthSet>(packet);
+        return check.number("health", record.health) &&
+               check.vector("fighter position", record.position.x, record.position.y, kPixelLimit) &&
+               check.number("ball x", record.ballX, kPixelLimit);
+    }
+    case 123:
+    case 223:
+        if (specialRequestState != 1) {
+            gx::gxLog("Packet %d dropped: no special request is waiting for it", type);
+            return false;
+        }
+        return true;
+    default:
+        return true;
+    }
+}

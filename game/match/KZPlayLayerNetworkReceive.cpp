@@ -1,0 +1,391 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/GXCommon.h"
+#include "engine/sprite_nodes/GXSprite.h"
+#include "engine/support/GXRandom.h"
+#include "game/fighters/KZMonster.h"
+#include "game/match/KZPlayLayer.h"
+#include "game/online/KZLeaderBoard.h"
+#include "game/online/PT_SkillActionInfo.h"
+#include "game/online/PacketRecords.h"
+#include "game/shell/KZGameInfo.h"
+#include "game/skills/SpecialForce.h"
+
+// The peer's packets applied to this match: its fighter is the remote one
+// (side 1), and its ball state pulls the local ball to where the peer has it.
+
+namespace {
+
+// The peer restarts a rally a frame sooner than its left-hand device's 0.5 s.
+constexpr float kPeerRestartDelay = 0.48333332f;
+// The gauge is full at 100.
+constexpr float kFullGauge = 100.0f;
+// Character 15 spends half a gauge on each of its two specials.
+constexpr int kTwinSpecialCharacter = 15;
+constexpr float kTwinSpecialCost = 50.0f;
+
+// Whether the received velocity is the local one give or take a tenth, the
+// same way on both axes.
+bool CloseEnough(b2Vec2 local, b2Vec2 received)
+{
+    if (local.x * received.x <= 0.0f || local.y * received.y <= 0.0f) {
+        return false;
+    }
+    const bool xDiffers = std::fabs(std::fabs(received.x) - std::fabs(local.x)) > std::fabs(local.x) / 10.0f;
+    const bool yDiffers = std::fabs(std::fabs(received.y) - std::fabs(local.y)) > std::fabs(local.y) / 10.0f;
+    return !xDiffers && !yDiffers;
+}
+
+}  // namespace
+
+void KZPlayLayer::ProcessNetworkData(const void* packet)
+{
+    if (!gameInfo || !gameInfo->m_nNetworkGame || !packet) {
+        return;
+    }
+    const short type = ReadRecord<PT_Header>(packet).type;
+    KZMonster* own = GetMonster(0);
+    KZMonster* remote = GetMonster(1);
+    if (!own || !remote) {
+        gx::gxLog("Packet %d dropped: the match has no remote fighter", type);
+        return;
+    }
+    if (!IsPacketSound(packet, type)) {
+        return;
+    }
+    switch (type) {
+    case 8:
+        ballInPlay = 1;
+        ProcessBallState(packet, true);
+        break;
+    case 9:
+        if (!gameInfo->m_bRallyOver) {
+            own->powerFull = false;
+            remote->powerFull = false;
+            ProcessBallState(packet, false);
+        }
+        break;
+    case 10:
+        ProcessMove(packet);
+        remote->MakeJump();
+        break;
+    case 11:
+        ProcessMove(packet);
+        remote->moveFlags = 0;
+        if (remote->bodyState == 2) {
+            remote->MakeJumpBack();
+        }
+        break;
+    case 12:
+        ProcessMove(packet);
+        remote->MakeSlide(true);
+        break;
+    case 13:
+        if (remote->specialState == 0) {
+            remote->DoSpike(false);
+        }
+        ballInPlay = 1;
+        ProcessBallState(packet, true);
+        break;
+    case 14:
+        remote->DoSpike(true);
+        break;
+    case 15:
+        if (remote->bodyState == 2) {
+            remote->powerFull = false;
+            remote->PlayAnimation(6, 0);
+        }
+        break;
+    case 16:
+        if (remote->bodyState == 2) {
+            remote->AttackCancle();
+        }
+        break;
+    case 17:
+        if (remote->specialAttackSeed >= 1 && remote->character == kTwinSpecialCharacter) {
+            remote->boostLocked = false;
+            remote->boost -= kTwinSpecialCost;
+        } else {
+            remote->ResetBoost();
+        }
+        remote->specialState = 1;
+        break;
+    case 18:
+    case 20:
+        ballInPlay = 1;
+        if (type == 18) {
+            ProcessBallState(packet, true);
+        } else {
+            ProcessBallAndMove(packet);
+        }
+        if (SpecialForce* force = ForceOf(own)) {
+            if (remote->justGuardWindow) {
+                ShowSideIndicator(remote, 0);
+            }
+            force->ExecuteSpecialHit(type == 18);
+        }
+        break;
+    case 19:
+        ballInPlay = 1;
+        ProcessBallState(packet, true);
+        if (SpecialForce* force = ForceOf(remote)) {
+            force->ExecuteSpecialHit(true);
+        }
+        break;
+    case 21:
+        if (SpecialForce* force = ForceOf(own)) {
+            force->BoomGround();
+        }
+        break;
+    case 22:
+        if (remote->specialStyle == 1 || remote->specialStyle == 2) {
+            MakeSpecialDark(false);
+        }
+        ProcessSpecial(packet);
+        break;
+    case 23:
+        ProcessSpecialRequest(packet);
+        break;
+    case 24:
+        ProcessBoost(packet);
+        break;
+    case 25:
+        if (SpecialForce* force = ForceOf(remote)) {
+            force->ExecuteSkill(nullptr);
+        }
+        break;
+    case 26:
+    case 27:
+    case 28:
+        ProcessSkillBoom(packet);
+        break;
+    case 29:
+        ProcessMove(packet);
+        break;
+    case 30:
+        ProcessSpecialBallMove(packet);
+        break;
+    case 31:
+        ProcessSpecialBallSpike(packet);
+        break;
+    case 32:
+        ProcessScore(packet);
+        break;
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+        ProcessHealthSet(packet);
+        break;
+    case 39:
+        MakeBallPulse(remote);
+        break;
+    case 40:
+        if (!finished) {
+            remote->StuneDone(false);
+        }
+        break;
+    case 44:
+        gameInfo->m_fRemainTime = 0.5f;
+        UpdateClock(90.0f);
+        FinishGame();
+        break;
+    case 45:
+        gameInfo->m_fRemainTime = 0.5f;
+        ProcessEndAndSuddenDeath(packet);
+        UpdateClock(90.0f);
+        break;
+    case 47:
+        gameInfo->m_bRallyOver = true;
+        scheduleOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), kPeerRestartDelay);
+        break;
+    case 123:
+    case 223:
+        ProcessSpecialAnswer(type);
+        break;
+    default:
+        break;
+    }
+}
+
+SpecialForce* KZPlayLayer::ForceOf(KZMonster* fighter)
+{
+    for (SpecialForce* force : specialForces) {
+        if (force && force->fighter == fighter) {
+            return force;
+        }
+    }
+    return nullptr;
+}
+
+void KZPlayLayer::ProcessBallState(const void* packet, bool force)
+{
+    const auto ball = ReadRecord<PT_BallInfo>(packet);
+    KZMonster* remote = GetMonster(1);
+    remote->powerFull = ball.powerFull != 0;
+    if (ball.header.type == 13 && remote->powerFull) {
+        ShowSideIndicator(remote, 1);
+    }
+    if (!force && CloseEnough(ballBody->GetLinearVelocity(), ball.velocity)) {
+        return;
+    }
+    StopBall();
+    ballBody->SetTransform(ball.position, ball.angle);
+    ballBody->SetLinearVelocity(ball.velocity);
+    ballBody->SetAngularVelocity(ball.angularVelocity);
+    ballBody->SetGravityScale(ball.gravityScale);
+    ballSprite->setPosition(gx::GXPoint(ball.position.x * kPixelsPerMetre, ball.position.y * kPixelsPerMetre));
+    ballSprite->setRotation(-(ball.angle * kRadiansToDegrees));
+    UpdateBallSpeedEffect();
+}
+
+void KZPlayLayer::ProcessMove(const void* packet)
+{
+    const auto move = ReadRecord<PT_MoveInfo>(packet);
+    KZMonster* remote = GetMonster(1);
+    // In a jump or a slide its own physics carries it.
+    if (remote->bodyState != 2 && remote->bodyState != 3) {
+        remote->setPosition(move.position);
+    }
+    remote->moveFlags = move.moveFlags;
+    remote->setWalkType(static_cast<KZE_MWALK_TYPE>(move.walkType));
+    remote->boost = move.boost;
+}
+
+void KZPlayLayer::ProcessBallAndMove(const void* packet)
+{
+    const auto record = ReadRecord<PT_BallAndMoveInfo>(packet);
+    KZMonster* remote = GetMonster(1);
+    remote->setPosition(record.move.position);
+    remote->moveFlags = record.move.moveFlags;
+    remote->setWalkType(static_cast<KZE_MWALK_TYPE>(record.move.walkType));
+    remote->justGuardWindow = record.ballEffect != 0;
+    ProcessBallState(&record.ball, true);
+}
+
+void KZPlayLayer::ProcessSpecial(const void* packet)
+{
+    KZMonster* remote = GetMonster(1);
+    // The room repeats the start of a special; the first copy moved the
+    // phase on, and the repeats find it past 1.
+    if (g_gamesServiceFlag && remote->specialState != 1) {
+        return;
+    }
+    const auto special = ReadRecord<PT_SpecialInfo>(packet);
+    remote->specialAttackSeed = static_cast<short>(special.specialIndex);
+    remote->specialSubState = special.specialParameter;
+    remote->setPosition(special.position);
+    remote->bodyState = special.bodyState;
+    remote->walkType = static_cast<KZE_MWALK_TYPE>(special.walkType);
+    remote->moveFlags = special.moveFlags;
+    ballSprite->setPosition(special.ballPosition);
+    B2BodyFollowSprite(ballSprite, ballBody, gx::GXPoint(0.5f, 0.5f));
+    remote->specialState = 2;
+    remote->stopAllActions();
+    remote->StartSpecial();
+    MakeSpecialFlash(remote);
+}
+
+void KZPlayLayer::ProcessSpecialBallMove(const void* packet)
+{
+    const auto steer = ReadRecord<PT_BallMove>(packet);
+    GetMonster(1)->padState = steer.steering;
+    ballSprite->setPosition(steer.ballPosition);
+}
+
+void KZPlayLayer::ProcessSpecialBallSpike(const void* packet)
+{
+    const auto spike = ReadRecord<PT_BallPosAndTwoPos>(packet);
+    KZMonster* remote = GetMonster(1);
+    remote->padState = spike.steering;
+    remote->aiAimStart = spike.aimStart;
+    remote->aiAimEnd = spike.aimEnd;
+    ballSprite->setPosition(spike.ballPosition);
+    remote->specialState = 4;
+}
+
+void KZPlayLayer::ProcessBoost(const void* packet)
+{
+    float boost = ReadRecord<PT_Boost>(packet).boost;
+    KZMonster* remote = GetMonster(1);
+    if (boost > kFullGauge) {
+        boost = kFullGauge;
+        remote->boostLocked = true;
+    }
+    remote->boost = std::max(boost, 0.0f);
+}
+
+void KZPlayLayer::ProcessSkillBoom(const void* packet)
+{
+    auto skill = ReadRecord<PT_SkillActionInfo>(packet);
+    switch (skill.header.type) {
+    case 26:
+        SkillBoom(skill.skillIndex);
+        break;
+    case 27:
+        SkillJustGuard(skill.controllerIndex, skill.objectIndex, false);
+        break;
+    default:
+        SkillCollision(skill.controllerIndex, skill.objectIndex, false);
+        break;
+    }
+}
+
+void KZPlayLayer::ProcessHealthSet(const void* packet)
+{
+    const auto health = ReadRecord<PT_HealthSet>(packet);
+    KZMonster* own = GetMonster(0);
+    KZMonster* remote = GetMonster(1);
+    (health.header.type == 34 ? own : remote)->health = health.health;
+    switch (health.header.type) {
+    case 33:
+        remote->HealthStun(health.bodyState, true);
+        break;
+    case 34:
+        own->HealthStunToUser(health.bodyState, true);
+        break;
+    case 35:
+        remote->setPosition(health.position);
+        ballPosition.x = health.ballX;
+        remote->HealthDown(health.bodyState, false, true, false);
+        break;
+    case 36:
+        remote->HealthDamage(health.bodyState, true);
+        break;
+    case 37:
+        remote->HealthSpecial(false, true);
+        break;
+    default:
+        remote->hitCount = 0;
+        break;
+    }
+}
+
+void KZPlayLayer::ProcessScore(const void* packet)
+{
+    const auto score = ReadRecord<PT_ScoreInfo>(packet);
+    ballBody->SetTransform(score.position, score.angle);
+    ballBody->SetLinearVelocity(score.velocity);
+    ballBody->SetAngularVelocity(score.angularVelocity);
+    ballBody->SetGravityScale(score.gravityScale);
+    gameInfo->m_fRemainTime = score.remainTime;
+    CheckScore(true);
+    // The loser's device counted the point: both sides now hold its scores.
+    gameInfo->m_nScore[0] = score.otherScore;
+    gameInfo->m_nScore[1] = score.ownScore;
+    UpdateScoreLabels();
+}
+
+void KZPlayLayer::ProcessEndAndSuddenDeath(const void* packet)
+{
+    const auto score = ReadRecord<PT_ScoreInfo>(packet);
+    if (score.header.type != 45) {
+        return;
+    }
+    gameInfo->m_nScore[0] = score.otherScore;
+    gameInfo->m_nScore[1] = score.ownScore;
+    UpdateScoreLabels();
+}

@@ -1,8 +1,0 @@
-#include "game/online/HeaderPacket.h"
-
-#include "engine/platform/GXCommon.h"
-
-void SendHeaderPacket(int type)
-{
-    gx::gxLog("Header packet %d", type);
-}

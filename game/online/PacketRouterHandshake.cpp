@@ -1,0 +1,120 @@
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "engine/platform/GXCommon.h"
+#include "game/online/KZLeaderBoard.h"
+#include "game/online/PacketRecords.h"
+#include "game/online/PacketRouter.h"
+#include "game/screens/KZMainLayer.h"
+#include "game/screens/ScreenHelpers.h"
+#include "game/screens/TopMessage.h"
+#include "game/shell/KZGameInfo.h"
+
+namespace {
+
+// A version no game could send; reading it as a number would be meaningless.
+constexpr float kVersionLimit = 1000.0f;
+
+}  // namespace
+
+int DrawHandshakeNumber()
+{
+    std::random_device entropy;
+    int sum = 0;
+    for (int i = 0; i < 3; ++i) {
+        sum += static_cast<int>(entropy() % 100000u);
+    }
+    return sum;
+}
+
+void SendHandshake()
+{
+    PT_Handshake packet;
+    std::memset(&packet, 0, sizeof(packet));
+    packet.header.type = 2;
+    packet.header.sequence = NextSendSequence();
+    packet.randomNumber = KZGameInfo::sharedInstance()->m_nHandshakeNumber;
+    packet.version = kPacketProtocolVersion;
+    SendPacket(&packet, sizeof(packet));
+}
+
+void ProcessHandshake(const void* bytes)
+{
+    const auto packet = ReadRecord<PT_Handshake>(bytes);
+    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    // Only 1.5 up to 1.6 is this protocol; a value that is not a number, or
+    // far beyond any version, is another protocol too, and is never turned
+    // into an integer.
+    const bool readable = std::isfinite(packet.version) && std::fabs(packet.version) <= kVersionLimit;
+    if (!readable || static_cast<int>(packet.version * 10.0f) != 15) {
+        gx::gxLog("Handshake: the peer speaks protocol %f, not %.1f", static_cast<double>(packet.version),
+                  static_cast<double>(kPacketProtocolVersion));
+        gameInfo->m_nVersionError = 1;
+        gameInfo->m_fPeerVersion = packet.version;
+        SendHeaderPacket(3);
+        g_topMessage->ShowMessage(9);
+        LeaveMatch();
+        ReplaceSceneWithFade(KZMainLayer::scene());
+        return;
+    }
+    bool accepted = true;
+    if (packet.randomNumber > gameInfo->m_nHandshakeNumber) {
+        gameInfo->m_nPosition = 2;
+    } else if (packet.randomNumber < gameInfo->m_nHandshakeNumber) {
+        gameInfo->m_nPosition = 1;
+        gameInfo->DecideNextStageBackgroundIndex();
+        gameInfo->DecideNextStageBallIndex();
+        SendStageInfo();
+    } else {
+        gameInfo->m_nHandshakeNumber = DrawHandshakeNumber();
+        accepted = false;
+    }
+    SendHeaderPacket(accepted ? 102 : 202);
+}
+
+void SendStageInfo()
+{
+    const KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    PT_StageInfo packet;
+    std::memset(&packet, 0, sizeof(packet));
+    packet.header.type = 50;
+    packet.header.sequence = NextSendSequence();
+    packet.background = gameInfo->m_nBackground;
+    packet.ball = gameInfo->m_nBallIndex;
+    SendPacket(&packet, sizeof(packet));
+}
+
+void SendMonsterInfo()
+{
+    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    PT_MonsterInfo packet;
+    std::memset(&packet, 0, sizeof(packet));
+    packet.header.type = 5;
+    packet.header.sequence = NextSendSequence();
+    const std::string text = gameInfo->m_aMonsterInfo[0].GetMonsterInfo()->getCString();
+    if (text.size() >= sizeof(packet.text)) {
+        gx::gxLog("[[[ERROR]]] A character record of %zu bytes does not fit a packet", text.size());
+        return;
+    }
+    std::memcpy(packet.text, text.c_str(), text.size());
+    SendPacket(&packet, sizeof(packet));
+    gameInfo->m_bInfoExchanged[0] = true;
+}
+
+void LeaveMatch()
+{
+    IOS_TO_CPP::KZLeaderBoard::sharedInstance()->CloseConnection();
+    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    gameInfo->m_nNetworkGame = 0;
+    // A rematch wait on the finish layer ends on this.
+    gameInfo->m_bNetworkGameLeft = true;
+}
+
+void ShowMultiplayerStartMessage()
+{
+    if (g_topMessage) {
+        g_topMessage->ShowMessage(5);
+    }
+}

@@ -1,0 +1,128 @@
+#include <cstring>
+
+#include "engine/foundation/GXString.h"
+#include "engine/platform/GXCommon.h"
+#include "game/match/KZPlayLayer.h"
+#include "game/online/PacketRecords.h"
+#include "game/online/PacketRouter.h"
+#include "game/screens/KZMainLayer.h"
+#include "game/screens/ScreenHelpers.h"
+#include "game/screens/TopMessage.h"
+#include "game/shell/KZGameInfo.h"
+
+namespace {
+
+// Stage backgrounds and balls each come in five; the index names files.
+constexpr int kStageChoices = 5;
+
+// The peer started a network game or opened its selection: this side opens
+// its own selection in network mode.
+void EnterNetworkSelection(KZGameInfo* gameInfo)
+{
+    gameInfo->m_bNetJoined = true;
+    gameInfo->m_fTotalScore = 0.0f;
+    gameInfo->m_fTotalLost = 0.0f;
+    if (gameInfo->m_nNetworkGame == 0) {
+        gameInfo->m_nNetworkGame = 1;
+    }
+    gameInfo->m_nGameMode = 2;
+    gx::GXScene* selection = g_networkSelectionScene ? g_networkSelectionScene() : nullptr;
+    if (!selection) {
+        gx::gxLog("[[[ERROR]]] No character selection to open for the network game");
+        return;
+    }
+    ReplaceSceneWithFade(selection);
+}
+
+void ProcessMonsterInfo(const void* bytes, KZGameInfo* gameInfo)
+{
+    const auto packet = ReadRecord<PT_MonsterInfo>(bytes);
+    if (!std::memchr(packet.text, '\0', sizeof(packet.text))) {
+        gx::gxLog("Packet 5 dropped: the character record has no end within its %d bytes", PT_MonsterInfo::kTextSize);
+        return;
+    }
+    if (!gameInfo->m_aMonsterInfo[1].SetMonsterInfo(packet.slot, gx::GXString::create(packet.text), true)) {
+        gx::gxLog("Packet 5 dropped: the character record does not read");
+        return;
+    }
+    g_topMessage->ShowMessage(5);
+    gameInfo->m_bInfoExchanged[1] = true;
+}
+
+void ProcessStageInfo(const void* bytes, KZGameInfo* gameInfo)
+{
+    const auto packet = ReadRecord<PT_StageInfo>(bytes);
+    if (packet.background < 0 || packet.background >= kStageChoices) {
+        gx::gxLog("Packet 50 dropped: background %d is not 0 to 4", packet.background);
+        return;
+    }
+    if (packet.ball < 0 || packet.ball >= kStageChoices) {
+        gx::gxLog("Packet 50 dropped: ball %d is not 0 to 4", packet.ball);
+        return;
+    }
+    gameInfo->m_nBackground = packet.background;
+    gameInfo->m_nBallIndex = packet.ball;
+}
+
+}  // namespace
+
+void ReceivePacket(const void* bytes, int length)
+{
+    if (!bytes || length < static_cast<int>(sizeof(PT_Header))) {
+        gx::gxLog("Packet dropped: %d bytes hold no header", length);
+        return;
+    }
+    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    const auto header = ReadRecord<PT_Header>(bytes);
+    const int needed = PacketRecordSize(header.type);
+    if (length < needed) {
+        gx::gxLog("Packet %d dropped: %d bytes, its record is %d", header.type, length, needed);
+        return;
+    }
+    switch (header.type) {
+    case 1:
+        g_topMessage->ShowMessage(2);
+        g_uSendSequence = 0;
+        gameInfo->m_nSubMode = -1;
+        EnterNetworkSelection(gameInfo);
+        break;
+    case 2:
+        ProcessHandshake(bytes);
+        break;
+    case 3:
+        g_topMessage->ShowMessage(9);
+        LeaveMatch();
+        ReplaceSceneWithFade(KZMainLayer::scene());
+        break;
+    case 4:
+    case 202:
+        SendHandshake();
+        break;
+    case 5:
+        ProcessMonsterInfo(bytes, gameInfo);
+        break;
+    case 6:
+        gameInfo->m_bReady[1] = true;
+        break;
+    case 7:
+        g_uSendSequence = 0;
+        g_topMessage->ShowMessage(3);
+        if (!gameInfo->m_bNetJoined) {
+            EnterNetworkSelection(gameInfo);
+        }
+        SendHandshake();
+        SendHeaderPacket(4);
+        break;
+    case 50:
+        ProcessStageInfo(bytes, gameInfo);
+        break;
+    case 51:
+        ProcessGameStatus(bytes);
+        break;
+    default:
+        if (gameInfo->m_pPlayLayer) {
+            gameInfo->m_pPlayLayer->ProcessNetworkData(bytes);
+        }
+        break;
+    }
+}
