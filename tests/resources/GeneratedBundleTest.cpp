@@ -12,9 +12,9 @@
 
 #include "bundle/MusicRenderer.h"
 #include "bundle/SoundSynth.h"
-#include "formats/SourceTable.h"
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXString.h"
+#include "formats/SourceTable.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
 

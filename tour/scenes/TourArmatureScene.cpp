@@ -14,6 +14,7 @@
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+#include "tour/TourNextLayer.h"
 #include "tour/TourPanel.h"
 
 namespace tour {
@@ -33,8 +34,6 @@ constexpr _gxColor4F kOutline = {1, 1, 1, 1};
 // Movements every fighter has, by the name after its letter.
 const char* const kMovements[] = {"Idle", "Run", "SpikeReady", "Spike", "Win", "Slide", "Jump", "Lose"};
 constexpr unsigned int kMovementCount = sizeof kMovements / sizeof kMovements[0];
-// Ahead of the tour's next-page layer: a tap on a fighter stays in the scene.
-constexpr int kFighterTouchPriority = -2;
 
 }  // namespace
 
@@ -100,7 +99,7 @@ void TourArmatureScene::playMovement(Fighter& fighter)
 void TourArmatureScene::onStartRunning()
 {
     GXScene::onStartRunning();
-    GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kFighterTouchPriority, true);
+    GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kTourControlTouchPriority, true);
     scheduleUpdate();
 }
 
@@ -131,9 +130,8 @@ void TourArmatureScene::update(float)
 bool TourArmatureScene::gxTouchBegan(GXTouch* pTouch, GXEvent*)
 {
     const GXPoint at = pTouch->getLocation();
-    if (std::none_of(m_fighters.begin(), m_fighters.end(), [&at](const Fighter& fighter) {
-            return fighter.armature->getBoundingBox().containsPoint(at);
-        })) {
+    if (std::none_of(m_fighters.begin(), m_fighters.end(),
+                     [&at](const Fighter& fighter) { return fighter.armature->getBoundingBox().containsPoint(at); })) {
         return false;
     }
     m_uMovement = (m_uMovement + 1) % kMovementCount;

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "formats/Bitmap.h"
 #include "bundle/EffectPalettes.h"
 #include "bundle/EffectSetWriter.h"
+#include "formats/Bitmap.h"
 #include "formats/ImageWriter.h"
 #include "formats/PlistWriter.h"
 

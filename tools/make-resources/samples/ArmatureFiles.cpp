@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "samples/ArmatureBinaryCases.h"
 #include "formats/BinaryTreeWriter.h"
 #include "formats/Bitmap.h"
 #include "formats/ImageWriter.h"
 #include "formats/Json.h"
 #include "formats/PlistWriter.h"
+#include "samples/ArmatureBinaryCases.h"
 #include "samples/WalkerRig.h"
 #include "samples/WalkerXml.h"
 
