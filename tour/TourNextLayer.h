@@ -9,6 +9,10 @@ namespace tour {
 // Seconds the fade between two tour scenes takes.
 constexpr float kTourFadeTime = 0.6f;
 
+// Where a scene's own controls take their touches: ahead of the layer below,
+// and swallowing them, so a tap on a control never turns the page.
+constexpr int kTourControlTouchPriority = -2;
+
 // An invisible layer over a tour scene: a tap anywhere (a touch that begins
 // and ends on the screen) fades to the next scene, and from the last back to
 // the first. It watches touches without taking them, so the scene's own

@@ -49,8 +49,9 @@ void GXTransitionFade::onStartRunning()
 void GXTransitionFade::onStopRunning()
 {
     GXTransitionScene::onStopRunning();
-    // Cleaned up, so that a fade stopped half way does not keep its curtain's
-    // action, and through it the transition, alive.
+    // With its actions: a fade stopped half way (the program ends during it)
+    // would otherwise leave the curtain's sequence behind in the action
+    // manager, holding this transition and both its scenes for good.
     removeChildByTag(kSceneFade, true);
 }
 

@@ -162,6 +162,33 @@ TEST_F(TransitionFadeTest, AFadeReplacedBeforeItsEndTakesBothItsScenesAlong)
     EXPECT_THAT(m_log, Contains("clayer.began"));
 }
 
+// The program may end half way through a fade: the director's purge takes
+// the transition, both its scenes and the curtain with it.
+TEST_F(TransitionFadeTest, APurgeHalfWayThroughAFadeLetsBothScenesGo)
+{
+    m_pDirector->runWithScene(screen("a", {255, 255, 255}));
+    tick();
+    m_pDirector->replaceScene(GXTransitionFade::create(1.0f, screen("b", {0, 255, 0}), {0, 0, 0}));
+    m_clock.setFrameInterval(0.25);
+    tick();
+    tick();
+    ASSERT_NE(dynamic_cast<GXTransitionFade*>(m_pDirector->getRunningScene()), nullptr);
+    GXNode* curtain = m_pDirector->getRunningScene()->getChildByTag(kSceneFade);
+    ASSERT_NE(curtain, nullptr);
+    curtain->retain();
+
+    m_pDirector->purgeDirector();
+    EXPECT_EQ(curtain->numberOfRunningActions(), 0u) << "the curtain's fade went with the transition";
+    EXPECT_THAT(m_log, Contains("a.destroyed"));
+    EXPECT_THAT(m_log, Contains("b.destroyed"));
+    curtain->release();
+
+    // The next use builds a fresh director for the teardown to purge.
+    m_pDirector = GXDirector::sharedDirector();
+    m_pDirector->setClock(&m_clock);
+    m_pDirector->setOpenGLView(&m_view);
+}
+
 TEST_F(TransitionFadeTest, FadeWithNothingRunningLeavesAFreshEmptyScene)
 {
     GXScene* b = GXScene::create();

@@ -11,7 +11,7 @@
 #include "extensions/studio/widgets/Widget.h"
 #include "tests/director/DirectorFixture.h"
 #include "tests/harness/GXTempDir.h"
-#include "tools/make-resources/BinaryTreeWriter.h"
+#include "tools/make-resources/formats/BinaryTreeWriter.h"
 
 namespace gx::test {
 

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EffectSetWriter.h"
-#include "Output.h"
+#include "bundle/EffectSetWriter.h"
 #include "engine/foundation/GXArray.h"
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXString.h"
@@ -17,6 +16,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/sprite_nodes/GXSpriteFrame.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
+#include "formats/Output.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
 #include "tests/harness/GXTestGL.h"

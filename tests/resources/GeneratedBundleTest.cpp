@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "MusicRenderer.h"
-#include "SoundSynth.h"
-#include "SourceTable.h"
+#include "bundle/MusicRenderer.h"
+#include "bundle/SoundSynth.h"
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXString.h"
+#include "formats/SourceTable.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
 
@@ -78,7 +78,7 @@ TEST(GeneratedBundleTest, ImagesThatPlacementsDependOnHaveTheirSizes)
 
 TEST(GeneratedBundleTest, EveryLineOfTheImageTableIsAPictureOfItsSize)
 {
-    const std::vector<resources::SourceLine> lines = resources::readSourceTable(sourcePath("art/images.txt"));
+    const std::vector<resources::SourceLine> lines = resources::readSourceTable(sourcePath("bundle/art/images.txt"));
     ASSERT_GT(lines.size(), 40u);
     for (const resources::SourceLine& line : lines) {
         SCOPED_TRACE(line.fields[0]);
@@ -119,7 +119,7 @@ constexpr double kMp3Slack = 0.08;
 TEST(GeneratedBundleTest, EveryEffectOfTheTablesDecodesAtItsLengthAudibleAndUnclipped)
 {
     size_t effects = 0;
-    for (const std::string& table : resources::synthSoundTables(sourcePath("sounds"))) {
+    for (const std::string& table : resources::synthSoundTables(sourcePath("bundle/sounds"))) {
         for (const resources::SourceLine& line : resources::readSourceTable(table)) {
             ++effects;
             SCOPED_TRACE(line.fields[0]);
@@ -197,7 +197,7 @@ TEST(GeneratedBundleTest, EverySoundTheGamePlaysIsInTheBundle)
 TEST(GeneratedBundleTest, EveryTuneDecodesOneLoopLongAudibleAndUnclipped)
 {
     int tunes = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(sourcePath("music"))) {
+    for (const auto& entry : std::filesystem::directory_iterator(sourcePath("bundle/music"))) {
         if (entry.path().extension() != ".tune") {
             continue;
         }
@@ -226,8 +226,6 @@ std::vector<std::string> filesUnder(const std::string& folder)
     return names;
 }
 
-// A fresh run of the generator writes the same files, with the same bytes,
-// as the build did.
 // A message box puts its number where "_VALUE_" stands and the text it is
 // given in place of "_PRICE_": the boxes that sell something show the price
 // as their number, and those given no text keep no "_PRICE_" on screen.
@@ -257,6 +255,8 @@ TEST(GeneratedBundleTest, BoxesThatSellSomethingShowThePriceAsTheirNumber)
     }
 }
 
+// A fresh run of the generator writes the same files, with the same bytes,
+// as the build did.
 TEST(GeneratedBundleTest, TheGeneratorWritesTheSameBytesEveryTime)
 {
     GXTempDir dir;

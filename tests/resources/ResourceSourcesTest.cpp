@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "CharacterArmatures.h"
-#include "LayoutSources.h"
-#include "MusicRenderer.h"
-#include "Output.h"
-#include "SheetPacker.h"
-#include "SoundSynth.h"
-#include "SourceTable.h"
+#include "bundle/CharacterArmatures.h"
+#include "bundle/LayoutSources.h"
+#include "bundle/MusicRenderer.h"
+#include "bundle/SoundSynth.h"
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXGeometryStrings.h"
 #include "engine/foundation/GXString.h"
+#include "formats/Bitmap.h"
+#include "formats/Output.h"
+#include "formats/SheetPacker.h"
+#include "formats/SourceTable.h"
 #include "tests/harness/GXTempDir.h"
 
 namespace gx::test {

@@ -433,7 +433,7 @@ TEST_F(GXTourFadeTest, TheCrowdsWalkersNeverWalkThroughEachOther)
     }
 }
 
-TEST_F(GXTourFadeTest, TheBitmapFontSceneShowsItsTextAndTheStatistics)
+TEST_F(GXTourFadeTest, TheBitmapFontSceneShowsItsTextAndNothingElse)
 {
     refresh(1);
     m_pDirector->replaceScene(tour::tourScene(tourStop("Bitmap font")));
@@ -444,11 +444,8 @@ TEST_F(GXTourFadeTest, TheBitmapFontSceneShowsItsTextAndTheStatistics)
     EXPECT_GT(pixelsOf(160, 240, 800, 480, {255, 255, 255}), 5000);
     EXPECT_EQ(pixelsOtherThan(0, 240, 120, 480, kBitmapFontBackground), 0);
     EXPECT_EQ(pixelsOtherThan(840, 240, 960, 480, kBitmapFontBackground), 0);
-    // The statistics at the bottom left, in white; none once the scene has gone.
-    EXPECT_GT(pixelsOf(0, 0, 100, 100, {255, 255, 255}), 100);
-    m_pDirector->replaceScene(tour::tourScene(0));
-    refresh(2);
-    EXPECT_EQ(pixelsOf(0, 0, 100, 100, {255, 255, 255}), 0);
+    // No developer's figures in a corner: the paragraph is all there is.
+    EXPECT_EQ(pixelsOtherThan(0, 0, 960, 200, kBitmapFontBackground), 0);
 }
 
 TEST_F(GXTourFadeTest, TheParticleSceneShowsItsFire)
@@ -527,7 +524,7 @@ TEST_F(GXTourFadeTest, ATapOnAChipOfTheUISceneWorksTheChipAndStaysInTheScene)
     EXPECT_TRUE(looks(80, 466, isBlue, "the candy tinted the next colour"));
 }
 
-TEST_F(GXTourFadeTest, TheArmatureSceneShowsThreeFightersWithTheirSensorsAndATouchMovesThemOn)
+TEST_F(GXTourFadeTest, TheArmatureSceneShowsThreeFightersWithTheirSensorsAndATapOnOneMovesThemOn)
 {
     showScene("Armature", "gx-tour-armature.png");
     ASSERT_TRUE(running<tour::TourArmatureScene>());
@@ -537,15 +534,24 @@ TEST_F(GXTourFadeTest, TheArmatureSceneShowsThreeFightersWithTheirSensorsAndATou
         EXPECT_GT(pixelsOf(x - 100, 150, x + 100, 420, {255, 255, 255}), 100) << "its sensors outlined in white";
     }
     // The name of the movement under each fighter, on the ground, changes
-    // with a touch.
+    // with a tap on the middle fighter, and the page stays. The mouse: finger
+    // 0 may still be down from an earlier test.
     constexpr GXRGB kGround = {90, 70, 110};
     const int idle = pixelsOtherThan(140, 95, 260, 130, kGround);
     EXPECT_GT(idle, 50);
-    // The mouse: finger 0 may still be down from an earlier test.
     s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 480, 640 - 320}});
     s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 480, 640 - 320}});
     refresh(2);
+    EXPECT_TRUE(running<tour::TourArmatureScene>()) << "no fade began";
     EXPECT_NE(pixelsOtherThan(140, 95, 260, 130, kGround), idle) << "\"Idle\" became \"Run\"";
+
+    // Below the fighters a tap turns the page, as the caption says.
+    s_pSurface->touchesBegan({{EAGLView::kMouseTouchIdentifier, 480, 640 - 40}});
+    s_pSurface->touchesEnded({{EAGLView::kMouseTouchIdentifier, 480, 640 - 40}});
+    refresh(2);
+    EXPECT_NE(dynamic_cast<GXTransitionFade*>(m_pDirector->getRunningScene()), nullptr);
+    refreshThroughAFade();
+    EXPECT_TRUE(running<tour::TourTileMapScene>());
 }
 
 TEST_F(GXTourFadeTest, TheLayoutFileSceneShowsTheGamesScreenAndATapCountsABadge)

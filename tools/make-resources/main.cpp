@@ -4,37 +4,37 @@
 #include <cstdio>
 #include <exception>
 
-#include "AnimationList.h"
-#include "ArmatureFiles.h"
-#include "ArtImages.h"
-#include "BannerArmature.h"
-#include "BitmapFonts.h"
-#include "ButtonImages.h"
-#include "CharacterArmatures.h"
-#include "CharacterBadges.h"
-#include "CharacterEffects.h"
-#include "CharacterMaps.h"
-#include "ComponentFiles.h"
-#include "Fonts.h"
-#include "LayoutSources.h"
-#include "MusicRenderer.h"
-#include "Output.h"
-#include "PanelImages.h"
-#include "ParticleLists.h"
-#include "RoundedFont.h"
-#include "SaveTemplate.h"
-#include "ShellImages.h"
-#include "SoundFiles.h"
-#include "SoundSynth.h"
-#include "SpriteSheets.h"
-#include "StageEffects.h"
-#include "StudioLayouts.h"
-#include "TextTables.h"
-#include "TextureFiles.h"
-#include "TileMaps.h"
-#include "TourArt.h"
-#include "TourTiles.h"
-#include "WidgetImages.h"
+#include "bundle/AnimationList.h"
+#include "bundle/BannerArmature.h"
+#include "bundle/CharacterArmatures.h"
+#include "bundle/CharacterBadges.h"
+#include "bundle/CharacterEffects.h"
+#include "bundle/Fonts.h"
+#include "bundle/LayoutSources.h"
+#include "bundle/MusicRenderer.h"
+#include "bundle/SaveTemplate.h"
+#include "bundle/ShellImages.h"
+#include "bundle/SoundSynth.h"
+#include "bundle/StageEffects.h"
+#include "bundle/TextTables.h"
+#include "demo/RoundedFont.h"
+#include "demo/TourArt.h"
+#include "demo/TourTiles.h"
+#include "formats/ArtImages.h"
+#include "formats/Output.h"
+#include "samples/ArmatureFiles.h"
+#include "samples/BitmapFonts.h"
+#include "samples/ButtonImages.h"
+#include "samples/CharacterMaps.h"
+#include "samples/ComponentFiles.h"
+#include "samples/PanelImages.h"
+#include "samples/ParticleLists.h"
+#include "samples/SoundFiles.h"
+#include "samples/SpriteSheets.h"
+#include "samples/StudioLayouts.h"
+#include "samples/TextureFiles.h"
+#include "samples/TileMaps.h"
+#include "samples/WidgetImages.h"
 
 // The font libraries, which the SVG renderer asks to lay out the pictures'
 // words, keep their caches for the life of the process: not a leak of ours,
@@ -70,16 +70,16 @@ int main(int argc, char** argv)
         resources::writeSoundFiles(out);
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);
-        resources::writeArtImages(out, MAKE_RESOURCES_SOURCE_DIR "/art");
-        resources::writeCharacterArmatures(out, MAKE_RESOURCES_SOURCE_DIR "/art");
-        resources::writeBannerArmature(out, MAKE_RESOURCES_SOURCE_DIR "/art");
-        resources::writeCharacterBadges(out, MAKE_RESOURCES_SOURCE_DIR "/art");
-        resources::writeSynthSounds(out, MAKE_RESOURCES_SOURCE_DIR "/sounds");
-        resources::writeMusic(out, MAKE_RESOURCES_SOURCE_DIR "/music");
-        resources::writeLayouts(out, MAKE_RESOURCES_SOURCE_DIR "/layouts");
+        resources::writeArtImages(out, MAKE_RESOURCES_SOURCE_DIR "/bundle/art");
+        resources::writeCharacterArmatures(out, MAKE_RESOURCES_SOURCE_DIR "/bundle/art");
+        resources::writeBannerArmature(out, MAKE_RESOURCES_SOURCE_DIR "/bundle/art");
+        resources::writeCharacterBadges(out, MAKE_RESOURCES_SOURCE_DIR "/bundle/art");
+        resources::writeSynthSounds(out, MAKE_RESOURCES_SOURCE_DIR "/bundle/sounds");
+        resources::writeMusic(out, MAKE_RESOURCES_SOURCE_DIR "/bundle/music");
+        resources::writeLayouts(out, MAKE_RESOURCES_SOURCE_DIR "/bundle/layouts");
         resources::writeButtonImages(out);
         resources::writeTourArt(out);
-        resources::writeArtImages(out, MAKE_RESOURCES_SOURCE_DIR "/tour-art");
+        resources::writeArtImages(out, MAKE_RESOURCES_SOURCE_DIR "/demo/art");
         resources::writeRoundedFont(out);
         resources::writeTourTiles(out);
         resources::writeStudioLayouts(out);

@@ -1,5 +1,6 @@
 #include "tour/scenes/TourArmatureScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,11 @@
 #include "engine/draw_nodes/GXDrawNode.h"
 #include "engine/foundation/gxCreate.h"
 #include "engine/label_nodes/GXLabelTTF.h"
+#include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+#include "tour/TourNextLayer.h"
 #include "tour/TourPanel.h"
 
 namespace tour {
@@ -96,7 +99,7 @@ void TourArmatureScene::playMovement(Fighter& fighter)
 void TourArmatureScene::onStartRunning()
 {
     GXScene::onStartRunning();
-    GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+    GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kTourControlTouchPriority, true);
     scheduleUpdate();
 }
 
@@ -123,8 +126,14 @@ void TourArmatureScene::update(float)
     }
 }
 
-bool TourArmatureScene::gxTouchBegan(GXTouch*, GXEvent*)
+// Only a touch on a fighter is the scene's; any other turns the page.
+bool TourArmatureScene::gxTouchBegan(GXTouch* pTouch, GXEvent*)
 {
+    const GXPoint at = pTouch->getLocation();
+    if (std::none_of(m_fighters.begin(), m_fighters.end(),
+                     [&at](const Fighter& fighter) { return fighter.armature->getBoundingBox().containsPoint(at); })) {
+        return false;
+    }
     m_uMovement = (m_uMovement + 1) % kMovementCount;
     for (Fighter& fighter : m_fighters) {
         playMovement(fighter);

@@ -21,7 +21,8 @@ namespace tour {
 
 // Skeletal animation: three fighters of the game, each playing one of its
 // movements with the name of it below, their collision sensors outlined as
-// they follow the bones. A touch moves every fighter on to its next movement.
+// they follow the bones. A tap on a fighter moves every fighter on to its
+// next movement.
 class TourArmatureScene : public gx::GXScene, public gx::GXTouchDelegate {
 public:
     static gx::GXScene* createScene();

@@ -1,6 +1,5 @@
 #include "tour/scenes/TourBitmapFontScene.h"
 
-#include "engine/GXDirector.h"
 #include "engine/foundation/gxCreate.h"
 #include "engine/label_nodes/GXLabelBMFont.h"
 #include "tour/TourPanel.h"
@@ -37,18 +36,6 @@ bool TourBitmapFontScene::init()
         addChild(label);
     }
     return true;
-}
-
-void TourBitmapFontScene::onStartRunning()
-{
-    GXScene::onStartRunning();
-    GXDirector::sharedDirector()->setDisplayStats(true);
-}
-
-void TourBitmapFontScene::onStopRunning()
-{
-    GXDirector::sharedDirector()->setDisplayStats(false);
-    GXScene::onStopRunning();
 }
 
 }  // namespace tour

@@ -4,15 +4,13 @@
 
 namespace tour {
 
-// Bitmap-font text: a paragraph wrapped to a width and centred line by line,
-// with the director's statistics shown beneath it while the scene runs.
+// Bitmap-font text: a paragraph in the demo's rounded font, wrapped to a
+// width, centred line by line and kerned.
 class TourBitmapFontScene : public gx::GXScene {
 public:
     static gx::GXScene* createScene();
 
     bool init() override;
-    void onStartRunning() override;
-    void onStopRunning() override;
 };
 
 }  // namespace tour

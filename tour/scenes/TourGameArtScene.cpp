@@ -20,6 +20,7 @@
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+#include "tour/TourNextLayer.h"
 #include "tour/TourPanel.h"
 #include "tour/TourPicture.h"
 
@@ -30,9 +31,6 @@ using namespace gx::extension;
 
 namespace {
 
-// Ahead of the tour's next-scene layer, so that a tap on a button does not
-// also leave the scene.
-constexpr int kArtLayerPriority = -2;
 // The court's top edge in stage 1, counted from the bottom of the screen.
 constexpr float kGround = 170;
 constexpr float kMovementSeconds = 2.0f;
@@ -231,7 +229,7 @@ void TourGameArtLayer::update(float dt)
 
 void TourGameArtLayer::registerWithTouchDispatcher()
 {
-    GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kArtLayerPriority, true);
+    GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kTourControlTouchPriority, true);
 }
 
 bool TourGameArtLayer::gxTouchBegan(GXTouch* pTouch, GXEvent*)

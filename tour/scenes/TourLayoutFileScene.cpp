@@ -7,6 +7,7 @@
 #include "extensions/studio/widgets/Label.h"
 #include "extensions/studio/widgets/TouchGroup.h"
 #include "extensions/studio/widgets/Widget.h"
+#include "tour/TourNextLayer.h"
 #include "tour/TourPanel.h"
 
 namespace tour {
@@ -18,8 +19,6 @@ namespace {
 constexpr gxColor3B kBackground = {30, 40, 60};
 constexpr const char* kLayoutFile = "UI/brimvaleUI/UserStatus.json";
 constexpr int kBadges = 9;
-// Ahead of the tour's own tap layer, so that a tap on a badge does not move on.
-constexpr int kBadgeTouchPriority = -2;
 
 }  // namespace
 
@@ -51,7 +50,7 @@ bool TourLayoutFileScene::init()
         }
     }
     ui::TouchGroup* group = ui::TouchGroup::create();
-    group->setTouchPriority(kBadgeTouchPriority);
+    group->setTouchPriority(kTourControlTouchPriority);
     group->addWidget(root);
     addChild(group);
     return true;

@@ -13,6 +13,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
+#include "tour/TourNextLayer.h"
 #include "tour/TourPanel.h"
 #include "tour/TourPicture.h"
 
@@ -40,10 +41,6 @@ constexpr const char* kMusicOn = "option_bgm_bn.png";
 constexpr const char* kMusicOff = "option_bgm_bs.png";
 constexpr const char* kSoundOn = "option_efs_bn.png";
 constexpr const char* kSoundOff = "option_efs_bs.png";
-
-// Ahead of the tour's next-scene layer, so that a tap on the field or a
-// button does not also leave the scene.
-constexpr int kSoundLayerPriority = -2;
 
 std::string bundlePath(const char* name)
 {
@@ -172,7 +169,7 @@ void TourSoundLayer::update(float)
 
 void TourSoundLayer::registerWithTouchDispatcher()
 {
-    GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kSoundLayerPriority, true);
+    GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kTourControlTouchPriority, true);
 }
 
 bool TourSoundLayer::gxTouchBegan(GXTouch* pTouch, GXEvent*)

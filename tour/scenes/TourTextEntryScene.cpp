@@ -7,6 +7,7 @@
 #include "engine/text_input_node/GXTextFieldTTF.h"
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
+#include "tour/TourNextLayer.h"
 #include "tour/TourPanel.h"
 
 namespace tour {
@@ -18,8 +19,6 @@ namespace {
 constexpr gxColor3B kBackground = {30, 50, 60};
 constexpr gxColor3B kBox = {60, 90, 110};
 const GXRect kBoxRect(230, 340, 500, 80);
-// Ahead of the tour's own tap layer, so a tap on the box does not move on.
-constexpr int kFieldTouchPriority = -2;
 
 // Takes the taps that land on the box and hands the keyboard to the field.
 class FieldTapLayer : public GXLayer {
@@ -34,7 +33,7 @@ public:
     }
     void registerWithTouchDispatcher() override
     {
-        GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kFieldTouchPriority, true);
+        GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kTourControlTouchPriority, true);
     }
     bool gxTouchBegan(GXTouch* pTouch, GXEvent*) override
     {

@@ -18,6 +18,7 @@
 #include "extensions/studio/widgets/PageView.h"
 #include "extensions/studio/widgets/TextField.h"
 #include "extensions/studio/widgets/TouchGroup.h"
+#include "tour/TourNextLayer.h"
 #include "tour/TourPanel.h"
 
 namespace tour {
@@ -36,8 +37,6 @@ constexpr gxColor3B kDeep = {45, 35, 70};
 constexpr const char* kDigitsFile = "tour/digits.png";
 constexpr int kDigitWidth = 24;
 constexpr int kDigitHeight = 32;
-// Ahead of the tour's own tap layer, so a tap on a chip does not move on.
-constexpr int kWidgetTouchPriority = -2;
 
 Layout* panel(float x, float y, float width, float height, int layoutType)
 {
@@ -240,7 +239,7 @@ bool TourWidgetScene::init()
     addChild(tourPanel(kBackground, GXSize(960, 640)));
 
     ui::TouchGroup* group = ui::TouchGroup::create();
-    group->setTouchPriority(kWidgetTouchPriority);
+    group->setTouchPriority(kTourControlTouchPriority);
     group->addWidget(absolutePanel(this));
     group->addWidget(verticalPanel(this));
     group->addWidget(horizontalPanel(this));
