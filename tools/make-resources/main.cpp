@@ -21,6 +21,7 @@
 #include "Output.h"
 #include "PanelImages.h"
 #include "ParticleLists.h"
+#include "PodiumParticles.h"
 #include "RoundedFont.h"
 #include "SaveTemplate.h"
 #include "ShellImages.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
         resources::writeSaveTemplate(out);
         resources::writeShellImages(out);
         resources::writeParticleLists(out);
+        resources::writePodiumParticles(out);
         resources::writeSoundFiles(out);
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);
