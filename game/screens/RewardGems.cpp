@@ -70,10 +70,10 @@ RewardGemTimes FlyRewardGems(GXNode* layer, KZAnimation* animation, int amount,
                                    GXPoint(centre.x + 77, centre.y + static_cast<float>(randomBelow(450)) - 150)};
         stone->runAction(GXSequence::create(
             GXDelayTime::create(kGatherTime),
-            GXSpawn::create(GXSequence::create(GXDelayTime::create(wait),
-                                               GXEaseSineIn::create(GXBezierTo::create(flight, path)),
-                                               GXFadeOut::create(0.1f), nullptr),
-                            GXFadeIn::create(0.05f), GXScaleTo::create(2.0f, scale + 0.2f), nullptr),
+            GXSpawn::create(
+                GXSequence::create(GXDelayTime::create(wait), GXEaseSineIn::create(GXBezierTo::create(flight, path)),
+                                   GXFadeOut::create(0.1f), nullptr),
+                GXFadeIn::create(0.05f), GXScaleTo::create(2.0f, scale + 0.2f), nullptr),
             nullptr));
         GXFiniteTimeAction* bling = animation->GetAnimate("CEMS-Bling", 1);
         stone->runAction(GXSequence::create(

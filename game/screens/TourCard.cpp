@@ -121,14 +121,15 @@ void TourCard::InitPortrait(float width, float height)
     } else if (character == 9 || character == 15) {
         file = GXString::createWithFormat("UI/brimvale_versus/ch_%c.png", letter)->getCString();
     } else {
-        file = GXString::createWithFormat("UI/brimvale_versus/ch_%c_%d.png", letter, m_pInfo->m_nSetLevel)
-                   ->getCString();
+        file =
+            GXString::createWithFormat("UI/brimvale_versus/ch_%c_%d.png", letter, m_pInfo->m_nSetLevel)->getCString();
     }
     m_pPortrait = GXSprite::create(file.c_str());
     if (!m_pPortrait) {
         // A dress without its own portrait shows the character's plain one,
         // as the versus screen does.
-        m_pPortrait = GXSprite::create(GXString::createWithFormat("UI/brimvale_versus/ch_%c.png", letter)->getCString());
+        m_pPortrait =
+            GXSprite::create(GXString::createWithFormat("UI/brimvale_versus/ch_%c.png", letter)->getCString());
     }
     const GXSize picture = m_pPortrait ? m_pPortrait->getContentSize() : GXSize(0, 0);
     if (picture.width <= 0 || picture.height <= 0) {
@@ -267,10 +268,10 @@ void TourCard::MoveToFight()
     } else if (!m_bFaceRight && left) {
         FlipWords(false);
     }
-    runAction(GXSequence::create(
-        GXSpawn::create(GXScaleTo::create(0.3f, left ? kFightScale : -kFightScale, kFightScale),
-                        GXEaseSineInOut::create(GXMoveTo::create(0.3f, target)), nullptr),
-        GXDelayTime::create(0.1f), call(this, &TourCard::FightAction), nullptr));
+    runAction(
+        GXSequence::create(GXSpawn::create(GXScaleTo::create(0.3f, left ? kFightScale : -kFightScale, kFightScale),
+                                           GXEaseSineInOut::create(GXMoveTo::create(0.3f, target)), nullptr),
+                           GXDelayTime::create(0.1f), call(this, &TourCard::FightAction), nullptr));
     setZOrder(5);
     SetNormalColor(true);
 }
@@ -281,13 +282,12 @@ void TourCard::FightAction()
     if (InBracket() && m_pOpponent) {
         d = m_nEntrant < m_pOpponent->m_nEntrant ? -1.0f : 1.0f;
     }
-    runAction(GXSpawn::create(GXSequence::create(GXMoveBy::create(0.1f, GXPoint(-100 * d, 0)),
-                                                 GXMoveBy::create(0.1f, GXPoint(140 * d, 0)),
-                                                 GXMoveBy::create(0.2f, GXPoint(-40 * d, 0)), nullptr),
-                              GXSequence::create(GXDelayTime::create(0.15f), GXRotateBy::create(0.1f, 15 * d),
-                                                 GXRotateBy::create(0.05f, -30 * d),
-                                                 GXRotateBy::create(0.05f, 15 * d), nullptr),
-                              nullptr));
+    runAction(GXSpawn::create(
+        GXSequence::create(GXMoveBy::create(0.1f, GXPoint(-100 * d, 0)), GXMoveBy::create(0.1f, GXPoint(140 * d, 0)),
+                           GXMoveBy::create(0.2f, GXPoint(-40 * d, 0)), nullptr),
+        GXSequence::create(GXDelayTime::create(0.15f), GXRotateBy::create(0.1f, 15 * d),
+                           GXRotateBy::create(0.05f, -30 * d), GXRotateBy::create(0.05f, 15 * d), nullptr),
+        nullptr));
     for (GXNode* part : {static_cast<GXNode*>(m_pBase), static_cast<GXNode*>(m_pPortrait),
                          static_cast<GXNode*>(m_pOutline), static_cast<GXNode*>(m_pScoreLabel)}) {
         if (part) {
@@ -334,8 +334,7 @@ void TourCard::MoveBack()
     }
     const float side = m_bFaceRight ? 1.0f : -1.0f;
     runAction(GXSequence::create(
-        GXSpawn::create(GXScaleTo::create(0.25f, m_fBaseScale * side, m_fBaseScale), GXSequence::create(walk),
-                        nullptr),
+        GXSpawn::create(GXScaleTo::create(0.25f, m_fBaseScale * side, m_fBaseScale), GXSequence::create(walk), nullptr),
         GXCallFunc::create(this, static_cast<GXCallFuncSelector>(&TourCard::FinishMatch)), nullptr));
 }
 

@@ -213,10 +213,10 @@ void TourLayer::PlaceCards()
 
 void TourLayer::InitMenu()
 {
-    m_pHomeButton = MakeScreenButton("ing_home_bn.png", 0.9f, 0.05f, this,
-                                     static_cast<GXMenuHandler>(&TourLayer::menuCallback));
-    m_pRateButton = MakeScreenButton("option_rate_bn.png", 0.9f, 0.1f, this,
-                                     static_cast<GXMenuHandler>(&TourLayer::menuCallback));
+    m_pHomeButton =
+        MakeScreenButton("ing_home_bn.png", 0.9f, 0.05f, this, static_cast<GXMenuHandler>(&TourLayer::menuCallback));
+    m_pRateButton =
+        MakeScreenButton("option_rate_bn.png", 0.9f, 0.1f, this, static_cast<GXMenuHandler>(&TourLayer::menuCallback));
     m_pBottomMenu = GXMenu::create(nullptr);
     if (m_pHomeButton) {
         m_pHomeButton->setAnchorPoint(GXPoint(0, 0));
@@ -299,11 +299,10 @@ void TourLayer::PlaySound(const char* file)
 
 void TourLayer::PlaySound(const char* file, float delay)
 {
-    runAction(GXSequence::create(
-        GXDelayTime::create(delay),
-        GXCallFuncO::create(this, static_cast<GXCallFuncOSelector>(&TourLayer::PlayEfSound),
-                            GXString::createWithFormat("%s", file)),
-        nullptr));
+    runAction(GXSequence::create(GXDelayTime::create(delay),
+                                 GXCallFuncO::create(this, static_cast<GXCallFuncOSelector>(&TourLayer::PlayEfSound),
+                                                     GXString::createWithFormat("%s", file)),
+                                 nullptr));
 }
 
 void TourLayer::PlayEfSound(GXObject* name)
@@ -378,10 +377,10 @@ void TourLayer::menuCallback(GXObject* sender)
         if (m_pGameInfo->m_nTourState < 2) {
             runAction(GXSequence::create(GXDelayTime::create(0.3f), call(this, &TourLayer::GoToMainMenu), nullptr));
         } else {
-            addChild(MessageBox::create(call(this, &TourLayer::GoToMainMenu), call(this, &TourLayer::ReleaseButtonLock),
-                                        GameMessage(0, false)->getCString(), GameMessage(0, true)->getCString(), 0,
-                                        nullptr),
-                     46);
+            addChild(
+                MessageBox::create(call(this, &TourLayer::GoToMainMenu), call(this, &TourLayer::ReleaseButtonLock),
+                                   GameMessage(0, false)->getCString(), GameMessage(0, true)->getCString(), 0, nullptr),
+                46);
         }
         HC::PlaySound("ButtonSub.mp3");
         m_bButtonLock = true;

@@ -80,9 +80,8 @@ void TourLayer::ShowEnding()
                 continue;
             }
             const bool player = entrant == mine;
-            const int character = player && m_pGameInfo->m_bRandomCharacter
-                                      ? 122
-                                      : m_pGameInfo->m_aTourInfo[entrant].m_nCharIndex;
+            const int character =
+                player && m_pGameInfo->m_bRandomCharacter ? 122 : m_pGameInfo->m_aTourInfo[entrant].m_nCharIndex;
             GXSprite* portrait = SpriteOrEmpty(GXString::createWithFormat("CharSd%d.png", character)->getCString());
             portrait->setScale(0.7f);
             portrait->setAnchorPoint(GXPoint(0.5f, 0));
@@ -147,16 +146,15 @@ void TourLayer::RunEndingAction()
         if (GXSprite* portrait = m_pPodiumPortraits[place - 1]) {
             portrait->runAction(GXSequence::create(
                 GXDelayTime::create(t),
-                GXSpawn::create(GXFadeTo::create(0.07f, 255),
-                                GXSequence::create(GXScaleTo::create(0.1f, 0.6f, 0.8f),
-                                                   GXScaleTo::create(0.1f, 0.8f, 0.6f), GXScaleTo::create(0.1f, 0.7f),
-                                                   nullptr),
-                                nullptr),
+                GXSpawn::create(
+                    GXFadeTo::create(0.07f, 255),
+                    GXSequence::create(GXScaleTo::create(0.1f, 0.6f, 0.8f), GXScaleTo::create(0.1f, 0.8f, 0.6f),
+                                       GXScaleTo::create(0.1f, 0.7f), nullptr),
+                    nullptr),
                 sound(this, "CF_3SnowManWalk.mp3"), nullptr));
         }
         if (place == m_nMyPlace && m_pPlaceBadge) {
-            m_pPlaceBadge->runAction(
-                GXSequence::create(GXDelayTime::create(t), GXFadeTo::create(0.3f, 255), nullptr));
+            m_pPlaceBadge->runAction(GXSequence::create(GXDelayTime::create(t), GXFadeTo::create(0.3f, 255), nullptr));
         }
         t += 0.5f;
     }

@@ -241,8 +241,8 @@ void TourLayer::RemoveRoundTitle()
 
 void TourLayer::ShowRoundTitle()
 {
-    m_pRoundTitle = SpriteOrEmpty(
-        GXString::createWithFormat("tour_b%d.png", std::max(8, m_pGameInfo->m_nTourState))->getCString());
+    m_pRoundTitle =
+        SpriteOrEmpty(GXString::createWithFormat("tour_b%d.png", std::max(8, m_pGameInfo->m_nTourState))->getCString());
     addChild(m_pRoundTitle, 0);
     RunTitleEntrance();
 }

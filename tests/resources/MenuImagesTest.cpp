@@ -175,7 +175,8 @@ TEST(MenuImagesTest, DressedFightersHaveAPortraitPerSetLevel)
         }
         std::set<long> looks;
         for (int level = 0; level < 5; ++level) {
-            const std::string name = std::string("UI/brimvale_versus/ch_") + *letter + "_" + std::to_string(level) + ".png";
+            const std::string name =
+                std::string("UI/brimvale_versus/ch_") + *letter + "_" + std::to_string(level) + ".png";
             const Picture picture(name);
             ASSERT_TRUE(picture.loaded()) << name;
             EXPECT_EQ(picture.width(), 300u) << name;

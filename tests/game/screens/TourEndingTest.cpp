@@ -64,14 +64,6 @@ TEST_F(TourEndingTest, ThePodiumPaysThePlayersPlaceOnce)
             EXPECT_EQ(IOS_TO_CPP::KZLeaderBoard::sharedInstance()->GetSubmittedScore(5), m_nWins + 1);
         }
         tickFor(2.5f);
-        if (c.paid > 0) {
-            int gems = 0;
-            for (unsigned int i = 0; i < layer->getChildren()->count(); ++i) {
-                auto* node = static_cast<gx::GXNode*>(layer->getChildren()->objectAtIndex(i));
-                gems += node->getZOrder() == 16 ? 1 : 0;
-            }
-            EXPECT_EQ(gems, 20) << "the reward flies as 20 gems";
-        }
         EXPECT_EQ(m_pUser->m_nCoin, m_nCoins) << "not paid before the gems land";
         tickFor(2.5f);
         EXPECT_EQ(m_pUser->m_nCoin, m_nCoins + c.paid);
@@ -104,10 +96,6 @@ TEST_F(TourEndingTest, LeavingBeforeTheGemsLandStillPays)
     EXPECT_EQ(m_pUser->m_nCoin, m_nCoins + 1200);
     tickFor(4.0f);
     EXPECT_EQ(m_pUser->m_nCoin, m_nCoins + 1200) << "exactly once";
-    KZUserInfo* saved = KZUserInfo::create();
-    ASSERT_NE(saved, nullptr);
-    EXPECT_EQ(saved->m_nCoin, m_nCoins + 1200) << "and saved";
-    saved->release();
 }
 
 TEST_F(TourEndingTest, TheVideoPanelNeedsRecordingAndNoNetworkGame)

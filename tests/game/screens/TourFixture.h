@@ -132,8 +132,8 @@ protected:
             if (watch && layer) {
                 watch(layer);
             }
-            if (layer && layer->m_pPodium && layer->m_bEndShown && layer->m_pBottomMenu->numberOfRunningActions() == 0 &&
-                layer->numberOfRunningActions() == 0) {
+            if (layer && layer->m_pPodium && layer->m_bEndShown &&
+                layer->m_pBottomMenu->numberOfRunningActions() == 0 && layer->numberOfRunningActions() == 0) {
                 break;
             }
         }
@@ -154,10 +154,7 @@ protected:
 
     // A score reads normally when the card's mirroring and the label's own
     // flip cancel out.
-    static bool scoreReads(TourCard* card)
-    {
-        return (card->getScaleX() < 0) == card->m_pScoreLabel->isFlipX();
-    }
+    static bool scoreReads(TourCard* card) { return (card->getScaleX() < 0) == card->m_pScoreLabel->isFlipX(); }
 
     int m_nPlayerMatches = 0;
 };

@@ -4,9 +4,9 @@
 
 #include "engine/support/GXRandom.h"
 #include "game/online/KZLeaderBoard.h"
-#include "tests/harness/GXLogCapture.h"
 #include "game/screens/MessageBox.h"
 #include "tests/game/screens/TourFixture.h"
+#include "tests/harness/GXLogCapture.h"
 
 namespace {
 
@@ -260,7 +260,8 @@ TEST_F(TourLayerTest, WinningEveryMatchCrownsThePlayer)
                            EXPECT_TRUE(near(first->m_obPath2, gx::GXPoint(220, 475)));
                            EXPECT_TRUE(near(first->m_obPath3, gx::GXPoint(330, 475)));
                        }
-                       if (round == 8 && bracketChecked && !firstWinner && m_pGameInfo->m_nTourValue[layer->m_pCards[0]->m_nEntrant] != 8 &&
+                       if (round == 8 && bracketChecked && !firstWinner &&
+                           m_pGameInfo->m_nTourValue[layer->m_pCards[0]->m_nEntrant] != 8 &&
                            m_pGameInfo->m_nTourValue[layer->m_pCards[0]->m_nEntrant] != 0) {
                            firstWinner = layer->m_pCards[0];
                        }
