@@ -257,7 +257,7 @@ void TourCard::SetNormalColor(bool animated)
     Tint(animated, 0.15f, 255, 255);
 }
 
-void TourCard::MoveToFight()
+GXFiniteTimeAction* TourCard::StepToFight(float duration, bool eased)
 {
     m_pScoreLabel->setString("-");
     const bool left = FightsOnLeft();
@@ -268,11 +268,16 @@ void TourCard::MoveToFight()
     } else if (!m_bFaceRight && left) {
         FlipWords(false);
     }
-    runAction(
-        GXSequence::create(GXSpawn::create(GXScaleTo::create(0.3f, left ? kFightScale : -kFightScale, kFightScale),
-                                           GXEaseSineInOut::create(GXMoveTo::create(0.3f, target)), nullptr),
-                           GXDelayTime::create(0.1f), call(this, &TourCard::FightAction), nullptr));
+    GXActionInterval* move = GXMoveTo::create(duration, target);
     setZOrder(5);
+    return GXSpawn::create(GXScaleTo::create(duration, left ? kFightScale : -kFightScale, kFightScale),
+                           eased ? GXEaseSineInOut::create(move) : move, nullptr);
+}
+
+void TourCard::MoveToFight()
+{
+    runAction(GXSequence::create(StepToFight(0.3f, true), GXDelayTime::create(0.1f),
+                                 call(this, &TourCard::FightAction), nullptr));
     SetNormalColor(true);
 }
 
@@ -299,18 +304,7 @@ void TourCard::FightAction()
 
 void TourCard::SetFightPos()
 {
-    m_pScoreLabel->setString("-");
-    const bool left = FightsOnLeft();
-    const GXPoint centre = m_pGameInfo->m_obWinCenter;
-    const GXPoint target(centre.x + (left ? -kFightOffset : kFightOffset), centre.y);
-    if (m_bFaceRight && !left) {
-        FlipWords(true);
-    } else if (!m_bFaceRight && left) {
-        FlipWords(false);
-    }
-    runAction(GXSpawn::create(GXScaleTo::create(0.01f, left ? kFightScale : -kFightScale, kFightScale),
-                              GXMoveTo::create(0.01f, target), nullptr));
-    setZOrder(5);
+    runAction(StepToFight(0.01f, false));
 }
 
 void TourCard::MoveBack()

@@ -4,6 +4,7 @@
 #include "engine/foundation/GXGeometry.h"
 
 namespace gx {
+class GXFiniteTimeAction;
 class GXLabelTTF;
 class GXSprite;
 }  // namespace gx
@@ -66,6 +67,9 @@ private:
     // The score and the badge read normally whichever way the card is turned.
     void FlipWords(bool flipped);
     bool FightsOnLeft() const;
+    // The score back to "-", the words turned for the side the card fights
+    // on, and the way there in `duration`.
+    gx::GXFiniteTimeAction* StepToFight(float duration, bool eased);
     bool InBracket() const;
     void Tint(bool animated, float duration, int shade, int labelShade);
 };

@@ -174,20 +174,7 @@ void TourLayer::InitCards()
         ++slot;
     }
     if (m_bReturning) {
-        for (TourCard* card : m_pCards) {
-            if (!card || info->m_nTourFirst[card->m_nSlot] != 2) {
-                continue;
-            }
-            if (!m_pCardA) {
-                m_pCardA = card;
-            } else if (!m_pCardB) {
-                m_pCardB = card;
-            }
-        }
-        if (m_pCardA && m_pCardB) {
-            m_pCardA->m_pOpponent = m_pCardB;
-            m_pCardB->m_pOpponent = m_pCardA;
-        }
+        PairCardsIn(2);
     }
     PlaceCards();
 }
@@ -422,6 +409,27 @@ void TourLayer::GoToMainMenu()
     unscheduleUpdate();
     PayReward();
     ReplaceSceneWithFade(KZMainLayer::scene());
+}
+
+void TourLayer::PairCardsIn(int state)
+{
+    m_pCardA = m_pCardB = nullptr;
+    for (TourCard* card : m_pCards) {
+        if (!card || m_pGameInfo->m_nTourFirst[card->m_nSlot] != state) {
+            continue;
+        }
+        if (!m_pCardA) {
+            m_pCardA = card;
+        } else if (!m_pCardB) {
+            m_pCardB = card;
+        }
+    }
+    if (m_pCardA && m_pCardB) {
+        m_pCardA->m_pOpponent = m_pCardB;
+        m_pCardB->m_pOpponent = m_pCardA;
+    } else {
+        m_pCardA = m_pCardB = nullptr;
+    }
 }
 
 bool TourLayer::IsPlayerCard(const TourCard* card) const

@@ -125,6 +125,8 @@ public:
 
 private:
     void PayReward();
+    // The pair: the first two cards, in slot order, whose slots are in the state.
+    void PairCardsIn(int state);
     bool IsPlayerCard(const TourCard* card) const;
     void RunTitleEntrance();
 };

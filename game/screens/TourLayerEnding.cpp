@@ -264,18 +264,7 @@ void TourLayer::InitRecordShare()
         m_pVideoLight->setOpacity(50);
         m_pVideoPanel->addChild(m_pVideoLight, -1);
     }
-    auto* thumbnail = dynamic_cast<GXSprite*>(m_pGameInfo->m_pRecordingThumbnail);
-    if (thumbnail && !thumbnail->getParent()) {
-        const GXSize picture = thumbnail->getContentSize();
-        thumbnail->setPosition(GXPoint(size.width / 2, size.height / 2));
-        thumbnail->setFlipX(true);
-        thumbnail->setRotation(-180);
-        if (picture.width > 0 && picture.height > 0) {
-            thumbnail->setScaleX(size.width / picture.width);
-            thumbnail->setScaleY(size.height / picture.height);
-        }
-        m_pVideoPanel->addChild(thumbnail, 1);
-    }
+    AddRecordingThumbnail(m_pVideoPanel);
 }
 
 void TourLayer::showShare()

@@ -141,23 +141,7 @@ void TourLayer::update(float)
 void TourLayer::SelectNextPair()
 {
     int* states = m_pGameInfo->m_nTourFirst;
-    m_pCardA = m_pCardB = nullptr;
-    for (TourCard* card : m_pCards) {
-        if (!card || states[card->m_nSlot] != 1) {
-            continue;
-        }
-        if (!m_pCardA) {
-            m_pCardA = card;
-        } else if (!m_pCardB) {
-            m_pCardB = card;
-        }
-    }
-    if (m_pCardA && m_pCardB) {
-        m_pCardA->m_pOpponent = m_pCardB;
-        m_pCardB->m_pOpponent = m_pCardA;
-    } else {
-        m_pCardA = m_pCardB = nullptr;
-    }
+    PairCardsIn(1);
     int& round = m_pGameInfo->m_nTourState;
     if (IsRoundFinished()) {
         if (round == 4 || round == 3) {

@@ -40,15 +40,6 @@ protected:
         ScreensTest::TearDown();
     }
 
-    template <typename T>
-    T* runningLayer() const
-    {
-        gx::GXScene* scene = m_pDirector->getRunningScene();
-        if (!scene || !scene->getChildren() || scene->getChildren()->count() == 0) {
-            return nullptr;
-        }
-        return dynamic_cast<T*>(static_cast<gx::GXNode*>(scene->getChildren()->objectAtIndex(0)));
-    }
     TourLayer* tour() const { return runningLayer<TourLayer>(); }
 
     // A new tournament screen, entered as the scene that follows a fade.
