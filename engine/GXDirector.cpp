@@ -360,7 +360,9 @@ void GXDirector::cleanupDroppedScene(GXScene* pScene)
 
 void GXDirector::setNextScene()
 {
-    const bool runningIsTransition = dynamic_cast<GXTransitionScene*>(m_pRunningScene) != nullptr;
+    auto* runningTransition = dynamic_cast<GXTransitionScene*>(m_pRunningScene);
+    // A transition starts the scene it hands over to itself.
+    const bool handingOver = runningTransition && runningTransition->getInScene() == m_pNextScene;
     const bool newIsTransition = dynamic_cast<GXTransitionScene*>(m_pNextScene) != nullptr;
 
     if (!newIsTransition && m_pRunningScene) {
@@ -369,6 +371,12 @@ void GXDirector::setNextScene()
         if (m_bSendCleanupToScene) {
             m_pRunningScene->cleanup();
         }
+        // Replaced before its end, a transition leaves both its scenes
+        // started or holding their actions: they go with it.
+        if (runningTransition && !handingOver) {
+            cleanupDroppedScene(runningTransition->getInScene());
+            cleanupDroppedScene(runningTransition->getOutScene());
+        }
     }
     GXScene* previous = m_pRunningScene;
     m_pRunningScene = m_pNextScene;
@@ -376,7 +384,7 @@ void GXDirector::setNextScene()
     m_pNextScene = nullptr;
     GX_SAFE_RELEASE(previous);
 
-    if (!runningIsTransition && m_pRunningScene) {
+    if (!handingOver && m_pRunningScene) {
         m_pRunningScene->onStartRunning();
         m_pRunningScene->onTransitionInFinished();
     }

@@ -49,7 +49,9 @@ void GXTransitionFade::onStartRunning()
 void GXTransitionFade::onStopRunning()
 {
     GXTransitionScene::onStopRunning();
-    removeChildByTag(kSceneFade, false);
+    // Cleaned up, so that a fade stopped half way does not keep its curtain's
+    // action, and through it the transition, alive.
+    removeChildByTag(kSceneFade, true);
 }
 
 }  // namespace gx

@@ -24,7 +24,8 @@ GXTransitionScene::GXTransitionScene()
       m_pOutScene(nullptr),
       m_fDuration(0.0f),
       m_bIsInSceneOnTop(false),
-      m_bIsSendCleanupToScene(false)
+      m_bIsSendCleanupToScene(false),
+      m_bHandedOver(false)
 {
 }
 
@@ -87,6 +88,7 @@ void GXTransitionScene::setNewScene(float)
     // The director cleans this transition up at the switch when it was told
     // to; the outgoing scene then goes with it.
     m_bIsSendCleanupToScene = pDirector->isSendCleanupToScene();
+    m_bHandedOver = true;
     pDirector->replaceScene(m_pInScene);
     m_pOutScene->setVisible(true);
 }
@@ -110,7 +112,11 @@ void GXTransitionScene::onStopRunning()
     GXScene::onStopRunning();
     GXDirector::sharedDirector()->getTouchDispatcher()->setDispatchEvents(true);
     m_pOutScene->onStopRunning();
-    m_pInScene->onTransitionInFinished();
+    // Replaced before its end, the incoming scene never arrives: the director
+    // stops it with the transition.
+    if (m_bHandedOver) {
+        m_pInScene->onTransitionInFinished();
+    }
 }
 
 void GXTransitionScene::cleanup()

@@ -149,6 +149,9 @@ TEST_F(AppAdsTest, AnAdClosedThroughItsProductSheetGivesTheSoundBackWhenTheSheet
 
 TEST_F(AppAdsTest, TheRecordingScreenPausesTheGameAndItsSound)
 {
+    // The recorder is started at launch only on a machine fast enough to
+    // record; the screen's handling must not depend on this one's speed.
+    VideoRecorder::sharedRecorder()->start(&m_controller);
     playHum();
     VideoRecorder::sharedRecorder()->showScreen();
     EXPECT_TRUE(m_pDirector->isPaused());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -254,18 +255,19 @@ TEST_F(BrimvaleRunTest, AnAutoplayedMatchEndsWithOneResultLineThatItsSeedRepeats
     EXPECT_NE(first.output.find(", match time "), std::string::npos) << first.output;
     EXPECT_NE(first.output.find(" wins\n"), std::string::npos) << first.output;
 
-    // The big verdict stands in white above the centre of the dimmed court.
+    // The finish layer has brought its stone counter, a dark panel, to the
+    // top right corner over the court.
     gx::GXImage* image = gx::test::gxTestLoadImageFile(screenshot());
     ASSERT_NE(image, nullptr);
-    int white = 0;
-    for (int row = 225; row < 295; ++row) {
-        for (int x = 280; x < 680; ++x) {
+    int panel = 0;
+    for (int row = 5; row < 45; ++row) {
+        for (int x = 780; x < 950; ++x) {
             const unsigned char* pixel = image->getData() + (row * 960 + x) * 4;
-            white += pixel[0] > 235 && pixel[1] > 235 && pixel[2] > 235;
+            panel += std::abs(pixel[0] - 45) < 30 && std::abs(pixel[1] - 35) < 30 && std::abs(pixel[2] - 70) < 30;
         }
     }
     image->release();
-    EXPECT_GT(white, 1000);
+    EXPECT_GT(panel, 800);
 
     const gx::test::GXRunResult second = runGame(GX_BRIMVALE_PROGRAM, autoplay);
     ASSERT_EQ(second.status, 0) << second.output;

@@ -172,11 +172,13 @@ TEST_F(DirectorLoopTest, TransitionsStartAndStopTheirScenesThemselves)
     EXPECT_THAT(takeLog(), ElementsAre("t.start", "a.out", "in.start", "t.in", "t.draw", "a.draw", "in.draw", "swap"))
         << "the outgoing scene gets no stop calls from the director";
 
+    // Replaced before its end: both of its scenes stop and go with it, and
+    // the new scene starts as after any scene.
     m_pDirector->replaceScene(scene("b"));
     tick();
-    EXPECT_THAT(takeLog(), ElementsAre("t.out", "t.stop", "a.stop", "in.in", "t.cleanup", "t.destroyed", "in.destroyed",
-                                       "a.destroyed", "b.draw", "swap"))
-        << "the incoming scene gets no start calls after a transition";
+    EXPECT_THAT(takeLog(),
+                ElementsAre("t.out", "t.stop", "a.stop", "t.cleanup", "in.out", "in.stop", "in.cleanup", "a.cleanup",
+                            "t.destroyed", "in.destroyed", "a.destroyed", "b.start", "b.in", "b.draw", "swap"));
 }
 
 TEST_F(DirectorLoopTest, SceneRulesAreCallerPreconditions)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/actions/GXDelayTime.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "tests/director/DirectorFixture.h"
@@ -129,6 +130,36 @@ TEST_F(TransitionFadeTest, OneSecondFadeFromAToBTickedByHand)
     send(&GXEGLViewProtocol::handleTouchesBegin, 2);
     send(&GXEGLViewProtocol::handleTouchesEnd, 2);
     EXPECT_THAT(m_log, ElementsAre("blayer.began", "blayer.ended"));
+}
+
+// A scene replaced while a fade into another one is still playing: the new
+// scene runs and hears touches, and both scenes of the fade stop and go,
+// however busy they were.
+TEST_F(TransitionFadeTest, AFadeReplacedBeforeItsEndTakesBothItsScenesAlong)
+{
+    m_pDirector->runWithScene(screen("a", {255, 255, 255}));
+    tick();
+    GXRecordingScene* b = screen("b", {0, 255, 0});
+    b->scheduleUpdate();
+    b->runAction(GXDelayTime::create(10.0f));
+    m_pDirector->replaceScene(GXTransitionFade::create(1.0f, b, {0, 0, 0}));
+    m_clock.setFrameInterval(0.25);
+    tick();
+    tick();
+    m_log.clear();
+
+    m_pDirector->replaceScene(screen("c", {0, 0, 255}));
+    tick();
+    tick();
+    EXPECT_THAT(lifecycle(), Contains("c.start"));
+    EXPECT_THAT(lifecycle(), Contains("b.stop"));
+    EXPECT_THAT(m_log, Contains("a.destroyed"));
+    EXPECT_THAT(m_log, Contains("b.destroyed"));
+    m_log.clear();
+    tick();
+    EXPECT_THAT(m_log, Not(Contains("b.update")));
+    send(&GXEGLViewProtocol::handleTouchesBegin, 3);
+    EXPECT_THAT(m_log, Contains("clayer.began"));
 }
 
 TEST_F(TransitionFadeTest, FadeWithNothingRunningLeavesAFreshEmptyScene)

@@ -259,7 +259,7 @@ TEST_F(SelectLayerTest, EveryDressedCharacterHasItsPartBonesAndTheirSixItems)
         ASSERT_NE(preview, nullptr);
         const char letter = m_pUser->m_aMonsterInfo[character].m_cCharLetter;
         for (int slot = 0; slot < 5; ++slot) {
-            for (const std::string side :
+            for (const std::string& side :
                  slot == 2 || slot == 3 ? std::vector<std::string>{"l", "r"} : std::vector<std::string>{""}) {
                 const std::string stem = std::string(1, letter) + kSlots[slot] + side;
                 for (const char* layerName : {"0_1", "0_0"}) {

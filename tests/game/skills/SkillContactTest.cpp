@@ -5,6 +5,7 @@
 
 #include "engine/foundation/GXArray.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "engine/support/GXRandom.h"
 #include "game/match/KZContactListner.h"
 #include "tests/game/skills/SkillFixture.h"
 #include "tests/harness/KZTestTransport.h"
@@ -179,7 +180,7 @@ TEST_F(SkillContactTest, ABallSpecialReachesItsHitInARally)
 {
     const struct {
         short character;
-        // The computer where the special ball comes down, or pinned far away.
+        // The computer under the special ball, or pinned far away.
         bool inTheWay;
         const char* sound;
     } cases[] = {{0, true, "CF_0Crash.mp3"},
@@ -188,6 +189,9 @@ TEST_F(SkillContactTest, ABallSpecialReachesItsHitInARally)
                  {1, false, "CF_1BigWind.mp3"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.character * 10 + c.inTheWay);
+        // The computer guards a special at random when it meets it: the
+        // seeded draws here make it take the blow.
+        gx::gxRandomSeed(7);
         KZPlayLayer* match = playAgainstComputer(c.character, 2);
         ASSERT_NE(match, nullptr);
         KZMonster* own = match->monsters[0];
@@ -199,9 +203,9 @@ TEST_F(SkillContactTest, ABallSpecialReachesItsHitInARally)
         const int scored = m_pGameInfo->m_nScore[0];
         const float flight = tickUntil(
             [&] {
-                if (!c.inTheWay) {
-                    computer->setPosition(gx::GXPoint(900.0f, computer->startPosition.y));
-                }
+                // Placed, not left to the computer's own walk.
+                const float x = c.inTheWay ? std::max(match->ballSprite->getPositionX(), 540.0f) : 900.0f;
+                computer->setPosition(gx::GXPoint(x, computer->startPosition.y));
                 return own->specialState == 0;
             },
             3.0f);
