@@ -276,8 +276,8 @@ GXFiniteTimeAction* TourCard::StepToFight(float duration, bool eased)
 
 void TourCard::MoveToFight()
 {
-    runAction(GXSequence::create(StepToFight(0.3f, true), GXDelayTime::create(0.1f),
-                                 call(this, &TourCard::FightAction), nullptr));
+    runAction(GXSequence::create(StepToFight(0.3f, true), GXDelayTime::create(0.1f), call(this, &TourCard::FightAction),
+                                 nullptr));
     SetNormalColor(true);
 }
 

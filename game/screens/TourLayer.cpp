@@ -16,6 +16,7 @@
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXGL.h"
+#include "engine/platform/GXTouchBindings.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/textures/GXTextureCache.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
@@ -265,6 +266,7 @@ void TourLayer::RunTitleEntrance()
 
 void TourLayer::onStopRunning()
 {
+    WithdrawHome();
     PayReward();
     GXLayer::onStopRunning();
 }
@@ -348,7 +350,8 @@ void TourLayer::ShowEndMenu()
         m_pRateButton->setEnabled(true);
         m_pRateButton->setVisible(true);
     }
-    m_pBottomMenu->runAction(GXEaseSineIn::create(GXMoveTo::create(0.3f, GXPoint(0, 0))));
+    m_pBottomMenu->runAction(GXSequence::create(GXEaseSineIn::create(GXMoveTo::create(0.3f, GXPoint(0, 0))),
+                                                call(this, &TourLayer::PublishHome), nullptr));
     HC::PlaySound("PageMove.mp3");
 }
 
@@ -429,6 +432,29 @@ void TourLayer::PairCardsIn(int state)
         m_pCardB->m_pOpponent = m_pCardA;
     } else {
         m_pCardA = m_pCardB = nullptr;
+    }
+}
+
+void TourLayer::PublishHome()
+{
+    if (!m_pHomeButton) {
+        return;
+    }
+    // Enter or Start goes home, as a click on the button would.
+    GXTouchBindings* bindings = GXTouchBindings::sharedBindings();
+    bindings->clear();
+    bindings->setOwner(this);
+    const GXSize size = m_pHomeButton->getContentSize();
+    bindings->publish(GXTouchControl::kConfirm,
+                      m_pHomeButton->convertToWorldSpace(GXPoint(size.width / 2, size.height / 2)));
+}
+
+void TourLayer::WithdrawHome()
+{
+    GXTouchBindings* bindings = GXTouchBindings::sharedBindings();
+    if (bindings->owner() == this) {
+        bindings->clear();
+        bindings->setOwner(nullptr);
     }
 }
 

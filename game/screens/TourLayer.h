@@ -69,6 +69,8 @@ public:
     void ShowEndMenu();
     void menuCallback(gx::GXObject* sender);
     void ReleaseButtonLock();
+    void PublishHome();
+    void WithdrawHome();
     void GoToMainMenu();
 
     // The ending.

@@ -1,5 +1,6 @@
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/particle_nodes/GXParticleSystemQuad.h"
+#include "engine/platform/GXTouchBindings.h"
 #include "engine/support/GXRandom.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/screens/MagicStone.h"
@@ -71,8 +72,12 @@ TEST_F(TourEndingTest, ThePodiumPaysThePlayersPlaceOnce)
         EXPECT_EQ(layer->m_pRateButton->isVisible(), c.place == 1) << "the rating offer is for a champion";
         EXPECT_TRUE(heard("music:CM_Ending.mp3"));
 
-        // Home leaves at once after the final, and pays nothing twice.
-        layer->menuCallback(layer->m_pHomeButton);
+        // Home leaves at once after the final, and pays nothing twice;
+        // Enter stands for it.
+        gx::GXTouchBindings* keys = gx::GXTouchBindings::sharedBindings();
+        ASSERT_TRUE(keys->has(gx::GXTouchControl::kConfirm));
+        const gx::GXPoint key = keys->pointOf(gx::GXTouchControl::kConfirm);
+        tap(key.x * 960.0f / 1024.0f, key.y * 640.0f / 768.0f);
         EXPECT_EQ(childOf<MessageBox>(layer), nullptr);
         tickFor(0.7f);
         EXPECT_NE(runningLayer<KZMainLayer>(), nullptr);
