@@ -25,6 +25,7 @@
 #include "game/screens/MagicStone.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/TourLayer.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -295,6 +296,5 @@ void KZFinishLayer::multiReadyToStartWait()
 void KZFinishLayer::GoToTournament()
 {
     PickRandomCharacter();
-    // The bracket screen is not built yet; its run ends at the menu.
-    LeaveFor(KZMainLayer::scene());
+    LeaveFor(TourLayer::scene());
 }

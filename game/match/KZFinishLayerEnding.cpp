@@ -23,6 +23,7 @@
 #include "game/match/KZPlayLayer.h"
 #include "game/online/MXEntry.h"
 #include "game/screens/MagicStone.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 
@@ -223,18 +224,7 @@ void KZFinishLayer::CreateVideoPanel()
     }
     videoPanel->setPosition(GXPoint(1220, 490));
     videoPanel->setRotation(-280);
-    auto* thumbnail = dynamic_cast<GXSprite*>(gameInfo->m_pRecordingThumbnail);
-    if (thumbnail && !thumbnail->getParent()) {
-        const GXSize picture = thumbnail->getContentSize();
-        thumbnail->setPosition(GXPoint(size.width / 2, size.height / 2));
-        thumbnail->setFlipX(true);
-        thumbnail->setRotation(-180);
-        if (picture.width > 0 && picture.height > 0) {
-            thumbnail->setScaleX(size.width / picture.width);
-            thumbnail->setScaleY(size.height / picture.height);
-        }
-        videoPanel->addChild(thumbnail, 1);
-    }
+    AddRecordingThumbnail(videoPanel);
 }
 
 void KZFinishLayer::PlayVideo(GXObject*)

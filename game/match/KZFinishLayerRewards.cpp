@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "engine/actions/GXActionEase.h"
-#include "engine/actions/GXAnimate.h"
-#include "engine/actions/GXBezierActions.h"
 #include "engine/actions/GXDelayTime.h"
 #include "engine/actions/GXEaseElastic.h"
 #include "engine/actions/GXFadeActions.h"
@@ -20,13 +18,13 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
-#include "engine/support/GXRandom.h"
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/MagicDummy.h"
 #include "game/match/KZFinishSteps.h"
 #include "game/match/KZMatchStats.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/screens/MagicStone.h"
+#include "game/screens/RewardGems.h"
 #include "game/screens/UserAlert.h"
 #include "game/shell/AchievementStd.h"
 #include "game/shell/KZGameInfo.h"
@@ -45,11 +43,6 @@ enum Board { kArcadeBoard = 0, kMultiplayerBoard, kSurvivalBoard, kDefenceBoard,
 const char kIconWords[10][10] = {"", "perf", "buzz", "slidx", "smx", "sdth", "cgam", "arca", "surv", "smis"};
 const _gxColor3B kLabelColour{89, 51, 29};
 const int kMissionSlot = 9;
-
-int randomBelow(int range)
-{
-    return gxRandomInt() % range;
-}
 
 // The tournament's round value as a reward factor: the later the round, the more it pays.
 int roundFactor(int round)
@@ -395,59 +388,15 @@ void KZFinishLayer::WinRewardAction()
 
 void KZFinishLayer::ShowWinReward()
 {
-    const int count = std::clamp(rewardStones / 20, 3, 20);
     PlaySound("MS_Chime.mp3");
     if (magicDummy) {
         magicDummy->MakeMagicEffect(rewardStones);
     }
-    const GXPoint centre = gameInfo->m_obWinCenter;
-    GXPoint target = centre;
-    if (g_magicStone && g_magicStone->getStoneIcon()) {
-        GXSprite* icon = g_magicStone->getStoneIcon();
-        const GXPoint world = icon->getParent()->convertToWorldSpace(icon->getPosition());
-        target = GXPoint(world.x / gameInfo->m_fScaleX, world.y / gameInfo->m_fScaleY);
-    }
-    float smallest = 1.0f;
-    float largest = 0.0f;
-    for (int i = 0; i < count; ++i) {
-        GXSprite* stone = animation ? animation->CreateSprite("ce_ms_0.png") : nullptr;
-        if (!stone) {
-            continue;
-        }
-        stone->setOpacity(0);
-        stone->setPosition(centre);
-        addChild(stone, 16);
-        stone->setRotation(static_cast<float>(randomBelow(50) - 25));
-        const float scale = 0.3f + static_cast<float>(randomBelow(4)) / 10;
-        stone->setScale(scale);
-        const GXPoint offset(static_cast<float>((randomBelow(30) - 15) * 2),
-                             static_cast<float>((randomBelow(30) - 15) * 2));
-        const float t1 = static_cast<float>(randomBelow(3)) / 10;
-        const float t2 = 0.3f + static_cast<float>(randomBelow(3)) / 10;
-        const _gxBezierConfig path{target, GXPoint(centre.x + offset.x, centre.y + offset.y),
-                                   GXPoint(centre.x + 77, centre.y + static_cast<float>(randomBelow(450)) - 150)};
-        stone->runAction(GXSequence::create(
-            GXDelayTime::create(0.9f),
-            GXSpawn::create(
-                GXSequence::create(GXDelayTime::create(t1), GXEaseSineIn::create(GXBezierTo::create(t2, path)),
-                                   GXFadeOut::create(0.1f), nullptr),
-                GXFadeIn::create(0.05f), GXScaleTo::create(2.0f, scale + 0.2f), nullptr),
-            nullptr));
-        GXFiniteTimeAction* bling = animation->GetAnimate("CEMS-Bling", 1);
-        stone->runAction(GXSequence::create(
-            GXDelayTime::create(0.9f),
-            GXSpawn::create(
-                GXEaseSineInOut::create(GXMoveTo::create(0.3f, GXPoint(centre.x + offset.x, centre.y + offset.y))),
-                bling ? bling : GXDelayTime::create(0), nullptr),
-            nullptr));
-        PlaySound("MS_Arrive.mp3", 0.9f + t1 + t2);
-        smallest = std::min(smallest, t1 + t2);
-        largest = std::max(largest, t1 + t2);
-    }
-    runAction(GXSequence::create(GXDelayTime::create(0.9f + largest + 0.5f),
+    const RewardGemTimes landed =
+        FlyRewardGems(this, animation, rewardStones, [this](float delay) { PlaySound("MS_Arrive.mp3", delay); });
+    runAction(GXSequence::create(GXDelayTime::create(landed.last + 0.5f),
                                  step(this, &KZFinishLayer::WinLoseTextEffectFinished), nullptr));
-    runAction(
-        GXSequence::create(GXDelayTime::create(0.9f + smallest), step(this, &KZFinishLayer::UpdateCoin), nullptr));
+    runAction(GXSequence::create(GXDelayTime::create(landed.first), step(this, &KZFinishLayer::UpdateCoin), nullptr));
 }
 
 void KZFinishLayer::CheckMission()

@@ -17,6 +17,7 @@
 #include "game/screens/KZSelectScroll.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/TourLayer.h"
 #include "game/screens/UserAlert.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
@@ -101,16 +102,18 @@ void KZSelectLayer::OpenEquipment()
 
 void KZSelectLayer::StartMatch()
 {
-    if (m_pGameInfo->m_nGameMode == kModeTournament) {
-        // The tournament's bracket is still to come: the player stays here.
-        ShowComingSoon(this, 16, -129);
-        return;
-    }
     m_bStarted = true;
     m_pScroll->StopTouches();
     EquipButtonEnable(false);
     ReadyButtonEnable(false);
     m_pGameInfo->m_nPosition = 1;
+    if (m_pGameInfo->m_nGameMode == kModeTournament) {
+        // The entrant plays as the stored character stands; the bracket draws its opponents.
+        m_pGameInfo->m_aMonsterInfo[0].SetMonsterInfo(static_cast<short>(m_nSelectedIndex),
+                                                      m_pSelectedRecord->GetMonsterInfo(), false);
+        ReplaceSceneWithFade(TourLayer::scene());
+        return;
+    }
     FillOwnRecord();
     StartNextMatch();
 }

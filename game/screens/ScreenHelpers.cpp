@@ -57,6 +57,24 @@ gx::GXMenuItemSprite* MakeScreenButton(const char* file, float scale, float shif
     return gx::GXMenuItemSprite::create(normal, selected, target, selector);
 }
 
+void AddRecordingThumbnail(gx::GXNode* panel)
+{
+    auto* thumbnail = dynamic_cast<gx::GXSprite*>(KZGameInfo::sharedInstance()->m_pRecordingThumbnail);
+    if (!thumbnail || thumbnail->getParent()) {
+        return;
+    }
+    const gx::GXSize size = panel->getContentSize();
+    const gx::GXSize picture = thumbnail->getContentSize();
+    thumbnail->setPosition(gx::GXPoint(size.width / 2, size.height / 2));
+    thumbnail->setFlipX(true);
+    thumbnail->setRotation(-180);
+    if (picture.width > 0 && picture.height > 0) {
+        thumbnail->setScaleX(size.width / picture.width);
+        thumbnail->setScaleY(size.height / picture.height);
+    }
+    panel->addChild(thumbnail, 1);
+}
+
 void ReplaceSceneWithFade(gx::GXScene* scene)
 {
     if (!scene) {

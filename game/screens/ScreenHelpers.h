@@ -36,6 +36,11 @@ gx::GXPoint PopupCoverPosition(gx::GXNode* popup);
 gx::GXMenuItemSprite* MakeScreenButton(const char* file, float scale, float shift, gx::GXObject* target,
                                        gx::GXMenuHandler selector);
 
+// The last recording's thumbnail that the session keeps, into a video panel
+// when no other panel holds it: centred, mirrored and turned over, and
+// stretched over the panel.
+void AddRecordingThumbnail(gx::GXNode* panel);
+
 // Every screen change goes through a 0.2 s fade through white.
 void ReplaceSceneWithFade(gx::GXScene* scene);
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/resources/BundlePicture.h"
@@ -159,6 +162,54 @@ TEST(MenuImagesTest, CharacterFamiliesTakeEachCharactersColour)
         items.insert(part.at(part.width() - 6, part.height() / 2));
     }
     EXPECT_EQ(items.size(), 6u) << "each item has its own trim";
+}
+
+// Every dressed fighter has a portrait for each set level, in that set's
+// colours, at the size of its plain portrait; the two that never dress keep
+// their one portrait.
+TEST(MenuImagesTest, DressedFightersHaveAPortraitPerSetLevel)
+{
+    for (const char* letter = kLetters; *letter; ++letter) {
+        if (*letter == 'v' || *letter == 'F') {
+            continue;
+        }
+        std::set<long> looks;
+        for (int level = 0; level < 5; ++level) {
+            const std::string name =
+                std::string("UI/brimvale_versus/ch_") + *letter + "_" + std::to_string(level) + ".png";
+            const Picture picture(name);
+            ASSERT_TRUE(picture.loaded()) << name;
+            EXPECT_EQ(picture.width(), 300u) << name;
+            EXPECT_EQ(picture.height(), 400u) << name;
+            EXPECT_GT(picture.coverage(), 0.2) << name;
+            long look = 0;
+            for (unsigned int y = 0; y < picture.height(); y += 4) {
+                for (unsigned int x = 0; x < picture.width(); x += 4) {
+                    const std::vector<int> pixel = picture.at(x, y);
+                    look += pixel[3] > 128 ? pixel[0] * 3 + pixel[1] * 5 + pixel[2] * 7 : 0;
+                }
+            }
+            looks.insert(look);
+        }
+        EXPECT_EQ(looks.size(), 5u) << *letter << ": each set has its own colours";
+    }
+}
+
+// The podium's two bursts name textures of the bundle: shapes in white on
+// black, since they are drawn brightening what lies under them.
+TEST(MenuImagesTest, PodiumBurstsHaveTheirTextures)
+{
+    for (const auto& [list, texture] : {std::pair<const char*, const char*>{"Particle0.plist", "podium_star.png"},
+                                        std::pair<const char*, const char*>{"Particle1.plist", "podium_glow.png"}}) {
+        std::ifstream file(resourcePath(list));
+        ASSERT_TRUE(file.good()) << list;
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(std::string("<string>") + texture + "</string>"), std::string::npos) << list;
+        const Picture picture(texture);
+        ASSERT_TRUE(picture.loaded()) << texture;
+        EXPECT_EQ(picture.at(0, 0)[0], 0) << texture << ": black adds nothing";
+        EXPECT_GT(picture.at(picture.width() / 2, picture.height() / 2)[0], 200) << texture;
+    }
 }
 
 }  // namespace

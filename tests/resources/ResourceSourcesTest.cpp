@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -226,7 +227,8 @@ TEST(ResourceSourcesTest, ACharacterSourceIsCheckedForItsSetsAndContour)
         dir.write("art/characters/rig.json", R"({"bones": [{"name": "0rt"}, {"name": "bd0_0", "parent": "0rt"}],
             "movements": {"Idle": {"duration": 10, "bones": {}}}})");
         dir.write("art/characters/charX.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
-            <g id="body"><rect class="outfit" x="2" y="2" width="10" height="10" fill="#00f"/></g></svg>)");
+            <g id="body"><rect class="outfit" x="2" y="2" width="10" height="10" fill="#00f"/></g>
+            <g id="portrait"><rect class="outfit" x="2" y="2" width="10" height="14" fill="#00f"/></g></svg>)");
         dir.write("art/characters/charX.json", R"({"letter": "X", "art": "charX.svg", "ground": [7, 12],
             "bones": {"bd0_0": {"part": "body", "joint": [7, 12]}}, "contourBone": "bd0_0", "contour": )" +
                                                    c.contour + R"(, "sets": )" + c.sets + "}");
@@ -237,6 +239,8 @@ TEST(ResourceSourcesTest, ACharacterSourceIsCheckedForItsSetsAndContour)
             const std::string sheet = readFile(dir.file("bundle/CharX_00.plist"));
             EXPECT_NE(sheet.find("Xbd0_0.png"), std::string::npos);
             EXPECT_EQ(sheet.find("Xbd1_0.png") != std::string::npos, c.sets.size() > 40) << "levels 1-4 with five sets";
+            EXPECT_EQ(std::filesystem::exists(dir.file("bundle/UI/brimvale_versus/ch_X_4.png")), c.sets.size() > 40)
+                << "a dressed character's portrait for each set level";
         } else {
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
         }
@@ -275,7 +279,8 @@ TEST(ResourceSourcesTest, EquipmentIsDrawnForEveryItemLevelOfADressedCharacter)
                                                  R"(", "z": 2, "symbol": "part-1", "at": [0, -5], "width": 8}]},
             "movements": {"Idle": {"duration": 10, "bones": {}}}})");
         dir.write("art/characters/charX.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
-            <g id="body"><rect class="outfit" x="2" y="2" width="10" height="10" fill="#00f"/></g></svg>)");
+            <g id="body"><rect class="outfit" x="2" y="2" width="10" height="10" fill="#00f"/></g>
+            <g id="portrait"><rect class="outfit" x="2" y="2" width="10" height="14" fill="#00f"/></g></svg>)");
         dir.write("art/characters/charX.json", R"({"letter": ")" + c.letter +
                                                    R"(", "art": "charX.svg", "ground": [7, 12],
             "bones": {"bd0_0": {"part": "body", "joint": [7, 12]}}, "contourBone": "bd0_0",

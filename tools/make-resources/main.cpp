@@ -11,6 +11,7 @@
 #include "bundle/CharacterEffects.h"
 #include "bundle/Fonts.h"
 #include "bundle/LayoutSources.h"
+#include "bundle/PodiumParticles.h"
 #include "bundle/MusicRenderer.h"
 #include "bundle/SaveTemplate.h"
 #include "bundle/ShellImages.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
         resources::writeSaveTemplate(out);
         resources::writeShellImages(out);
         resources::writeParticleLists(out);
+        resources::writePodiumParticles(out);
         resources::writeSoundFiles(out);
         resources::writeArmatureFiles(out);
         resources::writeTileMaps(out);

@@ -102,6 +102,16 @@ protected:
         }
         return dynamic_cast<KZMainLayer*>(static_cast<gx::GXNode*>(scene->getChildren()->objectAtIndex(0)));
     }
+    // The running scene's layer, when it is a T.
+    template <typename T>
+    T* runningLayer() const
+    {
+        gx::GXScene* scene = m_pDirector->getRunningScene();
+        if (!scene || !scene->getChildren() || scene->getChildren()->count() == 0) {
+            return nullptr;
+        }
+        return dynamic_cast<T*>(static_cast<gx::GXNode*>(scene->getChildren()->objectAtIndex(0)));
+    }
     template <typename T>
     T* childOf(gx::GXNode* parent) const
     {

@@ -72,15 +72,6 @@ protected:
         }
         return dynamic_cast<KZSelectLayer*>(static_cast<gx::GXNode*>(scene->getChildren()->objectAtIndex(0)));
     }
-    template <typename T>
-    T* runningLayer() const
-    {
-        gx::GXScene* scene = m_pDirector->getRunningScene();
-        if (!scene || !scene->getChildren() || scene->getChildren()->count() == 0) {
-            return nullptr;
-        }
-        return dynamic_cast<T*>(static_cast<gx::GXNode*>(scene->getChildren()->objectAtIndex(0)));
-    }
 
     // The strip centred on a character, handed over as a drag would.
     void centre(KZSelectLayer* layer, int entry)

@@ -8,6 +8,7 @@
 #include "extensions/studio/widgets/LoadingBar.h"
 #include "game/match/Versus.h"
 #include "game/screens/MessageBox.h"
+#include "game/screens/TourLayer.h"
 #include "tests/game/screens/SelectFixture.h"
 #include "tests/harness/GXLogCapture.h"
 
@@ -105,13 +106,23 @@ TEST_F(SelectLayerTest, ReadyFillsBothRecordsAndGoesOnOnlyExitWorksAfterwards)
     EXPECT_NE(runningLayer<Versus>(), nullptr);
 }
 
-TEST_F(SelectLayerTest, TheTournamentStaysOnTheSelectionUntilItsBracketComes)
+TEST_F(SelectLayerTest, TheTournamentsReadyTakesTheStoredFighterToTheBracket)
 {
+    m_pGameInfo->ResetGameInformation(true);
     m_pGameInfo->m_nGameMode = 4;
+    lockAllBut({0, 5});
     KZSelectLayer* layer = runSelect();
+    centre(layer, 5);
     layer->buttonClick(layer->getReadyButton(), gx::ui::kTouchEventEnded);
-    EXPECT_FALSE(layer->isStarted());
-    EXPECT_NE(childOf<MessageBox>(layer), nullptr);
+    EXPECT_TRUE(layer->isStarted());
+    EXPECT_EQ(m_pGameInfo->m_nPosition, 1);
+    EXPECT_EQ(m_pGameInfo->m_aMonsterInfo[0].m_nCharIndex, 5);
+    EXPECT_EQ(m_pGameInfo->m_aMonsterInfo[0].m_nSetLevel, m_pUser->m_aMonsterInfo[5].m_nSetLevel);
+    tickFor(0.5f);
+    ASSERT_NE(runningLayer<TourLayer>(), nullptr) << "the bracket follows, with no opponent chosen here";
+    const int mine = m_pGameInfo->m_nTourMySlot;
+    ASSERT_GE(mine, 0);
+    EXPECT_EQ(m_pGameInfo->m_aTourInfo[mine].m_nCharIndex, 5) << "the player's entrant is the chosen fighter";
 }
 
 TEST_F(SelectLayerTest, ExitAsksOnlyInTheArena)

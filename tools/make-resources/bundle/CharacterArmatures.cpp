@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bundle/CharacterBadges.h"
+#include "formats/ImageWriter.h"
 #include "formats/Json.h"
 #include "formats/SheetPacker.h"
 #include "formats/SvgDocument.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr int kSetLevels = 5;
 // Items 0 to 5 of each equipment part.
 constexpr int kPartsLevels = 6;
+// The versus screen's portraits: the whole fighter, standing.
+constexpr unsigned int kPortraitWidth = 300;
+constexpr unsigned int kPortraitHeight = 400;
 // Sheet frame names live in 20-character buffers in the game.
 constexpr size_t kLongestFrameName = 19;
 constexpr double kPi = 3.14159265358979323846;
@@ -368,6 +372,11 @@ void writeCharacter(const Output& out, const std::string& characterPath, const r
     std::vector<Json> textures;
     for (int level = 0; level < static_cast<int>(sets.Size()); ++level) {
         const SvgDocument drawing(art, styleSheetFor(reader, sets[level]));
+        // A dressed character's versus and tournament portrait in each set's colours.
+        if (sets.Size() == kSetLevels) {
+            writePNG(out, "UI/brimvale_versus/ch_" + letter + "_" + std::to_string(level) + ".png",
+                     drawing.rasteriseToFit("portrait", kPortraitWidth, kPortraitHeight), true);
+        }
         for (const RigBone& bone : bones) {
             const Joint& joint = joints[bone.name];
             if (!takesSkin(bone.name) || isPartBone(bone.name)) {
