@@ -141,6 +141,9 @@ void SpecialForce::SpecialStep2Char5()
     const float columns[3] = {fighter->positionFlag ? centre + 100.0f : centre - 100.0f,
                               fighter->positionFlag ? centre * 1.5f : centre - centre * 0.5f,
                               fighter->positionFlag ? width - 100.0f : 100.0f};
+    // The first step's rise may still be under way when the columns come: it
+    // would carry the ball on above the ceiling, out of play for good.
+    ball->stopAllActions();
     ball->setPosition(gx::GXPoint(columns[seed], 550.0f));
     ball->setOpacity(0);
     for (int j = 0; j < 3; ++j) {
