@@ -1,5 +1,7 @@
 #include "engine/GXScheduler.h"
 
+#include <vector>
+
 #include <uthash.h>
 #include <utlist.h>
 
@@ -321,12 +323,21 @@ void GXScheduler::unscheduleAllForTarget(GXObject* pTarget)
 
 void GXScheduler::unscheduleAllFromPriority(int nMinPriority)
 {
+    // Unscheduling may release a target, and a node that goes takes its
+    // children's timers and updates with it: the targets are all held first,
+    // so that no walk meets an entry freed under it.
+    std::vector<GXObject*> timed;
     gxTimerGroup* group = nullptr;
     gxTimerGroup* next = nullptr;
     HASH_ITER(hh, m_pTimerTable, group, next)
     {
-        unscheduleAllForTarget(group->target);
+        group->target->retain();
+        timed.push_back(group->target);
     }
+    for (GXObject* target : timed) {
+        unscheduleAllForTarget(target);
+    }
+    releaseAll(timed);
     unscheduleUpdatesFrom(m_pNegativeList, nMinPriority);
     unscheduleUpdatesFrom(m_pZeroList, nMinPriority);
     unscheduleUpdatesFrom(m_pPositiveList, nMinPriority);
@@ -334,12 +345,23 @@ void GXScheduler::unscheduleAllFromPriority(int nMinPriority)
 
 void GXScheduler::unscheduleUpdatesFrom(gxUpdateEntry* pList, int nMinPriority)
 {
-    for (gxUpdateEntry* entry = pList; entry;) {
-        gxUpdateEntry* next = entry->next;
+    std::vector<GXObject*> updated;
+    for (gxUpdateEntry* entry = pList; entry; entry = entry->next) {
         if (entry->priority >= nMinPriority) {
-            unscheduleUpdateForTarget(entry->target);
+            entry->target->retain();
+            updated.push_back(entry->target);
         }
-        entry = next;
+    }
+    for (GXObject* target : updated) {
+        unscheduleUpdateForTarget(target);
+    }
+    releaseAll(updated);
+}
+
+void GXScheduler::releaseAll(const std::vector<GXObject*>& targets)
+{
+    for (GXObject* target : targets) {
+        target->release();
     }
 }
 

@@ -216,6 +216,57 @@ TEST_F(SchedulerTest, UnscheduleAllFromPriorityKeepsLowerUpdatesAndDropsEveryTim
     EXPECT_EQ(sys->retainCount(), 1u);
 }
 
+// Held only by the scheduler, it unschedules and lets go of what it owns
+// when it goes, as a node does with its children.
+class Owner : public Probe {
+public:
+    Owner(GXScheduler* scheduler, Probe* owned, std::vector<std::string>& log)
+        : Probe("owner", log), m_pScheduler(scheduler), m_pOwned(owned)
+    {
+        m_pOwned->retain();
+    }
+    ~Owner() override
+    {
+        m_pScheduler->unscheduleAllForTarget(m_pOwned);
+        m_pOwned->release();
+    }
+
+private:
+    GXScheduler* m_pScheduler;
+    Probe* m_pOwned;
+};
+
+// Unscheduling everything releases the owner in the middle of the walk, and
+// the owner takes the timers and the update of what it owns with it.
+TEST_F(SchedulerTest, UnscheduleAllSurvivesATargetThatTakesOthersWithIt)
+{
+    for (bool ownerFirst : {true, false}) {
+        SCOPED_TRACE(ownerFirst);
+        Probe* owned = probe("owned");
+        Probe* other = probe("other");
+        auto* owner = new Owner(scheduler, owned, log);
+        const auto scheduleOwner = [&] {
+            scheduler->scheduleUpdateForTarget(owner, 0, false);
+            scheduler->scheduleSelector(sel(&Probe::a), owner, 0, kGXRepeatForever, 0, false);
+        };
+        if (ownerFirst) {
+            scheduleOwner();
+        }
+        scheduler->scheduleUpdateForTarget(owned, 0, false);
+        scheduler->scheduleSelector(sel(&Probe::b), owned, 0, kGXRepeatForever, 0, false);
+        scheduler->scheduleSelector(sel(&Probe::c), other, 0, kGXRepeatForever, 0, false);
+        if (!ownerFirst) {
+            scheduleOwner();
+        }
+        owner->release();
+
+        scheduler->unscheduleAll();
+        EXPECT_EQ(frame(1), Events{});
+        EXPECT_EQ(owned->retainCount(), 1u);
+        EXPECT_EQ(other->retainCount(), 1u);
+    }
+}
+
 TEST_F(SchedulerTest, UnscheduleAllDuringAFrameSkipsTheRestAndCleansUpAfter)
 {
     Probe* a = probe("A");
