@@ -9,6 +9,17 @@
 #include "engine/platform/GXPlatformMacros.h"
 #include "engine/support/data_support/gxCArray.h"
 
+namespace {
+
+void releaseAll(const std::vector<gx::GXObject*>& targets)
+{
+    for (gx::GXObject* target : targets) {
+        target->release();
+    }
+}
+
+}  // namespace
+
 namespace gx {
 
 // One target's per-frame update, linked into the list of its priority class.
@@ -356,13 +367,6 @@ void GXScheduler::unscheduleUpdatesFrom(gxUpdateEntry* pList, int nMinPriority)
         unscheduleUpdateForTarget(target);
     }
     releaseAll(updated);
-}
-
-void GXScheduler::releaseAll(const std::vector<GXObject*>& targets)
-{
-    for (GXObject* target : targets) {
-        target->release();
-    }
 }
 
 void GXScheduler::unscheduleAll()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <climits>
-#include <vector>
 
 #include "engine/foundation/GXObject.h"
 
@@ -93,7 +92,6 @@ private:
     void unscheduleFinishedTimer(GXTimer* pTimer, GXObject* pTarget);
     void removeMarkedUpdates(gxUpdateEntry* pList);
     void unscheduleUpdatesFrom(gxUpdateEntry* pList, int nMinPriority);
-    static void releaseAll(const std::vector<GXObject*>& targets);
     void updateList(gxUpdateEntry* pList, float dt);
     void setTargetPaused(GXObject* pTarget, bool bPaused);
 
