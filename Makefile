@@ -5,6 +5,9 @@ JOBS ?= $(shell nproc)
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 export CCACHE_BASEDIR := $(CURDIR)
+# Debug builds carry the build folder in their debug information; without this
+# every checkout would hash it and reuse nothing compiled in another.
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: run test deps bench release debug clean
 
