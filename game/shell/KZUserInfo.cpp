@@ -1,3 +1,4 @@
+#include "game/shell/DamagedFile.h"
 #include "game/shell/KZUserInfo.h"
 
 #include <cinttypes>
@@ -123,7 +124,7 @@ bool KZUserInfo::init()
     gx::gxLogDetail("INIT USERINFO");
     resetFields();
     CheckUserDataFile();
-    const std::string unreadable = m_bNewSave ? std::string() : unreadableReason();
+    const std::string unreadable = m_bNewSave ? std::string() : UnreadableReason(m_sSavePath);
     if (m_bNewSave) {
         // A first start is routine, not news on the terminal.
         gx::gxLogDetail("No save file at %s: a new save starts", m_sSavePath.c_str());
