@@ -56,7 +56,7 @@ BoardPopup* BoardPopup::Show(int board)
     // Over the screen's own layer, which carries the window's scale.
     gx::GXArray* children = scene->getChildren();
     gx::GXNode* parent = children && children->count() > 0 ? static_cast<gx::GXNode*>(children->objectAtIndex(0))
-                                                             : static_cast<gx::GXNode*>(scene);
+                                                           : static_cast<gx::GXNode*>(scene);
     parent->addChild(popup, kPopupZ);
     popup->MakeInitialPos();
     return popup;
@@ -207,8 +207,8 @@ void BoardPopup::ShowRows(const std::vector<Leaderboards::Score>& scores, const 
     const std::string me = LocalPlayer::localPlayer()->playerID;
     for (int row = 0; row <= kRowCount; ++row) {
         const Leaderboards::Score* score = row < static_cast<int>(m_rows.size()) ? &m_rows[row] : nullptr;
-        const std::string texts[3] = {score ? std::to_string(score->rank) + "." : "",
-                                      score ? score->playerID : "", score ? scoreText(score->value) : ""};
+        const std::string texts[3] = {score ? std::to_string(score->rank) + "." : "", score ? score->playerID : "",
+                                      score ? scoreText(score->value) : ""};
         for (int column = 0; column < 3; ++column) {
             m_pRowLabels[row][column]->setString(texts[column].c_str());
             m_pRowLabels[row][column]->setColor(score && !me.empty() && score->playerID == me ? kOwnInk : kInk);

@@ -48,8 +48,7 @@ const char* Leaderboards::BoardID(int board)
 
 Leaderboards* Leaderboards::sharedLeaderboards()
 {
-    static Leaderboards* s_boards =
-        new Leaderboards(gx::GXFileUtils::sharedFileUtils()->getWritablePath() + kFileName);
+    static Leaderboards* s_boards = new Leaderboards(gx::GXFileUtils::sharedFileUtils()->getWritablePath() + kFileName);
     return s_boards;
 }
 
@@ -141,8 +140,8 @@ void Leaderboards::reportScore(const std::string& identifier, long long value, R
                 board.erase(own);
             }
             // Behind every equal score: who reached it first keeps the higher place.
-            const auto place = std::find_if(board.begin(), board.end(),
-                                            [value](const Score& score) { return score.value < value; });
+            const auto place =
+                std::find_if(board.begin(), board.end(), [value](const Score& score) { return score.value < value; });
             Score score;
             score.playerID = player->playerID;
             score.value = value;

@@ -43,9 +43,10 @@ void PlistStore::reject(const std::string& what)
                   what.c_str(), keptAs.c_str());
         return;
     }
-    gx::gxLog("[[[ERROR]]]%s is damaged (%s) and cannot be kept aside (%s): it is left untouched and nothing is "
-              "written to it in this run",
-              m_sPath.c_str(), what.c_str(), failure.c_str());
+    gx::gxLog(
+        "[[[ERROR]]]%s is damaged (%s) and cannot be kept aside (%s): it is left untouched and nothing is "
+        "written to it in this run",
+        m_sPath.c_str(), what.c_str(), failure.c_str());
     m_bWritingOff = true;
 }
 

@@ -10,10 +10,10 @@
 #include "engine/actions/GXSequence.h"
 #include "engine/foundation/GXString.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
-#include "engine/platform/GXGL.h"
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/misc_nodes/GXProgressTimer.h"
+#include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
 
 namespace {
@@ -46,8 +46,7 @@ void fade(bool middle, GLubyte opacity, gx::GXMenuItemSprite* items[3], gx::GXSp
 
 namespace ScrollPopup {
 
-bool CreateScroll(gx::GXLayer* layer, gx::GXSprite*& background, gx::GXProgressTimer*& scroll,
-                  gx::GXSprite* rollers[2])
+bool CreateScroll(gx::GXLayer* layer, gx::GXSprite*& background, gx::GXProgressTimer*& scroll, gx::GXSprite* rollers[2])
 {
     background = gx::GXSprite::create(kBackground);
     gx::GXSprite* paper = gx::GXSprite::create("prac_scroll_0.png");
@@ -81,8 +80,8 @@ bool CreateScroll(gx::GXLayer* layer, gx::GXSprite*& background, gx::GXProgressT
 }
 
 bool CreateButtons(gx::GXLayer* layer, const char* const images[3], const char* const captionImages[3],
-                   gx::GXMenuHandler handler, gx::GXSprite* roller, gx::GXMenuItemSprite* items[3],
-                   gx::GXMenu*& menu, gx::GXSprite* captions[3], gx::GXMenuItemSprite*& closeItem)
+                   gx::GXMenuHandler handler, gx::GXSprite* roller, gx::GXMenuItemSprite* items[3], gx::GXMenu*& menu,
+                   gx::GXSprite* captions[3], gx::GXMenuItemSprite*& closeItem)
 {
     for (int i = 0; i < 3; ++i) {
         items[i] = sameImageItem(images[i], layer, handler);
@@ -124,8 +123,7 @@ bool CreateButtons(gx::GXLayer* layer, const char* const images[3], const char* 
     return true;
 }
 
-void Open(gx::GXLayer* layer, gx::GXSprite* background, gx::GXProgressTimer* scroll,
-          gx::GXCallFuncOSelector playSound)
+void Open(gx::GXLayer* layer, gx::GXSprite* background, gx::GXProgressTimer* scroll, gx::GXCallFuncOSelector playSound)
 {
     background->runAction(gx::GXFadeTo::create(0.5f, 150));
     const gx::GXSize size = layer->getContentSize();
@@ -177,18 +175,18 @@ void Pulse(gx::GXObject* item)
 
 void Close(gx::GXLayer* layer, gx::GXSprite* background, gx::GXCallFuncSelector freeMe)
 {
-    layer->runAction(gx::GXSequence::create(gx::GXDelayTime::create(0.5f), gx::GXCallFunc::create(layer, freeMe),
-                                            nullptr));
+    layer->runAction(
+        gx::GXSequence::create(gx::GXDelayTime::create(0.5f), gx::GXCallFunc::create(layer, freeMe), nullptr));
     background->runAction(gx::GXFadeTo::create(0.5f, 0));
 }
 
 void RollUp(gx::GXLayer* layer, gx::GXProgressTimer* scroll)
 {
     const gx::GXSize size = layer->getContentSize();
-    scroll->runAction(gx::GXSequence::create(
-        gx::GXEaseSineInOut::create(gx::GXProgressFromTo::create(0.3f, 100, 0)),
-        gx::GXEaseSineInOut::create(gx::GXMoveTo::create(0.2f, gx::GXPoint(size.width / 2, kDesignHeight + size.height))),
-        nullptr));
+    scroll->runAction(gx::GXSequence::create(gx::GXEaseSineInOut::create(gx::GXProgressFromTo::create(0.3f, 100, 0)),
+                                             gx::GXEaseSineInOut::create(gx::GXMoveTo::create(
+                                                 0.2f, gx::GXPoint(size.width / 2, kDesignHeight + size.height))),
+                                             nullptr));
 }
 
 }  // namespace ScrollPopup

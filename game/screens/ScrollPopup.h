@@ -30,14 +30,13 @@ bool CreateScroll(gx::GXLayer* layer, gx::GXSprite*& background, gx::GXProgressT
 // each with its caption centred under it; and the close button at scale 0.77
 // in a menu of its own on roller 1. False when an image is missing.
 bool CreateButtons(gx::GXLayer* layer, const char* const images[3], const char* const captionImages[3],
-                   gx::GXMenuHandler handler, gx::GXSprite* roller, gx::GXMenuItemSprite* items[3],
-                   gx::GXMenu*& menu, gx::GXSprite* captions[3], gx::GXMenuItemSprite*& closeItem);
+                   gx::GXMenuHandler handler, gx::GXSprite* roller, gx::GXMenuItemSprite* items[3], gx::GXMenu*& menu,
+                   gx::GXSprite* captions[3], gx::GXMenuItemSprite*& closeItem);
 
 // The opening: the sheet fades to 150 in 0.5 s; the paper drops to the middle
 // in 0.3 s (back-out), the scroll sound plays through the layer's sound
 // selector, and the paper unrolls in 0.3 s (sine in-out).
-void Open(gx::GXLayer* layer, gx::GXSprite* background, gx::GXProgressTimer* scroll,
-          gx::GXCallFuncOSelector playSound);
+void Open(gx::GXLayer* layer, gx::GXSprite* background, gx::GXProgressTimer* scroll, gx::GXCallFuncOSelector playSound);
 // Each frame: the rollers on the paper's edges, and the buttons faded in
 // (open) or out (closing) as the paper passes their marks.
 void Follow(gx::GXProgressTimer* scroll, gx::GXSprite* rollers[2], bool open, gx::GXMenuItemSprite* items[3],

@@ -1,5 +1,5 @@
-#include "game/shell/DamagedFile.h"
 #include "game/shell/KZUserInfo.h"
+#include "game/shell/DamagedFile.h"
 
 #include <cinttypes>
 #include <cstdio>

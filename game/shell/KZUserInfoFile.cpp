@@ -34,4 +34,3 @@ void KZUserInfo::replaceDamagedSave(const std::string& what)
     }
     MakeNewUserData();
 }
-

@@ -55,8 +55,7 @@ TEST_F(AchievementsTest, ReportsAreKeptWithinAHundredAndAResetForgetsThem)
 
 TEST_F(AchievementsTest, ADamagedFileIsKeptAsideAndAnUnwritableFolderIsAnError)
 {
-    const std::string bad =
-        "<plist version=\"1.0\"><dict><key>first_win</key><string>150</string></dict></plist>";
+    const std::string bad = "<plist version=\"1.0\"><dict><key>first_win</key><string>150</string></dict></plist>";
     m_folder.write(Achievements::kFileName, bad);
     gx::test::GXLogCapture log;
     Achievements achievements(path());

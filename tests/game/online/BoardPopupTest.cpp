@@ -114,8 +114,8 @@ TEST_F(BoardPopupTest, TheRowsAreDrawnReadablyOnThePanel)
     const char* folder = std::getenv("GX_BOARDS_PNG_DIR");
     if (folder && *folder) {
         std::filesystem::create_directories(folder);
-        gx::gxWriteRGBAToPNG(std::string(folder) + "/board-popup.png", m_pView->lastFrame(),
-                             m_pView->lastFrameWidth(), m_pView->lastFrameHeight());
+        gx::gxWriteRGBAToPNG(std::string(folder) + "/board-popup.png", m_pView->lastFrame(), m_pView->lastFrameWidth(),
+                             m_pView->lastFrameHeight());
     }
     // The panel is bright cream, the title band blue, and the ink of a row is
     // dark on it.

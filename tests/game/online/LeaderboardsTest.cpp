@@ -102,13 +102,13 @@ TEST_F(LeaderboardsTest, EachNameKeepsItsBestAndTheBestComeFirst)
     std::vector<std::string> heard;
     Leaderboards::Score own;
     std::string error = "no answer";
-    boards.loadScores(kTour, 2, 5,
-                      [&](const std::vector<Leaderboards::Score>& scores, const Leaderboards::Score& local,
-                          const std::string& e) {
-                          heard = rows(scores);
-                          own = local;
-                          error = e;
-                      });
+    boards.loadScores(
+        kTour, 2, 5,
+        [&](const std::vector<Leaderboards::Score>& scores, const Leaderboards::Score& local, const std::string& e) {
+            heard = rows(scores);
+            own = local;
+            error = e;
+        });
     tick();
     EXPECT_EQ(error, "");
     EXPECT_EQ(heard, (std::vector<std::string>{"ann:30", "cat:30"}));
