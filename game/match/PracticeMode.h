@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
-#include "engine/platform/GXGL.h"
 
 namespace gx {
 class GXFiniteTimeAction;
@@ -53,7 +52,5 @@ public:
 
 private:
     void ReleaseStartAction();
-    // The middle choice, or the outer two, with their captions.
-    void FadeChoices(bool middle, GLubyte opacity);
     bool m_bImageMissing = false;
 };

@@ -41,6 +41,7 @@ public:
     int GetBoard() const { return m_nBoard; }
     // The texts the rows show: rank, name and score of each row.
     const std::vector<Leaderboards::Score>& GetRows() const { return m_rows; }
+    gx::GXLabelTTF* GetTitleLabel() const { return m_pTitleLabel; }
     gx::GXMenuItemSprite* GetCloseItem() const { return m_pCloseItem; }
     gx::GXMenuItemSprite* GetNextItem() const { return m_pNextItem; }
     gx::GXMenuItemSprite* GetPreviousItem() const { return m_pPreviousItem; }

@@ -60,10 +60,5 @@ public:
 
 private:
     void ReleaseStartAction();
-    // The games-service button, or the other two, with their captions.
-    void FadeButtons(bool gamesService, unsigned char opacity);
-    // Where a transport that is not offered stays hidden and the others close up.
-    void HideGamesService();
-    bool m_bImageMissing = false;
     bool m_bAutoPressed = false;
 };
