@@ -37,11 +37,11 @@ TEST(PacketSendTest, HeaderPacketIsEightBytesWithTheNextSequence)
     EXPECT_FALSE(transport.packets[1].reliable);
 }
 
-TEST(PacketSendTest, NothingLeavesWithoutATransportOrAHeader)
+TEST(PacketSendTest, NothingLeavesWithoutANetworkGameOrAHeader)
 {
     gx::test::GXLogCapture log;
     SendHeaderPacket(40);
-    EXPECT_TRUE(log.contains("No transport: 8 bytes not sent"));
+    EXPECT_TRUE(log.contains("Network status is not allowed"));
 
     gx::test::KZTestTransport transport;
     const uint8_t stub[4] = {1, 0, 0, 0};
