@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/layers_scenes_transitions_nodes/GXLayer.h"
+#include "engine/text_input_node/GXTextFieldTTF.h"
+#include "game/online/RoomMessage.h"
+
+namespace gx {
+class GXLabelTTF;
+class GXMenu;
+class GXMenuItemSprite;
+class GXSprite;
+}  // namespace gx
+
+// The games service's incoming invitations: the rooms the player was
+// already invited to, each a button, and a field that takes a friend's
+// six-letter room code. Either asks the room host whose room it is; the
+// invitation alert follows.
+class IncomingInvitesPopup : public gx::GXLayer, public gx::GXTextFieldDelegate {
+public:
+    static constexpr int kTag = 6403;
+    // Invitations listed at most.
+    static constexpr int kListed = 3;
+
+    static IncomingInvitesPopup* Present(const std::vector<RoomInfo>& invitations);
+    static IncomingInvitesPopup* create(const std::vector<RoomInfo>& invitations);
+    // The one on show, or null.
+    static IncomingInvitesPopup* Shown();
+    // Says why the code led nowhere, on the one on show.
+    static void ShowError(const std::string& error);
+    // The invitation arrived: the one on show goes.
+    static void DismissShown();
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+    bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
+    void registerWithTouchDispatcher() override;
+
+    // Letters only, six at most; small letters count as capitals.
+    bool vetoInsertText(gx::GXTextFieldTTF* sender, const char* text, int length) override;
+
+    void InvitationPressed(gx::GXObject* sender);
+    void JoinPressed(gx::GXObject* sender);
+    void ClosePressed(gx::GXObject* sender);
+
+    // The code as typed, in capitals.
+    std::string getCode() const;
+    void setCode(const std::string& code);
+    gx::GXTextFieldTTF* getCodeField() const { return m_pCodeField; }
+    const char* getHint() const;
+    gx::GXMenuItemSprite* getJoinItem() const { return m_pJoinItem; }
+    gx::GXMenuItemSprite* getInvitationItem(int index) const;
+    const std::vector<RoomInfo>& getInvitations() const { return m_invitations; }
+
+private:
+    explicit IncomingInvitesPopup(const std::vector<RoomInfo>& invitations);
+    void Dismiss();
+
+    std::vector<RoomInfo> m_invitations;
+    bool m_bAutoplayed = false;
+    bool m_bClosing = false;
+    gx::GXSprite* m_pPanel = nullptr;
+    gx::GXTextFieldTTF* m_pCodeField = nullptr;
+    gx::GXLabelTTF* m_pHintLabel = nullptr;
+    gx::GXMenu* m_pMenu = nullptr;
+    gx::GXMenuItemSprite* m_pJoinItem = nullptr;
+    gx::GXMenuItemSprite* m_pCloseItem = nullptr;
+    std::vector<gx::GXMenuItemSprite*> m_invitationItems;
+};

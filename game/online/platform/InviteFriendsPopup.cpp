@@ -1,0 +1,190 @@
+#include "game/online/platform/InviteFriendsPopup.h"
+
+#include "engine/GXDirector.h"
+#include "engine/GXScheduler.h"
+#include "engine/label_nodes/GXLabelTTF.h"
+#include "engine/menu_nodes/GXMenu.h"
+#include "engine/sprite_nodes/GXSprite.h"
+#include "engine/touch_dispatcher/GXTouchDispatcher.h"
+#include "game/online/RoomClient.h"
+#include "game/online/platform/MPManager.h"
+#include "game/online/platform/RoomAutoplay.h"
+#include "game/online/platform/RoomPopupLook.h"
+#include "game/screens/ScreenHelpers.h"
+#include "game/shell/HC.h"
+
+namespace {
+
+constexpr int kTouchPriority = -129;
+const gx::_gxColor3B kTitleColour{129, 51, 29};
+const gx::_gxColor3B kTextColour{89, 51, 29};
+const gx::_gxColor3B kCodeColour{214, 96, 32};
+
+}  // namespace
+
+InviteFriendsPopup* InviteFriendsPopup::Present(Kind kind, const std::string& text)
+{
+    InviteFriendsPopup* popup = create(kind, text);
+    if (popup) {
+        PresentRoomPopup(popup, kTag);
+    }
+    return popup;
+}
+
+InviteFriendsPopup* InviteFriendsPopup::create(Kind kind, const std::string& text)
+{
+    auto* popup = new InviteFriendsPopup(kind, text);
+    if (!popup->init()) {
+        popup->release();
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+InviteFriendsPopup::InviteFriendsPopup(Kind kind, const std::string& text) : m_eKind(kind), m_text(text) {}
+
+bool InviteFriendsPopup::init()
+{
+    if (!gx::GXLayer::init()) {
+        return false;
+    }
+    setTouchPriority(kTouchPriority);
+    setTouchEnabled(true);
+    m_pPanel = AddRoomPanel(this);
+    const gx::GXSize panel = m_pPanel->getContentSize();
+    const bool inviting = m_eKind == kInvite;
+    AddRoomLabel(m_pPanel, inviting ? "Invite a friend" : "Games service", 45,
+                 gx::GXPoint(panel.width / 2, panel.height - 125), kTitleColour);
+    AddRoomLabel(m_pPanel, inviting ? "Your friend enters this code:" : m_text.c_str(), 30,
+                 gx::GXPoint(panel.width / 2, panel.height - 200), kTextColour);
+    if (inviting) {
+        m_pCodeLabel = AddRoomLabel(m_pPanel, "- - - - - -", 72, gx::GXPoint(panel.width / 2, panel.height / 2 + 10),
+                                    kCodeColour);
+    }
+    const auto handler = [](void (InviteFriendsPopup::*method)(gx::GXObject*)) {
+        return static_cast<gx::GXMenuHandler>(method);
+    };
+    m_pCloseItem = MakeRoomButton("Close", this, handler(&InviteFriendsPopup::ClosePressed));
+    if (inviting) {
+        m_pCodeItem = MakeRoomButton("Enter a code", this, handler(&InviteFriendsPopup::CodePressed));
+        m_pQuickItem = MakeRoomButton("Quick match", this, handler(&InviteFriendsPopup::QuickMatchPressed));
+        m_pMenu = gx::GXMenu::create(m_pQuickItem, m_pCodeItem, m_pCloseItem, nullptr);
+    } else {
+        m_pMenu = gx::GXMenu::create(m_pCloseItem, nullptr);
+    }
+    m_pMenu->alignItemsHorizontallyWithPadding(20);
+    m_pMenu->setPosition(gx::GXPoint(panel.width / 2, 150));
+    m_pMenu->setTouchPriority(kTouchPriority - 1);
+    m_pPanel->addChild(m_pMenu, 15);
+    return true;
+}
+
+void InviteFriendsPopup::onEnter()
+{
+    gx::GXLayer::onEnter();
+    setPosition(PopupCoverPosition(this));
+    scheduleUpdate();
+}
+
+void InviteFriendsPopup::onExit()
+{
+    unscheduleUpdate();
+    gx::GXLayer::onExit();
+}
+
+void InviteFriendsPopup::registerWithTouchDispatcher()
+{
+    gx::GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), true);
+}
+
+// Modal: what its buttons do not take goes nowhere else.
+bool InviteFriendsPopup::gxTouchBegan(gx::GXTouch*, gx::GXEvent*)
+{
+    return true;
+}
+
+void InviteFriendsPopup::update(float)
+{
+    if (m_bClosing) {
+        return;
+    }
+    const std::shared_ptr<RoomInfo> room = MPManager::sharedInstance()->getClient()->getRoom();
+    if (room && m_pCodeLabel && !room->code.empty() && room->code != m_shownCode) {
+        m_shownCode = room->code;
+        m_pCodeLabel->setString(m_shownCode.c_str());
+        RoomAutoplay& autoplay = RoomAutoplay::shared();
+        if (autoplay.kind == RoomAutoplay::kInvite && autoplay.codeShown) {
+            autoplay.codeShown(m_shownCode);
+        }
+    }
+    if (room && room->status == kRoomActive) {
+        // The game goes on through its packets: the screen has done its part.
+        m_bClosing = true;
+        Dismiss();
+        return;
+    }
+    if (!m_bAutoplayed) {
+        m_bAutoplayed = true;
+        Autoplay();
+    }
+}
+
+void InviteFriendsPopup::Autoplay()
+{
+    const RoomAutoplay& autoplay = RoomAutoplay::shared();
+    if (m_eKind != kInvite) {
+        return;
+    }
+    if (autoplay.kind == RoomAutoplay::kQuickMatch) {
+        QuickMatchPressed(m_pQuickItem);
+    } else if (autoplay.kind == RoomAutoplay::kCode) {
+        CodePressed(m_pCodeItem);
+    }
+}
+
+void InviteFriendsPopup::QuickMatchPressed(gx::GXObject*)
+{
+    if (m_bClosing) {
+        return;
+    }
+    m_bClosing = true;
+    HC::PlaySound("ButtonSub.mp3");
+    Dismiss();
+    MPManager::sharedInstance()->startQuickMatchGameWithTotalPlayers(2);
+}
+
+void InviteFriendsPopup::CodePressed(gx::GXObject*)
+{
+    if (m_bClosing) {
+        return;
+    }
+    m_bClosing = true;
+    HC::PlaySound("ButtonSub.mp3");
+    // The invitation room is no longer wanted once the player joins another.
+    MPManager::sharedInstance()->getClient()->leaveRoom();
+    Dismiss();
+    MPManager::sharedInstance()->showIncomingInvitesScreen();
+}
+
+void InviteFriendsPopup::ClosePressed(gx::GXObject*)
+{
+    if (m_bClosing) {
+        return;
+    }
+    m_bClosing = true;
+    HC::PlaySound("ButtonSub.mp3");
+    RoomClient* client = MPManager::sharedInstance()->getClient();
+    client->leaveRoom();
+    Dismiss();
+    client->reportLauncherDisappeared();
+}
+
+// Called from the pop-up's own buttons and updates: it lives to the end of
+// the frame, whatever its parent does.
+void InviteFriendsPopup::Dismiss()
+{
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
+}
