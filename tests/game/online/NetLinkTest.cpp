@@ -62,7 +62,7 @@ protected:
         std::string error;
         ASSERT_TRUE(host.Listen("127.0.0.1", 0, 1, &error)) << error;
         ASSERT_NE(0, host.getPort());
-        ASSERT_TRUE(client.Connect("127.0.0.1", host.getPort(), &error)) << error;
+        ASSERT_GE(client.Connect("127.0.0.1", host.getPort(), &error), 0) << error;
         ASSERT_TRUE(PumpUntil({&host, &client},
                               [&] { return !hostEvents.connected.empty() && !clientEvents.connected.empty(); }));
     }
@@ -142,7 +142,7 @@ TEST(NetLinkTimeOut, ASilentPeerIsNoticedWithTheTestTimeOut)
     NetLink client{&clientEvents};
     std::string error;
     ASSERT_TRUE(host.Listen("127.0.0.1", 0, 1, &error)) << error;
-    ASSERT_TRUE(client.Connect("127.0.0.1", host.getPort(), &error)) << error;
+    ASSERT_GE(client.Connect("127.0.0.1", host.getPort(), &error), 0) << error;
     ASSERT_TRUE(
         PumpUntil({&host, &client}, [&] { return !hostEvents.connected.empty() && !clientEvents.connected.empty(); }));
     NetLink::SetPeerTimeoutForTesting(0);
@@ -162,7 +162,7 @@ TEST(NetLinkTimeOut, TheGamesTimeOutIsFiveToEightSeconds)
     NetLink client{&clientEvents};
     std::string error;
     ASSERT_TRUE(host.Listen("127.0.0.1", 0, 1, &error)) << error;
-    ASSERT_TRUE(client.Connect("127.0.0.1", host.getPort(), &error)) << error;
+    ASSERT_GE(client.Connect("127.0.0.1", host.getPort(), &error), 0) << error;
     ASSERT_TRUE(
         PumpUntil({&host, &client}, [&] { return !hostEvents.connected.empty() && !clientEvents.connected.empty(); }));
 
@@ -184,7 +184,7 @@ TEST(NetLinkConnect, NoOneListeningEndsInATimedOutConnection)
     std::string error;
     // A bound socket that never answers stands for a port with no game.
     ASSERT_TRUE(taken.Open(0, &error)) << error;
-    ASSERT_TRUE(client.Connect("127.0.0.1", taken.getPort(), &error)) << error;
+    ASSERT_EQ(0, client.Connect("127.0.0.1", taken.getPort(), &error)) << error;
     NetLink::SetPeerTimeoutForTesting(0);
     ASSERT_TRUE(PumpUntil({&client}, [&] { return !events.disconnected.empty(); }));
     EXPECT_TRUE(events.connected.empty());
@@ -196,7 +196,7 @@ TEST(NetLinkConnect, AnUnknownHostOrATakenPortIsAnError)
     Recorder events;
     NetLink link{&events};
     std::string error;
-    EXPECT_FALSE(link.Connect("no-such-host.invalid", 4000, &error));
+    EXPECT_EQ(-1, link.Connect("no-such-host.invalid", 4000, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(link.Listen("not an address", 0, 1, &error));
 
