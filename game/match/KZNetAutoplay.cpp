@@ -11,7 +11,10 @@
 #include "engine/platform/GXCommon.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/MatchInvite.h"
-#include "game/online/platform/KZLeaderBoard.h"
+#include "game/online/MatchmakerPopup.h"
+#include "game/online/PeerPicker.h"
+#include "game/online/RoomClient.h"
+#include "game/online/platform/RoomAutoplay.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/MultiplayerMode.h"
@@ -89,6 +92,19 @@ bool KZNetAutoplay::ParseAddress(const std::string& text, std::string* host, int
     return true;
 }
 
+void KZNetAutoplay::ApplyTransportOptions(const KZNetChoice& net)
+{
+    if (net.kind == KZNetChoice::kRoom) {
+        RoomClient::SetServer(net.serverHost, static_cast<uint16_t>(net.serverPort));
+    }
+    if (net.lanPort != 0) {
+        PeerPicker::SetLanPort(static_cast<uint16_t>(net.lanPort));
+    }
+    if (!net.lanBroadcast.empty()) {
+        PeerPicker::SetBroadcastAddress(net.lanBroadcast);
+    }
+}
+
 void KZNetAutoplay::Enable(const KZNetChoice& net, const KZAutoplayChoice& choice, Output output, Ended ended)
 {
     state() = NetAutoplayState{true, net, choice, std::move(output), std::move(ended)};
@@ -99,6 +115,9 @@ void KZNetAutoplay::Disable()
     gx::GXDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(driver());
     TopMessage::SetShowObserver(nullptr);
     MultiplayerMode::SetAutoplayButton(-1);
+    RoomAutoplay::shared() = RoomAutoplay();
+    MatchmakerPopup::ClearAutoplayChoice();
+    PeerPicker::SetAutoPick(false);
     state() = NetAutoplayState{};
 }
 
@@ -113,6 +132,21 @@ gx::GXScene* KZNetAutoplay::StartScene()
     self->Reset();
     TopMessage::SetShowObserver([](int number) { say("top message " + std::to_string(number)); });
     gx::GXDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(self, 0, false);
+    if (state().net.kind == KZNetChoice::kRoom) {
+        RoomAutoplay& room = RoomAutoplay::shared();
+        room.kind = state().net.invite              ? RoomAutoplay::kInvite
+                    : state().net.roomCode.empty() ? RoomAutoplay::kQuickMatch
+                                                    : RoomAutoplay::kCode;
+        room.code = state().net.roomCode;
+        room.codeShown = [](const std::string& code) { say("room code: " + code); };
+    }
+    if (state().net.kind == KZNetChoice::kGameCenter && state().net.hostPort != 0) {
+        MatchmakerPopup::Choice host;
+        host.host = true;
+        host.port = static_cast<uint16_t>(state().net.hostPort);
+        MatchmakerPopup::SetAutoplayChoice(host);
+    }
+    PeerPicker::SetAutoPick(state().net.kind == KZNetChoice::kPeer);
     if (joinsByInvitation()) {
         // Accepted before the player has signed in: it waits for the handler.
         MatchInvite::accept(MatchInvite{state().net.joinHost, state().net.joinPort});

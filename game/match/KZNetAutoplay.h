@@ -61,6 +61,10 @@ public:
     // Whether the options read make one way to meet; false with a one-line reason.
     static bool CheckChoice(const KZNetChoice& net, bool anyNetOption, std::string* error);
 
+    // Hands the transports what the options say (the room host, the local
+    // network's port and probe address), whoever then makes the choices.
+    static void ApplyTransportOptions(const KZNetChoice& net);
+
     static void Enable(const KZNetChoice& net, const KZAutoplayChoice& choice, Output output, Ended ended);
     static void Disable();
     static bool IsEnabled();

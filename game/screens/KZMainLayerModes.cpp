@@ -10,6 +10,7 @@
 #include "game/online/URLOpener.h"
 #include "game/screens/Achievement.h"
 #include "game/screens/KZMainLayer.h"
+#include "game/online/platform/TEST.h"
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/MessageBox.h"
@@ -182,7 +183,7 @@ void KZMainLayer::StartNetworkMatch()
         m_pLeaderBoard->StartBlueTooth();
     } else if (transport == 1) {
         if (g_gamesServiceFlag) {
-            gx::gxLog("Start a quick games-service room");
+            TEST().startRandom();
         } else {
             m_pLeaderBoard->StartGameCenter();
         }

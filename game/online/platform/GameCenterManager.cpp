@@ -59,6 +59,7 @@ GameCenterManager::~GameCenterManager()
 {
     LocalPlayer::localPlayer()->removeObserver(m_nObserver);
     dismissMatchmaker(m_pMatchmaker);
+    setMatch(nullptr);
 }
 
 void GameCenterManager::authenticateLocalUser()
@@ -185,22 +186,24 @@ void GameCenterManager::matchmakerDidFindMatch(MatchmakerPopup* popup, DirectMat
 
 void GameCenterManager::setMatch(DirectMatch* newMatch)
 {
-    if (match.get() == newMatch) {
+    if (match == newMatch) {
         return;
+    }
+    if (newMatch) {
+        newMatch->retain();
+        newMatch->setDelegate(this);
     }
     if (match) {
         match->setDelegate(nullptr);
+        match->release();
     }
-    match.reset(newMatch);
-    if (match) {
-        match->setDelegate(this);
-    }
+    match = newMatch;
 }
 
 void GameCenterManager::matchDidReceiveData(DirectMatch* from, const uint8_t* bytes, int length,
                                             const std::string& playerID)
 {
-    if (from != match.get()) {
+    if (from != match) {
         return;
     }
     gx::gxLog("theMatch didReceiveData");
@@ -211,7 +214,7 @@ void GameCenterManager::matchDidReceiveData(DirectMatch* from, const uint8_t* by
 
 void GameCenterManager::matchPlayerDidChangeState(DirectMatch* from, const std::string&, int state)
 {
-    if (from != match.get()) {
+    if (from != match) {
         return;
     }
     gx::gxLog("theMatch player:(NSString *)playerID didChangeState!");
@@ -235,7 +238,7 @@ void GameCenterManager::matchPlayerDidChangeState(DirectMatch* from, const std::
 void GameCenterManager::matchConnectionWithPlayerFailed(DirectMatch* from, const std::string&,
                                                         const std::string& error)
 {
-    if (from != match.get()) {
+    if (from != match) {
         return;
     }
     gx::gxLog("Failed to connect to player with error: %s", error.c_str());
@@ -248,7 +251,7 @@ void GameCenterManager::matchConnectionWithPlayerFailed(DirectMatch* from, const
 
 void GameCenterManager::matchDidFailWithError(DirectMatch* from, const std::string& error)
 {
-    if (from != match.get()) {
+    if (from != match) {
         return;
     }
     gx::gxLog("Match failed with error: %s", error.c_str());
@@ -263,11 +266,11 @@ void GameCenterManager::lookupPlayers()
 {
     const std::vector<std::string> players = match ? match->playerIDs() : std::vector<std::string>();
     gx::gxLog("Looking up %d players...", static_cast<int>(players.size()));
-    DirectMatch* lookedUp = match.get();
+    DirectMatch* lookedUp = match;
     // The players are loaded as the service would, a frame later; a match
     // that went meanwhile, or one with no one left in it, finds no player.
     MainQueue::Post([this, lookedUp, players] {
-        if (lookedUp != match.get() || players.empty()) {
+        if (lookedUp != match || players.empty()) {
             gx::gxLog("Error retrieving player info: %s", "the match's players are gone");
             matchStarted = false;
             if (delegate) {

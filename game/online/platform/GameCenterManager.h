@@ -86,8 +86,8 @@ public:
                                          const std::string& error) override;
     void matchDidFailWithError(DirectMatch* match, const std::string& error) override;
 
-    // The current match, owned; null when none.
-    DirectMatch* getMatch() const { return match.get(); }
+    // The current match, retained; null when none.
+    DirectMatch* getMatch() const { return match; }
     void setMatch(DirectMatch* newMatch);
 
     // Achievement identifier -> percent complete, loaded once; null until then.
@@ -97,7 +97,7 @@ public:
     bool gameCenterAvailable = false;
     GameCenterManagerDelegate* delegate = nullptr;
     gx::GXNode* presentingViewController = nullptr;
-    std::unique_ptr<DirectMatch> match;
+    DirectMatch* match = nullptr;
     // Player identifier -> alias of the current match's players.
     std::map<std::string, std::string> playersDict;
     std::unique_ptr<MatchInvite> pendingInvite;

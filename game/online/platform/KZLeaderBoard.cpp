@@ -24,8 +24,6 @@ const char kStorePage[] = "https://brimvale.example/store/brimvale";
 // The invitation waits this long between looks at the main menu.
 constexpr float kInvitePoll = 0.1f;
 
-constexpr int kSessionModePeer = 2;
-constexpr int kPeerStateDisconnected = 3;
 
 }  // namespace
 
@@ -41,15 +39,30 @@ KZLeaderBoard* KZLeaderBoard::sharedLeaderBoard()
     return s_pShared;
 }
 
-KZLeaderBoard::KZLeaderBoard()
-    : sendLevelDate(std::chrono::steady_clock::now()), m_pGameInfo(KZGameInfo::sharedInstance())
+KZLeaderBoard::KZLeaderBoard() : sendLevelDate(std::chrono::steady_clock::now()) {}
+
+KZGameInfo* KZLeaderBoard::gameInfo()
 {
+    // Taken when first needed: the bridge makes this object before any
+    // screen exists, and the session makes sprites.
+    return KZGameInfo::sharedInstance();
 }
 
 KZLeaderBoard::~KZLeaderBoard()
 {
-    invalidateSession(gameSession.get());
-    gameSession.reset();
+    invalidateSession(gameSession);
+    setGameSession(nullptr);
+}
+
+void KZLeaderBoard::setGameSession(PeerSession* session)
+{
+    if (session) {
+        session->retain();
+    }
+    if (gameSession) {
+        gameSession->release();
+    }
+    gameSession = session;
 }
 
 void KZLeaderBoard::initGameCenter()
@@ -110,7 +123,7 @@ void KZLeaderBoard::matchStarted()
         ::SendGameStatus(51, 6, 0);
         TEST().leaveRoomMP();
     }
-    m_pGameInfo->m_nNetworkGame = 1;
+    gameInfo()->m_nNetworkGame = 1;
     matchStart();
 }
 
@@ -118,7 +131,7 @@ void KZLeaderBoard::matchStart()
 {
     setOpenInfo(0);
     // A new network game: nothing waits on the last one's end any more.
-    m_pGameInfo->m_bNetworkGameLeft = false;
+    gameInfo()->m_bNetworkGameLeft = false;
     SendHeaderPacket(1);
 }
 
@@ -126,12 +139,12 @@ void KZLeaderBoard::inviteReceived()
 {
     gx::gxLog("inviteReeived [%s][%s]", GameCenterManager::sharedInstance()->pendingInvite ? "invite" : "(null)",
               pendingInvite ? "invite" : "(null)");
-    if (m_pGameInfo->m_nNetworkGame != 0) {
+    if (gameInfo()->m_nNetworkGame != 0) {
         closeConnection();
     }
     setOpenInfo(2);
     networkType = 1;
-    m_pGameInfo->m_nNetworkGame = 1;
+    gameInfo()->m_nNetworkGame = 1;
     gx::GXScheduler* scheduler = gx::GXDirector::sharedDirector()->getScheduler();
     scheduler->unscheduleSelector(static_cast<gx::GXScheduleSelector>(&KZLeaderBoard::inviteAfterTime), this);
     scheduler->scheduleSelector(static_cast<gx::GXScheduleSelector>(&KZLeaderBoard::inviteAfterTime), this,
@@ -143,7 +156,7 @@ void KZLeaderBoard::inviteReceived()
 
 void KZLeaderBoard::inviteAfterTime(float)
 {
-    if (!m_pGameInfo->m_bMenuEntered) {
+    if (!gameInfo()->m_bMenuEntered) {
         return;
     }
     gx::GXDirector::sharedDirector()->getScheduler()->unscheduleSelector(
@@ -177,56 +190,60 @@ void KZLeaderBoard::matchCanceled()
 
 void KZLeaderBoard::startBlueTooth()
 {
-    if (m_pPicker) {
-        m_pPicker->setDelegate(nullptr);
-        m_pPicker->dismiss();
-        m_pPicker->release();
-    }
+    dropPicker();
     m_pPicker = PeerPicker::create();
     m_pPicker->retain();
     m_pPicker->setDelegate(this);
     m_pPicker->show();
 }
 
+void KZLeaderBoard::dropPicker()
+{
+    if (!m_pPicker) {
+        return;
+    }
+    m_pPicker->setDelegate(nullptr);
+    m_pPicker->dismiss();
+    m_pPicker->release();
+    m_pPicker = nullptr;
+}
+
 PeerSession* KZLeaderBoard::peerPickerControllerSessionForConnectionType(PeerPicker*, int)
 {
     networkType = 2;
-    return new PeerSession(kSessionID, "", kSessionModePeer);
+    return PeerSession::create(kSessionID, "", PeerSession::kSessionModePeer);
 }
 
 void KZLeaderBoard::peerPickerControllerDidConnectPeer(PeerPicker* picker, const std::string&, PeerSession* session)
 {
-    if (gameSession.get() != session) {
-        gameSession.reset(session);
-    }
+    setGameSession(session);
     session->setDelegate(this);
     session->setDataReceiveHandler(
         [this](const uint8_t* bytes, int length, const std::string& peerID) { receiveData(bytes, length, peerID); });
-    if (m_pGameInfo->m_nNetworkGame == 2) {
+    if (gameInfo()->m_nNetworkGame == 2) {
         networkType = 2;
         SendHandshake();
     }
-    if (picker == m_pPicker) {
-        m_pPicker->setDelegate(nullptr);
-        m_pPicker->dismiss();
-        m_pPicker->release();
-        m_pPicker = nullptr;
+    if (picker && picker == m_pPicker) {
+        dropPicker();
     }
     hostType = 1;
-    m_pGameInfo->m_nNetworkGame = 2;
+    gameInfo()->m_nNetworkGame = 2;
     matchStart();
 }
 
 void KZLeaderBoard::peerPickerControllerDidCancel(PeerPicker* picker)
 {
-    picker->setDelegate(nullptr);
-    if (picker == m_pPicker) {
+    if (picker) {
+        picker->setDelegate(nullptr);
+    }
+    if (picker && picker == m_pPicker) {
         m_pPicker->release();
         m_pPicker = nullptr;
     }
     if (gameSession) {
-        invalidateSession(gameSession.get());
-        gameSession.reset();
+        invalidateSession(gameSession);
+        setGameSession(nullptr);
     }
     networkType = 0;
     setCloseInfo(4);
@@ -234,7 +251,7 @@ void KZLeaderBoard::peerPickerControllerDidCancel(PeerPicker* picker)
 
 void KZLeaderBoard::sessionPeerDidChangeState(PeerSession*, const std::string&, int state)
 {
-    if (state == kPeerStateDisconnected) {
+    if (state == PeerSession::kPeerStateDisconnected) {
         ::SendGameStatus(51, 6, 0);
     }
 }
@@ -258,25 +275,25 @@ void KZLeaderBoard::invalidateSession(PeerSession* session)
 
 void KZLeaderBoard::closeConnection()
 {
-    if (m_pGameInfo->m_nNetworkGame == 0) {
+    if (gameInfo()->m_nNetworkGame == 0) {
         return;
     }
     setCloseInfo(4);
     if (networkType == 2 && gameSession) {
-        invalidateSession(gameSession.get());
+        invalidateSession(gameSession);
     }
 }
 
 void KZLeaderBoard::setCloseInfo(int value)
 {
-    m_pGameInfo->m_nNetworkGame = 0;
-    m_pGameInfo->m_nConnectionState = value;
+    gameInfo()->m_nNetworkGame = 0;
+    gameInfo()->m_nConnectionState = value;
     hostType = 0;
 }
 
 void KZLeaderBoard::setOpenInfo(int value)
 {
-    m_pGameInfo->m_nConnectionState = 5;
+    gameInfo()->m_nConnectionState = 5;
     if (value != 0) {
         hostType = value;
     }
@@ -284,7 +301,7 @@ void KZLeaderBoard::setOpenInfo(int value)
 
 bool KZLeaderBoard::sendData(const void* bytes, int length)
 {
-    if (m_pGameInfo->m_nNetworkGame == 0) {
+    if (gameInfo()->m_nNetworkGame == 0) {
         gx::gxLog("Network status is not allowed");
         return false;
     }

@@ -86,17 +86,19 @@ public:
     // The sender of the last message received.
     std::string otherPlayerID;
     std::unique_ptr<MatchInvite> pendingInvite;
-    // The peer session, still held after it was invalidated until it is replaced.
-    std::unique_ptr<PeerSession> gameSession;
+    // The peer session, retained; still held after it was invalidated until it is replaced.
+    PeerSession* gameSession = nullptr;
     std::chrono::steady_clock::time_point sendLevelDate;
     // "MYID", "MYRANK" and the ranks: what the last rank load found, for the log.
     std::map<std::string, std::map<std::string, std::string>> rankDic;
     std::map<std::string, std::string> photoDic;
 
 private:
+    static KZGameInfo* gameInfo();
+    void setGameSession(PeerSession* session);
+    void dropPicker();
     void sendHeaderOnly(short value);
     void logRankDic() const;
 
-    KZGameInfo* m_pGameInfo = nullptr;
     PeerPicker* m_pPicker = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/TopMessage.h"
@@ -56,6 +57,9 @@ protected:
             }
         }
         m_pGameInfo->m_bMenuEntered = true;
+        // A screen runs, as one always does when the services are used.
+        m_pDirector->runWithScene(gx::GXScene::create());
+        tick();
         MainQueue::Clear();
         LocalPlayer::localPlayer()->reset();
         m_pLeaderBoard = KZLeaderBoard::sharedLeaderBoard();
@@ -89,8 +93,7 @@ protected:
         g_gamesServiceFlag = false;
         GameCenterManager::sharedInstance()->setMatch(nullptr);
         GameCenterManager::sharedInstance()->delegate = nullptr;
-        m_pLeaderBoard->invalidateSession(m_pLeaderBoard->gameSession.get());
-        m_pLeaderBoard->gameSession.reset();
+        m_pLeaderBoard->peerPickerControllerDidCancel(nullptr);
         m_pLeaderBoard->pendingInvite.reset();
         m_pLeaderBoard->networkType = 0;
         m_pLeaderBoard->setCloseInfo(4);

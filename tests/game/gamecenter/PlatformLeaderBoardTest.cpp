@@ -1,8 +1,10 @@
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/online/DirectMatch.h"
+#include "game/online/Leaderboards.h"
 #include "game/online/PeerSession.h"
 #include "game/online/platform/MPManager.h"
 #include "tests/game/gamecenter/GameCenterFixture.h"
@@ -12,6 +14,16 @@ namespace {
 
 class PlatformLeaderBoardTest : public GameCenterTest {
 protected:
+    void SetUp() override
+    {
+        GameCenterTest::SetUp();
+        m_pTransport = std::make_unique<gx::test::KZTestTransport>();
+    }
+    void TearDown() override
+    {
+        m_pTransport.reset();
+        GameCenterTest::TearDown();
+    }
     // A match hosted on a free port that nobody joins: every send to it fails.
     DirectMatch* lonelyMatch()
     {
@@ -21,17 +33,20 @@ protected:
         GameCenterManager::sharedInstance()->setMatch(match);
         return match;
     }
-    PeerSession* newSession() const { return new PeerSession(KZLeaderBoard::kSessionID, "", 2); }
+    PeerSession* newSession() const
+    {
+        return PeerSession::create(KZLeaderBoard::kSessionID, "", PeerSession::kSessionModePeer);
+    }
     std::vector<int> sentTypes() const
     {
         std::vector<int> types;
-        for (const auto& packet : m_transport.packets) {
+        for (const auto& packet : m_pTransport->packets) {
             types.push_back(packet.type());
         }
         return types;
     }
 
-    gx::test::KZTestTransport m_transport;
+    std::unique_ptr<gx::test::KZTestTransport> m_pTransport;
 };
 
 // Each event of the connection from the state the game is in when it comes,
@@ -40,69 +55,69 @@ TEST_F(PlatformLeaderBoardTest, TheConnectionFollowsItsStateTable)
 {
     const struct {
         const char* event;
-        std::function<void(PlatformLeaderBoardTest*)> before;
-        std::function<void(PlatformLeaderBoardTest*)> event_;
+        std::function<void()> before;
+        std::function<void()> event_;
         Connection after;
     } rows[] = {
-        {"match started, as the menu chose the match", [](auto* t) { t->m_pGameInfo->m_nNetworkGame = 1; },
-         [](auto* t) {
-             t->m_pLeaderBoard->hostType = 1;
-             t->m_pLeaderBoard->networkType = 1;
-             t->m_pLeaderBoard->matchStarted();
+        {"match started, as the menu chose the match", [this] { m_pGameInfo->m_nNetworkGame = 1; },
+         [this] {
+             m_pLeaderBoard->hostType = 1;
+             m_pLeaderBoard->networkType = 1;
+             m_pLeaderBoard->matchStarted();
          },
          {1, 5, 1, 1}},
         {"invitation during a peer session",
-         [](auto* t) {
-             t->m_pLeaderBoard->peerPickerControllerSessionForConnectionType(nullptr, 0);
-             t->m_pGameInfo->m_nNetworkGame = 2;
-             t->m_pLeaderBoard->peerPickerControllerDidConnectPeer(nullptr, "peer", t->newSession());
+         [this] {
+             m_pLeaderBoard->peerPickerControllerSessionForConnectionType(nullptr, 0);
+             m_pGameInfo->m_nNetworkGame = 2;
+             m_pLeaderBoard->peerPickerControllerDidConnectPeer(nullptr, "peer", newSession());
          },
-         [](auto* t) {
-             t->m_pGameInfo->m_bMenuEntered = false;
-             t->m_pLeaderBoard->inviteReceived();
+         [this] {
+             m_pGameInfo->m_bMenuEntered = false;
+             m_pLeaderBoard->inviteReceived();
          },
          {1, 5, 1, 2}},
-        {"peer connected, as the menu chose the peer session", [](auto* t) { t->m_pGameInfo->m_nNetworkGame = 2; },
-         [](auto* t) {
-             PeerSession* session = t->m_pLeaderBoard->peerPickerControllerSessionForConnectionType(nullptr, 0);
-             t->m_pLeaderBoard->peerPickerControllerDidConnectPeer(nullptr, "peer", session);
+        {"peer connected, as the menu chose the peer session", [this] { m_pGameInfo->m_nNetworkGame = 2; },
+         [this] {
+             PeerSession* session = m_pLeaderBoard->peerPickerControllerSessionForConnectionType(nullptr, 0);
+             m_pLeaderBoard->peerPickerControllerDidConnectPeer(nullptr, "peer", session);
          },
          {2, 5, 2, 1}},
         {"picker cancelled",
-         [](auto* t) {
-             t->m_pGameInfo->m_nNetworkGame = 2;
-             t->m_pLeaderBoard->gameSession.reset(t->newSession());
+         [this] {
+             m_pGameInfo->m_nNetworkGame = 2;
+             m_pLeaderBoard->peerPickerControllerDidConnectPeer(nullptr, "peer", newSession());
          },
-         [](auto* t) { t->m_pLeaderBoard->peerPickerControllerDidCancel(nullptr); }, {0, 4, 0, 0}},
+         [this] { m_pLeaderBoard->peerPickerControllerDidCancel(nullptr); }, {0, 4, 0, 0}},
         {"closeConnection during a peer session",
-         [](auto* t) {
-             t->m_pGameInfo->m_nNetworkGame = 2;
-             t->m_pLeaderBoard->peerPickerControllerDidConnectPeer(nullptr, "peer", t->newSession());
+         [this] {
+             m_pGameInfo->m_nNetworkGame = 2;
+             m_pLeaderBoard->peerPickerControllerDidConnectPeer(nullptr, "peer", newSession());
          },
-         [](auto* t) { t->m_pLeaderBoard->closeConnection(); }, {0, 4, 0, 0}},
+         [this] { m_pLeaderBoard->closeConnection(); }, {0, 4, 0, 0}},
         {"closeConnection during a match keeps the match's network type",
-         [](auto* t) {
-             t->m_pGameInfo->m_nNetworkGame = 1;
-             t->m_pLeaderBoard->networkType = 1;
-             t->m_pLeaderBoard->matchStart();
+         [this] {
+             m_pGameInfo->m_nNetworkGame = 1;
+             m_pLeaderBoard->networkType = 1;
+             m_pLeaderBoard->matchStart();
          },
-         [](auto* t) { t->m_pLeaderBoard->closeConnection(); }, {0, 4, 1, 0}},
-        {"closeConnection without a network game", [](auto*) {},
-         [](auto* t) { t->m_pLeaderBoard->closeConnection(); }, {0, 4, 0, 0}},
+         [this] { m_pLeaderBoard->closeConnection(); }, {0, 4, 1, 0}},
+        {"closeConnection without a network game", [] {},
+         [this] { m_pLeaderBoard->closeConnection(); }, {0, 4, 0, 0}},
         {"matchCanceled",
-         [](auto* t) {
-             t->m_pGameInfo->m_nNetworkGame = 1;
-             t->m_pLeaderBoard->networkType = 1;
-             t->m_pLeaderBoard->hostType = 2;
-             t->m_pLeaderBoard->matchStart();
-             t->lonelyMatch();
+         [this] {
+             m_pGameInfo->m_nNetworkGame = 1;
+             m_pLeaderBoard->networkType = 1;
+             m_pLeaderBoard->hostType = 2;
+             m_pLeaderBoard->matchStart();
+             lonelyMatch();
          },
-         [](auto* t) { t->m_pLeaderBoard->matchCanceled(); }, {0, 4, 1, 0}},
+         [this] { m_pLeaderBoard->matchCanceled(); }, {0, 4, 1, 0}},
     };
     for (const auto& row : rows) {
         resetConnection();
-        row.before(this);
-        row.event_(this);
+        row.before();
+        row.event_();
         EXPECT_EQ(connection(), row.after) << row.event;
     }
     EXPECT_EQ(GameCenterManager::sharedInstance()->getMatch(), nullptr) << "matchCanceled drops the match";
@@ -118,7 +133,9 @@ TEST_F(PlatformLeaderBoardTest, APeerConnectedWhileThePeerSessionWasChosenSendsT
 
 TEST_F(PlatformLeaderBoardTest, AMatchStartingWhileARoomIsOpenLeavesTheRoomFirst)
 {
+    // The room's game still runs.
     g_gamesServiceFlag = true;
+    m_pGameInfo->m_nNetworkGame = 1;
     m_pLeaderBoard->networkType = 1;
     m_pLeaderBoard->matchStarted();
     EXPECT_FALSE(g_gamesServiceFlag);

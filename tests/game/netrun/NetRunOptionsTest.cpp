@@ -25,7 +25,7 @@ TEST_F(NetRunTest, AMistypedNetworkOptionIsSaidInOneLineAndEndsWithStatusTwo)
         {"--net room --server 127.0.0.1:4000 --invite --room-code ABCDEF",
          "brimvale: --invite and --room-code are two ways to meet; choose one"},
         {"--lan-port 4000", "brimvale: the network options need --net gamecenter, peer or room"},
-        {"--net", "brimvale: --net needs a value"},
+        {"--net", "brimvale: --net needs a value (brimvale --help lists the options)"},
     };
     for (const auto& c : cases) {
         const gx::test::GXRunResult run = gx::test::gxRunCommand(
