@@ -14,6 +14,8 @@
 #include "game/online/MatchmakerPopup.h"
 #include "game/online/PeerPicker.h"
 #include "game/online/RoomClient.h"
+#include "game/online/platform/GameCenterManager.h"
+#include "game/online/platform/KZLeaderBoard.h"
 #include "game/online/platform/RoomAutoplay.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
@@ -306,12 +308,27 @@ void KZNetAutoplay::ReportResult()
     Finish(0, "");
 }
 
+void KZNetAutoplay::QuietTransports()
+{
+    // The run ends after this frame: a peer that leaves meanwhile must not
+    // start a new screen under the ending director.
+    KZLeaderBoard* leaderBoard = KZLeaderBoard::sharedLeaderBoard();
+    if (GameCenterManager::sharedInstance()->getMatch()) {
+        leaderBoard->matchCanceled();
+    }
+    leaderBoard->invalidateSession(leaderBoard->gameSession);
+    if (state().net.kind == KZNetChoice::kRoom) {
+        RoomClient::sharedClient()->setRoomDelegate(nullptr);
+    }
+}
+
 void KZNetAutoplay::Finish(int status, const std::string& why)
 {
     if (m_bDone) {
         return;
     }
     m_bDone = true;
+    QuietTransports();
     if (state().ended) {
         state().ended(status, why);
     }

@@ -81,6 +81,7 @@ private:
     void OnMatch(class KZPlayLayer* match);
     void ChooseTransport(class KZMainLayer* menu);
     void WatchTransport(float dt);
+    void QuietTransports();
     void Finish(int status, const std::string& why);
     void ReportResult();
 

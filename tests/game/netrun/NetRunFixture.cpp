@@ -29,7 +29,7 @@ std::unique_ptr<gx::test::GXChildProcess> NetRunTest::startGame(const std::strin
 {
     const std::string folder = m_data.path() + "/game" + std::to_string(++m_nGames);
     return std::make_unique<gx::test::GXChildProcess>("exec '" GX_BRIMVALE_PROGRAM
-                                                      "' --headless --autoplay --data-dir '" +
+                                                      "' --headless --autoplay --quiet --data-dir '" +
                                                       folder + "' " + options);
 }
 
