@@ -88,8 +88,8 @@ bool IncomingInvitesPopup::init()
     m_pPanel = AddRoomPanel(this);
     const gx::GXSize panel = m_pPanel->getContentSize();
     AddRoomLabel(m_pPanel, "Join a friend", 45, gx::GXPoint(panel.width / 2, panel.height - 125), kTitleColour);
-    m_pHintLabel = AddRoomLabel(m_pPanel, kEnterHint, 30, gx::GXPoint(panel.width / 2, panel.height - 195),
-                                kTextColour);
+    m_pHintLabel =
+        AddRoomLabel(m_pPanel, kEnterHint, 30, gx::GXPoint(panel.width / 2, panel.height - 195), kTextColour);
     m_pCodeField = gx::GXTextFieldTTF::create("", GetFontName()->getCString(), 64);
     m_pCodeField->setPlaceHolder("ABCDEF");
     m_pCodeField->setPlaceHolderColor(gx::_gxColor3B{200, 170, 150});
@@ -107,7 +107,7 @@ bool IncomingInvitesPopup::init()
     m_pPanel->addChild(m_pMenu, 15);
 
     // Rooms the player already looked up, to go back to with one press.
-    gx::GXMenu* list = gx::GXMenu::create();
+    gx::GXMenu* list = gx::GXMenu::create(nullptr);
     for (const RoomInfo& room : m_invitations) {
         const std::string text = room.creatorName + " (" + room.code + ")";
         gx::GXMenuItemSprite* item =
@@ -122,19 +122,19 @@ bool IncomingInvitesPopup::init()
     return true;
 }
 
-void IncomingInvitesPopup::onEnter()
+void IncomingInvitesPopup::onStartRunning()
 {
-    gx::GXLayer::onEnter();
+    gx::GXLayer::onStartRunning();
     setPosition(PopupCoverPosition(this));
     m_pCodeField->attachToInput();
     scheduleUpdate();
 }
 
-void IncomingInvitesPopup::onExit()
+void IncomingInvitesPopup::onStopRunning()
 {
     unscheduleUpdate();
     m_pCodeField->detachFromInput();
-    gx::GXLayer::onExit();
+    gx::GXLayer::onStopRunning();
 }
 
 void IncomingInvitesPopup::registerWithTouchDispatcher()

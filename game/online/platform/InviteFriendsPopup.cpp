@@ -59,8 +59,8 @@ bool InviteFriendsPopup::init()
     AddRoomLabel(m_pPanel, inviting ? "Your friend enters this code:" : m_text.c_str(), 30,
                  gx::GXPoint(panel.width / 2, panel.height - 200), kTextColour);
     if (inviting) {
-        m_pCodeLabel = AddRoomLabel(m_pPanel, "- - - - - -", 72, gx::GXPoint(panel.width / 2, panel.height / 2 + 10),
-                                    kCodeColour);
+        m_pCodeLabel =
+            AddRoomLabel(m_pPanel, "- - - - - -", 72, gx::GXPoint(panel.width / 2, panel.height / 2 + 10), kCodeColour);
     }
     const auto handler = [](void (InviteFriendsPopup::*method)(gx::GXObject*)) {
         return static_cast<gx::GXMenuHandler>(method);
@@ -80,17 +80,17 @@ bool InviteFriendsPopup::init()
     return true;
 }
 
-void InviteFriendsPopup::onEnter()
+void InviteFriendsPopup::onStartRunning()
 {
-    gx::GXLayer::onEnter();
+    gx::GXLayer::onStartRunning();
     setPosition(PopupCoverPosition(this));
     scheduleUpdate();
 }
 
-void InviteFriendsPopup::onExit()
+void InviteFriendsPopup::onStopRunning()
 {
     unscheduleUpdate();
-    gx::GXLayer::onExit();
+    gx::GXLayer::onStopRunning();
 }
 
 void InviteFriendsPopup::registerWithTouchDispatcher()

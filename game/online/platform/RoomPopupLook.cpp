@@ -8,6 +8,7 @@
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayerColor.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/online/platform/RoomAutoplay.h"
 #include "game/screens/MessageBox.h"

@@ -21,8 +21,7 @@ class GXSprite;
 gx::GXSprite* AddRoomPanel(gx::GXLayer* popup);
 
 // A text on the panel, centred at the point.
-gx::GXLabelTTF* AddRoomLabel(gx::GXSprite* panel, const char* text, float size, gx::GXPoint at,
-                             gx::_gxColor3B colour);
+gx::GXLabelTTF* AddRoomLabel(gx::GXSprite* panel, const char* text, float size, gx::GXPoint at, gx::_gxColor3B colour);
 
 // A button that says the text; pressed, it darkens.
 gx::GXMenuItemSprite* MakeRoomButton(const char* text, gx::GXObject* target, gx::GXMenuHandler handler);
