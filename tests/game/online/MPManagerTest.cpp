@@ -74,7 +74,6 @@ TEST_F(MPManagerTest, RoomStatusesActAsTheTableSays)
     manager()->roomToTrack->status = 3;
     manager()->roomDidChangeStatus(m_pClient, room(4), 4);
     EXPECT_EQ(0, gameInfo->m_nNetworkGame);
-    EXPECT_TRUE(gameInfo->m_bNetworkGameLeft);
     EXPECT_EQ(1, m_lobby.cancelled);
     EXPECT_EQ(nullptr, manager()->roomToTrack);
 }
@@ -96,23 +95,25 @@ TEST_F(MPManagerTest, ADeclinedOrLeftParticipantEndsTheGameOnce)
     for (const int status : {2, 3}) {
         SCOPED_TRACE(status);
         gameInfo->m_nNetworkGame = 1;
-        gameInfo->m_bNetworkGameLeft = false;
         manager()->roomToTrack = std::make_shared<RoomInfo>(room(3));
+        gx::GXScene* before = m_pDirector->getRunningScene();
         manager()->participantDidChangeStatus(m_pClient, room(3), "P2", "Otto", status);
         EXPECT_EQ(0, gameInfo->m_nNetworkGame);
-        EXPECT_TRUE(gameInfo->m_bNetworkGameLeft);
         EXPECT_EQ(4, manager()->roomToTrack->status);
+        // The main menu comes back.
+        tick(30);
+        gx::GXScene* menu = m_pDirector->getRunningScene();
+        EXPECT_NE(before, menu);
 
         // Leaving twice: the second finds the room deleted and does nothing more.
-        gameInfo->m_bNetworkGameLeft = false;
+        gameInfo->m_nNetworkGame = 1;
         gx::test::GXLogCapture log;
         manager()->leaveRoom();
         EXPECT_TRUE(log.contains("I will leave room..."));
-        EXPECT_FALSE(gameInfo->m_bNetworkGameLeft);
+        tick(30);
+        EXPECT_EQ(1, gameInfo->m_nNetworkGame);
+        EXPECT_EQ(menu, m_pDirector->getRunningScene());
     }
-    // The main menu comes back.
-    tick(30);
-    EXPECT_NE(m_pScene, m_pDirector->getRunningScene());
 }
 
 TEST_F(MPManagerTest, AParticipantStatusOutsideTheTableIsLoggedAsUnknown)

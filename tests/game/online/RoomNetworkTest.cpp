@@ -171,9 +171,14 @@ TEST(RoomClientTest, SignInWithNoHostThereFailsWithinTheTimeOut)
         port = gone.getPort();
     }
     ASSERT_TRUE(lonely.client->signIn("127.0.0.1", port, "Nobody"));
-    const auto end = Clock::now() + std::chrono::seconds(15);
-    while (lonely.signInErrors.empty() && Clock::now() < end) {
+    // As the game drives it: once a frame, with the time gone by.
+    const auto start = Clock::now();
+    auto last = start;
+    while (lonely.signInErrors.empty() && Clock::now() < start + std::chrono::seconds(15)) {
         lonely.client->Service(10);
+        const auto now = Clock::now();
+        lonely.client->update(std::chrono::duration<float>(now - last).count());
+        last = now;
     }
     ASSERT_EQ(1u, lonely.signInErrors.size());
     EXPECT_FALSE(lonely.signInErrors[0].empty());

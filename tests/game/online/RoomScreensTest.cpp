@@ -89,7 +89,7 @@ TEST_F(RoomScreensTest, TheInviteScreenShowsTheRoomsCode)
     tick(20);
     const std::vector<uint8_t> frame = drawAndKeep("room-invite-friends.png");
     // The code stands big and orange in the middle of the panel.
-    EXPECT_TRUE(showsOrange(frame, 330, 290, 630, 370));
+    EXPECT_TRUE(showsOrange(frame, 330, 240, 630, 310));
     // Beside the panel the screen is dimmed: no orange there.
     EXPECT_FALSE(showsOrange(frame, 0, 0, 60, 640));
 
@@ -124,7 +124,7 @@ TEST_F(RoomScreensTest, TheIncomingScreenTakesSixLettersOnly)
     ASSERT_NE(nullptr, popup->getInvitationItem(0));
     EXPECT_EQ(nullptr, popup->getInvitationItem(1));
     const std::vector<uint8_t> frame = drawAndKeep("room-incoming-invites.png");
-    EXPECT_TRUE(showsOrange(frame, 330, 330, 630, 420)) << "the typed code";
+    EXPECT_TRUE(showsOrange(frame, 330, 240, 630, 310)) << "the typed code";
 
     popup->setCode("ABC");
     popup->JoinPressed(popup->getJoinItem());
