@@ -224,10 +224,10 @@ void RoomClient::reportLauncherDisappeared()
     }
 }
 
-void RoomClient::Service()
+void RoomClient::Service(uint32_t waitMs)
 {
     if (m_pLink) {
-        m_pLink->Service();
+        m_pLink->Service(waitMs);
     }
     if (m_bDropLink) {
         m_bDropLink = false;
@@ -319,8 +319,7 @@ void RoomClient::HandleMessage(const uint8_t* bytes, int length, bool reliable)
         if (m_pRoomDelegate) {
             const RoomInfo room = *m_pRoom;
             m_pRoomDelegate->didReceiveData(this, room, message.payload.data(),
-                                            static_cast<int>(message.payload.size()), message.participantID,
-                                            reliable);
+                                            static_cast<int>(message.payload.size()), message.participantID, reliable);
         }
         break;
     case RoomKind::kInvitation:

@@ -99,7 +99,8 @@ public:
     // The client's own screen for the room closed without a game.
     void reportLauncherDisappeared();
 
-    void Service();
+    // Waits up to waitMs for the host, then handles what came.
+    void Service(uint32_t waitMs = 0);
     void update(float dt) override;
 
     void linkConnected(NetLink* link, int peer) override;
@@ -108,6 +109,13 @@ public:
 
     // The host's bytes as they came over the link; public for the fuzz target.
     void HandleMessage(const uint8_t* bytes, int length, bool reliable);
+    // Fuzzing only: a client without a link, as if a sign-in and a room
+    // request were under way, so that every answer of the host is heard.
+    void SetStateForTesting(bool signingIn, bool awaitingRoom)
+    {
+        m_bSigningIn = signingIn;
+        m_bAwaitingRoom = awaitingRoom;
+    }
 
 private:
     void Send(const RoomMessage& message, bool reliable = true);

@@ -257,8 +257,9 @@ bool RoomMessage::Decode(const uint8_t* bytes, size_t length, bool fromHost, Roo
     RoomMessage message;
     message.kind = static_cast<RoomKind>(bytes[0]);
     const int kind = bytes[0];
-    const bool known = (kind >= static_cast<int>(RoomKind::kSignIn) && kind <= static_cast<int>(RoomKind::kSendData)) ||
-                       (kind >= static_cast<int>(RoomKind::kWelcome) && kind <= static_cast<int>(RoomKind::kRoomFailed));
+    const bool known =
+        (kind >= static_cast<int>(RoomKind::kSignIn) && kind <= static_cast<int>(RoomKind::kSendData)) ||
+        (kind >= static_cast<int>(RoomKind::kWelcome) && kind <= static_cast<int>(RoomKind::kRoomFailed));
     if (!known || IsHostKind(message.kind) != fromHost) {
         return false;
     }

@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr int kTouchPriority = -129;
-const gx::_gxColor3B kTitleColour{129, 51, 29};
-const gx::_gxColor3B kTextColour{89, 51, 29};
-const gx::_gxColor3B kCodeColour{214, 96, 32};
 const char kEnterHint[] = "Enter your friend's code:";
 
 gx::GXMenuHandler Handler(void (IncomingInvitesPopup::*method)(gx::GXObject*))
@@ -83,31 +79,31 @@ bool IncomingInvitesPopup::init()
     if (!gx::GXLayer::init()) {
         return false;
     }
-    setTouchPriority(kTouchPriority);
+    setTouchPriority(kRoomTouchPriority);
     setTouchEnabled(true);
     m_pPanel = AddRoomPanel(this);
     const gx::GXSize panel = m_pPanel->getContentSize();
-    AddRoomLabel(m_pPanel, "Join a friend", 45, gx::GXPoint(panel.width / 2, panel.height - 125), kTitleColour);
-    m_pHintLabel = AddRoomLabel(m_pPanel, kEnterHint, 30, gx::GXPoint(panel.width / 2, panel.height - 195),
-                                kTextColour);
+    AddRoomLabel(m_pPanel, "Join a friend", 40, gx::GXPoint(panel.width / 2, kRoomTitleY), kRoomTitleColour);
+    m_pHintLabel = AddRoomLabel(m_pPanel, kEnterHint, 26, gx::GXPoint(panel.width / 2, kRoomTextY), kRoomTextColour);
     m_pCodeField = gx::GXTextFieldTTF::create("", GetFontName()->getCString(), 64);
     m_pCodeField->setPlaceHolder("ABCDEF");
     m_pCodeField->setPlaceHolderColor(gx::_gxColor3B{200, 170, 150});
-    m_pCodeField->setColor(kCodeColour);
+    m_pCodeField->setColor(kRoomCodeColour);
     m_pCodeField->setDelegate(this);
-    m_pCodeField->setPosition(gx::GXPoint(panel.width / 2, panel.height - 270));
+    m_pCodeField->setPosition(gx::GXPoint(panel.width / 2, kRoomCodeY));
     m_pPanel->addChild(m_pCodeField, 14);
 
     m_pJoinItem = MakeRoomButton("Join", this, Handler(&IncomingInvitesPopup::JoinPressed));
     m_pCloseItem = MakeRoomButton("Close", this, Handler(&IncomingInvitesPopup::ClosePressed));
     m_pMenu = gx::GXMenu::create(m_pJoinItem, m_pCloseItem, nullptr);
-    m_pMenu->alignItemsHorizontallyWithPadding(20);
-    m_pMenu->setPosition(gx::GXPoint(panel.width / 2, 150));
-    m_pMenu->setTouchPriority(kTouchPriority - 1);
+    m_pMenu->alignItemsHorizontallyWithPadding(16);
+    m_pMenu->setPosition(gx::GXPoint(panel.width / 2, kRoomButtonsY));
+    m_pMenu->setTouchPriority(kRoomTouchPriority - 1);
     m_pPanel->addChild(m_pMenu, 15);
 
-    // Rooms the player already looked up, to go back to with one press.
-    gx::GXMenu* list = gx::GXMenu::create();
+    // Rooms the player already looked up, to go back to with one press,
+    // in a row under the panel.
+    gx::GXMenu* list = gx::GXMenu::create(nullptr);
     for (const RoomInfo& room : m_invitations) {
         const std::string text = room.creatorName + " (" + room.code + ")";
         gx::GXMenuItemSprite* item =
@@ -115,26 +111,26 @@ bool IncomingInvitesPopup::init()
         list->addChild(item);
         m_invitationItems.push_back(item);
     }
-    list->alignItemsHorizontallyWithPadding(20);
-    list->setPosition(gx::GXPoint(panel.width / 2, 250));
-    list->setTouchPriority(kTouchPriority - 1);
+    list->alignItemsHorizontallyWithPadding(16);
+    list->setPosition(gx::GXPoint(panel.width / 2, -50));
+    list->setTouchPriority(kRoomTouchPriority - 1);
     m_pPanel->addChild(list, 15);
     return true;
 }
 
-void IncomingInvitesPopup::onEnter()
+void IncomingInvitesPopup::onStartRunning()
 {
-    gx::GXLayer::onEnter();
+    gx::GXLayer::onStartRunning();
     setPosition(PopupCoverPosition(this));
     m_pCodeField->attachToInput();
     scheduleUpdate();
 }
 
-void IncomingInvitesPopup::onExit()
+void IncomingInvitesPopup::onStopRunning()
 {
     unscheduleUpdate();
     m_pCodeField->detachFromInput();
-    gx::GXLayer::onExit();
+    gx::GXLayer::onStopRunning();
 }
 
 void IncomingInvitesPopup::registerWithTouchDispatcher()

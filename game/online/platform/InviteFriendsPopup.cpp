@@ -13,15 +13,6 @@
 #include "game/screens/ScreenHelpers.h"
 #include "game/shell/HC.h"
 
-namespace {
-
-constexpr int kTouchPriority = -129;
-const gx::_gxColor3B kTitleColour{129, 51, 29};
-const gx::_gxColor3B kTextColour{89, 51, 29};
-const gx::_gxColor3B kCodeColour{214, 96, 32};
-
-}  // namespace
-
 InviteFriendsPopup* InviteFriendsPopup::Present(Kind kind, const std::string& text)
 {
     InviteFriendsPopup* popup = create(kind, text);
@@ -49,18 +40,18 @@ bool InviteFriendsPopup::init()
     if (!gx::GXLayer::init()) {
         return false;
     }
-    setTouchPriority(kTouchPriority);
+    setTouchPriority(kRoomTouchPriority);
     setTouchEnabled(true);
     m_pPanel = AddRoomPanel(this);
     const gx::GXSize panel = m_pPanel->getContentSize();
     const bool inviting = m_eKind == kInvite;
-    AddRoomLabel(m_pPanel, inviting ? "Invite a friend" : "Games service", 45,
-                 gx::GXPoint(panel.width / 2, panel.height - 125), kTitleColour);
-    AddRoomLabel(m_pPanel, inviting ? "Your friend enters this code:" : m_text.c_str(), 30,
-                 gx::GXPoint(panel.width / 2, panel.height - 200), kTextColour);
+    AddRoomLabel(m_pPanel, inviting ? "Invite a friend" : "Games service", 40,
+                 gx::GXPoint(panel.width / 2, kRoomTitleY), kRoomTitleColour);
+    AddRoomLabel(m_pPanel, inviting ? "Your friend enters this code:" : m_text.c_str(), 26,
+                 gx::GXPoint(panel.width / 2, kRoomTextY), kRoomTextColour);
     if (inviting) {
-        m_pCodeLabel = AddRoomLabel(m_pPanel, "- - - - - -", 72, gx::GXPoint(panel.width / 2, panel.height / 2 + 10),
-                                    kCodeColour);
+        m_pCodeLabel =
+            AddRoomLabel(m_pPanel, "- - - - - -", 72, gx::GXPoint(panel.width / 2, kRoomCodeY), kRoomCodeColour);
     }
     const auto handler = [](void (InviteFriendsPopup::*method)(gx::GXObject*)) {
         return static_cast<gx::GXMenuHandler>(method);
@@ -73,24 +64,24 @@ bool InviteFriendsPopup::init()
     } else {
         m_pMenu = gx::GXMenu::create(m_pCloseItem, nullptr);
     }
-    m_pMenu->alignItemsHorizontallyWithPadding(20);
-    m_pMenu->setPosition(gx::GXPoint(panel.width / 2, 150));
-    m_pMenu->setTouchPriority(kTouchPriority - 1);
+    m_pMenu->alignItemsHorizontallyWithPadding(16);
+    m_pMenu->setPosition(gx::GXPoint(panel.width / 2, kRoomButtonsY));
+    m_pMenu->setTouchPriority(kRoomTouchPriority - 1);
     m_pPanel->addChild(m_pMenu, 15);
     return true;
 }
 
-void InviteFriendsPopup::onEnter()
+void InviteFriendsPopup::onStartRunning()
 {
-    gx::GXLayer::onEnter();
+    gx::GXLayer::onStartRunning();
     setPosition(PopupCoverPosition(this));
     scheduleUpdate();
 }
 
-void InviteFriendsPopup::onExit()
+void InviteFriendsPopup::onStopRunning()
 {
     unscheduleUpdate();
-    gx::GXLayer::onExit();
+    gx::GXLayer::onStopRunning();
 }
 
 void InviteFriendsPopup::registerWithTouchDispatcher()

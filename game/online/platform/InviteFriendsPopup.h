@@ -26,8 +26,8 @@ public:
     static InviteFriendsPopup* create(Kind kind, const std::string& text);
 
     bool init() override;
-    void onEnter() override;
-    void onExit() override;
+    void onStartRunning() override;
+    void onStopRunning() override;
     void update(float dt) override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
     void registerWithTouchDispatcher() override;

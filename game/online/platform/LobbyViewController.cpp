@@ -133,8 +133,7 @@ void LobbyViewController::requestSignIn()
 {
     PresentRoomAlert(
         "Sign in?",
-        "Playing with friends needs a sign-in to the games service (" + RoomClient::getServerHost() +
-            "). Sign in now?",
+        "Playing with friends needs a sign-in to the games service (" + RoomClient::getServerHost() + "). Sign in now?",
         gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&LobbyViewController::AlertAccepted)),
         gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&LobbyViewController::AlertCancelled)));
 }

@@ -4,11 +4,11 @@
 
 #include "engine/actions/GXActionInstant.h"
 #include "engine/platform/GXCommon.h"
-#include "game/online/PacketRouter.h"
-#include "game/online/platform/InviteFriendsPopup.h"
-#include "game/online/platform/IncomingInvitesPopup.h"
-#include "game/online/platform/RoomPopupLook.h"
 #include "game/online/KZLeaderBoard.h"
+#include "game/online/PacketRouter.h"
+#include "game/online/platform/IncomingInvitesPopup.h"
+#include "game/online/platform/InviteFriendsPopup.h"
+#include "game/online/platform/RoomPopupLook.h"
 #include "game/shell/KZGameInfo.h"
 
 namespace {
@@ -79,10 +79,9 @@ void MPManager::numberOfInvitesAwaitingResponse(std::function<void(int)> block)
 void MPManager::requestSignIn()
 {
     const std::string challenger = inviteRoom ? inviteRoom->creatorName : "Someone";
-    PresentRoomAlert(
-        "Incoming invitation!", challenger + " is challenging you to a game!",
-        gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MPManager::AlertAccepted)),
-        gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MPManager::AlertCancelled)));
+    PresentRoomAlert("Incoming invitation!", challenger + " is challenging you to a game!",
+                     gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MPManager::AlertAccepted)),
+                     gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MPManager::AlertCancelled)));
 }
 
 void MPManager::alertView(int buttonIndex)
@@ -114,8 +113,9 @@ void MPManager::leaveRoom()
     // With the transport at 0 nothing is sent: only the local effects run
     // (the match closes, the main menu returns).
     SendGameStatus(51, 6, 0);
-    // The client marks the room deleted, which a second call then finds.
     getClient()->leaveRoom();
+    // What a second call finds.
+    roomToTrack->status = kRoomDeleted;
 }
 
 void MPManager::sendGameData(const void* bytes, int length, bool reliable)
@@ -133,8 +133,10 @@ void MPManager::sendGameData(const void* bytes, int length, bool reliable)
     }
 }
 
-void MPManager::roomDidChangeStatus(RoomClient* client, const RoomInfo&, int status)
+void MPManager::roomDidChangeStatus(RoomClient* client, const RoomInfo& room, int status)
 {
+    // The client's own record of the room follows every later change.
+    const auto keep = [&] { roomToTrack = client->getRoom() ? client->getRoom() : std::make_shared<RoomInfo>(room); };
     switch (status) {
     case kRoomInviting:
         gx::gxLog("RoomStatusInviting! Waiting for invites to get accepted");
@@ -144,10 +146,10 @@ void MPManager::roomDidChangeStatus(RoomClient* client, const RoomInfo&, int sta
         break;
     case kRoomAutoMatching:
         gx::gxLog("RoomStatusAutoMatching! Waiting for auto-matching to take place");
-        roomToTrack = client->getRoom();
+        keep();
         break;
     case kRoomActive:
-        roomToTrack = client->getRoom();
+        keep();
         gx::gxLog("RoomStatusActive! Game is ready to go [%p] %s", static_cast<void*>(roomToTrack.get()),
                   roomToTrack ? roomToTrack->description().c_str() : "");
         g_gamesServiceFlag = true;
@@ -195,8 +197,7 @@ void MPManager::roomDidFail(RoomClient*, const RoomInfo&, const std::string& err
     IncomingInvitesPopup::ShowError(error);
 }
 
-void MPManager::didReceiveData(RoomClient*, const RoomInfo&, const uint8_t* bytes, int length, const std::string&,
-                               bool)
+void MPManager::didReceiveData(RoomClient*, const RoomInfo&, const uint8_t* bytes, int length, const std::string&, bool)
 {
     ReceivePacket(bytes, length);
 }

@@ -1,5 +1,7 @@
 #include "game/online/platform/RoomPopupLook.h"
 
+#include <algorithm>
+
 #include "engine/GXDirector.h"
 #include "engine/actions/GXActionInstant.h"
 #include "engine/actions/GXDelayTime.h"
@@ -8,6 +10,7 @@
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayerColor.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/online/platform/RoomAutoplay.h"
 #include "game/screens/MessageBox.h"
@@ -21,17 +24,23 @@ constexpr int kRoomAlertTag = 6401;
 // An autoplayed alert is answered after the player could have read it.
 constexpr float kAutoplayAnswerSeconds = 0.5f;
 
+// Three buttons side by side fit the panel's width.
+constexpr float kButtonWidth = 180;
+constexpr float kButtonHeight = 56;
+
 // Above the screens and their own pop-ups, as the system's screens stood.
 constexpr int kRoomPopupZ = 45;
 
 gx::GXNode* ButtonPlate(const char* text, gx::_gxColor4B colour)
 {
-    gx::GXLayerColor* plate = gx::GXLayerColor::create(colour);
-    plate->setContentSize(gx::GXSize(300, 70));
-    plate->ignoreAnchorPointForPosition(false);
-    gx::GXLabelTTF* label = gx::GXLabelTTF::create(text, GetFontName()->getCString(), 30);
+    gx::GXLabelTTF* label = gx::GXLabelTTF::create(text, GetFontName()->getCString(), 24);
     label->setColor(gx::_gxColor3B{255, 255, 255});
-    label->setPosition(gx::GXPoint(150, 35));
+    // A long text widens its plate rather than running over its ends.
+    const float width = std::max(kButtonWidth, label->getContentSize().width + 24);
+    gx::GXLayerColor* plate = gx::GXLayerColor::create(colour);
+    plate->setContentSize(gx::GXSize(width, kButtonHeight));
+    plate->ignoreAnchorPointForPosition(false);
+    label->setPosition(gx::GXPoint(width / 2, kButtonHeight / 2));
     plate->addChild(label);
     return plate;
 }

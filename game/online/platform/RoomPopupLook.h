@@ -17,12 +17,22 @@ class GXSprite;
 // The room screens in the game's look: the message box's dimmed sheet and
 // panel, brown texts, and word buttons on rounded plates.
 
+// Modal, as the message box; their menus one step before them.
+constexpr int kRoomTouchPriority = -129;
+constexpr gx::_gxColor3B kRoomTitleColour{129, 51, 29};
+constexpr gx::_gxColor3B kRoomTextColour{89, 51, 29};
+constexpr gx::_gxColor3B kRoomCodeColour{214, 96, 32};
+// Heights on the panel: the texts in its cream middle, the buttons on its lower rim.
+constexpr float kRoomTitleY = 255;
+constexpr float kRoomTextY = 205;
+constexpr float kRoomCodeY = 135;
+constexpr float kRoomButtonsY = 35;
+
 // The dimmer and the panel, in the middle of the pop-up; returns the panel.
 gx::GXSprite* AddRoomPanel(gx::GXLayer* popup);
 
 // A text on the panel, centred at the point.
-gx::GXLabelTTF* AddRoomLabel(gx::GXSprite* panel, const char* text, float size, gx::GXPoint at,
-                             gx::_gxColor3B colour);
+gx::GXLabelTTF* AddRoomLabel(gx::GXSprite* panel, const char* text, float size, gx::GXPoint at, gx::_gxColor3B colour);
 
 // A button that says the text; pressed, it darkens.
 gx::GXMenuItemSprite* MakeRoomButton(const char* text, gx::GXObject* target, gx::GXMenuHandler handler);

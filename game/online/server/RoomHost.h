@@ -20,8 +20,8 @@ public:
 
     // address "" listens on every address; port 0 takes any free port.
     bool Open(const std::string& address, uint16_t port, std::string* error);
-    // Never blocks.
-    void Service() { m_link.Service(); }
+    // Waits up to waitMs for the network, then handles what came.
+    void Service(uint32_t waitMs = 0) { m_link.Service(waitMs); }
     uint16_t getPort() const { return m_link.getPort(); }
     const RoomServer& getServer() const { return m_server; }
 

@@ -165,13 +165,7 @@ void RoomServer::LookUpCode(int peer, Player& player, const std::string& code)
         invited.name = player.name;
         invited.status = kParticipantInvited;
         room->participants.push_back(invited);
-        RoomMessage told;
-        told.kind = RoomKind::kParticipantStatus;
-        told.roomID = room->roomID;
-        told.participantID = invited.participantID;
-        told.name = invited.name;
-        told.status = kParticipantInvited;
-        TellRoom(*room, peer, told);
+        TellParticipantStatus(*room, invited, kParticipantInvited);
     }
     RoomMessage invitation;
     invitation.kind = RoomKind::kInvitation;
@@ -276,13 +270,7 @@ void RoomServer::Join(Room& room, int peer, Player& player)
     }
     participant->status = kParticipantJoined;
     player.roomID = room.roomID;
-    RoomMessage told;
-    told.kind = RoomKind::kParticipantStatus;
-    told.roomID = room.roomID;
-    told.participantID = participant->participantID;
-    told.name = participant->name;
-    told.status = kParticipantJoined;
-    TellRoom(room, peer, told);
+    TellParticipantStatus(room, *participant, kParticipantJoined);
     if (CountPlaying(room) >= room.size) {
         Start(room);
     } else {
@@ -308,27 +296,13 @@ void RoomServer::Start(Room& room)
         SendRoomStatus(gone, peer);
     }
     room.status = kRoomConnecting;
-    TellRoom(room, -1, [&] {
-        RoomMessage status;
-        status.kind = RoomKind::kRoomStatus;
-        status.room = InfoOf(room);
-        return status;
-    }());
+    TellRoomStatus(room);
     for (Participant& participant : room.participants) {
         participant.status = kParticipantConnected;
-        RoomMessage told;
-        told.kind = RoomKind::kParticipantStatus;
-        told.roomID = room.roomID;
-        told.participantID = participant.participantID;
-        told.name = participant.name;
-        told.status = kParticipantConnected;
-        TellRoom(room, participant.peer, told);
+        TellParticipantStatus(room, participant, kParticipantConnected);
     }
     room.status = kRoomActive;
-    RoomMessage active;
-    active.kind = RoomKind::kRoomStatus;
-    active.room = InfoOf(room);
-    TellRoom(room, -1, active);
+    TellRoomStatus(room);
 }
 
 void RoomServer::Remove(Room& room, int peer, int status)
@@ -344,13 +318,7 @@ void RoomServer::Remove(Room& room, int peer, int status)
     if (player != m_players.end() && player->second.roomID == room.roomID) {
         player->second.roomID = 0;
     }
-    RoomMessage told;
-    told.kind = RoomKind::kParticipantStatus;
-    told.roomID = room.roomID;
-    told.participantID = gone.participantID;
-    told.name = gone.name;
-    told.status = status;
-    TellRoom(room, peer, told);
+    TellParticipantStatus(room, gone, status);
 }
 
 void RoomServer::LeaveAll(int peer)
@@ -375,10 +343,7 @@ void RoomServer::DeleteIfEmpty(uint32_t roomID)
         return;
     }
     room->status = kRoomDeleted;
-    RoomMessage deleted;
-    deleted.kind = RoomKind::kRoomStatus;
-    deleted.room = InfoOf(*room);
-    TellRoom(*room, -1, deleted);
+    TellRoomStatus(*room);
     m_rooms.erase(roomID);
 }
 
@@ -462,6 +427,14 @@ void RoomServer::SendRoomStatus(const Room& room, int peer)
     Send(peer, status);
 }
 
+void RoomServer::TellRoomStatus(const Room& room)
+{
+    RoomMessage status;
+    status.kind = RoomKind::kRoomStatus;
+    status.room = InfoOf(room);
+    TellRoom(room, -1, status);
+}
+
 void RoomServer::TellRoom(const Room& room, int exceptPeer, const RoomMessage& message)
 {
     const std::vector<uint8_t> bytes = message.Encode();
@@ -470,6 +443,17 @@ void RoomServer::TellRoom(const Room& room, int exceptPeer, const RoomMessage& m
             m_pOutbox->Send(participant.peer, bytes, true);
         }
     }
+}
+
+void RoomServer::TellParticipantStatus(const Room& room, const Participant& participant, int status)
+{
+    RoomMessage told;
+    told.kind = RoomKind::kParticipantStatus;
+    told.roomID = room.roomID;
+    told.participantID = participant.participantID;
+    told.name = participant.name;
+    told.status = status;
+    TellRoom(room, participant.peer, told);
 }
 
 void RoomServer::SendFailure(int peer, uint32_t roomID, const std::string& error)

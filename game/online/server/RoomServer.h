@@ -91,6 +91,9 @@ private:
 
     void SendRoomStatus(const Room& room, int peer);
     void TellRoom(const Room& room, int exceptPeer, const RoomMessage& message);
+    void TellRoomStatus(const Room& room);
+    // To everyone in the room but the participant.
+    void TellParticipantStatus(const Room& room, const Participant& participant, int status);
     void SendFailure(int peer, uint32_t roomID, const std::string& error);
     void Send(int peer, const RoomMessage& message, bool reliable = true);
 

@@ -4,8 +4,6 @@
 #include <random>
 #include <string>
 
-#include <time.h>
-
 #include "game/online/server/RoomHost.h"
 
 namespace {
@@ -77,20 +75,18 @@ int main(int argc, char** argv)
     RoomHost host(std::random_device{}());
     std::string error;
     if (!host.Open(address, port, &error)) {
-        std::fprintf(stderr, "brimvale-server: cannot listen on %s:%d: %s\n",
-                     address.empty() ? "*" : address.c_str(), port, error.c_str());
+        std::fprintf(stderr, "brimvale-server: cannot listen on %s:%d: %s\n", address.empty() ? "*" : address.c_str(),
+                     port, error.c_str());
         return 2;
     }
     std::signal(SIGINT, Stop);
     std::signal(SIGTERM, Stop);
     std::printf("brimvale-server: listening on %s:%d\n", address.empty() ? "*" : address.c_str(), host.getPort());
     std::fflush(stdout);
-    // The link never blocks, so the host polls it often enough for a match
-    // in real time and sleeps between polls.
-    const timespec pause = {0, 2 * 1000 * 1000};
+    // A short wait on the sockets keeps a match's packets moving at once
+    // and still lets a signal end the loop soon.
     while (!s_stop) {
-        host.Service();
-        nanosleep(&pause, nullptr);
+        host.Service(10);
     }
     return 0;
 }

@@ -128,19 +128,23 @@ TEST(RoomMessageTest, FieldsOutOfTheirRangeAreRefused)
         {"kind 0", {0}, false},
         {"empty sign-in name", {1, 0}, false},
         {"control character in a name", {1, 3, 'a', '\n', 'b'}, false},
-        {"text longer than its field", [] {
+        {"text longer than its field",
+         [] {
              std::vector<uint8_t> bytes = {1, 65};
              bytes.resize(2 + 65, 'x');
              return bytes;
-         }(), false},
+         }(),
+         false},
         {"code in small letters", {4, 6, 'a', 'b', 'c', 'd', 'e', 'f'}, false},
         {"code of five letters", {5, 5, 'A', 'B', 'C', 'D', 'E'}, false},
         {"empty data", {9}, false},
-        {"data longer than a packet", [] {
+        {"data longer than a packet",
+         [] {
              std::vector<uint8_t> bytes = {9};
              bytes.resize(1 + RoomMessage::kMaxData + 1, 1);
              return bytes;
-         }(), false},
+         }(),
+         false},
         {"room list longer than it says", {106, 1}, true},
         {"room list of 51 rooms", {106, 51}, true},
         {"room code of a wrong shape", {102, 1, 0, 0, 0, 3, 'A', 'B', 'C', 3, 0}, true},
