@@ -66,11 +66,11 @@ bool MatchmakerPopup::initPopup()
         return false;
     }
     InitPanel("Play with a friend");
-    AddText("Host on port", 28, gx::GXPoint(40, 232), 160);
+    AddText("Host on port", 26, gx::GXPoint(36, 232), 172);
     m_pPortField = AddField(std::to_string(NetLink::kGamePort), gx::GXRect(210, 208, 130, 48), kDigits, 5);
     m_pHostItem = AddButton(kButtonNext, "Host", gx::GXPoint(520, 240),
                             static_cast<gx::GXMenuHandler>(&MatchmakerPopup::HostPressed));
-    AddText("Join", 28, gx::GXPoint(40, 148), 160);
+    AddText("Join", 26, gx::GXPoint(36, 148), 172);
     m_pAddressField = AddField("127.0.0.1:" + std::to_string(NetLink::kGamePort), gx::GXRect(210, 124, 240, 48),
                                kAddressCharacters, 64);
     m_pJoinItem = AddButton(kButtonOk, "Join", gx::GXPoint(520, 156),
