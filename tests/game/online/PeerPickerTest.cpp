@@ -179,7 +179,7 @@ TEST_F(PeerPickerTest, ForgedAnswersAreNotListed)
     LanProbe::Answer answer;
     answer.instance = 99;
     answer.port = 4000;
-    answer.name = "ok";
+    answer.name = "Sam's game";
     std::vector<uint8_t> cut = LanProbe::EncodeAnswer(kSessionID, answer);
     cut.pop_back();
     std::vector<uint8_t> control = LanProbe::EncodeAnswer(kSessionID, answer);
@@ -190,6 +190,7 @@ TEST_F(PeerPickerTest, ForgedAnswersAreNotListed)
     const std::vector<uint8_t> good = LanProbe::EncodeAnswer(kSessionID, answer);
     ASSERT_TRUE(stranger.SendTo("127.0.0.1", m_nLanPort, good.data(), static_cast<int>(good.size())));
     ASSERT_TRUE(runUntil([&] { return !picker->getFound().empty(); }));
+    tickFor(0.3f);
     drawAndKeep("peer-picker-listed");
     EXPECT_EQ(1u, picker->getFound().size());
     EXPECT_EQ(4000, picker->getFound()[0].port);
