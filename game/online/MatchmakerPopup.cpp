@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/actions/GXActionInstant.h"
+#include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
@@ -66,12 +67,12 @@ bool MatchmakerPopup::initPopup()
         return false;
     }
     InitPanel("Play with a friend");
-    AddText("Host on port", 28, gx::GXPoint(40, 232), 160);
-    m_pPortField = AddField(std::to_string(NetLink::kGamePort), gx::GXRect(210, 208, 130, 48), kDigits, 5);
+    m_pHostLabel = AddText("Host on port", 26, gx::GXPoint(36, 232), 200);
+    m_pPortField = AddField(std::to_string(NetLink::kGamePort), gx::GXRect(236, 208, 110, 48), kDigits, 5);
     m_pHostItem = AddButton(kButtonNext, "Host", gx::GXPoint(520, 240),
                             static_cast<gx::GXMenuHandler>(&MatchmakerPopup::HostPressed));
-    AddText("Join", 28, gx::GXPoint(40, 148), 160);
-    m_pAddressField = AddField("127.0.0.1:" + std::to_string(NetLink::kGamePort), gx::GXRect(210, 124, 240, 48),
+    m_pJoinLabel = AddText("Join", 26, gx::GXPoint(36, 148), 200);
+    m_pAddressField = AddField("127.0.0.1:" + std::to_string(NetLink::kGamePort), gx::GXRect(236, 124, 226, 48),
                                kAddressCharacters, 64);
     m_pJoinItem = AddButton(kButtonOk, "Join", gx::GXPoint(520, 156),
                             static_cast<gx::GXMenuHandler>(&MatchmakerPopup::JoinPressed));
@@ -218,6 +219,8 @@ void MatchmakerPopup::ShowChoices(bool shown)
         field->detachFromInput();
         field->getParent()->getParent()->setVisible(shown);
     }
+    m_pHostLabel->setVisible(shown);
+    m_pJoinLabel->setVisible(shown);
 }
 
 void MatchmakerPopup::DropMatch()

@@ -7,6 +7,7 @@
 #include "game/online/NetPopup.h"
 
 namespace gx {
+class GXLabelTTF;
 class GXMenuItemSprite;
 class GXTextFieldTTF;
 }  // namespace gx
@@ -99,6 +100,8 @@ private:
     uint16_t m_nInvitePort = 0;
     // Retained while it waits for the other player.
     DirectMatch* m_pMatch = nullptr;
+    gx::GXLabelTTF* m_pHostLabel = nullptr;
+    gx::GXLabelTTF* m_pJoinLabel = nullptr;
     gx::GXTextFieldTTF* m_pPortField = nullptr;
     gx::GXTextFieldTTF* m_pAddressField = nullptr;
     gx::GXMenuItemSprite* m_pHostItem = nullptr;

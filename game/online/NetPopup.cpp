@@ -153,7 +153,7 @@ gx::GXTextFieldTTF* NetPopup::AddField(const std::string& text, const gx::GXRect
     inside->setPosition(gx::GXPoint(3, 3));
     border->addChild(inside);
 
-    gx::GXTextFieldTTF* field = gx::GXTextFieldTTF::create(text.c_str(), GetFontName()->getCString(), 28,
+    gx::GXTextFieldTTF* field = gx::GXTextFieldTTF::create(text.c_str(), GetFontName()->getCString(), 26,
                                                            gx::GXSize(box.size.width - 16, box.size.height), 0, 1);
     field->setString(text.c_str());
     field->setColor(kTextBrown);

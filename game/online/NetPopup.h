@@ -36,6 +36,7 @@ public:
     virtual void dismiss();
 
     gx::GXSprite* getPanel() const { return m_pPanel; }
+    gx::GXMenuItemSprite* getCancelItem() const { return m_pCancelItem; }
     const std::string& getStatus() const { return m_sStatus; }
 
 protected:
