@@ -81,6 +81,16 @@ protected:
         tick();
         m_pView->setKeepLastFrame(false);
     }
+    // The last drawn frame, for the record, when $GX_BOARDS_PNG_DIR names a folder.
+    void keepFrame(const std::string& name)
+    {
+        const char* folder = std::getenv("GX_BOARDS_PNG_DIR");
+        if (folder && *folder) {
+            std::filesystem::create_directories(folder);
+            gx::gxWriteRGBAToPNG(std::string(folder) + "/" + name + ".png", m_pView->lastFrame(),
+                                 m_pView->lastFrameWidth(), m_pView->lastFrameHeight());
+        }
+    }
 };
 
 TEST_F(BoardPopupTest, ShowOpensOnTheBoardAndListsItsBestFirstWithTheOwnRowMarked)
@@ -111,12 +121,7 @@ TEST_F(BoardPopupTest, TheRowsAreDrawnReadablyOnThePanel)
         tick();
     }
     drawFrame();
-    const char* folder = std::getenv("GX_BOARDS_PNG_DIR");
-    if (folder && *folder) {
-        std::filesystem::create_directories(folder);
-        gx::gxWriteRGBAToPNG(std::string(folder) + "/board-popup.png", m_pView->lastFrame(), m_pView->lastFrameWidth(),
-                             m_pView->lastFrameHeight());
-    }
+    keepFrame("board-popup-one-row");
     // The panel is bright cream, the title band blue, and the ink of a row is
     // dark on it.
     gx::GXSprite* panel = nullptr;
@@ -174,23 +179,31 @@ TEST_F(BoardPopupTest, TheArrowsPageThroughTheSevenBoardsAndOnlyTheLastPageLoads
     tick();
     EXPECT_EQ(shownRows(popup), std::vector<std::string>{"1 bob 8"});
 
+    popup->retain();
     popup->MenuCallback(popup->GetCloseItem());
     EXPECT_EQ(popup->getParent(), nullptr);
+    popup->release();
 }
 
 TEST_F(BoardPopupTest, ThePlayersOwnScoreBelowTheTenBestShowsUnderThem)
 {
+    const char* const names[12] = {"Mira", "Tobi",  "Ana", "Leo",  "Juno", "Kai",
+                                   "Ivy",  "Oskar", "Pip", "Rosa", "Sol",  "Uma"};
     for (int i = 0; i < 12; ++i) {
-        report("p" + std::to_string(i), 3, 100 - i);
+        report(names[i], 3, 1000 - 75 * i);
     }
     BoardPopup* popup = BoardPopup::Show(3);
     ASSERT_NE(popup, nullptr);
-    tick();
+    for (int frame = 0; frame < 30; ++frame) {
+        tick();
+    }
+    drawFrame();
+    keepFrame("board-popup");
     const std::vector<std::string> rows = shownRows(popup);
     ASSERT_EQ(rows.size(), 11u);
-    EXPECT_EQ(rows.front(), "1 p0 100");
-    EXPECT_EQ(rows[9], "10 p9 91");
-    EXPECT_EQ(rows.back(), "12 p11 89") << "the signed-in player";
+    EXPECT_EQ(rows.front(), "1 Mira 1000");
+    EXPECT_EQ(rows[9], "10 Rosa 325");
+    EXPECT_EQ(rows.back(), "12 Uma 175") << "the signed-in player";
     popup->FreeMe();
 }
 
