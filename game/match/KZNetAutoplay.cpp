@@ -1,5 +1,6 @@
 #include "game/match/KZNetAutoplay.h"
 
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -160,7 +161,7 @@ void KZNetAutoplay::Reset()
 {
     m_fSceneTime = 0;
     m_pLastLayer = nullptr;
-    m_fWaited = 0;
+    m_bTransportSeen = false;
     m_bChosen = false;
     m_bLeftMenu = false;
     m_bMatchAnnounced = false;
@@ -210,7 +211,7 @@ void KZNetAutoplay::update(float dt)
         m_fSceneTime += dt;
         OnSelection(selection, dt);
     }
-    WatchTransport(dt);
+    WatchTransport();
 }
 
 void KZNetAutoplay::OnMainMenu(KZMainLayer* menu, float)
@@ -236,7 +237,7 @@ void KZNetAutoplay::OnMainMenu(KZMainLayer* menu, float)
 void KZNetAutoplay::ChooseTransport(KZMainLayer* menu)
 {
     m_bChosen = true;
-    m_fWaited = 0;
+    m_chosenAt = std::chrono::steady_clock::now();
     if (joinsByInvitation()) {
         // The accepted invitation opens the matchmaker by itself.
         return;
@@ -251,15 +252,34 @@ void KZNetAutoplay::ChooseTransport(KZMainLayer* menu)
     menu->StartMode(menu, kModeMultiplayer);
 }
 
-void KZNetAutoplay::WatchTransport(float dt)
+void KZNetAutoplay::WatchTransport()
 {
     if (!m_bChosen || m_bLeftMenu || m_bDone) {
         return;
     }
-    m_fWaited += dt;
-    const bool joins = joinsByInvitation() || (state().net.kind == KZNetChoice::kRoom && !state().net.invite);
+    if (KZGameInfo::sharedInstance()->m_bNetJoined) {
+        // The peer is there: the packets take the game on to the selection.
+        return;
+    }
+    const float waited =
+        std::chrono::duration<float>(std::chrono::steady_clock::now() - m_chosenAt).count();
+    const KZNetChoice& net = state().net;
+    const int networkType = KZLeaderBoard::sharedLeaderBoard()->networkType;
+    if (net.kind == KZNetChoice::kGameCenter) {
+        // The matchmaker gives the match up by putting the network type back.
+        m_bTransportSeen = m_bTransportSeen || networkType != 0;
+        if (m_bTransportSeen && networkType == 0) {
+            Finish(3, "the direct match could not be made");
+            return;
+        }
+    }
+    if (net.kind == KZNetChoice::kRoom && waited >= kSignInWaitSeconds && !RoomClient::sharedClient()->isSignedIn()) {
+        Finish(3, "the room host at " + net.serverHost + ":" + std::to_string(net.serverPort) + " cannot be reached");
+        return;
+    }
+    const bool joins = joinsByInvitation() || (net.kind == KZNetChoice::kRoom && !net.invite);
     const float limit = joins ? kJoinWaitSeconds : kPeerWaitSeconds;
-    if (m_fWaited >= limit) {
+    if (waited >= limit) {
         char why[96];
         std::snprintf(why, sizeof why, "no peer came within %.0f s", static_cast<double>(limit));
         Finish(3, why);

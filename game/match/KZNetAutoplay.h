@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -41,10 +42,13 @@ public:
     // Status 0 after a result, 3 without one; `why` says what happened then.
     using Ended = std::function<void(int status, const std::string& why)>;
 
-    // How long a run waits for its peer once it has chosen how to meet it.
-    static constexpr float kPeerWaitSeconds = 60.0f;
-    // A joiner that is not in a match by then gives up.
-    static constexpr float kJoinWaitSeconds = 12.0f;
+    // How long a run waits for its peer once it has chosen how to meet it,
+    // on the wall clock.
+    static constexpr float kPeerWaitSeconds = 90.0f;
+    // A joiner whose peer has not answered by then gives up.
+    static constexpr float kJoinWaitSeconds = 30.0f;
+    // A room host that has not signed the player in by then is not there.
+    static constexpr float kSignInWaitSeconds = 11.0f;
     // The result is told once the finish layer has been up a while, so the
     // peer, whose match ends with this side's end packet, has its result too.
     static constexpr float kResultShownSeconds = 3.0f;
@@ -80,14 +84,15 @@ private:
     void OnSelection(class KZSelectLayer* selection, float dt);
     void OnMatch(class KZPlayLayer* match);
     void ChooseTransport(class KZMainLayer* menu);
-    void WatchTransport(float dt);
+    void WatchTransport();
     void QuietTransports();
     void Finish(int status, const std::string& why);
     void ReportResult();
 
     float m_fSceneTime = 0;
     const void* m_pLastLayer = nullptr;
-    float m_fWaited = 0;
+    std::chrono::steady_clock::time_point m_chosenAt;
+    bool m_bTransportSeen = false;
     bool m_bChosen = false;
     bool m_bLeftMenu = false;
     bool m_bMatchAnnounced = false;

@@ -195,7 +195,8 @@ void GameCenterManager::setMatch(DirectMatch* newMatch)
     }
     if (match) {
         match->setDelegate(nullptr);
-        match->release();
+        // It may be the match whose own callback dropped it: it goes after the frame.
+        match->autorelease();
     }
     match = newMatch;
 }

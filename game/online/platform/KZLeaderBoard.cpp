@@ -60,7 +60,8 @@ void KZLeaderBoard::setGameSession(PeerSession* session)
         session->retain();
     }
     if (gameSession) {
-        gameSession->release();
+        // It may be the session whose own callback dropped it: it goes after the frame.
+        gameSession->autorelease();
     }
     gameSession = session;
 }
