@@ -154,8 +154,8 @@ int run(int argc, char** argv)
     std::vector<std::string> rest;
     std::string error;
     if (!gx::gxParseHostOptions(argc, argv, &options, &rest, &error,
-                                {"--data-dir", "--character", "--opponent", "--stage", "--net", "--host-port",
-                                 "--join", "--lan-port", "--lan-broadcast", "--server", "--room-code"})) {
+                                {"--data-dir", "--character", "--opponent", "--stage", "--net", "--host-port", "--join",
+                                 "--lan-port", "--lan-broadcast", "--server", "--room-code"})) {
         std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kProgram, error.c_str(), kProgram);
         return 2;
     }

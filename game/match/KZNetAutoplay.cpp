@@ -137,9 +137,9 @@ gx::GXScene* KZNetAutoplay::StartScene()
     gx::GXDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(self, 0, false);
     if (state().net.kind == KZNetChoice::kRoom) {
         RoomAutoplay& room = RoomAutoplay::shared();
-        room.kind = state().net.invite              ? RoomAutoplay::kInvite
+        room.kind = state().net.invite             ? RoomAutoplay::kInvite
                     : state().net.roomCode.empty() ? RoomAutoplay::kQuickMatch
-                                                    : RoomAutoplay::kCode;
+                                                   : RoomAutoplay::kCode;
         room.code = state().net.roomCode;
         room.codeShown = [](const std::string& code) { say("room code: " + code); };
     }
@@ -261,8 +261,7 @@ void KZNetAutoplay::WatchTransport()
         // The peer is there: the packets take the game on to the selection.
         return;
     }
-    const float waited =
-        std::chrono::duration<float>(std::chrono::steady_clock::now() - m_chosenAt).count();
+    const float waited = std::chrono::duration<float>(std::chrono::steady_clock::now() - m_chosenAt).count();
     const KZNetChoice& net = state().net;
     const int networkType = KZLeaderBoard::sharedLeaderBoard()->networkType;
     if (net.kind == KZNetChoice::kGameCenter) {

@@ -60,8 +60,7 @@ public:
     static bool IsOption(const std::string& option);
     static bool TakesValue(const std::string& option);
     // Reads one option into the choice; false with a one-line reason.
-    static bool ReadOption(const std::string& option, const std::string& value, KZNetChoice* net,
-                           std::string* error);
+    static bool ReadOption(const std::string& option, const std::string& value, KZNetChoice* net, std::string* error);
     // Whether the options read make one way to meet; false with a one-line reason.
     static bool CheckChoice(const KZNetChoice& net, bool anyNetOption, std::string* error);
 

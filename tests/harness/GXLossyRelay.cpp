@@ -92,8 +92,8 @@ void GXLossyRelay::run(int targetPort, double dropShare, int delayMilliseconds, 
             }
             sockaddr_in from{};
             socklen_t fromLength = sizeof(from);
-            const ssize_t length = recvfrom(fds[i].fd, buffer.data(), buffer.size(), 0,
-                                            reinterpret_cast<sockaddr*>(&from), &fromLength);
+            const ssize_t length =
+                recvfrom(fds[i].fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
             if (length < 0) {
                 continue;
             }
@@ -109,8 +109,7 @@ void GXLossyRelay::run(int targetPort, double dropShare, int delayMilliseconds, 
                 continue;
             }
             held.push_back({Clock::now() + std::chrono::milliseconds(delayMilliseconds), outward ? m_back : m_front,
-                            outward ? target : client,
-                            std::vector<uint8_t>(buffer.begin(), buffer.begin() + length)});
+                            outward ? target : client, std::vector<uint8_t>(buffer.begin(), buffer.begin() + length)});
         }
         const auto now = Clock::now();
         while (!held.empty() && held.front().due <= now) {

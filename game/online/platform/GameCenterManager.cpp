@@ -69,9 +69,8 @@ void GameCenterManager::authenticateLocalUser()
         return;
     }
     gx::gxLog("authenticateLocalUser go");
-    LocalPlayer::localPlayer()->authenticate([this](const std::string& error) {
-        callDelegateOnMainThread(Completion::processGameCenterAuth, "", error);
-    });
+    LocalPlayer::localPlayer()->authenticate(
+        [this](const std::string& error) { callDelegateOnMainThread(Completion::processGameCenterAuth, "", error); });
 }
 
 void GameCenterManager::authenticationChanged()
@@ -236,8 +235,7 @@ void GameCenterManager::matchPlayerDidChangeState(DirectMatch* from, const std::
     }
 }
 
-void GameCenterManager::matchConnectionWithPlayerFailed(DirectMatch* from, const std::string&,
-                                                        const std::string& error)
+void GameCenterManager::matchConnectionWithPlayerFailed(DirectMatch* from, const std::string&, const std::string& error)
 {
     if (from != match) {
         return;
@@ -291,8 +289,7 @@ void GameCenterManager::lookupPlayers()
     });
 }
 
-void GameCenterManager::callDelegateOnMainThread(Completion selector, const std::string& arg,
-                                                 const std::string& error)
+void GameCenterManager::callDelegateOnMainThread(Completion selector, const std::string& arg, const std::string& error)
 {
     gx::gxLog("callDelegateOnMainThread %s", completionName(selector));
     MainQueue::Post([this, selector, arg, error] { callDelegate(selector, arg, error); });
@@ -378,9 +375,10 @@ void GameCenterManager::submitAchievement(const std::string& identifier, double 
 
 void GameCenterManager::reportAchievement(const std::string& identifier, double percentComplete)
 {
-    Achievements::sharedAchievements()->reportAchievement(identifier, percentComplete, [this, identifier](const std::string& error) {
-        callDelegateOnMainThread(Completion::achievementSubmitted, identifier, error);
-    });
+    Achievements::sharedAchievements()->reportAchievement(
+        identifier, percentComplete, [this, identifier](const std::string& error) {
+            callDelegateOnMainThread(Completion::achievementSubmitted, identifier, error);
+        });
 }
 
 void GameCenterManager::resetAchievements()

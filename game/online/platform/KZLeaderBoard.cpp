@@ -16,14 +16,13 @@
 namespace {
 
 const char* const kBoardIDs[KZLeaderBoard::kBoardCount] = {
-    "BRV_LEADER_ITEM_ARCWINS", "BRV_LEADER_ITEM_MULPWINS", "BRV_LEADER_ITEM_SURVWINS",  "BRV_LEADER_ITEM_DEFWINS",
+    "BRV_LEADER_ITEM_ARCWINS", "BRV_LEADER_ITEM_MULPWINS", "BRV_LEADER_ITEM_SURVWINS", "BRV_LEADER_ITEM_DEFWINS",
     "BRV_LEADER_ITEM_OFFWINS", "BRV_LEADER_ITEM_TOURWINS", "BRV_LEADER_ITEM_ARENAWINS"};
 
 const char kStorePage[] = "https://brimvale.example/store/brimvale";
 
 // The invitation waits this long between looks at the main menu.
 constexpr float kInvitePoll = 0.1f;
-
 
 }  // namespace
 
@@ -148,8 +147,8 @@ void KZLeaderBoard::inviteReceived()
     gameInfo()->m_nNetworkGame = 1;
     gx::GXScheduler* scheduler = gx::GXDirector::sharedDirector()->getScheduler();
     scheduler->unscheduleSelector(static_cast<gx::GXScheduleSelector>(&KZLeaderBoard::inviteAfterTime), this);
-    scheduler->scheduleSelector(static_cast<gx::GXScheduleSelector>(&KZLeaderBoard::inviteAfterTime), this,
-                                kInvitePoll, gx::kGXRepeatForever, kInvitePoll, false);
+    scheduler->scheduleSelector(static_cast<gx::GXScheduleSelector>(&KZLeaderBoard::inviteAfterTime), this, kInvitePoll,
+                                gx::kGXRepeatForever, kInvitePoll, false);
     if (g_topMessage) {
         g_topMessage->ShowMessage(1);
     }

@@ -49,10 +49,9 @@ void KZLeaderBoard::authenticateLocalPlayer(int type)
                 photoDic[score.playerID] = "";
             }
             if (own.rank == 0 || own.rank > kTopRanks) {
-                rankDic["MYSCORE"] = own.rank != 0
-                                         ? rankEntry(own, true)
-                                         : std::map<std::string, std::string>{
-                                               {"ID", myID}, {"SCORE", ownScore}, {"RANK", "0"}};
+                rankDic["MYSCORE"] = own.rank != 0 ? rankEntry(own, true)
+                                                   : std::map<std::string, std::string>{
+                                                         {"ID", myID}, {"SCORE", ownScore}, {"RANK", "0"}};
                 photoDic[myID] = "";
             }
             logRankDic();

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/LocalPlayer.h"
 #include "game/online/MainQueue.h"
 #include "game/online/platform/GameCenterManager.h"
 #include "game/online/platform/KZLeaderBoard.h"
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"

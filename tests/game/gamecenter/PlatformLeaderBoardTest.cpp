@@ -59,7 +59,8 @@ TEST_F(PlatformLeaderBoardTest, TheConnectionFollowsItsStateTable)
         std::function<void()> event_;
         Connection after;
     } rows[] = {
-        {"match started, as the menu chose the match", [this] { m_pGameInfo->m_nNetworkGame = 1; },
+        {"match started, as the menu chose the match",
+         [this] { m_pGameInfo->m_nNetworkGame = 1; },
          [this] {
              m_pLeaderBoard->hostType = 1;
              m_pLeaderBoard->networkType = 1;
@@ -77,7 +78,8 @@ TEST_F(PlatformLeaderBoardTest, TheConnectionFollowsItsStateTable)
              m_pLeaderBoard->inviteReceived();
          },
          {1, 5, 1, 2}},
-        {"peer connected, as the menu chose the peer session", [this] { m_pGameInfo->m_nNetworkGame = 2; },
+        {"peer connected, as the menu chose the peer session",
+         [this] { m_pGameInfo->m_nNetworkGame = 2; },
          [this] {
              PeerSession* session = m_pLeaderBoard->peerPickerControllerSessionForConnectionType(nullptr, 0);
              m_pLeaderBoard->peerPickerControllerDidConnectPeer(nullptr, "peer", session);
@@ -88,22 +90,24 @@ TEST_F(PlatformLeaderBoardTest, TheConnectionFollowsItsStateTable)
              m_pGameInfo->m_nNetworkGame = 2;
              m_pLeaderBoard->peerPickerControllerDidConnectPeer(nullptr, "peer", newSession());
          },
-         [this] { m_pLeaderBoard->peerPickerControllerDidCancel(nullptr); }, {0, 4, 0, 0}},
+         [this] { m_pLeaderBoard->peerPickerControllerDidCancel(nullptr); },
+         {0, 4, 0, 0}},
         {"closeConnection during a peer session",
          [this] {
              m_pGameInfo->m_nNetworkGame = 2;
              m_pLeaderBoard->peerPickerControllerDidConnectPeer(nullptr, "peer", newSession());
          },
-         [this] { m_pLeaderBoard->closeConnection(); }, {0, 4, 0, 0}},
+         [this] { m_pLeaderBoard->closeConnection(); },
+         {0, 4, 0, 0}},
         {"closeConnection during a match keeps the match's network type",
          [this] {
              m_pGameInfo->m_nNetworkGame = 1;
              m_pLeaderBoard->networkType = 1;
              m_pLeaderBoard->matchStart();
          },
-         [this] { m_pLeaderBoard->closeConnection(); }, {0, 4, 1, 0}},
-        {"closeConnection without a network game", [] {},
-         [this] { m_pLeaderBoard->closeConnection(); }, {0, 4, 0, 0}},
+         [this] { m_pLeaderBoard->closeConnection(); },
+         {0, 4, 1, 0}},
+        {"closeConnection without a network game", [] {}, [this] { m_pLeaderBoard->closeConnection(); }, {0, 4, 0, 0}},
         {"matchCanceled",
          [this] {
              m_pGameInfo->m_nNetworkGame = 1;
@@ -112,7 +116,8 @@ TEST_F(PlatformLeaderBoardTest, TheConnectionFollowsItsStateTable)
              m_pLeaderBoard->matchStart();
              lonelyMatch();
          },
-         [this] { m_pLeaderBoard->matchCanceled(); }, {0, 4, 1, 0}},
+         [this] { m_pLeaderBoard->matchCanceled(); },
+         {0, 4, 1, 0}},
     };
     for (const auto& row : rows) {
         resetConnection();

@@ -28,9 +28,8 @@ int NetRunTest::freePort()
 std::unique_ptr<gx::test::GXChildProcess> NetRunTest::startGame(const std::string& options)
 {
     const std::string folder = m_data.path() + "/game" + std::to_string(++m_nGames);
-    return std::make_unique<gx::test::GXChildProcess>("exec '" GX_BRIMVALE_PROGRAM
-                                                      "' --headless --autoplay --quiet --data-dir '" +
-                                                      folder + "' " + options);
+    return std::make_unique<gx::test::GXChildProcess>(
+        "exec '" GX_BRIMVALE_PROGRAM "' --headless --autoplay --quiet --data-dir '" + folder + "' " + options);
 }
 
 std::vector<std::string> NetRunTest::linesAfter(const std::string& output, const std::string& prefix)

@@ -11,7 +11,8 @@ TEST_F(NetRunTest, AMistypedNetworkOptionIsSaidInOneLineAndEndsWithStatusTwo)
     } cases[] = {
         {"--net chess", "brimvale: --net chess is not a way to play: gamecenter, peer or room"},
         {"--net gamecenter", "brimvale: --net gamecenter needs --host-port N or --join HOST:N"},
-        {"--net gamecenter --join nowhere", "brimvale: --join nowhere is not an address: HOST:N with a port 1 to 65535"},
+        {"--net gamecenter --join nowhere",
+         "brimvale: --join nowhere is not an address: HOST:N with a port 1 to 65535"},
         {"--net gamecenter --join 127.0.0.1:70000",
          "brimvale: --join 127.0.0.1:70000 is not an address: HOST:N with a port 1 to 65535"},
         {"--net gamecenter --host-port 0", "brimvale: --host-port 0 is not a port: 1 to 65535"},
@@ -28,9 +29,9 @@ TEST_F(NetRunTest, AMistypedNetworkOptionIsSaidInOneLineAndEndsWithStatusTwo)
         {"--net", "brimvale: --net needs a value (brimvale --help lists the options)"},
     };
     for (const auto& c : cases) {
-        const gx::test::GXRunResult run = gx::test::gxRunCommand(
-            "'" GX_BRIMVALE_PROGRAM "' --headless --autoplay --data-dir '" + m_data.path() + "' " + c.options +
-            " 2>&1");
+        const gx::test::GXRunResult run =
+            gx::test::gxRunCommand("'" GX_BRIMVALE_PROGRAM "' --headless --autoplay --data-dir '" + m_data.path() +
+                                   "' " + c.options + " 2>&1");
         EXPECT_EQ(run.status, 2) << c.options;
         EXPECT_EQ(run.output, std::string(c.line) + "\n") << c.options;
     }

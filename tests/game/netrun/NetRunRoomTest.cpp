@@ -11,9 +11,8 @@ protected:
     void SetUp() override
     {
         m_nServerPort = freePort();
-        m_pServer = std::make_unique<gx::test::GXChildProcess>("exec '" GX_BRIMVALE_SERVER
-                                                               "' --bind 127.0.0.1 --port " +
-                                                               std::to_string(m_nServerPort));
+        m_pServer = std::make_unique<gx::test::GXChildProcess>(
+            "exec '" GX_BRIMVALE_SERVER "' --bind 127.0.0.1 --port " + std::to_string(m_nServerPort));
         ASSERT_TRUE(m_pServer->started());
     }
     std::string room() const { return "--net room --server 127.0.0.1:" + std::to_string(m_nServerPort); }
