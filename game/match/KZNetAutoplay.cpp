@@ -17,6 +17,7 @@
 #include "game/online/RoomClient.h"
 #include "game/online/platform/GameCenterManager.h"
 #include "game/online/platform/KZLeaderBoard.h"
+#include "game/online/platform/LobbyViewController.h"
 #include "game/online/platform/RoomAutoplay.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
@@ -272,9 +273,15 @@ void KZNetAutoplay::WatchTransport()
             return;
         }
     }
-    if (net.kind == KZNetChoice::kRoom && waited >= kSignInWaitSeconds && !RoomClient::sharedClient()->isSignedIn()) {
-        Finish(3, "the room host at " + net.serverHost + ":" + std::to_string(net.serverPort) + " cannot be reached");
-        return;
+    if (net.kind == KZNetChoice::kRoom && !RoomClient::sharedClient()->isSignedIn()) {
+        // A sign-in that was started and ended without the player signed in failed.
+        const bool signingIn = LobbyViewController::sharedInstance()->currentlySigningIn;
+        m_bTransportSeen = m_bTransportSeen || signingIn;
+        if ((m_bTransportSeen && !signingIn) || waited >= kSignInWaitSeconds) {
+            Finish(3,
+                   "the room host at " + net.serverHost + ":" + std::to_string(net.serverPort) + " cannot be reached");
+            return;
+        }
     }
     const bool joins = joinsByInvitation() || (net.kind == KZNetChoice::kRoom && !net.invite);
     const float limit = joins ? kJoinWaitSeconds : kPeerWaitSeconds;

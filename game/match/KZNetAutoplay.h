@@ -48,7 +48,7 @@ public:
     // A joiner whose peer has not answered by then gives up.
     static constexpr float kJoinWaitSeconds = 30.0f;
     // A room host that has not signed the player in by then is not there.
-    static constexpr float kSignInWaitSeconds = 11.0f;
+    static constexpr float kSignInWaitSeconds = 20.0f;
     // The result is told once the finish layer has been up a while, so the
     // peer, whose match ends with this side's end packet, has its result too.
     static constexpr float kResultShownSeconds = 3.0f;
