@@ -12,20 +12,13 @@
 #include <random>
 #include <vector>
 
+#include "tests/harness/GXLoopback.h"
+
 namespace gx::test {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-sockaddr_in loopback(int port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
 
 int boundSocket(int port)
 {
@@ -33,7 +26,7 @@ int boundSocket(int port)
     if (fd < 0) {
         return -1;
     }
-    const sockaddr_in address = loopback(port);
+    const sockaddr_in address = gxLoopback(port);
     if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         close(fd);
         return -1;
@@ -77,7 +70,7 @@ void GXLossyRelay::run(int targetPort, double dropShare, int delayMilliseconds, 
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> draw(0.0, 1.0);
-    const sockaddr_in target = loopback(targetPort);
+    const sockaddr_in target = gxLoopback(targetPort);
     sockaddr_in client{};
     bool clientKnown = false;
     // Every datagram is held for the same time, so they leave in the order they came.

@@ -7,12 +7,12 @@
 
 #include <sstream>
 
+#include "tests/harness/GXLoopback.h"
+
 int NetRunTest::freePort()
 {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = gx::test::gxLoopback(0);
     socklen_t length = sizeof(address);
     int port = 0;
     if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
