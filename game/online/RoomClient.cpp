@@ -128,18 +128,18 @@ void RoomClient::signOut()
 
 void RoomClient::startQuickMatch(int minAutoMatch, int maxAutoMatch)
 {
-    RoomMessage message;
-    message.kind = RoomKind::kQuickMatch;
-    message.minPlayers = minAutoMatch;
-    message.maxPlayers = maxAutoMatch;
-    ForgetRoom();
-    Send(message);
+    RequestRoom(RoomKind::kQuickMatch, minAutoMatch, maxAutoMatch);
 }
 
 void RoomClient::createInvitationRoom(int minPlayers, int maxPlayers)
 {
+    RequestRoom(RoomKind::kCreateInvitation, minPlayers, maxPlayers);
+}
+
+void RoomClient::RequestRoom(RoomKind kind, int minPlayers, int maxPlayers)
+{
     RoomMessage message;
-    message.kind = RoomKind::kCreateInvitation;
+    message.kind = kind;
     message.minPlayers = minPlayers;
     message.maxPlayers = maxPlayers;
     ForgetRoom();

@@ -118,6 +118,8 @@ public:
     }
 
 private:
+    // A new room, the one the player was in given up.
+    void RequestRoom(RoomKind kind, int minPlayers, int maxPlayers);
     void Send(const RoomMessage& message, bool reliable = true);
     void RoomStatusChanged(const RoomInfo& room);
     // The room is given up here; a holder of it sees it deleted.
