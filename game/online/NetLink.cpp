@@ -93,33 +93,37 @@ bool NetLink::Listen(const std::string& address, uint16_t port, int maxPeers, st
     return true;
 }
 
-bool NetLink::Connect(const std::string& host, uint16_t port, std::string* error)
+int NetLink::Connect(const std::string& host, uint16_t port, std::string* error)
 {
     if (!Initialise()) {
         SetError(error, "the network library could not start");
-        return false;
+        return -1;
     }
-    Shutdown();
     ENetAddress remote{};
     if (enet_address_set_host_ip(&remote, host.c_str()) != 0 && enet_address_set_host(&remote, host.c_str()) != 0) {
         SetError(error, "unknown host: " + host);
-        return false;
+        return -1;
     }
     remote.port = port;
-    m_pHost = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
-    if (!m_pHost) {
-        SetError(error, "cannot open a network socket");
-        return false;
+    const bool ownHost = !m_pHost;
+    if (ownHost) {
+        m_pHost = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+        if (!m_pHost) {
+            SetError(error, "cannot open a network socket");
+            return -1;
+        }
+        m_lastHeard.assign(m_pHost->peerCount, Heard{});
     }
-    m_lastHeard.assign(m_pHost->peerCount, Heard{});
     ENetPeer* peer = enet_host_connect(m_pHost, &remote, kChannelCount, 0);
     if (!peer) {
         SetError(error, "cannot connect to " + host + ":" + std::to_string(port));
-        Shutdown();
-        return false;
+        if (ownHost) {
+            Shutdown();
+        }
+        return -1;
     }
     ApplyTimeout(peer);
-    return true;
+    return static_cast<int>(peer - m_pHost->peers);
 }
 
 void NetLink::ApplyTimeout(void* peer)

@@ -27,6 +27,9 @@ public:
         virtual void linkDisconnected(NetLink* link, int peer, bool timedOut) = 0;
     };
 
+    // Where a game waits for the local-network search and, by default, for
+    // a direct match.
+    static constexpr uint16_t kGamePort = 47100;
     // A peer that answers nothing is given up between these two times.
     static constexpr uint32_t kTimeoutMinimumMs = 5000;
     static constexpr uint32_t kTimeoutMaximumMs = 8000;
@@ -45,8 +48,9 @@ public:
     // address; port 0 for any free port, see getPort()).
     bool Listen(const std::string& address, uint16_t port, int maxPeers, std::string* error);
     // Starts connecting to host:port; linkConnected (or linkDisconnected)
-    // follows from Service().
-    bool Connect(const std::string& host, uint16_t port, std::string* error);
+    // follows from Service(). A listening link calls out from its own port;
+    // any other gets a host of its own. The peer's slot, or -1.
+    int Connect(const std::string& host, uint16_t port, std::string* error);
 
     // Hands every waiting event to the listener. The game polls with no
     // wait; a program with nothing else to do (a room host, a test) may wait

@@ -62,7 +62,7 @@ protected:
         std::string error;
         ASSERT_TRUE(host.Listen("127.0.0.1", 0, 1, &error)) << error;
         ASSERT_NE(0, host.getPort());
-        ASSERT_TRUE(client.Connect("127.0.0.1", host.getPort(), &error)) << error;
+        ASSERT_GE(client.Connect("127.0.0.1", host.getPort(), &error), 0) << error;
         ASSERT_TRUE(PumpUntil({&host, &client},
                               [&] { return !hostEvents.connected.empty() && !clientEvents.connected.empty(); }));
     }
@@ -133,20 +133,19 @@ TEST_F(NetLinkPair, AGoodbyeIsNotATimeOut)
     EXPECT_TRUE(clientEvents.disconnected.empty());
 }
 
-TEST(NetLinkTimeOut, ASilentPeerIsNoticedWithTheTestTimeOut)
-{
-    NetLink::SetPeerTimeoutForTesting(300);
-    Recorder hostEvents;
-    Recorder clientEvents;
-    NetLink host{&hostEvents};
-    NetLink client{&clientEvents};
-    std::string error;
-    ASSERT_TRUE(host.Listen("127.0.0.1", 0, 1, &error)) << error;
-    ASSERT_TRUE(client.Connect("127.0.0.1", host.getPort(), &error)) << error;
-    ASSERT_TRUE(
-        PumpUntil({&host, &client}, [&] { return !hostEvents.connected.empty() && !clientEvents.connected.empty(); }));
-    NetLink::SetPeerTimeoutForTesting(0);
+// The pair again, connected while the test's short time-out holds.
+class NetLinkTimeOut : public NetLinkPair {
+protected:
+    void SetUp() override
+    {
+        NetLink::SetPeerTimeoutForTesting(300);
+        NetLinkPair::SetUp();
+        NetLink::SetPeerTimeoutForTesting(0);
+    }
+};
 
+TEST_F(NetLinkTimeOut, ASilentPeerIsNoticedWithTheTestTimeOut)
+{
     // The client stops answering, as a frozen or killed game would.
     ASSERT_TRUE(PumpUntil({&host}, [&] { return !hostEvents.disconnected.empty(); }));
     EXPECT_TRUE(hostEvents.lastTimedOut);
@@ -154,18 +153,8 @@ TEST(NetLinkTimeOut, ASilentPeerIsNoticedWithTheTestTimeOut)
 
 // The game's own time-out, on the wall clock: a lost peer is given up no
 // sooner than 5 s and no later than 8 s after it went silent.
-TEST(NetLinkTimeOut, TheGamesTimeOutIsFiveToEightSeconds)
+TEST_F(NetLinkPair, TheGamesTimeOutIsFiveToEightSeconds)
 {
-    Recorder hostEvents;
-    Recorder clientEvents;
-    NetLink host{&hostEvents};
-    NetLink client{&clientEvents};
-    std::string error;
-    ASSERT_TRUE(host.Listen("127.0.0.1", 0, 1, &error)) << error;
-    ASSERT_TRUE(client.Connect("127.0.0.1", host.getPort(), &error)) << error;
-    ASSERT_TRUE(
-        PumpUntil({&host, &client}, [&] { return !hostEvents.connected.empty() && !clientEvents.connected.empty(); }));
-
     const auto silent = Clock::now();
     ASSERT_TRUE(PumpUntil(
         {&host}, [&] { return !hostEvents.disconnected.empty(); }, std::chrono::seconds(15)));
@@ -184,7 +173,7 @@ TEST(NetLinkConnect, NoOneListeningEndsInATimedOutConnection)
     std::string error;
     // A bound socket that never answers stands for a port with no game.
     ASSERT_TRUE(taken.Open(0, &error)) << error;
-    ASSERT_TRUE(client.Connect("127.0.0.1", taken.getPort(), &error)) << error;
+    ASSERT_EQ(0, client.Connect("127.0.0.1", taken.getPort(), &error)) << error;
     NetLink::SetPeerTimeoutForTesting(0);
     ASSERT_TRUE(PumpUntil({&client}, [&] { return !events.disconnected.empty(); }));
     EXPECT_TRUE(events.connected.empty());
@@ -196,7 +185,7 @@ TEST(NetLinkConnect, AnUnknownHostOrATakenPortIsAnError)
     Recorder events;
     NetLink link{&events};
     std::string error;
-    EXPECT_FALSE(link.Connect("no-such-host.invalid", 4000, &error));
+    EXPECT_EQ(-1, link.Connect("no-such-host.invalid", 4000, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(link.Listen("not an address", 0, 1, &error));
 
