@@ -118,6 +118,8 @@ public:
     }
 
 private:
+    // A new room, the one the player was in given up.
+    void RequestRoom(RoomKind kind, int minPlayers, int maxPlayers);
     void Send(const RoomMessage& message, bool reliable = true);
     void RoomStatusChanged(const RoomInfo& room);
     // The room is given up here; a holder of it sees it deleted.
@@ -126,6 +128,8 @@ private:
     void Lost(const std::string& error);
 
     std::unique_ptr<NetLink> m_pLink;
+    // The host's slot on the link.
+    int m_nHostPeer = -1;
     StatusDelegate* m_pStatusDelegate = nullptr;
     RoomDelegate* m_pRoomDelegate = nullptr;
     std::string m_name;

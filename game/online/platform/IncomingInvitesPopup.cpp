@@ -6,13 +6,10 @@
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/menu_nodes/GXMenu.h"
-#include "engine/sprite_nodes/GXSprite.h"
-#include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "game/online/RoomClient.h"
 #include "game/online/platform/MPManager.h"
 #include "game/online/platform/RoomAutoplay.h"
 #include "game/online/platform/RoomPopupLook.h"
-#include "game/screens/ScreenHelpers.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZUtils.h"
 
@@ -76,12 +73,9 @@ IncomingInvitesPopup::IncomingInvitesPopup(const std::vector<RoomInfo>& invitati
 
 bool IncomingInvitesPopup::init()
 {
-    if (!gx::GXLayer::init()) {
+    if (!RoomPopup::init()) {
         return false;
     }
-    setTouchPriority(kRoomTouchPriority);
-    setTouchEnabled(true);
-    m_pPanel = AddRoomPanel(this);
     const gx::GXSize panel = m_pPanel->getContentSize();
     AddRoomLabel(m_pPanel, "Join a friend", 40, gx::GXPoint(panel.width / 2, kRoomTitleY), kRoomTitleColour);
     m_pHintLabel = AddRoomLabel(m_pPanel, kEnterHint, 26, gx::GXPoint(panel.width / 2, kRoomTextY), kRoomTextColour);
@@ -120,27 +114,14 @@ bool IncomingInvitesPopup::init()
 
 void IncomingInvitesPopup::onStartRunning()
 {
-    gx::GXLayer::onStartRunning();
-    setPosition(PopupCoverPosition(this));
+    RoomPopup::onStartRunning();
     m_pCodeField->attachToInput();
-    scheduleUpdate();
 }
 
 void IncomingInvitesPopup::onStopRunning()
 {
-    unscheduleUpdate();
     m_pCodeField->detachFromInput();
-    gx::GXLayer::onStopRunning();
-}
-
-void IncomingInvitesPopup::registerWithTouchDispatcher()
-{
-    gx::GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), true);
-}
-
-bool IncomingInvitesPopup::gxTouchBegan(gx::GXTouch*, gx::GXEvent*)
-{
-    return true;
+    RoomPopup::onStopRunning();
 }
 
 void IncomingInvitesPopup::update(float)
@@ -225,12 +206,4 @@ void IncomingInvitesPopup::ClosePressed(gx::GXObject*)
     HC::PlaySound("ButtonSub.mp3");
     Dismiss();
     MPManager::sharedInstance()->getClient()->reportLauncherDisappeared();
-}
-
-void IncomingInvitesPopup::Dismiss()
-{
-    m_bClosing = true;
-    retain();
-    autorelease();
-    removeFromParentAndCleanup(true);
 }

@@ -3,22 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 #include "engine/text_input_node/GXTextFieldTTF.h"
 #include "game/online/RoomMessage.h"
+#include "game/online/platform/RoomPopup.h"
 
 namespace gx {
 class GXLabelTTF;
 class GXMenu;
 class GXMenuItemSprite;
-class GXSprite;
 }  // namespace gx
 
 // The games service's incoming invitations: the rooms the player was
 // already invited to, each a button, and a field that takes a friend's
 // six-letter room code. Either asks the room host whose room it is; the
 // invitation alert follows.
-class IncomingInvitesPopup : public gx::GXLayer, public gx::GXTextFieldDelegate {
+class IncomingInvitesPopup : public RoomPopup, public gx::GXTextFieldDelegate {
 public:
     static constexpr int kTag = 6403;
     // Invitations listed at most.
@@ -37,8 +36,6 @@ public:
     void onStartRunning() override;
     void onStopRunning() override;
     void update(float dt) override;
-    bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
-    void registerWithTouchDispatcher() override;
 
     // Letters only, six at most; small letters count as capitals.
     bool vetoInsertText(gx::GXTextFieldTTF* sender, const char* text, int length) override;
@@ -58,12 +55,9 @@ public:
 
 private:
     explicit IncomingInvitesPopup(const std::vector<RoomInfo>& invitations);
-    void Dismiss();
 
     std::vector<RoomInfo> m_invitations;
     bool m_bAutoplayed = false;
-    bool m_bClosing = false;
-    gx::GXSprite* m_pPanel = nullptr;
     gx::GXTextFieldTTF* m_pCodeField = nullptr;
     gx::GXLabelTTF* m_pHintLabel = nullptr;
     gx::GXMenu* m_pMenu = nullptr;

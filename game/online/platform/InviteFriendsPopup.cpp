@@ -1,16 +1,12 @@
 #include "game/online/platform/InviteFriendsPopup.h"
 
 #include "engine/GXDirector.h"
-#include "engine/GXScheduler.h"
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/menu_nodes/GXMenu.h"
-#include "engine/sprite_nodes/GXSprite.h"
-#include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "game/online/RoomClient.h"
 #include "game/online/platform/MPManager.h"
 #include "game/online/platform/RoomAutoplay.h"
 #include "game/online/platform/RoomPopupLook.h"
-#include "game/screens/ScreenHelpers.h"
 #include "game/shell/HC.h"
 
 InviteFriendsPopup* InviteFriendsPopup::Present(Kind kind, const std::string& text)
@@ -37,12 +33,9 @@ InviteFriendsPopup::InviteFriendsPopup(Kind kind, const std::string& text) : m_e
 
 bool InviteFriendsPopup::init()
 {
-    if (!gx::GXLayer::init()) {
+    if (!RoomPopup::init()) {
         return false;
     }
-    setTouchPriority(kRoomTouchPriority);
-    setTouchEnabled(true);
-    m_pPanel = AddRoomPanel(this);
     const gx::GXSize panel = m_pPanel->getContentSize();
     const bool inviting = m_eKind == kInvite;
     AddRoomLabel(m_pPanel, inviting ? "Invite a friend" : "Games service", 40,
@@ -71,30 +64,6 @@ bool InviteFriendsPopup::init()
     return true;
 }
 
-void InviteFriendsPopup::onStartRunning()
-{
-    gx::GXLayer::onStartRunning();
-    setPosition(PopupCoverPosition(this));
-    scheduleUpdate();
-}
-
-void InviteFriendsPopup::onStopRunning()
-{
-    unscheduleUpdate();
-    gx::GXLayer::onStopRunning();
-}
-
-void InviteFriendsPopup::registerWithTouchDispatcher()
-{
-    gx::GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), true);
-}
-
-// Modal: what its buttons do not take goes nowhere else.
-bool InviteFriendsPopup::gxTouchBegan(gx::GXTouch*, gx::GXEvent*)
-{
-    return true;
-}
-
 void InviteFriendsPopup::update(float)
 {
     if (m_bClosing) {
@@ -111,7 +80,6 @@ void InviteFriendsPopup::update(float)
     }
     if (room && room->status == kRoomActive) {
         // The game goes on through its packets: the screen has done its part.
-        m_bClosing = true;
         Dismiss();
         return;
     }
@@ -139,7 +107,6 @@ void InviteFriendsPopup::QuickMatchPressed(gx::GXObject*)
     if (m_bClosing) {
         return;
     }
-    m_bClosing = true;
     HC::PlaySound("ButtonSub.mp3");
     Dismiss();
     MPManager::sharedInstance()->startQuickMatchGameWithTotalPlayers(2);
@@ -150,7 +117,6 @@ void InviteFriendsPopup::CodePressed(gx::GXObject*)
     if (m_bClosing) {
         return;
     }
-    m_bClosing = true;
     HC::PlaySound("ButtonSub.mp3");
     // The invitation room is no longer wanted once the player joins another.
     MPManager::sharedInstance()->getClient()->leaveRoom();
@@ -163,19 +129,9 @@ void InviteFriendsPopup::ClosePressed(gx::GXObject*)
     if (m_bClosing) {
         return;
     }
-    m_bClosing = true;
     HC::PlaySound("ButtonSub.mp3");
     RoomClient* client = MPManager::sharedInstance()->getClient();
     client->leaveRoom();
     Dismiss();
     client->reportLauncherDisappeared();
-}
-
-// Called from the pop-up's own buttons and updates: it lives to the end of
-// the frame, whatever its parent does.
-void InviteFriendsPopup::Dismiss()
-{
-    retain();
-    autorelease();
-    removeFromParentAndCleanup(true);
 }

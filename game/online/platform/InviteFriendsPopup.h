@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "engine/layers_scenes_transitions_nodes/GXLayer.h"
+#include "game/online/platform/RoomPopup.h"
 
 namespace gx {
 class GXLabelTTF;
 class GXMenu;
 class GXMenuItemSprite;
-class GXSprite;
 }  // namespace gx
 
 // The room screen of the games service. Inviting, it shows the code of the
@@ -16,7 +15,7 @@ class GXSprite;
 // a game: a friend's code, or a quick match with whoever else is looking.
 // Waiting, it says what it waits for. It goes by itself once the room is
 // active; closed, it leaves the room.
-class InviteFriendsPopup : public gx::GXLayer {
+class InviteFriendsPopup : public RoomPopup {
 public:
     enum Kind { kInvite, kWaiting };
     static constexpr int kTag = 6402;
@@ -26,11 +25,7 @@ public:
     static InviteFriendsPopup* create(Kind kind, const std::string& text);
 
     bool init() override;
-    void onStartRunning() override;
-    void onStopRunning() override;
     void update(float dt) override;
-    bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
-    void registerWithTouchDispatcher() override;
 
     void QuickMatchPressed(gx::GXObject* sender);
     void CodePressed(gx::GXObject* sender);
@@ -46,14 +41,11 @@ public:
 private:
     InviteFriendsPopup(Kind kind, const std::string& text);
     void Autoplay();
-    void Dismiss();
 
     Kind m_eKind;
     std::string m_text;
     std::string m_shownCode;
     bool m_bAutoplayed = false;
-    bool m_bClosing = false;
-    gx::GXSprite* m_pPanel = nullptr;
     gx::GXLabelTTF* m_pCodeLabel = nullptr;
     gx::GXMenu* m_pMenu = nullptr;
     gx::GXMenuItemSprite* m_pQuickItem = nullptr;

@@ -60,6 +60,11 @@ void LobbyViewController::signInFinished(RoomClient*, const std::string& error)
     // Remote notifications have no counterpart on a desktop: only the intent is kept.
     gx::gxLog("Registering for remote notifications (badge, sound, alert)");
     currentlySigningIn = false;
+    std::function<void()> start = std::move(m_pendingStart);
+    m_pendingStart = nullptr;
+    if (error.empty() && start) {
+        start();
+    }
 }
 
 void LobbyViewController::signOutFinished(RoomClient*, const std::string& error)
@@ -76,13 +81,19 @@ void LobbyViewController::refreshButtons()
     gx::gxLog("LOOOOG");
 }
 
-void LobbyViewController::startQuickMatchGameWithTotalPlayers(int total)
+void LobbyViewController::StartSignedIn(std::function<void()> start)
 {
     if (Client()->isSignedIn()) {
-        MPManager::sharedInstance()->startQuickMatchGameWithTotalPlayers(total);
-    } else {
-        requestSignIn();
+        start();
+        return;
     }
+    m_pendingStart = std::move(start);
+    requestSignIn();
+}
+
+void LobbyViewController::startQuickMatchGameWithTotalPlayers(int total)
+{
+    StartSignedIn([total] { MPManager::sharedInstance()->startQuickMatchGameWithTotalPlayers(total); });
 }
 
 void LobbyViewController::startRandomMatch()
@@ -102,11 +113,7 @@ void LobbyViewController::quickFourPlayerWasPressed()
 
 void LobbyViewController::startInviteMatch()
 {
-    if (Client()->isSignedIn()) {
-        MPManager::sharedInstance()->startInvitationGameWithMinPlayers(2, 2);
-    } else {
-        requestSignIn();
-    }
+    StartSignedIn([] { MPManager::sharedInstance()->startInvitationGameWithMinPlayers(2, 2); });
 }
 
 void LobbyViewController::inviteFriendsWasPressed()
@@ -142,6 +149,8 @@ void LobbyViewController::alertView(int buttonIndex)
 {
     if (buttonIndex != 0) {
         signInPavix();
+    } else {
+        m_pendingStart = nullptr;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/foundation/GXObject.h"
@@ -49,4 +50,9 @@ private:
     LobbyViewController() = default;
     RoomClient* Client() const;
     void SetDelegates();
+    // Starts now when signed in; else asks to sign in, and starts once the
+    // sign-in that the answer begins has succeeded.
+    void StartSignedIn(std::function<void()> start);
+
+    std::function<void()> m_pendingStart;
 };

@@ -9,12 +9,17 @@
 #include "game/online/platform/IncomingInvitesPopup.h"
 #include "game/online/platform/InviteFriendsPopup.h"
 #include "game/online/platform/MPManager.h"
+#include "game/online/platform/TEST.h"
 #include "game/online/server/RoomHost.h"
+#include "game/screens/MessageBox.h"
 #include "tests/game/online/RoomScreenFixture.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The alert's tag, as the room screens put it up.
+constexpr int kAlertTag = 6401;
 
 // A room host on 127.0.0.1, the manager's client signed in as "Otto" and a
 // friend's client signed in as "Mina".
@@ -133,6 +138,23 @@ TEST_F(RoomScreensTest, TheIncomingScreenTakesSixLettersOnly)
     popup->setCode("NOSUCH");
     popup->JoinPressed(popup->getJoinItem());
     ASSERT_TRUE(playUntil([&] { return std::string(popup->getHint()).find("NOSUCH") != std::string::npos; }));
+}
+
+TEST_F(RoomScreensTest, SigningInWhenAskedGoesOnToTheGameAskedFor)
+{
+    m_pClient->signOut();
+    RoomClient::SetServer("127.0.0.1", m_host.getPort());
+    // Braces, not parentheses: the test framework's TEST is a macro.
+    TEST{}.startRandom();
+    tick();
+    auto* alert = shown<MessageBox>(kAlertTag);
+    ASSERT_NE(nullptr, alert);
+    EXPECT_EQ(nullptr, shown<InviteFriendsPopup>(InviteFriendsPopup::kTag));
+    // "Yes!"
+    alert->MenuCallback(alert->getAcceptItem());
+    ASSERT_TRUE(playUntil([&] { return shown<InviteFriendsPopup>(InviteFriendsPopup::kTag) != nullptr; }));
+    EXPECT_TRUE(m_pClient->isSignedIn());
+    RoomClient::SetServer("", 0);
 }
 
 TEST_F(RoomScreensTest, AutoplayJoinsAFriendsRoomByItsCode)
