@@ -15,6 +15,8 @@
 // greeting on, and is named by its address. The match polls its link every
 // frame, also while the director is paused. The joining game greets first;
 // the host greets back when it takes the player.
+// Reference counted as every engine object: a match comes autoreleased, and
+// whoever keeps it retains it and releases it when done (never delete it).
 class DirectMatch : public gx::GXObject, private NetLink::Listener {
 public:
     enum PlayerState { kPlayerStateUnknown = 0, kPlayerStateConnected = 1, kPlayerStateDisconnected = 2 };

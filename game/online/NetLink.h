@@ -5,9 +5,9 @@
 #include <vector>
 
 // The one place that talks to ENet. A link is one ENet host: it listens on
-// an address and port for peers, or connects out to one. Service() is polled
-// once a frame from the main thread and never blocks; what happened since
-// reaches the listener from inside it. Packets travel on two channels, one
+// an address and port for peers, connects out to them, or both. Service() is
+// polled once a frame from the main thread; what happened since reaches the
+// listener from inside it. Packets travel on two channels, one
 // reliable (ordered, resent until acknowledged) and one unreliable. A peer
 // that answers nothing is given up after 5 to 8 seconds.
 //

@@ -15,6 +15,8 @@
 // is a game whose greeting names another session.
 // The session polls its link every frame, also while the director is paused,
 // so a paused game does not lose its peer.
+// Reference counted as every engine object: a session comes autoreleased, and
+// whoever keeps it retains it and releases it when done (never delete it).
 class PeerSession : public gx::GXObject, private NetLink::Listener {
 public:
     enum SessionMode { kSessionModeServer = 0, kSessionModeClient = 1, kSessionModePeer = 2 };

@@ -1,6 +1,7 @@
-// Feeds arbitrary datagrams to the readers of the local-network search, as
-// anyone on the network may send them. Whatever arrives, the readers stay
-// inside it, and what they accept is exactly what the writers make.
+// Feeds arbitrary datagrams to the readers of the local-network search, and
+// to the readers of what a found game then sends, as anyone on the network
+// may send them. Whatever arrives, the readers stay inside it, and what they
+// accept is exactly what the writers make.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "game/online/LanProbe.h"
+#include "game/online/NetFrames.h"
 
 namespace {
 
@@ -31,6 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             LanProbe::EncodeAnswer(kSession, answer) != bytes) {
             std::abort();
         }
+    }
+    if (NetFrames::IsGreeting(kSession, bytes.data(), length) && NetFrames::EncodeGreeting(kSession) != bytes) {
+        std::abort();
+    }
+    int dataLength = 0;
+    const uint8_t* inside = NetFrames::ReadData(bytes.data(), length, &dataLength);
+    if (inside && NetFrames::EncodeData(inside, dataLength) != bytes) {
+        std::abort();
     }
     return 0;
 }

@@ -109,6 +109,18 @@ TEST_F(DirectMatchTest, TwoGamesGreetThenExchangeDataBothWays)
     EXPECT_EQ(m_pHost->playerIDs()[0], m_hostEvents.from);
 }
 
+// A paused game (its window lost the focus) goes on serving its match, or
+// the peer would give it up.
+TEST_F(DirectMatchTest, APausedGameStillHearsItsPeer)
+{
+    connectPair();
+    m_pDirector->pause();
+    std::string error;
+    ASSERT_TRUE(m_pHost->sendDataToAllPlayers("still here", 10, true, &error)) << error;
+    EXPECT_TRUE(runUntil([&] { return !m_guestEvents.data.empty(); }));
+    m_pDirector->resume();
+}
+
 TEST_F(DirectMatchTest, NothingIsSentBeforeThePlayerJoinsOrWhenItIsTooLong)
 {
     std::string error;
