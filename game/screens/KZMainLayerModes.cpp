@@ -8,6 +8,7 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
 #include "game/online/URLOpener.h"
+#include "game/online/platform/TEST.h"
 #include "game/screens/Achievement.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
@@ -182,7 +183,7 @@ void KZMainLayer::StartNetworkMatch()
         m_pLeaderBoard->StartBlueTooth();
     } else if (transport == 1) {
         if (g_gamesServiceFlag) {
-            gx::gxLog("Start a quick games-service room");
+            TEST().startRandom();
         } else {
             m_pLeaderBoard->StartGameCenter();
         }
