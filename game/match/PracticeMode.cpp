@@ -43,9 +43,7 @@ PracticeMode::~PracticeMode()
 {
     removeAllChildrenWithCleanup(true);
     unscheduleAllSelectors();
-    gx::GXDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
-    // Taken away with its scene before FreeMe ran, it still lets go of the
-    // action, and with it the action's target.
+    // Made but never shown, it still lets go of the action.
     ReleaseStartAction();
 }
 
@@ -105,6 +103,15 @@ void PracticeMode::onTransitionInFinished()
 {
     gx::GXLayer::onTransitionInFinished();
     ScrollPopup::Open(this, backdrop, scroll, static_cast<gx::GXCallFuncOSelector>(&PracticeMode::PlayEfSound));
+}
+
+void PracticeMode::onStopRunning()
+{
+    // The start action holds the main menu, which holds this pop-up: taken
+    // away with its screen before FreeMe ran, it lets go of the action here,
+    // or neither would ever be freed.
+    ReleaseStartAction();
+    gx::GXLayer::onStopRunning();
 }
 
 void PracticeMode::update(float)

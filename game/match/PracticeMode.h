@@ -26,6 +26,7 @@ public:
     bool init() override;
     void update(float dt) override;
     void onTransitionInFinished() override;
+    void onStopRunning() override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
     void registerWithTouchDispatcher() override;
 

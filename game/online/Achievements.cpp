@@ -9,7 +9,6 @@
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXString.h"
 #include "engine/platform/GXCommon.h"
-#include "engine/platform/GXFileUtils.h"
 #include "game/online/MainQueue.h"
 
 namespace {
@@ -39,8 +38,7 @@ void post(Achievements::Completion completion, const std::string& error)
 
 Achievements* Achievements::sharedAchievements()
 {
-    static Achievements* s_achievements =
-        new Achievements(gx::GXFileUtils::sharedFileUtils()->getWritablePath() + kFileName);
+    static Achievements* s_achievements = new Achievements(PlistStore::InWritableArea(kFileName));
     return s_achievements;
 }
 
@@ -48,11 +46,10 @@ Achievements::Achievements(const std::string& path) : m_store(path) {}
 
 void Achievements::load()
 {
-    if (m_bLoaded) {
+    gx::GXDictionary* file = nullptr;
+    if (!m_store.readOnce(file)) {
         return;
     }
-    m_bLoaded = true;
-    gx::GXDictionary* file = m_store.read();
     gx::GXDictElement* element = nullptr;
     GXDICT_FOREACH(file, element)
     {

@@ -37,6 +37,5 @@ private:
     std::string write();
 
     PlistStore m_store;
-    bool m_bLoaded = false;
     std::map<std::string, double> m_percents;
 };

@@ -78,7 +78,6 @@ BoardPopup::BoardPopup(int board) : m_nBoard(board) {}
 BoardPopup::~BoardPopup()
 {
     removeAllChildrenWithCleanup(true);
-    gx::GXDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
 }
 
 bool BoardPopup::init()

@@ -9,7 +9,6 @@
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXString.h"
 #include "engine/platform/GXCommon.h"
-#include "engine/platform/GXFileUtils.h"
 #include "game/online/LocalPlayer.h"
 #include "game/online/MainQueue.h"
 
@@ -48,7 +47,7 @@ const char* Leaderboards::BoardID(int board)
 
 Leaderboards* Leaderboards::sharedLeaderboards()
 {
-    static Leaderboards* s_boards = new Leaderboards(gx::GXFileUtils::sharedFileUtils()->getWritablePath() + kFileName);
+    static Leaderboards* s_boards = new Leaderboards(PlistStore::InWritableArea(kFileName));
     return s_boards;
 }
 
@@ -56,11 +55,10 @@ Leaderboards::Leaderboards(const std::string& path) : m_store(path) {}
 
 void Leaderboards::load()
 {
-    if (m_bLoaded) {
+    gx::GXDictionary* file = nullptr;
+    if (!m_store.readOnce(file)) {
         return;
     }
-    m_bLoaded = true;
-    gx::GXDictionary* file = m_store.read();
     gx::GXDictElement* element = nullptr;
     GXDICT_FOREACH(file, element)
     {

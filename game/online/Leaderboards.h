@@ -56,6 +56,5 @@ private:
     std::string write();
 
     PlistStore m_store;
-    bool m_bLoaded = false;
     std::map<std::string, std::vector<Score>> m_boards;
 };

@@ -14,24 +14,34 @@
 
 PlistStore::PlistStore(const std::string& path) : m_sPath(path) {}
 
-gx::GXDictionary* PlistStore::read()
+std::string PlistStore::InWritableArea(const char* name)
 {
+    return gx::GXFileUtils::sharedFileUtils()->getWritablePath() + name;
+}
+
+bool PlistStore::readOnce(gx::GXDictionary*& dict)
+{
+    dict = nullptr;
+    if (m_bRead) {
+        return false;
+    }
+    m_bRead = true;
     struct stat info;
     if (::lstat(m_sPath.c_str(), &info) != 0 && errno == ENOENT) {
-        return nullptr;
+        return true;
     }
     const std::string unreadable = UnreadableReason(m_sPath);
     if (!unreadable.empty()) {
         reject("it cannot be read: " + unreadable);
-        return nullptr;
+        return true;
     }
-    gx::GXDictionary* dict = gx::GXFileUtils::sharedFileUtils()->createGXDictionaryWithContentsOfFile(m_sPath);
+    dict = gx::GXFileUtils::sharedFileUtils()->createGXDictionaryWithContentsOfFile(m_sPath);
     if (!dict) {
         reject("it is not a property list with a dictionary at its top");
-        return nullptr;
+        return true;
     }
     dict->autorelease();
-    return dict;
+    return true;
 }
 
 void PlistStore::reject(const std::string& what)

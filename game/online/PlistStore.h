@@ -13,12 +13,15 @@ class GXDictionary;
 class PlistStore {
 public:
     explicit PlistStore(const std::string& path);
+    // The full path of a file of that name in the writable area.
+    static std::string InWritableArea(const char* name);
 
     const std::string& path() const { return m_sPath; }
 
     // The file's top dictionary (autoreleased), or null when there is no file
-    // or it was unreadable and has been dealt with.
-    gx::GXDictionary* read();
+    // or it was unreadable and has been dealt with. The file is read once:
+    // false, and nothing read, on every later call.
+    bool readOnce(gx::GXDictionary*& dict);
     // The owner found the content it read unusable: keep the file aside.
     void reject(const std::string& what);
     // Writes the dictionary; the error is empty on success.
@@ -26,5 +29,6 @@ public:
 
 private:
     std::string m_sPath;
+    bool m_bRead = false;
     bool m_bWritingOff = false;
 };

@@ -49,9 +49,7 @@ MultiplayerMode::~MultiplayerMode()
 {
     removeAllChildrenWithCleanup(true);
     unscheduleAllSelectors();
-    gx::GXDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
-    // Taken away with its scene before FreeMe ran, it still lets go of the
-    // action, and with it the action's target.
+    // Made but never shown, it still lets go of the action.
     ReleaseStartAction();
 }
 
@@ -114,6 +112,15 @@ void MultiplayerMode::onTransitionInFinished()
 {
     gx::GXLayer::onTransitionInFinished();
     ScrollPopup::Open(this, background, scroll, static_cast<gx::GXCallFuncOSelector>(&MultiplayerMode::PlayEfSound));
+}
+
+void MultiplayerMode::onStopRunning()
+{
+    // The start action holds the main menu, which holds this pop-up: taken
+    // away with its screen before FreeMe ran, it lets go of the action here,
+    // or neither would ever be freed.
+    ReleaseStartAction();
+    gx::GXLayer::onStopRunning();
 }
 
 void MultiplayerMode::update(float)

@@ -29,6 +29,7 @@ public:
     void update(float dt) override;
     bool init() override;
     void onTransitionInFinished() override;
+    void onStopRunning() override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
     void registerWithTouchDispatcher() override;
 
