@@ -155,6 +155,10 @@ void MPManager::roomDidChangeStatus(RoomClient* client, const RoomInfo& room, in
         g_gamesServiceFlag = true;
         KZGameInfo::sharedInstance()->m_nNetworkGame = 1;
         gx::gxLog("rooo %s", roomToTrack ? roomToTrack->description().c_str() : "");
+        // Nothing else opens the selection on either side: the room's game
+        // starts as a direct match does, with the match-start header.
+        KZGameInfo::sharedInstance()->m_bNetworkGameLeft = false;
+        SendHeaderPacket(1);
         if (lobbyDelegate) {
             lobbyDelegate->readyToStartMultiPlayerGame();
         }

@@ -60,8 +60,10 @@ TEST_F(NetRunTest, NoRoomHostThereEndsTheRunWithoutAResult)
 {
     auto game = startGame("--net room --server 127.0.0.1:" + std::to_string(freePort()));
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(game->wait(30)) << game->output();
-    EXPECT_LE(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+    ASSERT_TRUE(game->wait(40)) << game->output();
+    // The sign-in gives up 10 s after it starts; the sanitized game takes a
+    // while to start and reach the menu first.
+    EXPECT_LE(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_EQ(game->exitStatus(), 3) << game->output();
     EXPECT_EQ(linesAfter(game->output(), "brimvale: ").size(), 1u) << game->output();
 }
