@@ -346,6 +346,8 @@ void KZNetAutoplay::QuietTransports()
     if (state().net.kind == KZNetChoice::kRoom) {
         RoomClient::sharedClient()->setRoomDelegate(nullptr);
     }
+    // Nor does the ending application tell a peer it has left and go home itself.
+    KZGameInfo::sharedInstance()->m_nNetworkGame = 0;
 }
 
 void KZNetAutoplay::Finish(int status, const std::string& why)

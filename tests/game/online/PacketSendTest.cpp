@@ -4,6 +4,7 @@
 
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
+#include "tests/harness/GXHeadlessHostTest.h"
 #include "tests/harness/GXLogCapture.h"
 #include "tests/harness/KZTestTransport.h"
 
@@ -37,7 +38,10 @@ TEST(PacketSendTest, HeaderPacketIsEightBytesWithTheNextSequence)
     EXPECT_FALSE(transport.packets[1].reliable);
 }
 
-TEST(PacketSendTest, NothingLeavesWithoutANetworkGameOrAHeader)
+// The platform side reads the session's transport, and the session lives on the screen.
+class PacketSendHostTest : public gx::test::GXHeadlessHostTest {};
+
+TEST_F(PacketSendHostTest, NothingLeavesWithoutANetworkGameOrAHeader)
 {
     gx::test::GXLogCapture log;
     SendHeaderPacket(40);
