@@ -99,7 +99,8 @@ bool RoomClient::signIn(const std::string& host, uint16_t port, const std::strin
     }
     m_pLink = std::make_unique<NetLink>(this);
     std::string error;
-    if (!m_pLink->Connect(host, port, &error)) {
+    m_nHostPeer = m_pLink->Connect(host, port, &error);
+    if (m_nHostPeer < 0) {
         // Told from the next Service, as every other answer is.
         m_pLink.reset();
         m_pendingFailure = error.empty() ? "The room host cannot be reached" : error;
@@ -214,7 +215,7 @@ bool RoomClient::sendToAll(const void* bytes, int length, bool reliable, std::st
     const auto* data = static_cast<const uint8_t*>(bytes);
     message.payload.assign(data, data + length);
     const std::vector<uint8_t> encoded = message.Encode();
-    return m_pLink->Send(0, encoded.data(), static_cast<int>(encoded.size()), reliable, error);
+    return m_pLink->Send(m_nHostPeer, encoded.data(), static_cast<int>(encoded.size()), reliable, error);
 }
 
 void RoomClient::reportLauncherDisappeared()
@@ -388,7 +389,7 @@ void RoomClient::Send(const RoomMessage& message, bool reliable)
     }
     const std::vector<uint8_t> bytes = message.Encode();
     std::string error;
-    if (!m_pLink->Send(0, bytes.data(), static_cast<int>(bytes.size()), reliable, &error)) {
+    if (!m_pLink->Send(m_nHostPeer, bytes.data(), static_cast<int>(bytes.size()), reliable, &error)) {
         gx::gxLog("A message to the room host was not sent: %s", error.c_str());
     }
 }

@@ -128,6 +128,8 @@ private:
     void Lost(const std::string& error);
 
     std::unique_ptr<NetLink> m_pLink;
+    // The host's slot on the link.
+    int m_nHostPeer = -1;
     StatusDelegate* m_pStatusDelegate = nullptr;
     RoomDelegate* m_pRoomDelegate = nullptr;
     std::string m_name;
