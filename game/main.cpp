@@ -15,6 +15,7 @@
 #include "engine/platform/linux/GXStderrLog.h"
 #include "engine/platform/linux/gxProgram.h"
 #include "game/match/KZAutoplay.h"
+#include "game/match/KZNetAutoplay.h"
 #include "game/shell/AppController.h"
 #include "game/shell/AppDelegate.h"
 
@@ -25,6 +26,9 @@ const char kProgram[] = "brimvale";
 const char kUsage[] =
     "usage: brimvale [--headless] [--frames N] [--screenshot FILE] [--seed N] [--data-dir DIR] [--quiet] [--verbose]\n"
     "                [--autoplay [--character C] [--opponent C] [--stage S]] [--help]\n"
+    "                [--net gamecenter --host-port N | --join HOST:N]\n"
+    "                [--net peer [--lan-port N] [--lan-broadcast ADDR]]\n"
+    "                [--net room --server HOST:N [--invite | --room-code C]]\n"
     "Plays Brimvale. Escape, Ctrl+Q or closing the window quits; the game is saved as it goes.\n"
     "  --headless         play without a window (also when there is no display)\n"
     "  --frames N         stop after N frames, 1 or more (headless runs default to %d)\n"
@@ -39,6 +43,16 @@ const char kUsage[] =
     "  --character C      the own character of --autoplay: 0 to 15, or its letter 0 to 8, v, A to F\n"
     "  --opponent C       the opponent of --autoplay, as --character\n"
     "  --stage S          the stage of --autoplay, 0 to 4 (each left out is drawn from the seed)\n"
+    "  --net KIND         play against another desktop: gamecenter, peer or room; with --autoplay\n"
+    "                     the computer makes every choice and plays this side, in real time\n"
+    "  --host-port N      gamecenter: host the match on UDP port N\n"
+    "  --join HOST:N      gamecenter: join the match hosted at HOST:N, as an accepted invitation\n"
+    "  --lan-port N       peer: the port the games on the local network answer on\n"
+    "  --lan-broadcast A  peer: the IPv4 address the probe is sent to (default 255.255.255.255)\n"
+    "  --server HOST:N    room: the room host (brimvale-server)\n"
+    "  --invite           room: open a room and print its code for a friend\n"
+    "  --room-code C      room: join the friend's room by its six-letter code\n"
+    "                     (a room without --invite or --room-code is a quick match)\n"
     "  --help, -h         print this and exit\n";
 
 const char kSaveTemplate[] = "UserGame.plist";
@@ -140,14 +154,27 @@ int run(int argc, char** argv)
     std::vector<std::string> rest;
     std::string error;
     if (!gx::gxParseHostOptions(argc, argv, &options, &rest, &error,
-                                {"--data-dir", "--character", "--opponent", "--stage"})) {
+                                {"--data-dir", "--character", "--opponent", "--stage", "--net", "--host-port", "--join",
+                                 "--lan-port", "--lan-broadcast", "--server", "--room-code"})) {
         std::fprintf(stderr, "%s: %s (%s --help lists the options)\n", kProgram, error.c_str(), kProgram);
         return 2;
     }
     AutoplayOptions autoplay;
+    KZNetChoice net;
+    bool anyNetOption = false;
     for (size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] == "--autoplay") {
             autoplay.wanted = true;
+            continue;
+        }
+        if (KZNetAutoplay::IsOption(rest[i])) {
+            const std::string& option = rest[i];
+            const std::string value = KZNetAutoplay::TakesValue(option) ? rest[++i] : std::string();
+            anyNetOption = anyNetOption || option != "--net";
+            if (!KZNetAutoplay::ReadOption(option, value, &net, &error)) {
+                std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+                return 2;
+            }
             continue;
         }
         if (rest[i] != "--data-dir" && !isAutoplayOption(rest[i])) {
@@ -170,6 +197,11 @@ int run(int argc, char** argv)
     if (!checkAutoplay(autoplay)) {
         return 2;
     }
+    if (!KZNetAutoplay::CheckChoice(net, anyNetOption, &error)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+        return 2;
+    }
+    const bool netAutoplay = autoplay.wanted && net.kind != KZNetChoice::kNone;
     if (options.help) {
         std::printf(kUsage, gx::GXHost::kDefaultHeadlessFrames);
         return 0;
@@ -199,13 +231,31 @@ int run(int argc, char** argv)
         if (options.frames < 0) {
             options.frames = kAutoplayFrameLimit;
         }
+        // The peer plays in real time.
+        options.wallClockHeadless = netAutoplay;
     }
+    KZNetAutoplay::ApplyTransportOptions(net);
     AppController controller;
     gx::GXLifeCycle::sharedLifeCycle()->setDelegate(&controller);
     gx::GXHost host(kProgram, options);
     bool reported = false;
     std::string result;
-    if (autoplay.wanted) {
+    int netStatus = 3;
+    std::string netEnd;
+    if (netAutoplay) {
+        KZNetAutoplay::Enable(
+            net, autoplay.choice,
+            [](const std::string& line) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            },
+            [&host, &reported, &netStatus, &netEnd](int status, const std::string& why) {
+                reported = true;
+                netStatus = status;
+                netEnd = why;
+                host.endRun();
+            });
+    } else if (autoplay.wanted) {
         KZAutoplay::Enable(autoplay.choice, [&host, &reported, &result](const std::string& line) {
             reported = true;
             result = line;
@@ -214,7 +264,18 @@ int run(int argc, char** argv)
     }
     int status = host.run(&s_application);
     gx::GXLifeCycle::sharedLifeCycle()->setDelegate(nullptr);
-    if (autoplay.wanted) {
+    if (netAutoplay) {
+        KZNetAutoplay::Disable();
+        if (!reported) {
+            netEnd = "the network game did not end within the frames it had";
+        }
+        if (status == 0) {
+            if (!netEnd.empty()) {
+                std::fprintf(stderr, "%s: %s\n", kProgram, netEnd.c_str());
+            }
+            status = reported ? netStatus : 3;
+        }
+    } else if (autoplay.wanted) {
         KZAutoplay::Disable();
         if (!result.empty()) {
             std::printf("%s: %s\n", kProgram, result.c_str());

@@ -291,6 +291,8 @@ public:
     // Freezes the match for good; the caller then leaves it.
     void ConnectionClosed(bool byMe);
     bool isConnectionPaused() const { return m_bConnectionPaused; }
+    // The match has ended: its result stands from here on.
+    bool isFinishStarted() const { return m_bFinishStarted; }
     int getConnectionPauseCount() const { return m_nConnectionPauseCount; }
 
     float leftTapTimer = 0.0f;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
-#include "engine/platform/GXGL.h"
 
 namespace gx {
 class GXFiniteTimeAction;
@@ -27,6 +26,7 @@ public:
     bool init() override;
     void update(float dt) override;
     void onTransitionInFinished() override;
+    void onStopRunning() override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
     void registerWithTouchDispatcher() override;
 
@@ -53,7 +53,5 @@ public:
 
 private:
     void ReleaseStartAction();
-    // The middle choice, or the outer two, with their captions.
-    void FadeChoices(bool middle, GLubyte opacity);
     bool m_bImageMissing = false;
 };

@@ -11,9 +11,10 @@ extern bool g_gamesServiceFlag;
 
 namespace IOS_TO_CPP {
 
-// The game's one door to the online services. Packets go to the plugged-in
-// transport, and with none plugged in nothing leaves the machine; every other
-// request is a logged intent until a service stands behind it.
+// The game's one door to the online services. Packets go to the room manager
+// while the games-service flag is set and to the platform leaderboard's
+// direct match or peer session otherwise; a transport plugged in (a test's)
+// takes them all instead. Every other request goes to the platform side.
 class KZLeaderBoard : public gx::GXObject {
 public:
     // Created on first use and kept for the whole process.
@@ -26,7 +27,7 @@ public:
     void SendData(const void* bytes, int length, bool reliable);
 
     void ShowLeaderBoard();
-    // Type is the board, 0 to 6; another board is refused with a log line.
+    // Type is the board, 0 to 6 (a larger one wraps).
     void SubmitScore(long long score, int type);
     // The last score submitted to the board in this run, -1 for none.
     long long GetSubmittedScore(int type) const;
@@ -38,6 +39,8 @@ public:
     void RateThisApp();
 
 private:
+    KZLeaderBoard();
+
     KZTransport* m_pTransport = nullptr;
     long long m_aSubmitted[7] = {-1, -1, -1, -1, -1, -1, -1};
 };

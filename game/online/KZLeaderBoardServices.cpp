@@ -1,58 +1,52 @@
 #include "engine/platform/GXCommon.h"
 #include "game/online/KZLeaderBoard.h"
-#include "game/online/URLOpener.h"
+#include "game/online/platform/KZLeaderBoard.h"
 
 bool g_gamesServiceFlag = false;
-
-namespace {
-
-const char kRatingPage[] = "https://brimvale.example/store/brimvale/reviews";
-
-}  // namespace
 
 namespace IOS_TO_CPP {
 
 void KZLeaderBoard::ShowLeaderBoard()
 {
-    gx::gxLog("Show the leaderboards");
+    ::KZLeaderBoard::sharedLeaderBoard()->showLeaderBoard();
 }
 
 void KZLeaderBoard::SubmitScore(long long score, int type)
 {
-    if (type < 0 || type >= 7) {
-        gx::gxLog("[[[ERROR]]]There is no leaderboard %d", type);
-        return;
-    }
     gx::gxLog("Score : %lld , Type : %d", score, type);
-    m_aSubmitted[type] = score;
+    if (type >= 0) {
+        m_aSubmitted[type % ::KZLeaderBoard::kBoardCount] = score;
+    }
+    ::KZLeaderBoard::sharedLeaderBoard()->submitScore(score, type);
 }
 
 long long KZLeaderBoard::GetSubmittedScore(int type) const
 {
-    return type >= 0 && type < 7 ? m_aSubmitted[type] : -1;
+    return type >= 0 && type < ::KZLeaderBoard::kBoardCount ? m_aSubmitted[type] : -1;
 }
 
 void KZLeaderBoard::StartBlueTooth()
 {
-    gx::gxLog("Start a peer session on the local network");
+    ::KZLeaderBoard::sharedLeaderBoard()->startBlueTooth();
 }
 
 void KZLeaderBoard::StartGameCenter()
 {
-    gx::gxLog("Start a direct match");
+    ::KZLeaderBoard::sharedLeaderBoard()->startGameCenter();
 }
 
 void KZLeaderBoard::CloseConnection()
 {
+    // The room is left by its own manager.
     if (g_gamesServiceFlag) {
         return;
     }
-    gx::gxLog("Close the connection");
+    ::KZLeaderBoard::sharedLeaderBoard()->closeConnection();
 }
 
 void KZLeaderBoard::RateThisApp()
 {
-    URLOpener::openURL(kRatingPage);
+    ::KZLeaderBoard::sharedLeaderBoard()->rateThisApp();
 }
 
 }  // namespace IOS_TO_CPP

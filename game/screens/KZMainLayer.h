@@ -81,7 +81,6 @@ private:
     void DecideEntry();
     void FlashHighlight();
     void OpenSocialPage(bool maker);
-    void ShowComingSoon();
     // The title's key stand-in goes once the menu is up or the layer leaves.
     void withdrawBindings();
 

@@ -8,11 +8,13 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
 #include "game/online/URLOpener.h"
+#include "game/online/platform/TEST.h"
 #include "game/screens/Achievement.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/MessageBox.h"
+#include "game/screens/MultiplayerMode.h"
 #include "game/screens/Option.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/shell/HC.h"
@@ -113,11 +115,6 @@ void KZMainLayer::OpenSocialPage(bool maker)
     URLOpener::openURL(URLOpener::canOpenURL(app) ? app : (maker ? kMakerSocialWeb : kGameSocialWeb));
 }
 
-void KZMainLayer::ShowComingSoon()
-{
-    ::ShowComingSoon(this, 16, -129);
-}
-
 void KZMainLayer::StartMode(KZMainLayer* layer, int mode)
 {
     KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
@@ -135,7 +132,11 @@ void KZMainLayer::StartMode(KZMainLayer* layer, int mode)
         }
         gameInfo->m_nGameMode = mode;
         gameInfo->m_nNetworkGame = 0;
-        ShowComingSoon();
+        if (MultiplayerMode* multiplayer = MultiplayerMode::create(
+                gx::GXCallFunc::create(layer, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::StartNetworkMatch)))) {
+            layer->addChild(multiplayer, 14, kMultiplayerTag);
+            multiplayer->MakeInitialPos();
+        }
         break;
     case kPractice:
         if (layer->getChildByTag(kPracticeTag)) {
@@ -182,7 +183,7 @@ void KZMainLayer::StartNetworkMatch()
         m_pLeaderBoard->StartBlueTooth();
     } else if (transport == 1) {
         if (g_gamesServiceFlag) {
-            gx::gxLog("Start a quick games-service room");
+            TEST().startRandom();
         } else {
             m_pLeaderBoard->StartGameCenter();
         }

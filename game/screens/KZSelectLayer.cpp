@@ -23,6 +23,7 @@
 #include "extensions/studio/widgets/Layout.h"
 #include "extensions/studio/widgets/LoadingBar.h"
 #include "extensions/studio/widgets/TouchGroup.h"
+#include "game/online/PacketRouter.h"
 #include "game/screens/KZSelectScroll.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/ScreenHelpers.h"
@@ -115,6 +116,9 @@ bool KZSelectLayer::init()
     }
     HC::StopMusic();
     MakeRandomButton();
+    if (IsNetworkGame()) {
+        EnterNetworkGame();
+    }
     return true;
 }
 
@@ -237,6 +241,9 @@ void KZSelectLayer::SelectCharacterComplete(KZMonsterInfo* record)
     HideRandom();
     m_nSelectedIndex = record->m_nCharIndex;
     RecallCharacter();
+    if (IsNetworkGame() && !m_bFirstSelection) {
+        SendGameStatus(51, 13, 0);
+    }
     m_bFirstSelection = false;
 }
 

@@ -75,6 +75,8 @@ public:
     // followed by "_" becomes the level's digit.
     static std::string GetNewSkin(const std::string& name, short level);
     void RandomButtonCallback(gx::GXObject* sender);
+    // A network game goes on to the versus screen once both records are exchanged.
+    void CheckMultiReady(float dt);
 
     gx::extension::GXArmature* getPreview() const { return m_pPreview; }
     // The equipment screen borrows the preview and gives it back.
@@ -103,6 +105,10 @@ private:
     void MakeRandomButton();
     void OpenEquipment();
     void StartMatch();
+    // The network game's part of init and of "ready".
+    void EnterNetworkGame();
+    void StartNetworkMatch();
+    bool IsNetworkGame() const;
     // The first fighter's record of a local match: the stored one, or the
     // try-out offer's loan outfit.
     void FillOwnRecord();

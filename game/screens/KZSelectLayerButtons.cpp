@@ -11,6 +11,7 @@
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/widgets/Button.h"
 #include "game/match/ArcadeStart.h"
+#include "game/online/PacketRouter.h"
 #include "game/screens/KZEquipLayer.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
@@ -85,6 +86,9 @@ void KZSelectLayer::OpenEquipment()
         return;
     }
     addChild(equipment, 15, kEquipmentTag);
+    if (IsNetworkGame()) {
+        SendGameStatus(51, 12, 0);
+    }
     if (!m_pPreview) {
         return;
     }
@@ -106,6 +110,10 @@ void KZSelectLayer::StartMatch()
     m_pScroll->StopTouches();
     EquipButtonEnable(false);
     ReadyButtonEnable(false);
+    if (IsNetworkGame()) {
+        StartNetworkMatch();
+        return;
+    }
     m_pGameInfo->m_nPosition = 1;
     if (m_pGameInfo->m_nGameMode == kModeTournament) {
         // The entrant plays as the stored character stands; the bracket draws its opponents.
@@ -141,6 +149,10 @@ void KZSelectLayer::FillOwnRecord()
 
 void KZSelectLayer::GoSelect()
 {
+    if (IsNetworkGame()) {
+        // Tells the peer and ends the connection.
+        SendGameStatus(51, 14, 0);
+    }
     ReplaceSceneWithFade(KZMainLayer::scene());
 }
 

@@ -1,6 +1,7 @@
 #include "game/screens/TopMessage.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/GXDirector.h"
 #include "engine/GXScheduler.h"
@@ -24,6 +25,12 @@ namespace {
 const char kBannerImage[] = "NW_Message.png";
 const float kProtocolVersion = 1.5f;
 const float kShowSeconds = 2.0f;
+
+std::function<void(int)>& showObserver()
+{
+    static std::function<void(int)> s_observer;
+    return s_observer;
+}
 
 }  // namespace
 
@@ -81,8 +88,16 @@ unsigned int TopMessage::queuedCount() const
     return m_pQueue->count();
 }
 
+void TopMessage::SetShowObserver(std::function<void(int number)> observer)
+{
+    showObserver() = std::move(observer);
+}
+
 void TopMessage::ShowMessage(int number)
 {
+    if (showObserver()) {
+        showObserver()(number);
+    }
     if (number == 2 || number == 3) {
         m_bLeaveOnHide = false;
     }

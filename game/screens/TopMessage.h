@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/base_nodes/GXNode.h"
 #include "engine/foundation/GXGeometry.h"
 
@@ -24,6 +26,8 @@ public:
     // speed and make the banner return to the main menu once it slides away,
     // until 2 or 3 is queued.
     void ShowMessage(int number);
+    // Hears the number of every message queued; null for none.
+    static void SetShowObserver(std::function<void(int number)> observer);
     // Restarts the checks after a screen has added the banner.
     void MakeInitialPos();
 

@@ -4,6 +4,7 @@
 #include "engine/GXDirector.h"
 #include "engine/platform/linux/GXEGLView.h"
 #include "game/match/KZAutoplay.h"
+#include "game/match/KZNetAutoplay.h"
 #include "game/online/PacketRouter.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
@@ -19,8 +20,15 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setAnimationInterval(1.0 / 60);
     // The packets that begin a network match open the character selection.
     g_networkSelectionScene = &KZSelectLayer::scene;
-    // An autoplayed run goes straight to its match; the menus have no part in it.
-    gx::GXScene* first = KZAutoplay::IsEnabled() ? KZAutoplay::StartMatch() : KZMainLayer::scene();
+    // An autoplayed run goes straight to its match; the menus have no part in
+    // it, unless it plays against another desktop: that run chooses its way
+    // there through the menus.
+    gx::GXScene* first = nullptr;
+    if (KZNetAutoplay::IsEnabled()) {
+        first = KZNetAutoplay::StartScene();
+    } else {
+        first = KZAutoplay::IsEnabled() ? KZAutoplay::StartMatch() : KZMainLayer::scene();
+    }
     if (!first) {
         KZAutoplay::MatchNotMade();
         return false;

@@ -1,4 +1,5 @@
 #include "game/shell/KZUserInfo.h"
+#include "game/shell/DamagedFile.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -123,7 +124,7 @@ bool KZUserInfo::init()
     gx::gxLogDetail("INIT USERINFO");
     resetFields();
     CheckUserDataFile();
-    const std::string unreadable = m_bNewSave ? std::string() : unreadableReason();
+    const std::string unreadable = m_bNewSave ? std::string() : UnreadableReason(m_sSavePath);
     if (m_bNewSave) {
         // A first start is routine, not news on the terminal.
         gx::gxLogDetail("No save file at %s: a new save starts", m_sSavePath.c_str());

@@ -136,10 +136,7 @@ private:
     // The file side of a start (KZUserInfoFile.cpp): a save that cannot be
     // opened is never replaced, and a damaged one is kept beside its
     // replacement.
-    std::string unreadableReason() const;
     void replaceDamagedSave(const std::string& what);
-    bool keepDamagedSave(std::string& keptAs, std::string& failure);
-    void pruneDamagedCopies() const;
     gx::GXString* envText();
     int enrSum() const;
     int achievementSum() const;

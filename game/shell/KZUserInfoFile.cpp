@@ -1,83 +1,11 @@
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/platform/GXCommon.h"
+#include "game/shell/DamagedFile.h"
 #include "game/shell/KZUserInfo.h"
 #include "game/shell/KZUtils.h"
-
-namespace {
-
-const char kDamagedInfix[] = ".damaged-";
-const std::size_t kDamagedCopiesKept = 3;
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
-std::string nameOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// "20261214-043000" in UTC: copies sort by the time they were made.
-std::string stampOf(int64_t seconds)
-{
-    const std::time_t when = static_cast<std::time_t>(seconds);
-    std::tm utc{};
-    char text[32] = "0";
-    if (gmtime_r(&when, &utc)) {
-        std::strftime(text, sizeof(text), "%Y%m%d-%H%M%S", &utc);
-    }
-    return text;
-}
-
-// The order of a copy's name: its time, then the number that tells apart
-// copies made within one second.
-std::pair<std::string, long> copyOrder(const std::string& suffix)
-{
-    const std::size_t dash = suffix.find('-', suffix.find('-') + 1);
-    if (dash == std::string::npos) {
-        return {suffix, 1};
-    }
-    return {suffix.substr(0, dash), std::strtol(suffix.c_str() + dash + 1, nullptr, 10)};
-}
-
-}  // namespace
-
-std::string KZUserInfo::unreadableReason() const
-{
-    struct stat info;
-    if (::stat(m_sSavePath.c_str(), &info) != 0) {
-        return std::strerror(errno);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return "it is a folder";
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return "it is not a regular file";
-    }
-    const int fd = ::open(m_sSavePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::strerror(errno);
-    }
-    ::close(fd);
-    return std::string();
-}
 
 void KZUserInfo::replaceDamagedSave(const std::string& what)
 {
@@ -92,7 +20,7 @@ void KZUserInfo::replaceDamagedSave(const std::string& what)
     }
     std::string keptAs;
     std::string failure;
-    if (keepDamagedSave(keptAs, failure)) {
+    if (KeepDamagedFile(m_sSavePath, GetCurrentSeconds(), keptAs, failure)) {
         gx::gxLog("[[[ERROR]]]The save file %s is damaged (%s): a new save replaces it, the old file is kept as %s",
                   m_sSavePath.c_str(), what.c_str(), keptAs.c_str());
     } else {
@@ -105,48 +33,4 @@ void KZUserInfo::replaceDamagedSave(const std::string& what)
         m_bSavingOff = true;
     }
     MakeNewUserData();
-}
-
-bool KZUserInfo::keepDamagedSave(std::string& keptAs, std::string& failure)
-{
-    const std::string base = m_sSavePath + kDamagedInfix + stampOf(GetCurrentSeconds());
-    keptAs = base;
-    for (int n = 2; ::access(keptAs.c_str(), F_OK) == 0; ++n) {
-        keptAs = base + "-" + std::to_string(n);
-    }
-    // A rename keeps every byte and the file's own mode; the new save is
-    // then made afresh, with the normal mode.
-    if (::rename(m_sSavePath.c_str(), keptAs.c_str()) != 0) {
-        failure = std::strerror(errno);
-        return false;
-    }
-    pruneDamagedCopies();
-    return true;
-}
-
-void KZUserInfo::pruneDamagedCopies() const
-{
-    const std::string folder = folderOf(m_sSavePath);
-    const std::string prefix = nameOf(m_sSavePath) + kDamagedInfix;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) {
-        return;
-    }
-    std::vector<std::string> copies;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) == 0) {
-            copies.push_back(name);
-        }
-    }
-    ::closedir(dir);
-    if (copies.size() <= kDamagedCopiesKept) {
-        return;
-    }
-    std::sort(copies.begin(), copies.end(), [&prefix](const std::string& a, const std::string& b) {
-        return copyOrder(a.substr(prefix.size())) < copyOrder(b.substr(prefix.size()));
-    });
-    for (std::size_t i = 0; i + kDamagedCopiesKept < copies.size(); ++i) {
-        ::unlink((folder + copies[i]).c_str());
-    }
 }

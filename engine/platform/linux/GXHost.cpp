@@ -202,8 +202,9 @@ int GXHost::run(GXApplication* pApplication)
         if (m_options.screenshot.empty() && m_options.headlessScreenshot) {
             m_options.screenshot = defaultScreenshot(m_strProgramName);
         }
-        // Headless time is virtual: one frame interval per refresh, the same on every machine.
-        GXDirector::sharedDirector()->setClock(&m_virtualClock);
+        // Headless time is virtual: one frame interval per refresh, the same on
+        // every machine, unless the run plays against the wall clock.
+        GXDirector::sharedDirector()->setClock(m_options.wallClockHeadless ? nullptr : &m_virtualClock);
         GXDirector::sharedDirector()->setSkipDraw(m_options.skipDrawHeadless);
     }
     auto* fileUtils = static_cast<GXFileUtilsLinux*>(GXFileUtils::sharedFileUtils());
@@ -229,11 +230,12 @@ int GXHost::run(GXApplication* pApplication)
 
     const auto refreshInterval = std::chrono::microseconds(1000000 / 60);
     auto nextRefresh = std::chrono::steady_clock::now();
+    const bool virtualTime = m_bHeadless && !m_options.wallClockHeadless;
     for (int refreshes = 0; m_options.frames < 0 || refreshes < m_options.frames; ++refreshes) {
         if (!m_pView->isInSuperview() || !pumpEvents()) {
             break;
         }
-        if (m_bHeadless) {
+        if (virtualTime) {
             m_virtualClock.tick();
         }
         m_pView->stepKeyTouches();
@@ -245,9 +247,9 @@ int GXHost::run(GXApplication* pApplication)
             GXLifeCycle::sharedLifeCycle()->terminate();
             break;
         }
-        if (!m_bHeadless) {
+        if (!virtualTime) {
             // Vsync usually paces a window; where the driver ignores it
-            // (a virtual X server), the loop waits for the refresh itself.
+            // (a virtual X server), and headless, the loop waits for the refresh itself.
             nextRefresh += refreshInterval;
             const auto now = std::chrono::steady_clock::now();
             if (nextRefresh > now) {

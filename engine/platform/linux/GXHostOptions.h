@@ -35,6 +35,10 @@ struct GXHostOptions {
     // last frame to a temporary file all the same, unless the program has
     // something else to show for the run.
     bool headlessScreenshot = true;
+    // Set by the program: a headless run keeps to the wall clock and to 60
+    // refreshes a second, as a window does, for play against a peer that
+    // lives in real time.
+    bool wallClockHeadless = false;
 };
 
 // Whether the word after an option that takes a value can be that value: a

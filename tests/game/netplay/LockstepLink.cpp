@@ -11,6 +11,7 @@
 
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRouter.h"
+#include "tests/harness/GXLoopback.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ constexpr uint32_t kFrameEnd = 0xFFFFFFFFu;
 constexpr uint32_t kLongestPacket = 4096;
 // A peer that says nothing for this long has gone.
 constexpr int kPatienceMilliseconds = 60000;
-
-sockaddr_in loopback(int port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
 
 void noDelay(int socket)
 {
@@ -40,7 +32,7 @@ void noDelay(int socket)
 LockstepLink::LockstepLink()
 {
     m_listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = loopback(0);
+    sockaddr_in address = gx::test::gxLoopback(0);
     socklen_t size = sizeof(address);
     if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         listen(m_listener, 1) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
@@ -53,7 +45,7 @@ LockstepLink::LockstepLink()
 LockstepLink::LockstepLink(int port) : m_port(port)
 {
     m_socket = socket(AF_INET, SOCK_STREAM, 0);
-    const sockaddr_in address = loopback(port);
+    const sockaddr_in address = gx::test::gxLoopback(port);
     if (m_socket < 0 || connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         if (m_socket >= 0) {
             close(m_socket);

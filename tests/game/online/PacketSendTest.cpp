@@ -4,6 +4,7 @@
 
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
+#include "tests/harness/GXHeadlessHostTest.h"
 #include "tests/harness/GXLogCapture.h"
 #include "tests/harness/KZTestTransport.h"
 
@@ -37,11 +38,14 @@ TEST(PacketSendTest, HeaderPacketIsEightBytesWithTheNextSequence)
     EXPECT_FALSE(transport.packets[1].reliable);
 }
 
-TEST(PacketSendTest, NothingLeavesWithoutATransportOrAHeader)
+// The platform side reads the session's transport, and the session lives on the screen.
+class PacketSendHostTest : public gx::test::GXHeadlessHostTest {};
+
+TEST_F(PacketSendHostTest, NothingLeavesWithoutANetworkGameOrAHeader)
 {
     gx::test::GXLogCapture log;
     SendHeaderPacket(40);
-    EXPECT_TRUE(log.contains("No transport: 8 bytes not sent"));
+    EXPECT_TRUE(log.contains("Network status is not allowed"));
 
     gx::test::KZTestTransport transport;
     const uint8_t stub[4] = {1, 0, 0, 0};

@@ -1,0 +1,340 @@
+#include "game/online/NetLink.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/platform/GXCommon.h"
+
+namespace {
+
+constexpr enet_uint8 kReliableChannel = 0;
+constexpr enet_uint8 kUnreliableChannel = 1;
+constexpr size_t kChannelCount = 2;
+// ENet's own default: how many round trips a packet may wait before the
+// peer is given up, between the minimum and the maximum time.
+constexpr enet_uint32 kTimeoutLimit = 32;
+// Sent with a goodbye, so the other side can tell it from a peer gone silent
+// (ENet reports both as a disconnection, a silent one with 0).
+constexpr enet_uint32 kGoodbye = 1;
+
+uint32_t g_nTestTimeoutMs = 0;
+
+void SetError(std::string* error, const std::string& text)
+{
+    if (error) {
+        *error = text;
+    }
+}
+
+std::string AddressText(const ENetAddress& address)
+{
+    char host[64] = {};
+    if (enet_address_get_host_ip(&address, host, sizeof(host)) != 0) {
+        return "";
+    }
+    return std::string(host) + ":" + std::to_string(address.port);
+}
+
+}  // namespace
+
+bool NetLink::Initialise()
+{
+    static const bool s_bReady = [] {
+        if (enet_initialize() != 0) {
+            gx::gxLog("NetLink: the network library could not start");
+            return false;
+        }
+        std::atexit(enet_deinitialize);
+        return true;
+    }();
+    return s_bReady;
+}
+
+NetLink::NetLink(Listener* listener) : m_pListener(listener) {}
+
+NetLink::~NetLink()
+{
+    Shutdown();
+}
+
+void NetLink::Shutdown()
+{
+    if (!m_pHost) {
+        return;
+    }
+    DisconnectAll();
+    enet_host_destroy(m_pHost);
+    m_pHost = nullptr;
+    m_lastHeard.clear();
+}
+
+bool NetLink::Listen(const std::string& address, uint16_t port, int maxPeers, std::string* error)
+{
+    if (!Initialise()) {
+        SetError(error, "the network library could not start");
+        return false;
+    }
+    Shutdown();
+    ENetAddress bound{};
+    bound.host = ENET_HOST_ANY;
+    bound.port = port;
+    if (!address.empty() && address != "0.0.0.0" && enet_address_set_host_ip(&bound, address.c_str()) != 0) {
+        SetError(error, "not an address: " + address);
+        return false;
+    }
+    m_pHost = enet_host_create(&bound, static_cast<size_t>(maxPeers < 1 ? 1 : maxPeers), kChannelCount, 0, 0);
+    if (!m_pHost) {
+        SetError(error, "cannot listen on port " + std::to_string(port) + " (taken?)");
+        return false;
+    }
+    m_lastHeard.assign(m_pHost->peerCount, Heard{});
+    return true;
+}
+
+int NetLink::Connect(const std::string& host, uint16_t port, std::string* error)
+{
+    if (!Initialise()) {
+        SetError(error, "the network library could not start");
+        return -1;
+    }
+    ENetAddress remote{};
+    if (enet_address_set_host_ip(&remote, host.c_str()) != 0 && enet_address_set_host(&remote, host.c_str()) != 0) {
+        SetError(error, "unknown host: " + host);
+        return -1;
+    }
+    remote.port = port;
+    const bool ownHost = !m_pHost;
+    if (ownHost) {
+        m_pHost = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+        if (!m_pHost) {
+            SetError(error, "cannot open a network socket");
+            return -1;
+        }
+        m_lastHeard.assign(m_pHost->peerCount, Heard{});
+    }
+    ENetPeer* peer = enet_host_connect(m_pHost, &remote, kChannelCount, 0);
+    if (!peer) {
+        SetError(error, "cannot connect to " + host + ":" + std::to_string(port));
+        if (ownHost) {
+            Shutdown();
+        }
+        return -1;
+    }
+    ApplyTimeout(peer);
+    return static_cast<int>(peer - m_pHost->peers);
+}
+
+void NetLink::ApplyTimeout(void* peer)
+{
+    enet_uint32 minimum = kTimeoutMinimumMs;
+    enet_uint32 maximum = kTimeoutMaximumMs;
+    if (g_nTestTimeoutMs != 0) {
+        minimum = g_nTestTimeoutMs;
+        maximum = g_nTestTimeoutMs;
+    }
+    enet_peer_timeout(static_cast<ENetPeer*>(peer), kTimeoutLimit, minimum, maximum);
+}
+
+void NetLink::SetPeerTimeoutForTesting(uint32_t milliseconds)
+{
+    g_nTestTimeoutMs = milliseconds;
+}
+
+void NetLink::Service(uint32_t waitMs)
+{
+    // A listener may close this link from inside an event: the loop checks
+    // the host again before each step.
+    ENetEvent event;
+    while (m_pHost && enet_host_service(m_pHost, &event, waitMs) > 0) {
+        waitMs = 0;
+        const int peer = static_cast<int>(event.peer - m_pHost->peers);
+        m_lastHeard[static_cast<size_t>(peer)] = {event.type != ENET_EVENT_TYPE_DISCONNECT, enet_time_get()};
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            ApplyTimeout(event.peer);
+            m_pListener->linkConnected(this, peer);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE: {
+            ENetPacket* packet = event.packet;
+            const bool reliable = (packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
+            if (packet->dataLength > static_cast<size_t>(kMaxPacketLength)) {
+                gx::gxLog("NetLink: dropped a packet of %zu bytes from peer %d", packet->dataLength, peer);
+            } else {
+                m_pListener->linkReceived(this, peer, packet->data, static_cast<int>(packet->dataLength), reliable);
+            }
+            enet_packet_destroy(packet);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT:
+            m_pListener->linkDisconnected(this, peer, event.data != kGoodbye);
+            break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
+        }
+    }
+    GiveUpSilentPeers();
+}
+
+void NetLink::GiveUpSilentPeers()
+{
+    // ENet checks its time-out only when a resent packet's timer runs out,
+    // and that timer doubles at each try, so a lost peer could linger far
+    // past the maximum; halfway between the two times is when a silent peer
+    // is given up here. Anything a live peer sends (ENet pings a quiet one
+    // every half second) counts as a sign of life.
+    for (size_t i = 0; m_pHost && i < m_pHost->peerCount; ++i) {
+        ENetPeer& peer = m_pHost->peers[i];
+        if (peer.state != ENET_PEER_STATE_CONNECTED) {
+            continue;
+        }
+        // A peer may turn connected before its event is handed out: its
+        // time starts when it is first seen so.
+        if (!m_lastHeard[i].known) {
+            m_lastHeard[i] = {true, enet_time_get()};
+        }
+        // ENet dates only the acknowledgements it gets; its pings are
+        // acknowledged, and the connection and the packets count too.
+        // Ages in unsigned arithmetic, right across the clock's wrap.
+        const enet_uint32 now = enet_time_get();
+        const enet_uint32 silence = std::min(now - peer.lastReceiveTime, now - m_lastHeard[i].time);
+        if (silence < (peer.timeoutMinimum + peer.timeoutMaximum) / 2) {
+            continue;
+        }
+        enet_peer_reset(&peer);
+        m_lastHeard[i] = Heard{};
+        m_pListener->linkDisconnected(this, static_cast<int>(i), true);
+    }
+}
+
+bool NetLink::Send(int peer, const void* bytes, int length, bool reliable, std::string* error)
+{
+    auto* target = static_cast<ENetPeer*>(peerAt(peer));
+    if (!target || target->state != ENET_PEER_STATE_CONNECTED) {
+        SetError(error, "no such peer");
+        return false;
+    }
+    if (!bytes || length <= 0 || length > kMaxPacketLength) {
+        SetError(error, "bad packet length " + std::to_string(length));
+        return false;
+    }
+    ENetPacket* packet = enet_packet_create(bytes, static_cast<size_t>(length),
+                                            reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+    if (!packet) {
+        SetError(error, "out of memory");
+        return false;
+    }
+    if (enet_peer_send(target, reliable ? kReliableChannel : kUnreliableChannel, packet) != 0) {
+        enet_packet_destroy(packet);
+        SetError(error, "the packet could not be queued");
+        return false;
+    }
+    // Out now rather than at the next poll, so a packet sent just before the
+    // link closes still leaves.
+    enet_host_flush(m_pHost);
+    return true;
+}
+
+bool NetLink::SendToAll(const void* bytes, int length, bool reliable, std::string* error)
+{
+    if (!m_pHost) {
+        SetError(error, "not connected");
+        return false;
+    }
+    bool any = false;
+    for (size_t i = 0; i < m_pHost->peerCount; ++i) {
+        if (m_pHost->peers[i].state != ENET_PEER_STATE_CONNECTED) {
+            continue;
+        }
+        if (!Send(static_cast<int>(i), bytes, length, reliable, error)) {
+            return false;
+        }
+        any = true;
+    }
+    if (!any) {
+        SetError(error, "no peer is connected");
+    }
+    return any;
+}
+
+void NetLink::Disconnect(int peer)
+{
+    if (auto* target = static_cast<ENetPeer*>(peerAt(peer))) {
+        if (target->state != ENET_PEER_STATE_DISCONNECTED) {
+            enet_peer_disconnect_now(target, kGoodbye);
+        }
+    }
+}
+
+void NetLink::DisconnectAll()
+{
+    if (!m_pHost) {
+        return;
+    }
+    for (size_t i = 0; i < m_pHost->peerCount; ++i) {
+        Disconnect(static_cast<int>(i));
+    }
+    enet_host_flush(m_pHost);
+}
+
+void* NetLink::peerAt(int peer) const
+{
+    if (!m_pHost || peer < 0 || static_cast<size_t>(peer) >= m_pHost->peerCount) {
+        return nullptr;
+    }
+    return &m_pHost->peers[peer];
+}
+
+uint16_t NetLink::getPort() const
+{
+    return m_pHost ? m_pHost->address.port : 0;
+}
+
+int NetLink::getConnectedCount() const
+{
+    if (!m_pHost) {
+        return 0;
+    }
+    int count = 0;
+    for (size_t i = 0; i < m_pHost->peerCount; ++i) {
+        count += m_pHost->peers[i].state == ENET_PEER_STATE_CONNECTED ? 1 : 0;
+    }
+    return count;
+}
+
+bool NetLink::isConnected(int peer) const
+{
+    const auto* target = static_cast<const ENetPeer*>(peerAt(peer));
+    return target && target->state == ENET_PEER_STATE_CONNECTED;
+}
+
+std::string NetLink::getPeerAddress(int peer) const
+{
+    const auto* target = static_cast<const ENetPeer*>(peerAt(peer));
+    if (!target || target->state == ENET_PEER_STATE_DISCONNECTED) {
+        return "";
+    }
+    return AddressText(target->address);
+}
+
+bool NetLink::ParseHostPort(const std::string& text, std::string* host, uint16_t* port)
+{
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size() || colon + 6 < text.size()) {
+        return false;
+    }
+    long value = 0;
+    for (size_t i = colon + 1; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    if (value < 1 || value > 65535) {
+        return false;
+    }
+    *host = text.substr(0, colon);
+    *port = static_cast<uint16_t>(value);
+    return true;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The one place that talks to ENet. A link is one ENet host: it listens on
+// an address and port for peers, connects out to them, or both. Service() is
+// polled once a frame from the main thread; what happened since reaches the
+// listener from inside it. Packets travel on two channels, one
+// reliable (ordered, resent until acknowledged) and one unreliable. A peer
+// that answers nothing is given up after 5 to 8 seconds.
+//
+// A peer is named by its slot in the host, from 0 to the host's peer count;
+// a slot is only reused after its disconnection was reported.
+//
+// Every byte a peer sends is untrusted: the link hands it over as it came,
+// with its length, and the reader checks it.
+class NetLink {
+public:
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void linkConnected(NetLink* link, int peer) = 0;
+        virtual void linkReceived(NetLink* link, int peer, const uint8_t* bytes, int length, bool reliable) = 0;
+        // timedOut: the peer went silent rather than saying goodbye.
+        virtual void linkDisconnected(NetLink* link, int peer, bool timedOut) = 0;
+    };
+
+    // Where a game waits for the local-network search and, by default, for
+    // a direct match.
+    static constexpr uint16_t kGamePort = 47100;
+    // A peer that answers nothing is given up between these two times.
+    static constexpr uint32_t kTimeoutMinimumMs = 5000;
+    static constexpr uint32_t kTimeoutMaximumMs = 8000;
+    // The largest packet the game sends; anything longer is refused.
+    static constexpr int kMaxPacketLength = 4096;
+
+    explicit NetLink(Listener* listener);
+    ~NetLink();
+    NetLink(const NetLink&) = delete;
+    NetLink& operator=(const NetLink&) = delete;
+
+    // ENet is set up once a process; false with a log line when it cannot be.
+    static bool Initialise();
+
+    // Accepts up to maxPeers peers on address:port ("" or "0.0.0.0" for every
+    // address; port 0 for any free port, see getPort()).
+    bool Listen(const std::string& address, uint16_t port, int maxPeers, std::string* error);
+    // Starts connecting to host:port; linkConnected (or linkDisconnected)
+    // follows from Service(). A listening link calls out from its own port;
+    // any other gets a host of its own. The peer's slot, or -1.
+    int Connect(const std::string& host, uint16_t port, std::string* error);
+
+    // Hands every waiting event to the listener. The game polls with no
+    // wait; a program with nothing else to do (a room host, a test) may wait
+    // up to waitMs for the first event.
+    void Service(uint32_t waitMs = 0);
+
+    bool Send(int peer, const void* bytes, int length, bool reliable, std::string* error);
+    // To every connected peer; false when there is none or a send fails.
+    bool SendToAll(const void* bytes, int length, bool reliable, std::string* error);
+
+    // Says goodbye to the peer at once; no event follows for it.
+    void Disconnect(int peer);
+    void DisconnectAll();
+
+    bool isOpen() const { return m_pHost != nullptr; }
+    uint16_t getPort() const;
+    int getConnectedCount() const;
+    bool isConnected(int peer) const;
+    // "a.b.c.d:port" of a peer, "" for an empty slot.
+    std::string getPeerAddress(int peer) const;
+
+    // Tests only: gives up on a silent peer after this many milliseconds
+    // instead of the game's 5 to 8 seconds, so a lost peer is noticed fast.
+    // 0 goes back to the game's times. Takes effect for peers connected later.
+    static void SetPeerTimeoutForTesting(uint32_t milliseconds);
+
+    // Reads "HOST:PORT" (a name or a dotted address, a port from 1 to 65535).
+    static bool ParseHostPort(const std::string& text, std::string* host, uint16_t* port);
+
+    // A plain UDP socket for the local-network probe: non-blocking datagrams,
+    // broadcast allowed.
+    class Datagram {
+    public:
+        Datagram() = default;
+        ~Datagram();
+        Datagram(const Datagram&) = delete;
+        Datagram& operator=(const Datagram&) = delete;
+
+        // Binds every address at port (0 for any free one). Fails when the
+        // port is taken: two games never share one.
+        bool Open(uint16_t port, std::string* error);
+        void Close();
+        bool isOpen() const { return m_bOpen; }
+        uint16_t getPort() const;
+
+        bool SendTo(const std::string& host, uint16_t port, const void* bytes, int length);
+        // One waiting datagram into buffer; its length, 0 when none waits, -1
+        // on error. A longer datagram is cut to capacity and reported as -1.
+        int Receive(uint8_t* buffer, int capacity, std::string* fromHost, uint16_t* fromPort);
+
+    private:
+        int m_nSocket = -1;
+        bool m_bOpen = false;
+    };
+
+private:
+    void* peerAt(int peer) const;
+    void ApplyTimeout(void* peer);
+    void GiveUpSilentPeers();
+    void Shutdown();
+
+    Listener* m_pListener;
+    struct _ENetHost* m_pHost = nullptr;
+    // When each peer slot last showed a sign of life, on ENet's clock.
+    struct Heard {
+        bool known = false;
+        uint32_t time = 0;
+    };
+    std::vector<Heard> m_lastHeard;
+};

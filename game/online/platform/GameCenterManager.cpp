@@ -1,0 +1,397 @@
+#include "game/online/platform/GameCenterManager.h"
+
+#include <utility>
+
+#include "engine/GXDirector.h"
+#include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/platform/GXCommon.h"
+#include "game/online/Achievements.h"
+#include "game/online/Leaderboards.h"
+#include "game/online/LocalPlayer.h"
+#include "game/online/MainQueue.h"
+#include "game/online/platform/KZLeaderBoard.h"
+
+namespace {
+
+// The matchmaker pop-up sits over everything the running screen shows.
+constexpr int kMatchmakerZOrder = 40;
+
+const char* completionName(GameCenterManager::Completion selector)
+{
+    switch (selector) {
+    case GameCenterManager::Completion::processGameCenterAuth:
+        return "processGameCenterAuth:";
+    case GameCenterManager::Completion::scoreReported:
+        return "scoreReported:";
+    case GameCenterManager::Completion::reloadScoresComplete:
+        return "reloadScoresComplete:error:";
+    case GameCenterManager::Completion::achievementSubmitted:
+        return "achievementSubmitted:error:";
+    case GameCenterManager::Completion::achievementResetResult:
+        return "achievementResetResult:";
+    case GameCenterManager::Completion::mappedPlayerIDToPlayer:
+        return "mappedPlayerIDToPlayer:error:";
+    }
+    return "";
+}
+
+}  // namespace
+
+bool GameCenterManager::isGameCenterAvailable()
+{
+    // The local player stands in for the service and is always there.
+    return true;
+}
+
+GameCenterManager* GameCenterManager::sharedInstance()
+{
+    static GameCenterManager* s_pShared = new GameCenterManager();
+    return s_pShared;
+}
+
+GameCenterManager::GameCenterManager()
+{
+    gameCenterAvailable = isGameCenterAvailable();
+    m_nObserver = LocalPlayer::localPlayer()->addObserver([this] { authenticationChanged(); });
+}
+
+GameCenterManager::~GameCenterManager()
+{
+    LocalPlayer::localPlayer()->removeObserver(m_nObserver);
+    dismissMatchmaker(m_pMatchmaker);
+    setMatch(nullptr);
+}
+
+void GameCenterManager::authenticateLocalUser()
+{
+    gx::gxLog("authenticateLocalUser");
+    if (!gameCenterAvailable || LocalPlayer::localPlayer()->isAuthenticated) {
+        return;
+    }
+    gx::gxLog("authenticateLocalUser go");
+    LocalPlayer::localPlayer()->authenticate(
+        [this](const std::string& error) { callDelegateOnMainThread(Completion::processGameCenterAuth, "", error); });
+}
+
+void GameCenterManager::authenticationChanged()
+{
+    const bool signedIn = LocalPlayer::localPlayer()->isAuthenticated;
+    if (signedIn && !userAuthenticated) {
+        gx::gxLog("Authentication changed: player authenticated.");
+        userAuthenticated = true;
+        MatchInvite::setInviteHandler(
+            [this](const MatchInvite& invite, const std::vector<std::string>& playersToInvite) {
+                gx::gxLog("Received invite");
+                pendingInvite = std::make_unique<MatchInvite>(invite);
+                KZLeaderBoard::sharedLeaderBoard()->pendingInvite = std::make_unique<MatchInvite>(invite);
+                gx::gxLog("inviteHandler pendingInvite: %s:%d", invite.host.c_str(), invite.port);
+                pendingPlayersToInvite = playersToInvite;
+                if (delegate) {
+                    delegate->inviteReceived();
+                }
+            });
+        return;
+    }
+    if (!signedIn && userAuthenticated) {
+        gx::gxLog("Authentication changed: player not authenticated");
+        userAuthenticated = false;
+    }
+}
+
+void GameCenterManager::findMatchWithMinPlayers(int minPlayers, int maxPlayers, gx::GXNode* viewController,
+                                                GameCenterManagerDelegate* newDelegate)
+{
+    KZLeaderBoard* leaderBoard = KZLeaderBoard::sharedLeaderBoard();
+    const MatchInvite* invite = pendingInvite ? pendingInvite.get() : leaderBoard->pendingInvite.get();
+    gx::gxLog("find match pendingInvite: %s", invite ? invite->host.c_str() : "(null)");
+    if (!gameCenterAvailable) {
+        return;
+    }
+    matchStarted = false;
+    setMatch(nullptr);
+    presentingViewController = viewController;
+    delegate = newDelegate;
+    // Whatever the matchmaker showed before goes, as the platform's modal screen would.
+    dismissMatchmaker(m_pMatchmaker);
+    int hostType = 1;
+    if (invite) {
+        gx::gxLog("find match from another user");
+        m_pMatchmaker = MatchmakerPopup::create(*invite);
+        hostType = 2;
+    } else {
+        gx::gxLog("find match from me");
+        m_pMatchmaker = MatchmakerPopup::create(minPlayers, maxPlayers);
+    }
+    m_pMatchmaker->retain();
+    m_pMatchmaker->setDelegate(this);
+    gx::GXNode* parent = viewController ? viewController : gx::GXDirector::sharedDirector()->getRunningScene();
+    if (parent) {
+        parent->addChild(m_pMatchmaker, kMatchmakerZOrder);
+    }
+    pendingInvite.reset();
+    leaderBoard->pendingInvite.reset();
+    leaderBoard->hostType = hostType;
+    pendingPlayersToInvite.clear();
+    setNetworkTypeGameCenter(true);
+}
+
+void GameCenterManager::setNetworkTypeGameCenter(bool on)
+{
+    KZLeaderBoard* leaderBoard = KZLeaderBoard::sharedLeaderBoard();
+    leaderBoard->networkType = on ? 1 : 0;
+    if (!on) {
+        leaderBoard->hostType = 0;
+    }
+}
+
+void GameCenterManager::dismissMatchmaker(MatchmakerPopup* popup)
+{
+    if (!popup) {
+        return;
+    }
+    popup->setDelegate(nullptr);
+    popup->removeFromParentAndCleanup(true);
+    if (popup == m_pMatchmaker) {
+        m_pMatchmaker = nullptr;
+    }
+    popup->release();
+}
+
+void GameCenterManager::matchmakerWasCancelled(MatchmakerPopup* popup)
+{
+    gx::gxLog("matchmakerViewControllerWasCancelled");
+    setNetworkTypeGameCenter(false);
+    dismissMatchmaker(popup);
+}
+
+void GameCenterManager::matchmakerDidFailWithError(MatchmakerPopup* popup, const std::string& error)
+{
+    dismissMatchmaker(popup);
+    setNetworkTypeGameCenter(false);
+    gx::gxLog("Error finding match: %s", error.c_str());
+}
+
+void GameCenterManager::matchmakerDidFindMatch(MatchmakerPopup* popup, DirectMatch* found)
+{
+    gx::gxLog("didfindmatch");
+    dismissMatchmaker(popup);
+    setMatch(found);
+    setNetworkTypeGameCenter(true);
+    if (!matchStarted && found->expectedPlayerCount() == 0) {
+        gx::gxLog("Ready to start match!");
+        lookupPlayers();
+    }
+}
+
+void GameCenterManager::setMatch(DirectMatch* newMatch)
+{
+    if (match == newMatch) {
+        return;
+    }
+    if (newMatch) {
+        newMatch->retain();
+        newMatch->setDelegate(this);
+    }
+    if (match) {
+        match->setDelegate(nullptr);
+        // It may be the match whose own callback dropped it: it goes after the frame.
+        match->autorelease();
+    }
+    match = newMatch;
+}
+
+void GameCenterManager::matchDidReceiveData(DirectMatch* from, const uint8_t* bytes, int length,
+                                            const std::string& playerID)
+{
+    if (from != match) {
+        return;
+    }
+    gx::gxLog("theMatch didReceiveData");
+    if (delegate) {
+        delegate->match(from, bytes, length, playerID);
+    }
+}
+
+void GameCenterManager::matchPlayerDidChangeState(DirectMatch* from, const std::string&, int state)
+{
+    if (from != match) {
+        return;
+    }
+    gx::gxLog("theMatch player:(NSString *)playerID didChangeState!");
+    if (state == DirectMatch::kPlayerStateDisconnected) {
+        setNetworkTypeGameCenter(false);
+        gx::gxLog("Player disconnected!");
+        matchStarted = false;
+        if (delegate) {
+            delegate->matchEnded();
+        }
+    } else if (state == DirectMatch::kPlayerStateConnected) {
+        gx::gxLog("Player connected!");
+        setNetworkTypeGameCenter(true);
+        if (!matchStarted && from->expectedPlayerCount() == 0) {
+            gx::gxLog("Ready to start match!");
+            lookupPlayers();
+        }
+    }
+}
+
+void GameCenterManager::matchConnectionWithPlayerFailed(DirectMatch* from, const std::string&, const std::string& error)
+{
+    if (from != match) {
+        return;
+    }
+    gx::gxLog("Failed to connect to player with error: %s", error.c_str());
+    setNetworkTypeGameCenter(false);
+    matchStarted = false;
+    if (delegate) {
+        delegate->matchEnded();
+    }
+}
+
+void GameCenterManager::matchDidFailWithError(DirectMatch* from, const std::string& error)
+{
+    if (from != match) {
+        return;
+    }
+    gx::gxLog("Match failed with error: %s", error.c_str());
+    setNetworkTypeGameCenter(false);
+    matchStarted = false;
+    if (delegate) {
+        delegate->matchEnded();
+    }
+}
+
+void GameCenterManager::lookupPlayers()
+{
+    const std::vector<std::string> players = match ? match->playerIDs() : std::vector<std::string>();
+    gx::gxLog("Looking up %d players...", static_cast<int>(players.size()));
+    DirectMatch* lookedUp = match;
+    // The players are loaded as the service would, a frame later; a match
+    // that went meanwhile, or one with no one left in it, finds no player.
+    MainQueue::Post([this, lookedUp, players] {
+        if (lookedUp != match || players.empty()) {
+            gx::gxLog("Error retrieving player info: %s", "the match's players are gone");
+            matchStarted = false;
+            if (delegate) {
+                delegate->matchEnded();
+            }
+            return;
+        }
+        playersDict.clear();
+        for (const std::string& playerID : players) {
+            gx::gxLog("Found player: %s", playerID.c_str());
+            playersDict[playerID] = playerID;
+        }
+        matchStarted = true;
+        if (delegate) {
+            delegate->matchStarted();
+        }
+    });
+}
+
+void GameCenterManager::callDelegateOnMainThread(Completion selector, const std::string& arg, const std::string& error)
+{
+    gx::gxLog("callDelegateOnMainThread %s", completionName(selector));
+    MainQueue::Post([this, selector, arg, error] { callDelegate(selector, arg, error); });
+}
+
+void GameCenterManager::callDelegate(Completion selector, const std::string& arg, const std::string& error)
+{
+    gx::gxLog("callDelegate %s", completionName(selector));
+    bool taken = false;
+    if (delegate) {
+        switch (selector) {
+        case Completion::processGameCenterAuth:
+            taken = delegate->processGameCenterAuth(error);
+            break;
+        case Completion::scoreReported:
+            taken = delegate->scoreReported(error);
+            break;
+        case Completion::reloadScoresComplete:
+            taken = delegate->reloadScoresComplete(arg, error);
+            break;
+        case Completion::achievementSubmitted:
+            taken = delegate->achievementSubmitted(arg, error);
+            break;
+        case Completion::achievementResetResult:
+            taken = delegate->achievementResetResult(error);
+            break;
+        case Completion::mappedPlayerIDToPlayer:
+            taken = delegate->mappedPlayerIDToPlayer(arg, error);
+            break;
+        }
+    }
+    if (!taken) {
+        gx::gxLog("Missed Method");
+    }
+}
+
+void GameCenterManager::reportScore(long long score, const std::string& category)
+{
+    Leaderboards::sharedLeaderboards()->reportScore(category, score, [this](const std::string& error) {
+        callDelegateOnMainThread(Completion::scoreReported, "", error);
+    });
+}
+
+void GameCenterManager::reloadHighScoresForCategory(const std::string& category)
+{
+    Leaderboards::sharedLeaderboards()->loadScores(
+        category, 1, 1,
+        [this, category](const std::vector<Leaderboards::Score>&, const Leaderboards::Score&,
+                         const std::string& error) {
+            callDelegateOnMainThread(Completion::reloadScoresComplete, category, error);
+        });
+}
+
+void GameCenterManager::submitAchievement(const std::string& identifier, double percentComplete)
+{
+    if (!earnedAchievementCache) {
+        Achievements::sharedAchievements()->loadAchievements(
+            [this, identifier, percentComplete](const std::vector<Achievements::Achievement>& loaded,
+                                                const std::string& error) {
+                if (!error.empty()) {
+                    callDelegateOnMainThread(Completion::achievementSubmitted, "", error);
+                    return;
+                }
+                earnedAchievementCache = std::make_unique<std::map<std::string, double>>();
+                for (const Achievements::Achievement& achievement : loaded) {
+                    (*earnedAchievementCache)[achievement.identifier] = achievement.percentComplete;
+                }
+                submitAchievement(identifier, percentComplete);
+            });
+        return;
+    }
+    const auto cached = earnedAchievementCache->find(identifier);
+    if (cached != earnedAchievementCache->end()) {
+        if (cached->second >= 100.0 || cached->second >= percentComplete) {
+            return;
+        }
+        cached->second = percentComplete;
+    } else {
+        (*earnedAchievementCache)[identifier] = percentComplete;
+    }
+    reportAchievement(identifier, percentComplete);
+}
+
+void GameCenterManager::reportAchievement(const std::string& identifier, double percentComplete)
+{
+    Achievements::sharedAchievements()->reportAchievement(
+        identifier, percentComplete, [this, identifier](const std::string& error) {
+            callDelegateOnMainThread(Completion::achievementSubmitted, identifier, error);
+        });
+}
+
+void GameCenterManager::resetAchievements()
+{
+    earnedAchievementCache.reset();
+    Achievements::sharedAchievements()->resetAchievements(
+        [this](const std::string& error) { callDelegateOnMainThread(Completion::achievementResetResult, "", error); });
+}
+
+void GameCenterManager::mapPlayerIDtoPlayer(const std::string& playerID)
+{
+    // The only player this machine can load is its own.
+    LocalPlayer* player = LocalPlayer::localPlayer();
+    const std::string found = player->playerID == playerID ? playerID : std::string();
+    callDelegateOnMainThread(Completion::mappedPlayerIDToPlayer, found, found.empty() ? "no such player" : "");
+}

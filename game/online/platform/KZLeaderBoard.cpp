@@ -1,0 +1,379 @@
+#include "game/online/platform/KZLeaderBoard.h"
+
+#include <cstring>
+
+#include "engine/GXDirector.h"
+#include "engine/GXScheduler.h"
+#include "engine/platform/GXCommon.h"
+#include "game/online/BoardPopup.h"
+#include "game/online/KZLeaderBoard.h"
+#include "game/online/PacketRouter.h"
+#include "game/online/URLOpener.h"
+#include "game/online/platform/TEST.h"
+#include "game/screens/TopMessage.h"
+#include "game/shell/KZGameInfo.h"
+
+namespace {
+
+const char* const kBoardIDs[KZLeaderBoard::kBoardCount] = {
+    "BRV_LEADER_ITEM_ARCWINS", "BRV_LEADER_ITEM_MULPWINS", "BRV_LEADER_ITEM_SURVWINS", "BRV_LEADER_ITEM_DEFWINS",
+    "BRV_LEADER_ITEM_OFFWINS", "BRV_LEADER_ITEM_TOURWINS", "BRV_LEADER_ITEM_ARENAWINS"};
+
+const char kStorePage[] = "https://brimvale.example/store/brimvale";
+
+// The invitation waits this long between looks at the main menu.
+constexpr float kInvitePoll = 0.1f;
+
+}  // namespace
+
+const char* const KZLeaderBoard::kSessionID = "L_MAIN_BRV_TAVORI_BTSS";
+
+KZLeaderBoard* KZLeaderBoard::sharedLeaderBoard()
+{
+    static KZLeaderBoard* s_pShared = [] {
+        auto* leaderBoard = new KZLeaderBoard();
+        leaderBoard->initGameCenter();
+        return leaderBoard;
+    }();
+    return s_pShared;
+}
+
+KZLeaderBoard::KZLeaderBoard() : sendLevelDate(std::chrono::steady_clock::now()) {}
+
+KZGameInfo* KZLeaderBoard::gameInfo()
+{
+    // Taken when first needed: the bridge makes this object before any
+    // screen exists, and the session makes sprites.
+    return KZGameInfo::sharedInstance();
+}
+
+KZLeaderBoard::~KZLeaderBoard()
+{
+    invalidateSession(gameSession);
+    setGameSession(nullptr);
+}
+
+void KZLeaderBoard::setGameSession(PeerSession* session)
+{
+    if (session) {
+        session->retain();
+    }
+    if (gameSession) {
+        // It may be the session whose own callback dropped it: it goes after the frame.
+        gameSession->autorelease();
+    }
+    gameSession = session;
+}
+
+void KZLeaderBoard::initGameCenter()
+{
+    if (!GameCenterManager::isGameCenterAvailable()) {
+        gx::gxLog("Game Center Not Supported");
+        return;
+    }
+    gameCenter = std::make_unique<GameCenterManager>();
+    gameCenter->delegate = this;
+    gameCenter->authenticateLocalUser();
+}
+
+std::string KZLeaderBoard::getLeaderboardID(int type) const
+{
+    // A negative type would index before the table.
+    if (type < 0) {
+        gx::gxLog("[[[ERROR]]]There is no leaderboard %d", type);
+        return "";
+    }
+    return kBoardIDs[type % kBoardCount];
+}
+
+std::string KZLeaderBoard::getLeaderboardIDFromLastInfo() const
+{
+    return getLeaderboardID(0);
+}
+
+void KZLeaderBoard::submitScore(long long score, int type)
+{
+    if (score < 1 || !gameCenter) {
+        return;
+    }
+    const std::string board = getLeaderboardID(type);
+    if (!board.empty()) {
+        gameCenter->reportScore(score, board);
+    }
+}
+
+void KZLeaderBoard::showLeaderBoard()
+{
+    // The pop-up opens on the last-info board, board 0.
+    BoardPopup::Show(0);
+}
+
+void KZLeaderBoard::startGameCenter()
+{
+    gx::gxLog("GameCenter");
+    GameCenterManager::sharedInstance()->findMatchWithMinPlayers(2, 2, nullptr, this);
+}
+
+void KZLeaderBoard::matchStarted()
+{
+    if (g_gamesServiceFlag) {
+        // The room still open is left first; its status 6 goes out over the
+        // new match since the flag is already clear.
+        g_gamesServiceFlag = false;
+        ::SendGameStatus(51, 6, 0);
+        TEST().leaveRoomMP();
+    }
+    gameInfo()->m_nNetworkGame = 1;
+    matchStart();
+}
+
+void KZLeaderBoard::matchStart()
+{
+    setOpenInfo(0);
+    // A new network game: nothing waits on the last one's end any more.
+    gameInfo()->m_bNetworkGameLeft = false;
+    SendHeaderPacket(1);
+}
+
+void KZLeaderBoard::inviteReceived()
+{
+    gx::gxLog("inviteReeived [%s][%s]", GameCenterManager::sharedInstance()->pendingInvite ? "invite" : "(null)",
+              pendingInvite ? "invite" : "(null)");
+    if (gameInfo()->m_nNetworkGame != 0) {
+        closeConnection();
+    }
+    setOpenInfo(2);
+    networkType = 1;
+    gameInfo()->m_nNetworkGame = 1;
+    gx::GXScheduler* scheduler = gx::GXDirector::sharedDirector()->getScheduler();
+    scheduler->unscheduleSelector(static_cast<gx::GXScheduleSelector>(&KZLeaderBoard::inviteAfterTime), this);
+    scheduler->scheduleSelector(static_cast<gx::GXScheduleSelector>(&KZLeaderBoard::inviteAfterTime), this, kInvitePoll,
+                                gx::kGXRepeatForever, kInvitePoll, false);
+    if (g_topMessage) {
+        g_topMessage->ShowMessage(1);
+    }
+}
+
+void KZLeaderBoard::inviteAfterTime(float)
+{
+    if (!gameInfo()->m_bMenuEntered) {
+        return;
+    }
+    gx::GXDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        static_cast<gx::GXScheduleSelector>(&KZLeaderBoard::inviteAfterTime), this);
+    GameCenterManager* shared = GameCenterManager::sharedInstance();
+    shared->findMatchWithMinPlayers(2, 2, nullptr, this);
+    gx::gxLog("inviteReeived After Time [%s][%s]", shared->pendingInvite ? "invite" : "(null)",
+              pendingInvite ? "invite" : "(null)");
+}
+
+void KZLeaderBoard::matchEnded()
+{
+    ::SendGameStatus(51, 6, 0);
+}
+
+void KZLeaderBoard::match(DirectMatch*, const uint8_t* bytes, int length, const std::string& playerID)
+{
+    otherPlayerID = playerID;
+    ReceivePacket(bytes, length);
+}
+
+void KZLeaderBoard::matchCanceled()
+{
+    GameCenterManager* shared = GameCenterManager::sharedInstance();
+    if (DirectMatch* current = shared->getMatch()) {
+        current->disconnect();
+    }
+    shared->setMatch(nullptr);
+    setCloseInfo(4);
+}
+
+void KZLeaderBoard::startBlueTooth()
+{
+    dropPicker();
+    m_pPicker = PeerPicker::create();
+    m_pPicker->retain();
+    m_pPicker->setDelegate(this);
+    m_pPicker->show();
+}
+
+void KZLeaderBoard::dropPicker()
+{
+    if (!m_pPicker) {
+        return;
+    }
+    m_pPicker->setDelegate(nullptr);
+    m_pPicker->dismiss();
+    m_pPicker->release();
+    m_pPicker = nullptr;
+}
+
+PeerSession* KZLeaderBoard::peerPickerControllerSessionForConnectionType(PeerPicker*, int)
+{
+    networkType = 2;
+    return PeerSession::create(kSessionID, "", PeerSession::kSessionModePeer);
+}
+
+void KZLeaderBoard::peerPickerControllerDidConnectPeer(PeerPicker* picker, const std::string&, PeerSession* session)
+{
+    setGameSession(session);
+    session->setDelegate(this);
+    session->setDataReceiveHandler(
+        [this](const uint8_t* bytes, int length, const std::string& peerID) { receiveData(bytes, length, peerID); });
+    if (gameInfo()->m_nNetworkGame == 2) {
+        networkType = 2;
+        SendHandshake();
+    }
+    if (picker && picker == m_pPicker) {
+        dropPicker();
+    }
+    hostType = 1;
+    gameInfo()->m_nNetworkGame = 2;
+    matchStart();
+}
+
+void KZLeaderBoard::peerPickerControllerDidCancel(PeerPicker* picker)
+{
+    if (picker) {
+        picker->setDelegate(nullptr);
+    }
+    if (picker && picker == m_pPicker) {
+        m_pPicker->release();
+        m_pPicker = nullptr;
+    }
+    if (gameSession) {
+        invalidateSession(gameSession);
+        setGameSession(nullptr);
+    }
+    networkType = 0;
+    setCloseInfo(4);
+}
+
+void KZLeaderBoard::sessionPeerDidChangeState(PeerSession*, const std::string&, int state)
+{
+    if (state == PeerSession::kPeerStateDisconnected) {
+        ::SendGameStatus(51, 6, 0);
+    }
+}
+
+void KZLeaderBoard::receiveData(const uint8_t* bytes, int length, const std::string& peerID)
+{
+    match(nullptr, bytes, length, peerID);
+}
+
+void KZLeaderBoard::invalidateSession(PeerSession* session)
+{
+    networkType = 0;
+    if (!session) {
+        return;
+    }
+    session->disconnectFromAllPeers();
+    session->setAvailable(false);
+    session->setDataReceiveHandler(nullptr);
+    session->setDelegate(nullptr);
+}
+
+void KZLeaderBoard::closeConnection()
+{
+    if (gameInfo()->m_nNetworkGame == 0) {
+        return;
+    }
+    setCloseInfo(4);
+    if (networkType == 2 && gameSession) {
+        invalidateSession(gameSession);
+    }
+}
+
+void KZLeaderBoard::setCloseInfo(int value)
+{
+    gameInfo()->m_nNetworkGame = 0;
+    gameInfo()->m_nConnectionState = value;
+    hostType = 0;
+}
+
+void KZLeaderBoard::setOpenInfo(int value)
+{
+    gameInfo()->m_nConnectionState = 5;
+    if (value != 0) {
+        hostType = value;
+    }
+}
+
+bool KZLeaderBoard::sendData(const void* bytes, int length)
+{
+    if (gameInfo()->m_nNetworkGame == 0) {
+        gx::gxLog("Network status is not allowed");
+        return false;
+    }
+    // Both transports carry every packet reliably, whatever its type.
+    bool sent = false;
+    std::string error;
+    DirectMatch* current = GameCenterManager::sharedInstance()->getMatch();
+    if (networkType == 1 && current) {
+        sent = current->sendDataToAllPlayers(bytes, length, true, &error);
+    } else if (networkType == 2 && gameSession) {
+        sent = gameSession->sendDataToAllPeers(bytes, length, true, &error);
+    } else {
+        gx::gxLog("FAIL TO SEND NETWORK DATA [FATAL]");
+    }
+    if (sent) {
+        return true;
+    }
+    gx::gxLog(error.empty() ? "Error sending data packet @@@@" : "Error sending data packet???");
+    matchCanceled();
+    return false;
+}
+
+void KZLeaderBoard::rateThisApp()
+{
+    URLOpener::openURL(kStorePage);
+}
+
+void KZLeaderBoard::setGameState(int state)
+{
+    static const char* const kStates[] = {"Waiting for match", "Waiting for rand #", "Waiting for start", "Active",
+                                          "Done"};
+    gameState = state;
+    if (state >= 0 && state < 5) {
+        gx::gxLog("%s", kStates[state]);
+    }
+}
+
+void KZLeaderBoard::SendGameStatus(short status, short data, short version)
+{
+    gx::gxLog(">>>> SEND Message Option [%d] Version[%d]", data, version);
+    uint8_t message[12] = {};
+    const short fields[3] = {status, data, version};
+    for (int i = 0; i < 3; ++i) {
+        message[4 + 4 * i] = static_cast<uint8_t>(fields[i] & 0xff);
+        message[5 + 4 * i] = static_cast<uint8_t>((fields[i] >> 8) & 0xff);
+    }
+    sendData(message, sizeof(message));
+}
+
+void KZLeaderBoard::sendHeaderOnly(short value)
+{
+    uint8_t message[8] = {};
+    message[4] = static_cast<uint8_t>(value & 0xff);
+    message[5] = static_cast<uint8_t>((value >> 8) & 0xff);
+    if (!sendData(message, sizeof(message))) {
+        matchEnded();
+    }
+}
+
+void KZLeaderBoard::sendAckData(short n)
+{
+    sendHeaderOnly(static_cast<short>(-n));
+}
+
+void KZLeaderBoard::sendDataType(short n)
+{
+    sendHeaderOnly(n);
+}
+
+void KZLeaderBoard::sendBTData(const void* bytes, int length)
+{
+    if (gameSession) {
+        gameSession->sendDataToAllPeers(bytes, length, true, nullptr);
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/online/NetLink.h"
+#include "game/online/server/RoomServer.h"
+
+// The room host on the network: a listening link whose peers are the
+// players, their messages handed to the room rules, the rules' answers sent
+// back on the channel they ask for.
+class RoomHost : public NetLink::Listener, public RoomServer::Outbox {
+public:
+    // The port the host listens on when none is given.
+    static constexpr uint16_t kDefaultPort = 47310;
+    // Players one host serves at once.
+    static constexpr int kMaxPeers = 256;
+
+    explicit RoomHost(uint32_t seed);
+
+    // address "" listens on every address; port 0 takes any free port.
+    bool Open(const std::string& address, uint16_t port, std::string* error);
+    // Waits up to waitMs for the network, then handles what came.
+    void Service(uint32_t waitMs = 0) { m_link.Service(waitMs); }
+    uint16_t getPort() const { return m_link.getPort(); }
+    const RoomServer& getServer() const { return m_server; }
+
+    void linkConnected(NetLink* link, int peer) override;
+    void linkReceived(NetLink* link, int peer, const uint8_t* bytes, int length, bool reliable) override;
+    void linkDisconnected(NetLink* link, int peer, bool timedOut) override;
+    void Send(int peer, const std::vector<uint8_t>& bytes, bool reliable) override;
+
+private:
+    NetLink m_link;
+    RoomServer m_server;
+};

@@ -1,0 +1,471 @@
+#include "game/online/server/RoomServer.h"
+
+#include <algorithm>
+
+#include "engine/platform/GXCommon.h"
+
+namespace {
+
+// Invited players one room keeps at most: looking a code up costs nothing,
+// so a room must not grow without end.
+constexpr size_t kMaxParticipants = 16;
+
+bool IsPlaying(int status)
+{
+    return status == kParticipantJoined || status == kParticipantConnected;
+}
+
+RoomInfo InfoOf(const RoomServer::Room& room)
+{
+    RoomInfo info;
+    info.roomID = room.roomID;
+    info.code = room.code;
+    info.status = room.status;
+    info.creatorName = room.creatorName;
+    return info;
+}
+
+}  // namespace
+
+RoomServer::RoomServer(Outbox* outbox, uint32_t seed) : m_pOutbox(outbox), m_codes(seed) {}
+
+void RoomServer::PeerConnected(int peer)
+{
+    if (m_players.count(peer)) {
+        PeerDisconnected(peer);
+    }
+    Player player;
+    player.participantID = "P" + std::to_string(m_uNextPlayer++);
+    m_players[peer] = player;
+}
+
+void RoomServer::PeerDisconnected(int peer)
+{
+    if (!m_players.count(peer)) {
+        return;
+    }
+    LeaveAll(peer);
+    m_players.erase(peer);
+}
+
+void RoomServer::Received(int peer, const uint8_t* bytes, size_t length, bool reliable)
+{
+    auto found = m_players.find(peer);
+    if (found == m_players.end()) {
+        gx::gxLog("Room host: %zu bytes from an unknown peer %d dropped", length, peer);
+        return;
+    }
+    Player& player = found->second;
+    RoomMessage message;
+    if (!RoomMessage::Decode(bytes, length, false, &message)) {
+        gx::gxLog("Room host: a malformed message of %zu bytes from %s dropped", length, player.participantID.c_str());
+        return;
+    }
+    if (!player.signedIn && message.kind != RoomKind::kSignIn) {
+        gx::gxLog("Room host: %s sent before signing in; dropped", player.participantID.c_str());
+        return;
+    }
+    switch (message.kind) {
+    case RoomKind::kSignIn:
+        SignIn(peer, player, message);
+        break;
+    case RoomKind::kQuickMatch:
+        QuickMatch(peer, player, message);
+        break;
+    case RoomKind::kCreateInvitation:
+        CreateInvitation(peer, player, message);
+        break;
+    case RoomKind::kLookUpCode:
+        LookUpCode(peer, player, message.code);
+        break;
+    case RoomKind::kAcceptInvitation:
+        AcceptInvitation(peer, player, message.code);
+        break;
+    case RoomKind::kDeclineInvitation:
+        DeclineInvitation(peer, message.code);
+        break;
+    case RoomKind::kListRooms:
+        ListRooms(peer, message.count);
+        break;
+    case RoomKind::kLeaveRoom:
+        if (Room* room = FindRoom(player.roomID)) {
+            const uint32_t roomID = room->roomID;
+            Remove(*room, peer, kParticipantLeft);
+            DeleteIfEmpty(roomID);
+        }
+        break;
+    case RoomKind::kSendData:
+        Relay(peer, player, message.payload, reliable);
+        break;
+    default:
+        break;
+    }
+}
+
+void RoomServer::SignIn(int peer, Player& player, const RoomMessage& message)
+{
+    player.name = message.name;
+    player.signedIn = true;
+    RoomMessage welcome;
+    welcome.kind = RoomKind::kWelcome;
+    welcome.participantID = player.participantID;
+    welcome.name = player.name;
+    Send(peer, welcome);
+}
+
+void RoomServer::QuickMatch(int peer, Player& player, const RoomMessage& message)
+{
+    if (message.minPlayers < 1 || message.minPlayers > message.maxPlayers || message.maxPlayers >= kMaxPlayers) {
+        SendFailure(peer, 0, "A quick match wants 1 to 3 other players");
+        return;
+    }
+    LeaveAll(peer);
+    const int size = message.minPlayers + 1;
+    for (auto& entry : m_rooms) {
+        Room& room = entry.second;
+        if (room.code.empty() && room.status == kRoomAutoMatching && room.size == size) {
+            Join(room, peer, player);
+            return;
+        }
+    }
+    Room& room = NewRoom(player, "", kRoomAutoMatching, size);
+    Join(room, peer, player);
+}
+
+void RoomServer::CreateInvitation(int peer, Player& player, const RoomMessage& message)
+{
+    if (message.minPlayers < 2 || message.minPlayers > message.maxPlayers || message.maxPlayers > kMaxPlayers) {
+        SendFailure(peer, 0, "An invitation game has 2 to 4 players");
+        return;
+    }
+    LeaveAll(peer);
+    Room& room = NewRoom(player, NewCode(), kRoomInviting, message.maxPlayers);
+    Join(room, peer, player);
+}
+
+void RoomServer::LookUpCode(int peer, Player& player, const std::string& code)
+{
+    Room* room = FindInvitingRoom(code);
+    if (!room) {
+        SendFailure(peer, 0, "No game waits with the code " + code);
+        return;
+    }
+    if (room->roomID == player.roomID) {
+        SendFailure(peer, room->roomID, "That is the code of your own game");
+        return;
+    }
+    if (!FindParticipant(*room, peer)) {
+        if (room->participants.size() >= kMaxParticipants) {
+            SendFailure(peer, room->roomID, "That game has too many invitations");
+            return;
+        }
+        Participant invited;
+        invited.peer = peer;
+        invited.participantID = player.participantID;
+        invited.name = player.name;
+        invited.status = kParticipantInvited;
+        room->participants.push_back(invited);
+        TellParticipantStatus(*room, invited, kParticipantInvited);
+    }
+    RoomMessage invitation;
+    invitation.kind = RoomKind::kInvitation;
+    invitation.room = InfoOf(*room);
+    Send(peer, invitation);
+}
+
+void RoomServer::AcceptInvitation(int peer, Player& player, const std::string& code)
+{
+    Room* room = FindInvitingRoom(code);
+    if (!room) {
+        SendFailure(peer, 0, "No game waits with the code " + code);
+        return;
+    }
+    if (room->roomID == player.roomID) {
+        return;
+    }
+    const uint32_t roomID = room->roomID;
+    if (Room* current = FindRoom(player.roomID)) {
+        const uint32_t currentID = current->roomID;
+        Remove(*current, peer, kParticipantLeft);
+        DeleteIfEmpty(currentID);
+    }
+    room = FindRoom(roomID);
+    if (!FindParticipant(*room, peer) && room->participants.size() >= kMaxParticipants) {
+        SendFailure(peer, roomID, "That game has too many invitations");
+        return;
+    }
+    Join(*room, peer, player);
+}
+
+void RoomServer::DeclineInvitation(int peer, const std::string& code)
+{
+    Room* room = FindInvitingRoom(code);
+    if (!room) {
+        return;
+    }
+    const Participant* participant = FindParticipant(*room, peer);
+    if (participant && participant->status == kParticipantInvited) {
+        Remove(*room, peer, kParticipantDeclined);
+    }
+}
+
+void RoomServer::ListRooms(int peer, int count)
+{
+    RoomMessage list;
+    list.kind = RoomKind::kRoomList;
+    const size_t most = std::min(static_cast<size_t>(count), RoomMessage::kMaxRooms);
+    for (auto& entry : m_rooms) {
+        if (list.rooms.size() >= most) {
+            break;
+        }
+        if (FindParticipant(entry.second, peer)) {
+            list.rooms.push_back(InfoOf(entry.second));
+        }
+    }
+    Send(peer, list);
+}
+
+void RoomServer::Relay(int peer, const Player& player, const std::vector<uint8_t>& payload, bool reliable)
+{
+    Room* room = FindRoom(player.roomID);
+    const Participant* sender = room ? FindParticipant(*room, peer) : nullptr;
+    if (!room || room->status != kRoomActive || !sender || sender->status != kParticipantConnected) {
+        gx::gxLog("Room host: %s sent data outside an active room; dropped", player.participantID.c_str());
+        return;
+    }
+    RoomMessage data;
+    data.kind = RoomKind::kRoomData;
+    data.roomID = room->roomID;
+    data.participantID = player.participantID;
+    data.payload = payload;
+    const std::vector<uint8_t> bytes = data.Encode();
+    for (const Participant& other : room->participants) {
+        if (other.peer != peer && other.status == kParticipantConnected) {
+            m_pOutbox->Send(other.peer, bytes, reliable);
+        }
+    }
+}
+
+RoomServer::Room& RoomServer::NewRoom(const Player& creator, const std::string& code, int status, int size)
+{
+    Room room;
+    room.roomID = m_uNextRoomID++;
+    room.code = code;
+    room.status = status;
+    room.size = size;
+    room.creatorName = creator.name;
+    return m_rooms[room.roomID] = room;
+}
+
+void RoomServer::Join(Room& room, int peer, Player& player)
+{
+    Participant* participant = FindParticipant(room, peer);
+    if (!participant) {
+        Participant joined;
+        joined.peer = peer;
+        joined.participantID = player.participantID;
+        joined.name = player.name;
+        room.participants.push_back(joined);
+        participant = &room.participants.back();
+    }
+    participant->status = kParticipantJoined;
+    player.roomID = room.roomID;
+    TellParticipantStatus(room, *participant, kParticipantJoined);
+    if (CountPlaying(room) >= room.size) {
+        Start(room);
+    } else {
+        SendRoomStatus(room, peer);
+    }
+}
+
+void RoomServer::Start(Room& room)
+{
+    // Players who only looked the code up are too late for a full room.
+    std::vector<int> late;
+    for (const Participant& participant : room.participants) {
+        if (!IsPlaying(participant.status)) {
+            late.push_back(participant.peer);
+        }
+    }
+    for (const int peer : late) {
+        room.participants.erase(std::remove_if(room.participants.begin(), room.participants.end(),
+                                               [peer](const Participant& p) { return p.peer == peer; }),
+                                room.participants.end());
+        Room gone = room;
+        gone.status = kRoomDeleted;
+        SendRoomStatus(gone, peer);
+    }
+    room.status = kRoomConnecting;
+    TellRoomStatus(room);
+    for (Participant& participant : room.participants) {
+        participant.status = kParticipantConnected;
+        TellParticipantStatus(room, participant, kParticipantConnected);
+    }
+    room.status = kRoomActive;
+    TellRoomStatus(room);
+}
+
+void RoomServer::Remove(Room& room, int peer, int status)
+{
+    auto at = std::find_if(room.participants.begin(), room.participants.end(),
+                           [peer](const Participant& p) { return p.peer == peer; });
+    if (at == room.participants.end()) {
+        return;
+    }
+    const Participant gone = *at;
+    room.participants.erase(at);
+    auto player = m_players.find(peer);
+    if (player != m_players.end() && player->second.roomID == room.roomID) {
+        player->second.roomID = 0;
+    }
+    TellParticipantStatus(room, gone, status);
+}
+
+void RoomServer::LeaveAll(int peer)
+{
+    std::vector<uint32_t> left;
+    for (auto& entry : m_rooms) {
+        if (FindParticipant(entry.second, peer)) {
+            left.push_back(entry.first);
+        }
+    }
+    for (const uint32_t roomID : left) {
+        Remove(m_rooms[roomID], peer, kParticipantLeft);
+        DeleteIfEmpty(roomID);
+    }
+}
+
+// A room that nobody plays in is gone; whoever was only invited hears so.
+void RoomServer::DeleteIfEmpty(uint32_t roomID)
+{
+    Room* room = FindRoom(roomID);
+    if (!room || CountPlaying(*room) > 0) {
+        return;
+    }
+    room->status = kRoomDeleted;
+    TellRoomStatus(*room);
+    m_rooms.erase(roomID);
+}
+
+const RoomServer::Room* RoomServer::FindPlayerRoom(int peer) const
+{
+    auto player = m_players.find(peer);
+    if (player == m_players.end()) {
+        return nullptr;
+    }
+    auto room = m_rooms.find(player->second.roomID);
+    return room == m_rooms.end() ? nullptr : &room->second;
+}
+
+const RoomServer::Room* RoomServer::FindRoomByCode(const std::string& code) const
+{
+    for (const auto& entry : m_rooms) {
+        if (!code.empty() && entry.second.code == code) {
+            return &entry.second;
+        }
+    }
+    return nullptr;
+}
+
+std::string RoomServer::getParticipantID(int peer) const
+{
+    auto player = m_players.find(peer);
+    return player == m_players.end() ? "" : player->second.participantID;
+}
+
+RoomServer::Room* RoomServer::FindRoom(uint32_t roomID)
+{
+    auto room = m_rooms.find(roomID);
+    return room == m_rooms.end() ? nullptr : &room->second;
+}
+
+RoomServer::Room* RoomServer::FindInvitingRoom(const std::string& code)
+{
+    for (auto& entry : m_rooms) {
+        if (entry.second.code == code && entry.second.status == kRoomInviting) {
+            return &entry.second;
+        }
+    }
+    return nullptr;
+}
+
+RoomServer::Participant* RoomServer::FindParticipant(Room& room, int peer)
+{
+    for (Participant& participant : room.participants) {
+        if (participant.peer == peer) {
+            return &participant;
+        }
+    }
+    return nullptr;
+}
+
+int RoomServer::CountPlaying(const Room& room)
+{
+    return static_cast<int>(std::count_if(room.participants.begin(), room.participants.end(),
+                                          [](const Participant& p) { return IsPlaying(p.status); }));
+}
+
+std::string RoomServer::NewCode()
+{
+    std::uniform_int_distribution<int> letter('A', 'Z');
+    for (;;) {
+        std::string code(RoomMessage::kCodeLength, 'A');
+        for (char& c : code) {
+            c = static_cast<char>(letter(m_codes));
+        }
+        if (!FindRoomByCode(code)) {
+            return code;
+        }
+    }
+}
+
+void RoomServer::SendRoomStatus(const Room& room, int peer)
+{
+    RoomMessage status;
+    status.kind = RoomKind::kRoomStatus;
+    status.room = InfoOf(room);
+    Send(peer, status);
+}
+
+void RoomServer::TellRoomStatus(const Room& room)
+{
+    RoomMessage status;
+    status.kind = RoomKind::kRoomStatus;
+    status.room = InfoOf(room);
+    TellRoom(room, -1, status);
+}
+
+void RoomServer::TellRoom(const Room& room, int exceptPeer, const RoomMessage& message)
+{
+    const std::vector<uint8_t> bytes = message.Encode();
+    for (const Participant& participant : room.participants) {
+        if (participant.peer != exceptPeer) {
+            m_pOutbox->Send(participant.peer, bytes, true);
+        }
+    }
+}
+
+void RoomServer::TellParticipantStatus(const Room& room, const Participant& participant, int status)
+{
+    RoomMessage told;
+    told.kind = RoomKind::kParticipantStatus;
+    told.roomID = room.roomID;
+    told.participantID = participant.participantID;
+    told.name = participant.name;
+    told.status = status;
+    TellRoom(room, participant.peer, told);
+}
+
+void RoomServer::SendFailure(int peer, uint32_t roomID, const std::string& error)
+{
+    RoomMessage failed;
+    failed.kind = RoomKind::kRoomFailed;
+    failed.roomID = roomID;
+    failed.error = error;
+    Send(peer, failed);
+}
+
+void RoomServer::Send(int peer, const RoomMessage& message, bool reliable)
+{
+    m_pOutbox->Send(peer, message.Encode(), reliable);
+}

@@ -1,0 +1,60 @@
+#include "engine/platform/GXCommon.h"
+#include "game/match/Versus.h"
+#include "game/online/NWChating.h"
+#include "game/online/PacketRouter.h"
+#include "game/screens/KZSelectLayer.h"
+#include "game/screens/ScreenHelpers.h"
+#include "game/shell/KZGameInfo.h"
+#include "game/shell/KZMonsterInfo.h"
+#include "game/shell/KZUserInfo.h"
+
+namespace {
+
+// How often the screen looks whether the peer's record has come.
+constexpr float kMultiReadyCheck = 0.01f;
+
+}  // namespace
+
+bool KZSelectLayer::IsNetworkGame() const
+{
+    return m_pGameInfo && m_pGameInfo->m_nNetworkGame != 0;
+}
+
+void KZSelectLayer::EnterNetworkGame()
+{
+    // The peer learns that this side is choosing.
+    SendHeaderPacket(7);
+    if (NWChating* chat = NWChating::create()) {
+        addChild(chat, 15);
+        chat->UpdateMessageList(28);
+        chat->MakeInitialPos();
+    }
+}
+
+void KZSelectLayer::StartNetworkMatch()
+{
+    const short character = static_cast<short>(m_nSelectedIndex);
+    KZMonsterInfo* stored = m_pUserInfo->GetMonsterInfo(character);
+    if (!stored) {
+        gx::gxLog("[[[ERROR]]]The record of character %d cannot be read", character);
+        return;
+    }
+    {
+        KZUserInfo::WriteBatch batch(m_pUserInfo);
+        m_pUserInfo->m_nSelectedChar = character;
+        m_pUserInfo->SaveEnv();
+    }
+    // The stats are worked out again from what the character wears.
+    m_pGameInfo->m_aMonsterInfo[0].SetMonsterInfo(character, stored->GetMonsterInfo(), true);
+    SendMonsterInfo();
+    schedule(static_cast<gx::GXScheduleSelector>(&KZSelectLayer::CheckMultiReady), kMultiReadyCheck);
+}
+
+void KZSelectLayer::CheckMultiReady(float)
+{
+    if (!m_pGameInfo->m_bInfoExchanged[0] || !m_pGameInfo->m_bInfoExchanged[1]) {
+        return;
+    }
+    unschedule(static_cast<gx::GXScheduleSelector>(&KZSelectLayer::CheckMultiReady));
+    ReplaceSceneWithFade(Versus::scene());
+}

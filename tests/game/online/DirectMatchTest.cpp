@@ -1,0 +1,239 @@
+#include "game/online/DirectMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/online/NetFrames.h"
+#include "game/online/NetLink.h"
+#include "tests/game/online/NetWait.h"
+#include "tests/harness/GXHeadlessHostTest.h"
+
+namespace {
+
+// What a match told its delegate, in order.
+class MatchEvents : public DirectMatch::Delegate {
+public:
+    void matchDidReceiveData(DirectMatch*, const uint8_t* bytes, int length, const std::string& playerID) override
+    {
+        data.emplace_back(reinterpret_cast<const char*>(bytes), length);
+        from = playerID;
+    }
+    void matchPlayerDidChangeState(DirectMatch* match, const std::string& playerID, int state) override
+    {
+        states.push_back(state);
+        from = playerID;
+        expectedWhenConnected = match->expectedPlayerCount();
+    }
+    void matchConnectionWithPlayerFailed(DirectMatch*, const std::string&, const std::string& error) override
+    {
+        failures.push_back(error);
+    }
+    void matchDidFailWithError(DirectMatch*, const std::string& error) override { failures.push_back(error); }
+
+    std::vector<std::string> data;
+    std::vector<int> states;
+    std::vector<std::string> failures;
+    std::string from;
+    int expectedWhenConnected = -1;
+};
+
+class DirectMatchTest : public gx::test::GXHeadlessHostTest {
+protected:
+    void TearDown() override
+    {
+        NetLink::SetPeerTimeoutForTesting(0);
+        for (DirectMatch* match : m_held) {
+            match->disconnect();
+            match->release();
+        }
+        GXHeadlessHostTest::TearDown();
+    }
+    DirectMatch* hold(DirectMatch* match)
+    {
+        if (match) {
+            match->retain();
+            m_held.push_back(match);
+        }
+        return match;
+    }
+    bool runUntil(const std::function<bool()>& done)
+    {
+        return RunFramesUntil([this] { tick(); }, done);
+    }
+
+    // A hosted match on a free port and a match that joined it, both past
+    // their greetings.
+    void connectPair()
+    {
+        std::string error;
+        m_pHost = hold(DirectMatch::host(0, &error));
+        ASSERT_NE(m_pHost, nullptr) << error;
+        m_pHost->setDelegate(&m_hostEvents);
+        ASSERT_NE(0, m_pHost->getPort());
+        m_pGuest = hold(DirectMatch::join("127.0.0.1", m_pHost->getPort(), &error));
+        ASSERT_NE(m_pGuest, nullptr) << error;
+        m_pGuest->setDelegate(&m_guestEvents);
+        EXPECT_EQ(1, m_pHost->expectedPlayerCount());
+        EXPECT_EQ(1, m_pGuest->expectedPlayerCount());
+        ASSERT_TRUE(runUntil([&] { return !m_hostEvents.states.empty() && !m_guestEvents.states.empty(); }));
+    }
+
+    std::vector<DirectMatch*> m_held;
+    DirectMatch* m_pHost = nullptr;
+    DirectMatch* m_pGuest = nullptr;
+    MatchEvents m_hostEvents;
+    MatchEvents m_guestEvents;
+};
+
+TEST_F(DirectMatchTest, TwoGamesGreetThenExchangeDataBothWays)
+{
+    connectPair();
+    EXPECT_EQ(std::vector<int>{DirectMatch::kPlayerStateConnected}, m_hostEvents.states);
+    EXPECT_EQ(std::vector<int>{DirectMatch::kPlayerStateConnected}, m_guestEvents.states);
+    EXPECT_EQ(0, m_hostEvents.expectedWhenConnected) << "the player counts as joined when the delegate hears of it";
+    EXPECT_EQ(0u, m_guestEvents.from.rfind("127.0.0.1:", 0)) << m_guestEvents.from;
+    EXPECT_EQ(std::vector<std::string>{m_guestEvents.from}, m_pGuest->playerIDs());
+    EXPECT_EQ(std::vector<std::string>{"127.0.0.1:" + std::to_string(m_pHost->getPort())}, m_pGuest->playerIDs());
+
+    std::string error;
+    ASSERT_TRUE(m_pGuest->sendDataToAllPlayers("reliable", 8, true, &error)) << error;
+    ASSERT_TRUE(m_pGuest->sendDataToAllPlayers("quick", 5, false, &error)) << error;
+    ASSERT_TRUE(m_pHost->sendDataToAllPlayers("back", 4, true, &error)) << error;
+    ASSERT_TRUE(runUntil([&] { return m_hostEvents.data.size() == 2 && m_guestEvents.data.size() == 1; }));
+    std::sort(m_hostEvents.data.begin(), m_hostEvents.data.end());
+    EXPECT_EQ((std::vector<std::string>{"quick", "reliable"}), m_hostEvents.data);
+    EXPECT_EQ("back", m_guestEvents.data[0]);
+    EXPECT_EQ(m_pHost->playerIDs()[0], m_hostEvents.from);
+}
+
+// A paused game (its window lost the focus) goes on serving its match, or
+// the peer would give it up.
+TEST_F(DirectMatchTest, APausedGameStillHearsItsPeer)
+{
+    connectPair();
+    m_pDirector->pause();
+    std::string error;
+    ASSERT_TRUE(m_pHost->sendDataToAllPlayers("still here", 10, true, &error)) << error;
+    EXPECT_TRUE(runUntil([&] { return !m_guestEvents.data.empty(); }));
+    m_pDirector->resume();
+}
+
+TEST_F(DirectMatchTest, NothingIsSentBeforeThePlayerJoinsOrWhenItIsTooLong)
+{
+    std::string error;
+    DirectMatch* match = hold(DirectMatch::host(0, &error));
+    ASSERT_NE(match, nullptr) << error;
+    EXPECT_FALSE(match->sendDataToAllPlayers("x", 1, true, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(match->playerIDs().empty());
+
+    connectPair();
+    const std::vector<uint8_t> huge(NetLink::kMaxPacketLength, 1);
+    error.clear();
+    EXPECT_FALSE(m_pHost->sendDataToAllPlayers(huge.data(), static_cast<int>(huge.size()), true, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(m_pHost->sendDataToAllPlayers(nullptr, 3, true, &error));
+}
+
+TEST_F(DirectMatchTest, ALeavingPlayerIsReportedDisconnectedOnce)
+{
+    connectPair();
+    m_pGuest->disconnect();
+    ASSERT_TRUE(runUntil([&] { return m_hostEvents.states.size() == 2; }));
+    EXPECT_EQ(DirectMatch::kPlayerStateDisconnected, m_hostEvents.states[1]);
+    EXPECT_EQ(1u, m_guestEvents.states.size()) << "the one who left hears nothing more";
+    EXPECT_FALSE(m_pGuest->sendDataToAllPlayers("x", 1, true, nullptr));
+}
+
+TEST_F(DirectMatchTest, ASilentPlayerIsReportedDisconnected)
+{
+    NetLink::SetPeerTimeoutForTesting(300);
+    connectPair();
+    // The guest's game freezes: its match is no longer polled.
+    gx::GXDirector::sharedDirector()->removeUnpausableTarget(m_pGuest);
+    ASSERT_TRUE(runUntil([&] { return m_hostEvents.states.size() == 2; }));
+    EXPECT_EQ(DirectMatch::kPlayerStateDisconnected, m_hostEvents.states[1]);
+}
+
+TEST_F(DirectMatchTest, JoiningWhereNoGameAnswersFailsTheConnection)
+{
+    NetLink::SetPeerTimeoutForTesting(300);
+    NetLink::Datagram silent;
+    std::string error;
+    ASSERT_TRUE(silent.Open(0, &error)) << error;
+    DirectMatch* match = hold(DirectMatch::join("127.0.0.1", silent.getPort(), &error));
+    ASSERT_NE(match, nullptr) << error;
+    match->setDelegate(&m_guestEvents);
+    ASSERT_TRUE(runUntil([&] { return !m_guestEvents.failures.empty(); }));
+    EXPECT_NE(std::string::npos, m_guestEvents.failures[0].find(std::to_string(silent.getPort())));
+    EXPECT_TRUE(m_guestEvents.states.empty());
+}
+
+TEST_F(DirectMatchTest, ATakenPortOrAnUnknownHostIsRefusedAtOnce)
+{
+    std::string error;
+    DirectMatch* first = hold(DirectMatch::host(0, &error));
+    ASSERT_NE(first, nullptr) << error;
+    EXPECT_EQ(nullptr, DirectMatch::host(first->getPort(), &error));
+    EXPECT_NE(std::string::npos, error.find(std::to_string(first->getPort())));
+    EXPECT_EQ(nullptr, DirectMatch::join("no-such-host.invalid", 4000, &error));
+}
+
+// A program that speaks ENet but not the game's greeting is sent away; the
+// host goes on waiting for a real player.
+TEST_F(DirectMatchTest, AStrangerIsSentAwayAndTheHostKeepsWaiting)
+{
+    std::string error;
+    m_pHost = hold(DirectMatch::host(0, &error));
+    ASSERT_NE(m_pHost, nullptr) << error;
+    m_pHost->setDelegate(&m_hostEvents);
+
+    struct Stranger : NetLink::Listener {
+        void linkConnected(NetLink* link, int peer) override { link->Send(peer, "GHELLO", 6, true, nullptr); }
+        void linkReceived(NetLink*, int, const uint8_t*, int, bool) override {}
+        void linkDisconnected(NetLink*, int, bool timedOut) override { left = !timedOut; }
+        bool left = false;
+    } stranger;
+    NetLink strangerLink(&stranger);
+    ASSERT_GE(strangerLink.Connect("127.0.0.1", m_pHost->getPort(), &error), 0) << error;
+    ASSERT_TRUE(runUntil([&] {
+        strangerLink.Service();
+        return stranger.left;
+    }));
+    EXPECT_TRUE(m_hostEvents.states.empty());
+    EXPECT_EQ(1, m_pHost->expectedPlayerCount());
+
+    m_pGuest = hold(DirectMatch::join("127.0.0.1", m_pHost->getPort(), &error));
+    ASSERT_NE(m_pGuest, nullptr) << error;
+    ASSERT_TRUE(runUntil([&] { return !m_hostEvents.states.empty(); }));
+    EXPECT_EQ(0, m_pHost->expectedPlayerCount());
+}
+
+TEST(NetFramesTest, GreetingsAndDataAreReadWithTheirLengthsChecked)
+{
+    const std::string name = DirectMatch::kGreeting;
+    const std::vector<uint8_t> greeting = NetFrames::EncodeGreeting(name);
+    const int size = static_cast<int>(greeting.size());
+    EXPECT_TRUE(NetFrames::IsGreeting(name, greeting.data(), size));
+    EXPECT_FALSE(NetFrames::IsGreeting(name, greeting.data(), size - 1));
+    EXPECT_FALSE(NetFrames::IsGreeting("BRIMVALE-MATCH-2", greeting.data(), size));
+    std::vector<uint8_t> longer = greeting;
+    longer.push_back('X');
+    EXPECT_FALSE(NetFrames::IsGreeting(name, longer.data(), size + 1));
+    EXPECT_FALSE(NetFrames::IsGreeting(name, nullptr, 0));
+
+    const std::vector<uint8_t> message = NetFrames::EncodeData("abc", 3);
+    int length = 0;
+    const uint8_t* data = NetFrames::ReadData(message.data(), static_cast<int>(message.size()), &length);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ("abc", std::string(reinterpret_cast<const char*>(data), length));
+    const uint8_t empty[] = {'D'};
+    EXPECT_EQ(nullptr, NetFrames::ReadData(empty, 1, &length));
+    EXPECT_EQ(nullptr, NetFrames::ReadData(greeting.data(), size, &length));
+    EXPECT_EQ(nullptr, NetFrames::ReadData(nullptr, 5, &length));
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/online/NetLink.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Received {
+    int peer;
+    std::string bytes;
+    bool reliable;
+};
+
+// Remembers what a link reported.
+class Recorder : public NetLink::Listener {
+public:
+    void linkConnected(NetLink*, int peer) override { connected.push_back(peer); }
+    void linkReceived(NetLink*, int peer, const uint8_t* bytes, int length, bool reliable) override
+    {
+        received.push_back({peer, std::string(reinterpret_cast<const char*>(bytes), length), reliable});
+    }
+    void linkDisconnected(NetLink*, int peer, bool timedOut) override
+    {
+        disconnected.push_back(peer);
+        lastTimedOut = timedOut;
+    }
+
+    std::vector<int> connected;
+    std::vector<Received> received;
+    std::vector<int> disconnected;
+    bool lastTimedOut = false;
+};
+
+// Services the given links, waiting on their sockets, until done() holds or
+// the deadline passes.
+bool PumpUntil(std::vector<NetLink*> links, const std::function<bool()>& done,
+               std::chrono::milliseconds deadline = std::chrono::seconds(10))
+{
+    const auto end = Clock::now() + deadline;
+    while (!done()) {
+        if (Clock::now() > end) {
+            return false;
+        }
+        for (NetLink* link : links) {
+            link->Service(5);
+        }
+    }
+    return true;
+}
+
+// A host on a free port of 127.0.0.1 and a client connected to it.
+class NetLinkPair : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(host.Listen("127.0.0.1", 0, 1, &error)) << error;
+        ASSERT_NE(0, host.getPort());
+        ASSERT_GE(client.Connect("127.0.0.1", host.getPort(), &error), 0) << error;
+        ASSERT_TRUE(PumpUntil({&host, &client},
+                              [&] { return !hostEvents.connected.empty() && !clientEvents.connected.empty(); }));
+    }
+    void TearDown() override { NetLink::SetPeerTimeoutForTesting(0); }
+
+    Recorder hostEvents;
+    Recorder clientEvents;
+    NetLink host{&hostEvents};
+    NetLink client{&clientEvents};
+};
+
+TEST_F(NetLinkPair, PacketsArriveOnTheChannelTheyWereSentOn)
+{
+    const int toHost = clientEvents.connected[0];
+    const int toClient = hostEvents.connected[0];
+    EXPECT_EQ(1, host.getConnectedCount());
+    EXPECT_EQ(0u, host.getPeerAddress(toClient).rfind("127.0.0.1:", 0));
+
+    std::string error;
+    ASSERT_TRUE(client.Send(toHost, "ordered", 7, true, &error)) << error;
+    ASSERT_TRUE(client.Send(toHost, "fast", 4, false, &error)) << error;
+    ASSERT_TRUE(host.SendToAll("back", 4, true, &error)) << error;
+    ASSERT_TRUE(PumpUntil({&host, &client},
+                          [&] { return hostEvents.received.size() == 2 && clientEvents.received.size() == 1; }));
+
+    // Unreliable packets may overtake reliable ones: look each up by its bytes.
+    for (const Received& packet : hostEvents.received) {
+        EXPECT_EQ(toClient, packet.peer);
+        EXPECT_EQ(packet.bytes == "ordered", packet.reliable) << packet.bytes;
+    }
+    EXPECT_EQ("back", clientEvents.received[0].bytes);
+    EXPECT_TRUE(clientEvents.received[0].reliable);
+}
+
+TEST_F(NetLinkPair, ABadSendIsRefusedAndSaysWhy)
+{
+    const int toHost = clientEvents.connected[0];
+    const std::vector<uint8_t> huge(NetLink::kMaxPacketLength + 1, 7);
+    struct Case {
+        const char* name;
+        int peer;
+        const void* bytes;
+        int length;
+    } cases[] = {
+        {"no such peer", 5, "x", 1},
+        {"negative peer", -1, "x", 1},
+        {"no bytes", toHost, nullptr, 4},
+        {"empty", toHost, "x", 0},
+        {"too long", toHost, huge.data(), static_cast<int>(huge.size())},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(client.Send(c.peer, c.bytes, c.length, true, &error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+    NetLink closed{&clientEvents};
+    std::string error;
+    EXPECT_FALSE(closed.SendToAll("x", 1, true, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(NetLinkPair, AGoodbyeIsNotATimeOut)
+{
+    client.DisconnectAll();
+    ASSERT_TRUE(PumpUntil({&host}, [&] { return !hostEvents.disconnected.empty(); }));
+    EXPECT_FALSE(hostEvents.lastTimedOut);
+    EXPECT_EQ(0, host.getConnectedCount());
+    EXPECT_TRUE(clientEvents.disconnected.empty());
+}
+
+// The pair again, connected while the test's short time-out holds.
+class NetLinkTimeOut : public NetLinkPair {
+protected:
+    void SetUp() override
+    {
+        NetLink::SetPeerTimeoutForTesting(300);
+        NetLinkPair::SetUp();
+        NetLink::SetPeerTimeoutForTesting(0);
+    }
+};
+
+TEST_F(NetLinkTimeOut, ASilentPeerIsNoticedWithTheTestTimeOut)
+{
+    // The client stops answering, as a frozen or killed game would.
+    ASSERT_TRUE(PumpUntil({&host}, [&] { return !hostEvents.disconnected.empty(); }));
+    EXPECT_TRUE(hostEvents.lastTimedOut);
+}
+
+// The game's own time-out, on the wall clock: a lost peer is given up no
+// sooner than 5 s and no later than 8 s after it went silent.
+TEST_F(NetLinkPair, TheGamesTimeOutIsFiveToEightSeconds)
+{
+    const auto silent = Clock::now();
+    ASSERT_TRUE(PumpUntil(
+        {&host}, [&] { return !hostEvents.disconnected.empty(); }, std::chrono::seconds(15)));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - silent).count();
+    EXPECT_TRUE(hostEvents.lastTimedOut);
+    EXPECT_GE(waited, 5000);
+    EXPECT_LE(waited, 8000);
+}
+
+TEST(NetLinkConnect, NoOneListeningEndsInATimedOutConnection)
+{
+    NetLink::SetPeerTimeoutForTesting(300);
+    Recorder events;
+    NetLink client{&events};
+    NetLink::Datagram taken;
+    std::string error;
+    // A bound socket that never answers stands for a port with no game.
+    ASSERT_TRUE(taken.Open(0, &error)) << error;
+    ASSERT_EQ(0, client.Connect("127.0.0.1", taken.getPort(), &error)) << error;
+    NetLink::SetPeerTimeoutForTesting(0);
+    ASSERT_TRUE(PumpUntil({&client}, [&] { return !events.disconnected.empty(); }));
+    EXPECT_TRUE(events.connected.empty());
+    EXPECT_TRUE(events.lastTimedOut);
+}
+
+TEST(NetLinkConnect, AnUnknownHostOrATakenPortIsAnError)
+{
+    Recorder events;
+    NetLink link{&events};
+    std::string error;
+    EXPECT_EQ(-1, link.Connect("no-such-host.invalid", 4000, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(link.Listen("not an address", 0, 1, &error));
+
+    NetLink first{&events};
+    ASSERT_TRUE(first.Listen("127.0.0.1", 0, 1, &error)) << error;
+    NetLink second{&events};
+    EXPECT_FALSE(second.Listen("127.0.0.1", first.getPort(), 1, &error));
+    EXPECT_NE(std::string::npos, error.find(std::to_string(first.getPort())));
+}
+
+TEST(NetLinkDatagram, DatagramsGoBetweenTwoSocketsAndAPortIsNeverShared)
+{
+    NetLink::Datagram a;
+    NetLink::Datagram b;
+    std::string error;
+    ASSERT_TRUE(a.Open(0, &error)) << error;
+    ASSERT_TRUE(b.Open(0, &error)) << error;
+    NetLink::Datagram same;
+    EXPECT_FALSE(same.Open(a.getPort(), &error));
+
+    ASSERT_TRUE(b.SendTo("127.0.0.1", a.getPort(), "hello", 5));
+    uint8_t buffer[16];
+    std::string from;
+    uint16_t fromPort = 0;
+    int length = 0;
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while ((length = a.Receive(buffer, sizeof(buffer), &from, &fromPort)) == 0 && Clock::now() < end) {
+    }
+    ASSERT_EQ(5, length);
+    EXPECT_EQ("hello", std::string(reinterpret_cast<char*>(buffer), 5));
+    EXPECT_EQ("127.0.0.1", from);
+    EXPECT_EQ(b.getPort(), fromPort);
+    EXPECT_EQ(0, a.Receive(buffer, sizeof(buffer), &from, &fromPort));
+    EXPECT_FALSE(a.SendTo("not an address", b.getPort(), "x", 1));
+}
+
+TEST(NetLinkAddress, HostAndPortAreReadOrRefused)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* host;
+        uint16_t port;
+    } cases[] = {
+        {"127.0.0.1:4000", true, "127.0.0.1", 4000},
+        {"localhost:1", true, "localhost", 1},
+        {"h:65535", true, "h", 65535},
+        {"h:65536", false, "", 0},
+        {"h:0", false, "", 0},
+        {"h:", false, "", 0},
+        {":4000", false, "", 0},
+        {"h4000", false, "", 0},
+        {"h:40x0", false, "", 0},
+        {"h:-1", false, "", 0},
+        {"h:0000001", false, "", 0},
+        {"", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string host;
+        uint16_t port = 0;
+        EXPECT_EQ(c.ok, NetLink::ParseHostPort(c.text, &host, &port)) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(c.host, host) << c.text;
+            EXPECT_EQ(c.port, port) << c.text;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "game/online/PeerPicker.h"
+
+#include <string>
+#include <vector>
+
+#include "game/online/LanProbe.h"
+#include "game/online/PeerSession.h"
+#include "tests/game/online/NetPopupFixture.h"
+
+namespace {
+
+const char kSessionID[] = "L_MAIN_BRV_TAVORI_BTSS";
+
+// Stands where the platform's leaderboard object stands: hands the picker a
+// session and takes the connected one over.
+class PickerOwner : public PeerPicker::Delegate {
+public:
+    PeerSession* peerPickerControllerSessionForConnectionType(PeerPicker*, int type) override
+    {
+        askedType = type;
+        return PeerSession::create(kSessionID, name, PeerSession::kSessionModePeer);
+    }
+    void peerPickerControllerDidConnectPeer(PeerPicker* picker, const std::string& id, PeerSession* connected) override
+    {
+        peerID = id;
+        session = connected;
+        session->retain();
+        session->setDelegate(nullptr);
+        session->setDataReceiveHandler([this](const uint8_t* bytes, int length, const std::string&) {
+            received.assign(reinterpret_cast<const char*>(bytes), length);
+        });
+        picker->dismiss();
+    }
+    void peerPickerControllerDidCancel(PeerPicker* picker) override
+    {
+        ++cancelled;
+        picker->dismiss();
+    }
+    ~PickerOwner() override
+    {
+        if (session) {
+            session->disconnectFromAllPeers();
+            session->release();
+        }
+    }
+
+    std::string name;
+    int askedType = 0;
+    std::string peerID;
+    PeerSession* session = nullptr;
+    std::string received;
+    int cancelled = 0;
+};
+
+class PeerPickerTest : public NetPopupTest {
+protected:
+    void SetUp() override
+    {
+        NetPopupTest::SetUp();
+        m_nLanPort = freePort();
+        ASSERT_NE(0, m_nLanPort);
+        PeerPicker::SetLanPort(m_nLanPort);
+        // Tests send only to this machine.
+        PeerPicker::SetBroadcastAddress("127.0.0.1");
+    }
+    void TearDown() override
+    {
+        for (PeerPicker* picker : m_held) {
+            picker->dismiss();
+            picker->release();
+        }
+        PeerPicker::SetAutoPick(false);
+        PeerPicker::SetLanPort(NetLink::kGamePort);
+        PeerPicker::SetBroadcastAddress("255.255.255.255");
+        NetPopupTest::TearDown();
+    }
+    PeerPicker* showPicker(PickerOwner* owner)
+    {
+        PeerPicker* picker = PeerPicker::create();
+        picker->retain();
+        m_held.push_back(picker);
+        picker->setDelegate(owner);
+        picker->show();
+        return picker;
+    }
+
+    uint16_t m_nLanPort = 0;
+    std::vector<PeerPicker*> m_held;
+};
+
+TEST_F(PeerPickerTest, TheSecondGameOnAMachineFindsTheFirstAndBothConnect)
+{
+    PickerOwner first;
+    first.name = "Mika's game";
+    PickerOwner second;
+    PeerPicker* waiting = showPicker(&first);
+    PeerPicker* searching = showPicker(&second);
+    EXPECT_EQ(PeerPicker::kConnectionTypeNearby, first.askedType);
+    EXPECT_TRUE(waiting->isAnswering());
+    EXPECT_FALSE(searching->isAnswering()) << "the port is the first game's";
+
+    ASSERT_TRUE(runUntil([&] { return !searching->getFound().empty(); }));
+    EXPECT_TRUE(waiting->getFound().empty()) << "a game never lists itself";
+    EXPECT_EQ("Mika's game", searching->getFound()[0].name);
+    EXPECT_EQ("127.0.0.1", searching->getFound()[0].host);
+    EXPECT_EQ("Tap a game to play!", searching->getStatus());
+
+    searching->pick(0);
+    ASSERT_TRUE(runUntil([&] { return first.session && second.session; }));
+    EXPECT_EQ(nullptr, waiting->getParent()) << "the owner dismissed both pickers";
+    EXPECT_EQ(second.peerID, "127.0.0.1:" + std::to_string(first.session->getPort()));
+
+    std::string error;
+    ASSERT_TRUE(second.session->sendDataToAllPeers("hello", 5, true, &error)) << error;
+    ASSERT_TRUE(runUntil([&] { return !first.received.empty(); }));
+    EXPECT_EQ("hello", first.received);
+}
+
+TEST_F(PeerPickerTest, AutoplayPicksTheFirstGameListed)
+{
+    PickerOwner first;
+    PickerOwner second;
+    showPicker(&first);
+    PeerPicker::SetAutoPick(true);
+    showPicker(&second);
+    ASSERT_TRUE(runUntil([&] { return first.session && second.session; }));
+    EXPECT_EQ(0, first.cancelled + second.cancelled);
+}
+
+// Anyone on the network may send to the game's port: only a probe of the
+// same session is answered, and the answer says where the session waits.
+TEST_F(PeerPickerTest, OnlyAProbeOfTheSameSessionIsAnswered)
+{
+    PickerOwner owner;
+    PeerPicker* picker = showPicker(&owner);
+    ASSERT_TRUE(picker->isAnswering());
+    NetLink::Datagram stranger;
+    std::string error;
+    ASSERT_TRUE(stranger.Open(0, &error)) << error;
+
+    std::vector<uint8_t> otherGame = LanProbe::EncodeProbe("ANOTHER_GAME", 5);
+    std::vector<uint8_t> tooLong = LanProbe::EncodeProbe(kSessionID, 5);
+    tooLong.push_back(0);
+    std::vector<uint8_t> junk(300, 'L');
+    for (const std::vector<uint8_t>* datagram : {&otherGame, &tooLong, &junk}) {
+        ASSERT_TRUE(stranger.SendTo("127.0.0.1", m_nLanPort, datagram->data(), static_cast<int>(datagram->size())));
+    }
+    const std::vector<uint8_t> probe = LanProbe::EncodeProbe(kSessionID, 5);
+    ASSERT_TRUE(stranger.SendTo("127.0.0.1", m_nLanPort, probe.data(), static_cast<int>(probe.size())));
+
+    uint8_t buffer[LanProbe::kMaxLength];
+    std::vector<LanProbe::Answer> answers;
+    ASSERT_TRUE(runUntil([&] {
+        int length = 0;
+        while ((length = stranger.Receive(buffer, sizeof(buffer), nullptr, nullptr)) > 0) {
+            LanProbe::Answer answer;
+            EXPECT_TRUE(LanProbe::DecodeAnswer(kSessionID, buffer, length, &answer));
+            answers.push_back(answer);
+        }
+        return !answers.empty();
+    }));
+    // A few more frames: the three strays must have brought nothing more.
+    for (int i = 0; i < 10; ++i) {
+        tick();
+    }
+    EXPECT_EQ(0, stranger.Receive(buffer, sizeof(buffer), nullptr, nullptr));
+    ASSERT_EQ(1u, answers.size());
+    EXPECT_EQ(picker->getSession()->getPort(), answers[0].port);
+    EXPECT_TRUE(picker->getFound().empty());
+}
+
+TEST_F(PeerPickerTest, ForgedAnswersAreNotListed)
+{
+    PickerOwner owner;
+    PeerPicker* picker = showPicker(&owner);
+    NetLink::Datagram stranger;
+    std::string error;
+    ASSERT_TRUE(stranger.Open(0, &error)) << error;
+    LanProbe::Answer answer;
+    answer.instance = 99;
+    answer.port = 4000;
+    answer.name = "Sam's game";
+    std::vector<uint8_t> cut = LanProbe::EncodeAnswer(kSessionID, answer);
+    cut.pop_back();
+    std::vector<uint8_t> control = LanProbe::EncodeAnswer(kSessionID, answer);
+    control.back() = '\n';
+    for (const std::vector<uint8_t>* datagram : {&cut, &control}) {
+        ASSERT_TRUE(stranger.SendTo("127.0.0.1", m_nLanPort, datagram->data(), static_cast<int>(datagram->size())));
+    }
+    const std::vector<uint8_t> good = LanProbe::EncodeAnswer(kSessionID, answer);
+    ASSERT_TRUE(stranger.SendTo("127.0.0.1", m_nLanPort, good.data(), static_cast<int>(good.size())));
+    ASSERT_TRUE(runUntil([&] { return !picker->getFound().empty(); }));
+    tickFor(0.3f);
+    drawAndKeep("peer-picker-listed");
+    EXPECT_EQ(1u, picker->getFound().size());
+    EXPECT_EQ(4000, picker->getFound()[0].port);
+    // A game that stops answering leaves the list.
+    tickFor(3.5f);
+    EXPECT_TRUE(picker->getFound().empty());
+}
+
+TEST_F(PeerPickerTest, CancelTellsTheOwnerAndTheLookIsTheGamesPopup)
+{
+    PickerOwner owner;
+    PeerPicker* picker = showPicker(&owner);
+    tickFor(0.5f);
+    drawAndKeep("peer-picker");
+    const gx::GXPoint panel = centreOf(picker->getPanel());
+    const Rgb cream = pixelAt(panel.x, panel.y - 40);
+    EXPECT_GT(cream.r, 200);
+    EXPECT_GT(cream.g, 180);
+    const Rgb band = pixelAt(panel.x - 200, panel.y + 125);
+    EXPECT_GT(band.b, 180) << "the blue title band";
+    EXPECT_LT(band.r, 120);
+
+    tapNode(picker->getCancelItem());
+    tickFor(0.2f);
+    EXPECT_EQ(1, owner.cancelled);
+    EXPECT_EQ(nullptr, picker->getParent());
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/online/RoomClient.h"
+#include "game/online/server/RoomHost.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a client's delegates were told.
+class Player : public RoomClient::StatusDelegate, public RoomClient::RoomDelegate {
+public:
+    struct Data {
+        std::string bytes;
+        std::string from;
+        bool reliable;
+    };
+    struct Change {
+        std::string participantID;
+        int status;
+    };
+
+    Player()
+    {
+        client = new RoomClient();
+        client->setStatusDelegate(this);
+        client->setRoomDelegate(this);
+    }
+    ~Player() override { client->release(); }
+
+    void signInFinished(RoomClient*, const std::string& error) override { signInErrors.push_back(error); }
+    void signOutFinished(RoomClient*, const std::string&) override {}
+    void roomDidChangeStatus(RoomClient*, const RoomInfo& room, int status) override
+    {
+        statuses.push_back(status);
+        lastRoom = room;
+    }
+    void participantDidChangeStatus(RoomClient*, const RoomInfo&, const std::string& participantID, const std::string&,
+                                    int status) override
+    {
+        participants.push_back({participantID, status});
+    }
+    void connectedSetDidChange(RoomClient*, const RoomInfo&, bool) override {}
+    void roomDidFail(RoomClient*, const RoomInfo&, const std::string& error) override { failures.push_back(error); }
+    void didReceiveData(RoomClient*, const RoomInfo&, const uint8_t* bytes, int length,
+                        const std::string& participantID, bool reliable) override
+    {
+        data.push_back({std::string(reinterpret_cast<const char*>(bytes), length), participantID, reliable});
+    }
+    void invitationReceived(RoomClient*, const RoomInfo& room) override { invitations.push_back(room); }
+    void launcherDidDisappear(RoomClient*) override {}
+
+    bool active() const { return !statuses.empty() && statuses.back() == kRoomActive; }
+
+    RoomClient* client;
+    std::vector<std::string> signInErrors;
+    std::vector<int> statuses;
+    RoomInfo lastRoom;
+    std::vector<Change> participants;
+    std::vector<std::string> failures;
+    std::vector<Data> data;
+    std::vector<RoomInfo> invitations;
+};
+
+// A room host on a free port of 127.0.0.1 and two players signed in to it.
+class RoomNetworkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(host.Open("127.0.0.1", 0, &error)) << error;
+        for (Player* player : {&mina, &otto}) {
+            ASSERT_TRUE(player->client->signIn("127.0.0.1", host.getPort(), player == &mina ? "Mina" : "Otto"));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return mina.client->isSignedIn() && otto.client->isSignedIn(); }));
+        EXPECT_NE(mina.client->getParticipantID(), otto.client->getParticipantID());
+    }
+
+    // Services the host and both players until done() holds or the deadline passes.
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds deadline = std::chrono::seconds(15))
+    {
+        const auto end = Clock::now() + deadline;
+        while (!done()) {
+            if (Clock::now() > end) {
+                return false;
+            }
+            host.Service(2);
+            mina.client->Service(1);
+            otto.client->Service(1);
+        }
+        return true;
+    }
+
+    void ExpectRelay()
+    {
+        std::string error;
+        ASSERT_TRUE(mina.client->sendToAll("\x01\x02\x03", 3, true, &error)) << error;
+        ASSERT_TRUE(otto.client->sendToAll("\x07", 1, false, &error)) << error;
+        ASSERT_TRUE(PumpUntil([&] { return !otto.data.empty() && !mina.data.empty(); }));
+        EXPECT_EQ("\x01\x02\x03", otto.data[0].bytes);
+        EXPECT_EQ(mina.client->getParticipantID(), otto.data[0].from);
+        EXPECT_TRUE(otto.data[0].reliable);
+        EXPECT_EQ("\x07", mina.data[0].bytes);
+        EXPECT_FALSE(mina.data[0].reliable);
+    }
+
+    RoomHost host{11};
+    Player mina;
+    Player otto;
+};
+
+TEST_F(RoomNetworkTest, QuickMatchMakesAnActiveRoomThatCarriesPackets)
+{
+    std::string error;
+    EXPECT_FALSE(mina.client->sendToAll("x", 1, true, &error)) << "no room yet";
+    mina.client->startQuickMatch(1, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !mina.statuses.empty(); }));
+    EXPECT_EQ(kRoomAutoMatching, mina.statuses.back());
+    EXPECT_FALSE(mina.client->sendToAll("x", 1, true, &error)) << "the room is not active yet";
+
+    otto.client->startQuickMatch(1, 1);
+    ASSERT_TRUE(PumpUntil([&] { return mina.active() && otto.active(); }));
+    ASSERT_NE(nullptr, mina.client->getRoom());
+    EXPECT_EQ(mina.client->getRoom()->roomID, otto.client->getRoom()->roomID);
+    ExpectRelay();
+}
+
+TEST_F(RoomNetworkTest, AFriendJoinsByTheRoomCode)
+{
+    mina.client->createInvitationRoom(2, 2);
+    ASSERT_TRUE(PumpUntil([&] { return !mina.statuses.empty(); }));
+    EXPECT_EQ(kRoomInviting, mina.statuses.back());
+    const std::string code = mina.client->getRoom()->code;
+    ASSERT_TRUE(RoomMessage::IsValidCode(code)) << code;
+
+    otto.client->lookUpCode(code);
+    ASSERT_TRUE(PumpUntil([&] { return !otto.invitations.empty(); }));
+    EXPECT_EQ("Mina", otto.invitations[0].creatorName);
+    otto.client->acceptInvitation(otto.invitations[0]);
+    ASSERT_TRUE(PumpUntil([&] { return mina.active() && otto.active(); }));
+    ExpectRelay();
+}
+
+TEST_F(RoomNetworkTest, APlayerWhoLeavesOrVanishesIsReportedLeft)
+{
+    mina.client->startQuickMatch(1, 1);
+    otto.client->startQuickMatch(1, 1);
+    ASSERT_TRUE(PumpUntil([&] { return mina.active() && otto.active(); }));
+    const std::string ottoID = otto.client->getParticipantID();
+    otto.client->signOut();
+    ASSERT_TRUE(PumpUntil([&] { return !mina.participants.empty() && mina.participants.back().status == 3; }));
+    EXPECT_EQ(ottoID, mina.participants.back().participantID);
+    mina.client->leaveRoom();
+    ASSERT_TRUE(PumpUntil([&] { return host.getServer().getRoomCount() == 0; }));
+}
+
+TEST(RoomClientTest, SignInWithNoHostThereFailsWithinTheTimeOut)
+{
+    Player lonely;
+    // A port nothing listens on: a host opened and closed again.
+    uint16_t port = 0;
+    {
+        RoomHost gone(1);
+        std::string error;
+        ASSERT_TRUE(gone.Open("127.0.0.1", 0, &error)) << error;
+        port = gone.getPort();
+    }
+    ASSERT_TRUE(lonely.client->signIn("127.0.0.1", port, "Nobody"));
+    // As the game drives it: once a frame, with the time gone by.
+    const auto start = Clock::now();
+    auto last = start;
+    while (lonely.signInErrors.empty() && Clock::now() < start + std::chrono::seconds(15)) {
+        lonely.client->Service(10);
+        const auto now = Clock::now();
+        lonely.client->update(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    ASSERT_EQ(1u, lonely.signInErrors.size());
+    EXPECT_FALSE(lonely.signInErrors[0].empty());
+    EXPECT_FALSE(lonely.client->isSignedIn());
+    EXPECT_FALSE(lonely.client->signIn("", 1, "Nobody")) << "no host, nothing started";
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/online/RoomClient.h"
+#include "tests/harness/GXChildProcess.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string kProgram = GX_ROOM_SERVER_PROGRAM;
+
+TEST(RoomServerProgramTest, BadOptionsEndInOneLineAndStatusTwo)
+{
+    const std::vector<std::string> cases = {
+        "--frobnicate", "--port", "--port x", "--port 70000", "--port -1", "--bind", "--port 12 extra",
+    };
+    for (const std::string& options : cases) {
+        // stderr only: the line that tells the user.
+        gx::test::GXChildProcess server("exec " + kProgram + " " + options + " 2>&1 >/dev/null");
+        ASSERT_TRUE(server.wait(30)) << options;
+        EXPECT_TRUE(server.exited()) << options;
+        EXPECT_EQ(2, server.exitStatus()) << options;
+        const std::string& said = server.output();
+        EXPECT_EQ(0u, said.rfind("brimvale-server: ", 0)) << said;
+        EXPECT_EQ(1, static_cast<int>(std::count(said.begin(), said.end(), '\n'))) << said;
+    }
+}
+
+// The program on a free port of 127.0.0.1 pairs two players and passes
+// their packets, and ends cleanly on a signal.
+TEST(RoomServerProgramTest, ThePairedPlayersPacketsGoThroughTheProgram)
+{
+    gx::test::GXChildProcess server("exec " + kProgram + " --bind 127.0.0.1 --port 0");
+    const std::string banner = "listening on 127.0.0.1:";
+    ASSERT_TRUE(server.waitForOutput(banner, 30)) << server.output();
+    const std::string& said = server.output();
+    const int port = std::atoi(said.c_str() + said.find(banner) + banner.size());
+    ASSERT_GT(port, 0);
+
+    RoomClient* players[2] = {new RoomClient(), new RoomClient()};
+    for (RoomClient* player : players) {
+        ASSERT_TRUE(player->signIn("127.0.0.1", static_cast<uint16_t>(port), "Player"));
+    }
+    const auto pump = [&](auto done) {
+        const auto end = Clock::now() + std::chrono::seconds(15);
+        while (!done() && Clock::now() < end) {
+            for (RoomClient* player : players) {
+                player->Service(2);
+            }
+        }
+        return done();
+    };
+    ASSERT_TRUE(pump([&] { return players[0]->isSignedIn() && players[1]->isSignedIn(); }));
+    for (RoomClient* player : players) {
+        player->startQuickMatch(1, 1);
+    }
+    const auto active = [&] {
+        for (RoomClient* player : players) {
+            if (!player->getRoom() || player->getRoom()->status != kRoomActive) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(pump(active));
+    std::string error;
+    EXPECT_TRUE(players[0]->sendToAll("hi", 2, true, &error)) << error;
+    for (RoomClient* player : players) {
+        player->release();
+    }
+
+    server.signal(SIGTERM);
+    ASSERT_TRUE(server.wait(30));
+    EXPECT_TRUE(server.exited());
+    EXPECT_EQ(0, server.exitStatus());
+}
+
+}  // namespace

@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/online/RoomMessage.h"
+#include "game/online/server/RoomServer.h"
+
+namespace {
+
+// The room rules without sockets: peers are numbers, and what the server
+// sends is kept, decoded, per peer.
+class RoomServerTest : public ::testing::Test, public RoomServer::Outbox {
+protected:
+    struct Sent {
+        RoomMessage message;
+        bool reliable;
+    };
+
+    void Send(int peer, const std::vector<uint8_t>& bytes, bool reliable) override
+    {
+        RoomMessage message;
+        ASSERT_TRUE(RoomMessage::Decode(bytes.data(), bytes.size(), true, &message)) << "the server sent garbage";
+        m_sent[peer].push_back({message, reliable});
+    }
+
+    // Connects and signs the peer in; returns the identity the server gave.
+    std::string Arrive(int peer, const std::string& name)
+    {
+        m_server.PeerConnected(peer);
+        RoomMessage signIn;
+        signIn.kind = RoomKind::kSignIn;
+        signIn.name = name;
+        Say(peer, signIn);
+        const RoomMessage welcome = Last(peer);
+        EXPECT_EQ(RoomKind::kWelcome, welcome.kind);
+        m_sent[peer].clear();
+        return welcome.participantID;
+    }
+
+    void Say(int peer, const RoomMessage& message, bool reliable = true)
+    {
+        const std::vector<uint8_t> bytes = message.Encode();
+        m_server.Received(peer, bytes.data(), bytes.size(), reliable);
+    }
+
+    void Say(int peer, RoomKind kind, const std::string& code = "", int minPlayers = 0, int maxPlayers = 0)
+    {
+        RoomMessage message;
+        message.kind = kind;
+        message.code = code;
+        message.minPlayers = minPlayers;
+        message.maxPlayers = maxPlayers;
+        Say(peer, message);
+    }
+
+    void SendData(int peer, std::vector<uint8_t> payload, bool reliable)
+    {
+        RoomMessage data;
+        data.kind = RoomKind::kSendData;
+        data.payload = std::move(payload);
+        Say(peer, data, reliable);
+    }
+
+    RoomMessage Last(int peer)
+    {
+        EXPECT_FALSE(m_sent[peer].empty()) << "peer " << peer << " was told nothing";
+        return m_sent[peer].empty() ? RoomMessage() : m_sent[peer].back().message;
+    }
+
+    std::vector<int> RoomStatuses(int peer)
+    {
+        std::vector<int> statuses;
+        for (const Sent& sent : m_sent[peer]) {
+            if (sent.message.kind == RoomKind::kRoomStatus) {
+                statuses.push_back(sent.message.room.status);
+            }
+        }
+        return statuses;
+    }
+
+    std::vector<RoomMessage> Of(int peer, RoomKind kind)
+    {
+        std::vector<RoomMessage> found;
+        for (const Sent& sent : m_sent[peer]) {
+            if (sent.message.kind == kind) {
+                found.push_back(sent.message);
+            }
+        }
+        return found;
+    }
+
+    // Two players in an active room made by code; returns the code.
+    std::string MeetByCode(int creator, int guest)
+    {
+        Arrive(creator, "Mina");
+        Arrive(guest, "Otto");
+        Say(creator, RoomKind::kCreateInvitation, "", 2, 2);
+        const std::string code = Last(creator).room.code;
+        Say(guest, RoomKind::kLookUpCode, code);
+        Say(guest, RoomKind::kAcceptInvitation, code);
+        return code;
+    }
+
+    RoomServer m_server{this, 7};
+    std::map<int, std::vector<Sent>> m_sent;
+};
+
+TEST_F(RoomServerTest, QuickMatchPairsTwoPlayersIntoAnActiveRoom)
+{
+    const std::string mina = Arrive(1, "Mina");
+    const std::string otto = Arrive(2, "Otto");
+    EXPECT_NE(mina, otto);
+
+    Say(1, RoomKind::kQuickMatch, "", 1, 1);
+    EXPECT_EQ(std::vector<int>({kRoomAutoMatching}), RoomStatuses(1));
+    EXPECT_TRUE(Last(1).room.code.empty());
+
+    Say(2, RoomKind::kQuickMatch, "", 1, 1);
+    for (int peer : {1, 2}) {
+        SCOPED_TRACE(peer);
+        EXPECT_EQ(kRoomActive, RoomStatuses(peer).back());
+        ASSERT_NE(nullptr, m_server.FindPlayerRoom(peer));
+    }
+    EXPECT_EQ(m_server.FindPlayerRoom(1), m_server.FindPlayerRoom(2));
+    // Each hears that the other's connection was made, under the server's name for it.
+    const std::vector<RoomMessage> toMina = Of(1, RoomKind::kParticipantStatus);
+    ASSERT_FALSE(toMina.empty());
+    EXPECT_EQ(otto, toMina.back().participantID);
+    EXPECT_EQ("Otto", toMina.back().name);
+    EXPECT_EQ(kParticipantConnected, toMina.back().status);
+    EXPECT_EQ(mina, Of(2, RoomKind::kParticipantStatus).back().participantID);
+}
+
+TEST_F(RoomServerTest, QuickMatchesOfDifferentSizesAreNotPaired)
+{
+    Arrive(1, "A");
+    Arrive(2, "B");
+    Arrive(3, "C");
+    Say(1, RoomKind::kQuickMatch, "", 1, 1);
+    Say(2, RoomKind::kQuickMatch, "", 2, 2);
+    Say(3, RoomKind::kQuickMatch, "", 2, 2);
+    EXPECT_EQ(kRoomAutoMatching, m_server.FindPlayerRoom(1)->status);
+    EXPECT_EQ(kRoomAutoMatching, m_server.FindPlayerRoom(2)->status);
+    EXPECT_EQ(m_server.FindPlayerRoom(2), m_server.FindPlayerRoom(3));
+    EXPECT_EQ(2u, m_server.getRoomCount());
+}
+
+TEST_F(RoomServerTest, AnInvitedPlayerJoinsByTheCode)
+{
+    Arrive(1, "Mina");
+    Arrive(2, "Otto");
+    Say(1, RoomKind::kCreateInvitation, "", 2, 2);
+    const RoomMessage created = Last(1);
+    ASSERT_EQ(RoomKind::kRoomStatus, created.kind);
+    EXPECT_EQ(kRoomInviting, created.room.status);
+    ASSERT_TRUE(RoomMessage::IsValidCode(created.room.code));
+
+    Say(2, RoomKind::kLookUpCode, created.room.code);
+    const RoomMessage invitation = Last(2);
+    ASSERT_EQ(RoomKind::kInvitation, invitation.kind);
+    EXPECT_EQ("Mina", invitation.room.creatorName);
+    EXPECT_EQ(created.room.roomID, invitation.room.roomID);
+    EXPECT_EQ(kParticipantInvited, Last(1).status);
+
+    Say(2, RoomKind::kAcceptInvitation, created.room.code);
+    EXPECT_EQ(kRoomActive, RoomStatuses(1).back());
+    EXPECT_EQ(kRoomActive, RoomStatuses(2).back());
+    // An active room no longer takes anyone by its code.
+    Arrive(3, "Late");
+    Say(3, RoomKind::kLookUpCode, created.room.code);
+    EXPECT_EQ(RoomKind::kRoomFailed, Last(3).kind);
+}
+
+TEST_F(RoomServerTest, WrongCodesAndSizesAreAnsweredWithAFailure)
+{
+    Arrive(1, "Mina");
+    struct Case {
+        const char* what;
+        RoomKind kind;
+        const char* code;
+        int minPlayers;
+        int maxPlayers;
+    };
+    const Case cases[] = {
+        {"no such code", RoomKind::kLookUpCode, "NOSUCH", 0, 0},
+        {"accept of no such code", RoomKind::kAcceptInvitation, "NOSUCH", 0, 0},
+        {"quick match for no one", RoomKind::kQuickMatch, "", 0, 0},
+        {"quick match beyond four", RoomKind::kQuickMatch, "", 1, 4},
+        {"quick match min above max", RoomKind::kQuickMatch, "", 2, 1},
+        {"invitation for one", RoomKind::kCreateInvitation, "", 1, 1},
+        {"invitation for five", RoomKind::kCreateInvitation, "", 2, 5},
+    };
+    for (const Case& test : cases) {
+        m_sent[1].clear();
+        Say(1, test.kind, test.code, test.minPlayers, test.maxPlayers);
+        EXPECT_EQ(RoomKind::kRoomFailed, Last(1).kind) << test.what;
+    }
+    EXPECT_EQ(0u, m_server.getRoomCount());
+    // A player's own code is not an invitation to itself.
+    Say(1, RoomKind::kCreateInvitation, "", 2, 2);
+    Say(1, RoomKind::kLookUpCode, Last(1).room.code);
+    EXPECT_EQ(RoomKind::kRoomFailed, Last(1).kind);
+}
+
+TEST_F(RoomServerTest, PacketsGoOnlyToTheOtherPlayersOfTheSendersRoomAsSent)
+{
+    MeetByCode(1, 2);
+    Arrive(3, "C");
+    Arrive(4, "D");
+    Say(3, RoomKind::kQuickMatch, "", 1, 1);
+    Say(4, RoomKind::kQuickMatch, "", 1, 1);
+    for (auto& entry : m_sent) {
+        entry.second.clear();
+    }
+    const std::string sender = m_server.getParticipantID(1);
+
+    SendData(1, {1, 2, 3}, true);
+    SendData(1, {4, 5}, false);
+    ASSERT_EQ(2u, m_sent[2].size());
+    EXPECT_EQ(RoomKind::kRoomData, m_sent[2][0].message.kind);
+    EXPECT_EQ(std::vector<uint8_t>({1, 2, 3}), m_sent[2][0].message.payload);
+    EXPECT_EQ(sender, m_sent[2][0].message.participantID);
+    EXPECT_TRUE(m_sent[2][0].reliable);
+    EXPECT_EQ(std::vector<uint8_t>({4, 5}), m_sent[2][1].message.payload);
+    EXPECT_FALSE(m_sent[2][1].reliable);
+    EXPECT_TRUE(m_sent[1].empty()) << "nothing comes back to the sender";
+    EXPECT_TRUE(m_sent[3].empty());
+    EXPECT_TRUE(m_sent[4].empty());
+}
+
+TEST_F(RoomServerTest, PacketsOutsideAnActiveRoomAreDropped)
+{
+    Arrive(1, "A");
+    Arrive(2, "B");
+    SendData(1, {1}, true);
+    Say(1, RoomKind::kQuickMatch, "", 1, 1);
+    m_sent[1].clear();
+    SendData(1, {1}, true);
+    Say(2, RoomKind::kCreateInvitation, "", 2, 2);
+    const std::string code = Last(2).room.code;
+    // Only invited, not joined: the creator hears nothing from it.
+    Arrive(3, "C");
+    Say(3, RoomKind::kLookUpCode, code);
+    m_sent[2].clear();
+    SendData(3, {9}, true);
+    EXPECT_TRUE(m_sent[1].empty());
+    EXPECT_TRUE(m_sent[2].empty());
+}
+
+TEST_F(RoomServerTest, ADeclineIsToldToTheRoom)
+{
+    Arrive(1, "Mina");
+    Arrive(2, "Otto");
+    Say(1, RoomKind::kCreateInvitation, "", 2, 2);
+    const std::string code = Last(1).room.code;
+    Say(2, RoomKind::kLookUpCode, code);
+    Say(2, RoomKind::kDeclineInvitation, code);
+    const RoomMessage told = Last(1);
+    EXPECT_EQ(RoomKind::kParticipantStatus, told.kind);
+    EXPECT_EQ(kParticipantDeclined, told.status);
+    EXPECT_EQ("Otto", told.name);
+    EXPECT_EQ(kRoomInviting, m_server.FindRoomByCode(code)->status);
+}
+
+TEST_F(RoomServerTest, ALeavingOrLostPlayerIsToldAndTheEmptyRoomGoes)
+{
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "connection lost" : "left");
+        m_sent.clear();
+        MeetByCode(1, 2);
+        if (lost) {
+            m_server.PeerDisconnected(2);
+        } else {
+            Say(2, RoomKind::kLeaveRoom);
+        }
+        const RoomMessage told = Last(1);
+        EXPECT_EQ(RoomKind::kParticipantStatus, told.kind);
+        EXPECT_EQ(kParticipantLeft, told.status);
+        EXPECT_EQ(1u, m_server.getRoomCount());
+        Say(1, RoomKind::kLeaveRoom);
+        Say(1, RoomKind::kLeaveRoom);
+        EXPECT_EQ(0u, m_server.getRoomCount());
+        m_server.PeerDisconnected(1);
+        m_server.PeerDisconnected(2);
+    }
+}
+
+TEST_F(RoomServerTest, AnInviteeHearsWhenTheRoomGoesBeforeItAccepts)
+{
+    Arrive(1, "Mina");
+    Arrive(2, "Otto");
+    Say(1, RoomKind::kCreateInvitation, "", 2, 2);
+    const std::string code = Last(1).room.code;
+    Say(2, RoomKind::kLookUpCode, code);
+    RoomMessage list;
+    list.kind = RoomKind::kListRooms;
+    list.count = 50;
+    Say(2, list);
+    ASSERT_EQ(1u, Last(2).rooms.size());
+    EXPECT_EQ(kRoomInviting, Last(2).rooms[0].status);
+
+    m_server.PeerDisconnected(1);
+    EXPECT_EQ(kRoomDeleted, RoomStatuses(2).back());
+    EXPECT_EQ(0u, m_server.getRoomCount());
+    Say(2, list);
+    EXPECT_TRUE(Last(2).rooms.empty());
+}
+
+TEST_F(RoomServerTest, MalformedOrUnsignedMessagesChangeNothing)
+{
+    m_server.PeerConnected(1);
+    // Before signing in, nothing but a sign-in is heard.
+    Say(1, RoomKind::kQuickMatch, "", 1, 1);
+    EXPECT_EQ(0u, m_server.getRoomCount());
+    const std::vector<std::vector<uint8_t>> garbage = {
+        {}, {0}, {1}, {1, 200}, {2, 1}, {101, 1, 'P', 0}, {104, 1, 0, 0, 0, 1, 'P', 9}, {255, 255},
+    };
+    for (const std::vector<uint8_t>& bytes : garbage) {
+        m_server.Received(1, bytes.data(), bytes.size(), true);
+    }
+    // Nor from a peer that never connected.
+    m_server.Received(99, garbage[2].data(), garbage[2].size(), true);
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ("", m_server.getParticipantID(99));
+}
+
+TEST_F(RoomServerTest, AClaimedIdentityIsNeverTaken)
+{
+    MeetByCode(1, 2);
+    m_sent[2].clear();
+    // A player that sends what looks like a relayed packet naming another
+    // sender is refused: relayed data is the host's word only.
+    RoomMessage forged;
+    forged.kind = RoomKind::kRoomData;
+    forged.roomID = m_server.FindPlayerRoom(1)->roomID;
+    forged.participantID = m_server.getParticipantID(2);
+    forged.payload = {1};
+    const std::vector<uint8_t> bytes = forged.Encode();
+    m_server.Received(1, bytes.data(), bytes.size(), true);
+    EXPECT_TRUE(m_sent[2].empty());
+    // And a name is a name: two players may share one, never an identity.
+    Arrive(5, "Mina");
+    EXPECT_NE(m_server.getParticipantID(1), m_server.getParticipantID(5));
+}
+
+}  // namespace
