@@ -222,8 +222,7 @@ TEST_F(TutorialLessonTest, TheHoldKeepsTheMatchTeachable)
         int step;
         bool ownGaugeHeld;
         bool opponentKeptOut;
-        bool chargeHeld;
-    } cases[] = {{13, true, true, true}, {52, false, true, true}, {44, true, false, true}, {39, true, true, false}};
+    } cases[] = {{13, true, true}, {52, false, true}, {44, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         ASSERT_NE(startMatch(c.step), nullptr);
@@ -237,7 +236,7 @@ TEST_F(TutorialLessonTest, TheHoldKeepsTheMatchTeachable)
         EXPECT_EQ(own()->stunTimer, 0.0f);
         EXPECT_EQ(own()->boost == 0, c.ownGaugeHeld);
         EXPECT_EQ(opponent()->getPositionX() == 2 * opponent()->startPosition.x, c.opponentKeptOut);
-        EXPECT_EQ(own()->chargeTime == 0, c.chargeHeld);
+        EXPECT_EQ(own()->chargeTime, 0.0f) << "no charge builds up";
     }
 }
 

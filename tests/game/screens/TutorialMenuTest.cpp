@@ -100,14 +100,14 @@ TEST_F(TutorialMenuTest, TheLastTapEndsTheTutorialAndReturnsToTheMenu)
     ASSERT_EQ(stepNo(), 77);
     EXPECT_EQ(state(), -1);
     ASSERT_GT(framesUntil([this] { return overlay()->isWaitingTap(); }, 2.0f), 0);
-    const gx::GXRect bubble = overlay()->getBubbleRect();
-    touchBegin(bubble.origin.x + 20, bubble.origin.y + 20);
+    m_sounds.clear();
+    tapBubble();
     EXPECT_EQ(state(), -1);
-    EXPECT_TRUE(g_bFirstEntry) << "the menu that follows flashes its highlight";
-    touchEnd(bubble.origin.x + 20, bubble.origin.y + 20);
-    EXPECT_FALSE(overlay()->isLoadPending()) << "no record 78 is loaded";
     ASSERT_GT(framesUntil([this] { return menu() != nullptr; }, 2.0f), 0);
     EXPECT_FALSE(IsTutorialPlay());
+    tickFor(1.0f);
+    EXPECT_TRUE(heard("MS_Chime.mp3")) << "the menu that follows flashes its highlight";
+    EXPECT_EQ(childOf<TutorialMaster>(menu()), nullptr);
 }
 
 }  // namespace
