@@ -54,8 +54,9 @@ HowTo::~HowTo()
 {
     removeAllChildrenWithCleanup(true);
     unscheduleAllSelectors();
+    // The layer left the touch dispatcher when it stopped running: the
+    // director, and its dispatcher, may be gone by the time it is freed.
     gx::GXTextureCache::sharedTextureCache()->removeUnusedTextures();
-    gx::GXDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
 }
 
 bool HowTo::init()

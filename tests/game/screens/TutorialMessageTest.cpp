@@ -8,15 +8,14 @@
 
 namespace {
 
-// The panel over a black screen, added and placed as the tutorial overlay
-// does it.
+// The panel over a black screen scaled from the design as every screen is,
+// added and placed as the tutorial overlay does it.
 class TutorialMessageTest : public ScreensTest {
 protected:
     TutorialMessage* open()
     {
-        gx::GXScene* scene = gx::GXScene::create();
         auto* layer = gx::GXLayerColor::create(gx::_gxColor4B{0, 0, 0, 255});
-        scene->addChild(layer);
+        gx::GXScene* scene = ScaledScene(layer);
         if (m_pDirector->getRunningScene()) {
             m_pDirector->replaceScene(scene);
         } else {
