@@ -51,8 +51,9 @@ TutorialMaster::~TutorialMaster()
     stopAllActions();
     unscheduleAllSelectors();
     unscheduleUpdate();
+    // The layer left the touch dispatcher when it stopped running: the
+    // director, and its dispatcher, may be gone by the time it is freed.
     gx::GXTextureCache::sharedTextureCache()->removeUnusedTextures();
-    gx::GXDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
 }
 
 bool TutorialMaster::init()
