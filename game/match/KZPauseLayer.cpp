@@ -15,6 +15,7 @@
 #include "engine/textures/GXTextureCache.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRouter.h"
+#include "game/screens/HowTo.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
 #include "game/shell/HC.h"
@@ -147,12 +148,10 @@ void KZPauseLayer::InitMenu()
     } else {
         itemMenu->setPosition(GXPoint(panel.width / 1.47f, panel.height / 2.47f));
     }
-    // Options, how to play and the confirmation box are not in the game yet:
-    // their buttons stay hidden, and give up and home leave at once.
-    for (int i : {kOptions, kHowTo}) {
-        menuItems[i]->setVisible(false);
-        menuItems[i]->setEnabled(false);
-    }
+    // Options and the confirmation box are not in the game yet: that button
+    // stays hidden, and give up and home leave at once.
+    menuItems[kOptions]->setVisible(false);
+    menuItems[kOptions]->setEnabled(false);
     itemMenu->alignItemsVertically();
     itemMenu->setTouchPriority(kMenuPriority);
     panelSprite->addChild(itemMenu, 2);
@@ -229,6 +228,8 @@ void KZPauseLayer::MenuCallback(GXObject* sender)
         } else {
             GoToSelect();
         }
+    } else if (sender == menuItems[kHowTo]) {
+        ShowHowTo();
     } else if (sender == menuItems[kHome]) {
         busy = true;
         GoToMainMenu();
@@ -236,6 +237,13 @@ void KZPauseLayer::MenuCallback(GXObject* sender)
         return;
     }
     HC::PlaySound("ButtonSub.mp3");
+}
+
+void KZPauseLayer::ShowHowTo()
+{
+    HowTo* howTo = HowTo::create();
+    addChild(howTo, 16);
+    howTo->MakeInitialPos();
 }
 
 void KZPauseLayer::ResumeMatch()

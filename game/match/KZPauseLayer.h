@@ -25,6 +25,7 @@ public:
 
     void MakeInitialPos();
     void MenuCallback(gx::GXObject* sender);
+    void ShowHowTo();
     void ResumeMatch();
     void FreeMe();
     void GoToMainMenu();

@@ -28,6 +28,10 @@ gx::GXScene* KZPlayLayer::scene()
     }
     gx::GXScene* scene = gx::GXScene::create();
     const gx::GXSize window = gx::GXDirector::sharedDirector()->getWinSize();
+    // Scaled from the corner, as every screen is: a touch's GL point over the
+    // scale is then the design point drawn there, for the controls, the keys
+    // that stand in for them and the overlays over the match alike.
+    layer->setAnchorPoint(gx::GXPoint(0, 0));
     layer->setScaleX(window.width / 960.0f);
     layer->setScaleY(window.height / 640.0f);
     scene->addChild(layer);

@@ -26,6 +26,7 @@
 #include "game/online/NWChating.h"
 #include "game/screens/MagicStatUI.h"
 #include "game/screens/TopMessage.h"
+#include "game/screens/TutorialMaster.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 #include "game/skills/SpecialForce.h"
@@ -198,7 +199,13 @@ bool KZPlayLayer::init()
         banner->MakeInitialPos();
     }
     if (IsTutorialPlay()) {
-        gx::gxLog("The tutorial overlay is not built yet");
+        // Kept for the whole match: the pause of the match skips it, so the
+        // guide goes on over a frozen court.
+        tutorial = TutorialMaster::create();
+        if (tutorial) {
+            addChild(tutorial, 46);
+            tutorial->MakeInitialPos();
+        }
     }
     if (gameInfo->m_nNetworkGame) {
         chat = NWChating::create();

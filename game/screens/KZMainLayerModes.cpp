@@ -4,6 +4,7 @@
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXCommon.h"
+#include "game/match/KZPlayLayer.h"
 #include "game/match/PracticeMode.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
@@ -17,6 +18,7 @@
 #include "game/screens/MultiplayerMode.h"
 #include "game/screens/Option.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/TutorialMaster.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -225,10 +227,17 @@ void KZMainLayer::OfferStonePurchase()
 
 void KZMainLayer::StartTutorial()
 {
-    if (KZUserInfo::sharedInstance()->GetTutorialState() != 1) {
-        KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
-        gameInfo->m_nGameMode = kPractice;
-        gameInfo->m_nSubMode = 0;
+    if (KZUserInfo::sharedInstance()->GetTutorialState() == 1) {
+        if (TutorialMaster* tutorial = TutorialMaster::create()) {
+            addChild(tutorial, 46);
+            tutorial->MakeInitialPos();
+        }
+        return;
     }
-    ::ShowComingSoon(this, 46, -129);
+    // Every later step resumes over the practice match, whichever course
+    // the step belongs to.
+    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    gameInfo->m_nGameMode = kPractice;
+    gameInfo->m_nSubMode = 0;
+    ReplaceSceneWithFade(KZPlayLayer::scene());
 }

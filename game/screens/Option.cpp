@@ -20,6 +20,7 @@
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
+#include "game/screens/HowTo.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/screens/UserStat.h"
 #include "game/shell/HC.h"
@@ -349,7 +350,9 @@ void Option::endOnPressedPair()
 
 void Option::HowToCallback(gx::GXObject*)
 {
-    ShowComingSoon(this, 16, -133);
+    HowTo* howTo = HowTo::create();
+    addChild(howTo, 16);
+    howTo->MakeInitialPos();
     HC::PlaySound("ButtonMinor.mp3");
 }
 

@@ -45,8 +45,13 @@ GXPoint counterTarget(const KZGameInfo* gameInfo)
 RewardGemTimes FlyRewardGems(GXNode* layer, KZAnimation* animation, int amount,
                              const std::function<void(float delay)>& landing)
 {
+    return FlyGems(layer, animation, std::clamp(amount / 20, 3, 20), landing);
+}
+
+RewardGemTimes FlyGems(GXNode* layer, KZAnimation* animation, int count,
+                       const std::function<void(float delay)>& landing)
+{
     const KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
-    const int count = std::clamp(amount / 20, 3, 20);
     const GXPoint centre = gameInfo->m_obWinCenter;
     const GXPoint target = counterTarget(gameInfo);
     float smallest = 1.0f;

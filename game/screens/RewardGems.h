@@ -21,3 +21,6 @@ struct RewardGemTimes {
 // `landing` hears each gem's landing delay, for its sound.
 RewardGemTimes FlyRewardGems(gx::GXNode* layer, KZAnimation* animation, int amount,
                              const std::function<void(float delay)>& landing);
+// As many gems as asked, whatever the amount they stand for.
+RewardGemTimes FlyGems(gx::GXNode* layer, KZAnimation* animation, int count,
+                       const std::function<void(float delay)>& landing);

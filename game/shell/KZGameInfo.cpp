@@ -7,6 +7,7 @@
 #include "game/online/PacketRouter.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/TopMessage.h"
+#include "game/screens/TutorialStep.h"
 #include "game/shell/KZUserInfo.h"
 #include "game/shell/KZUtils.h"
 
@@ -221,5 +222,10 @@ bool IsTutorialPlay()
     KZUserInfo* user = KZUserInfo::sharedInstance();
     // An autoplayed match is nobody's first: it never teaches.
     const KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
-    return user && user->GetTutorialState() >= 0 && user->m_nCoin == 100 && !(gameInfo && gameInfo->m_bAutoplay);
+    if (!user) {
+        return false;
+    }
+    const int state = user->GetTutorialState();
+    // Only a state that names a step of the script is a tutorial to play.
+    return state >= 1 && state <= kTutorialSteps && user->m_nCoin == 100 && !(gameInfo && gameInfo->m_bAutoplay);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/platform/GXCommon.h"
+#include "game/screens/TutorialStep.h"
 #include "game/shell/KZScrambler.h"
 #include "game/shell/KZUtils.h"
 
@@ -491,6 +492,11 @@ void KZUserInfo::LoadEnv()
                                ? format("ENV info is null[%d %d]", element[11], userStatSum())
                                : std::string("ENV info is null"));
         return;
+    }
+    // Any other state would name no step of the script: the tutorial ends.
+    if (m_nTutorialState != kTutorialFinished && (m_nTutorialState < 1 || m_nTutorialState > kTutorialSteps)) {
+        gx::gxLog("Tutorial state %d is outside the script: the tutorial ends", m_nTutorialState);
+        SetTutorialState(kTutorialFinished);
     }
     gx::gxLogDetail("GETENV END");
 }

@@ -7,6 +7,7 @@
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXTouchBindings.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/screens/HowTo.h"
 #include "game/screens/KZMainLayer.h"
 #include "tests/game/match/OverlayFixture.h"
 
@@ -59,13 +60,39 @@ TEST_F(KZPauseLayerTest, TheButtonsThatExistAndWhereThePanelMenuSits)
         const gx::GXSize panel = pause->panelSprite->getContentSize();
         EXPECT_EQ(pause->menuItems[0]->isVisible(), network == 0) << "no give up in a network match";
         EXPECT_FLOAT_EQ(pause->itemMenu->getPositionY(), panel.height / (network ? 2.17f : 2.47f));
-        for (int hidden : {1, 2}) {
-            EXPECT_FALSE(pause->menuItems[hidden]->isVisible()) << "options and how-to are not in the game yet";
-        }
+        EXPECT_FALSE(pause->menuItems[1]->isVisible()) << "options are not in the game yet";
+        EXPECT_TRUE(pause->menuItems[2]->isVisible());
         EXPECT_TRUE(pause->menuItems[3]->isVisible());
         pause->removeFromParentAndCleanup(true);
     }
     m_pGameInfo->m_nNetworkGame = 0;
+}
+
+// The pages open over the panel, which stays up behind them and is still
+// live once they close.
+TEST_F(KZPauseLayerTest, HowToPlayOpensThePagesOverThePanel)
+{
+    KZPauseLayer* pause = open();
+    advance(0.6f);
+    pause->MenuCallback(pause->menuItems[2]);
+    HowTo* pages = nullptr;
+    for (unsigned int i = 0; i < pause->getChildren()->count(); ++i) {
+        if (auto* child = dynamic_cast<HowTo*>(static_cast<gx::GXObject*>(pause->getChildren()->objectAtIndex(i)))) {
+            pages = child;
+        }
+    }
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->getZOrder(), 16);
+    const gx::GXPoint origin = pages->convertToWorldSpace(gx::GXPoint(0, 0));
+    EXPECT_NEAR(origin.x, 0, 0.01f) << "the pages cover the screen";
+    EXPECT_NEAR(origin.y, 0, 0.01f);
+    EXPECT_FALSE(pause->busy);
+    pages->retain();
+    pages->ExitCallback(nullptr);
+    advance(0.4f);
+    EXPECT_EQ(pages->getParent(), nullptr) << "closed";
+    pages->release();
+    EXPECT_EQ(pause->getParent(), m_pLayer);
 }
 
 TEST_F(KZPauseLayerTest, GiveUpAndHomeLeaveForTheTitleAtNormalSpeedAndIgnoreASecondTap)

@@ -24,6 +24,7 @@
 #include "engine/textures/GXTextureCache.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/screens/TutorialMaster.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 
@@ -144,6 +145,12 @@ protected:
         gx::GXScene* scene = KZPlayLayer::scene();
         if (!scene) {
             return nullptr;
+        }
+        // A new save would meet the guide over its match; these matches are
+        // no lessons, so the guide leaves before its first step.
+        if (TutorialMaster* tutorial = g_currentPlayLayer->tutorial) {
+            tutorial->removeFromParentAndCleanup(true);
+            g_currentPlayLayer->tutorial = nullptr;
         }
         m_pDirector->replaceScene(scene);
         tick();

@@ -129,11 +129,12 @@ TEST_F(MagicStatUITest, TheGaugeShowsInTheCornerOverTheCourt)
     m_pMatch->monsters[0]->boost = 100;
     m_pMatch->monsters[1]->boost = 40;
     tickFor(2.0f);
+    const gx::GXPoint vessel = centreOf(gauge(0)->getFill());
     drawFrame();
-    const Rgb full = pixelAt(100, 540);
+    const Rgb full = pixelAt(vessel.x, vessel.y);
     gauge(0)->setVisible(false);
     drawFrame();
-    const Rgb bare = pixelAt(100, 540);
+    const Rgb bare = pixelAt(vessel.x, vessel.y);
     gauge(0)->setVisible(true);
     EXPECT_GT(std::abs(full.r - bare.r) + std::abs(full.g - bare.g) + std::abs(full.b - bare.b), 60)
         << "the vessel stands in the top left corner";

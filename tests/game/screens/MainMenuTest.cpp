@@ -15,6 +15,7 @@
 #include "game/screens/MessageBox.h"
 #include "game/screens/Option.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/TutorialMaster.h"
 #include "tests/game/screens/ScreensFixture.h"
 #include "tests/harness/GXLogCapture.h"
 
@@ -122,7 +123,7 @@ TEST_F(MainMenuTest, TheEntryDecision)
         EXPECT_EQ(m_pUser->m_nPurchaseCount, c.offers + (c.expected == kOffer ? 1 : 0));
         EXPECT_EQ(g_bFirstEntry, c.expected != kHighlight && c.firstEntry);
         if (c.tutorial) {
-            EXPECT_NE(childOf<MessageBox>(layer), nullptr) << "the tutorial's hand-over ran at 0.1 s";
+            EXPECT_NE(childOf<TutorialMaster>(layer), nullptr) << "the tutorial's overlay came at 0.1 s";
         }
     }
 }

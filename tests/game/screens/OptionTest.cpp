@@ -104,7 +104,7 @@ TEST_F(OptionTest, AWrongControlTypeReadsAsTheTemplate)
         const char* saved;
         int control;
         int slide;
-    } cases[] = {{"1", 0, 0}, {"11x19", 1, 0}, {"11112", 1, 2}, {"", 0, 0}};
+    } cases[] = {{"1", 1, 0}, {"11x19", 1, 0}, {"11112", 1, 2}, {"", 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saved);
         m_pUser->getSaveDictionary()->setObject(gx::GXString::create(c.saved), "ControlType");

@@ -6,7 +6,6 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "game/online/PacketRecords.h"
-#include "game/screens/MagicStatUI.h"
 #include "game/shell/KZUtils.h"
 #include "tests/game/skills/SkillFixture.h"
 #include "tests/game/skills/SkillProbes.h"
@@ -19,26 +18,6 @@ bool endsWith(const std::string& text, const std::string& tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
-
-// Hides both magic gauges for as long as it lives.
-class GaugesHidden {
-public:
-    explicit GaugesHidden(KZPlayLayer* match) : m_pMatch(match) { show(false); }
-    ~GaugesHidden() { show(true); }
-    GaugesHidden(const GaugesHidden&) = delete;
-    GaugesHidden& operator=(const GaugesHidden&) = delete;
-
-private:
-    void show(bool visible)
-    {
-        for (MagicStatUI* gauge : m_pMatch->magicStats) {
-            if (gauge) {
-                gauge->setVisible(visible);
-            }
-        }
-    }
-    KZPlayLayer* m_pMatch;
-};
 
 class RobotTest : public SkillDuel {
 protected:
@@ -151,9 +130,8 @@ TEST_F(RobotTest, TheSentryDeploysToTheTopCornerAndArmsItsLamps)
             EXPECT_EQ(light->getOpacity(), light->getTag() >= 1000 ? 80 : 180) << "tag " << light->getTag();
         }
     }
-    // The own magic gauge hangs over the sentry's corner; the sentry itself
-    // is what is looked for here.
-    const GaugesHidden hidden(match);
+    // The own magic gauge hangs in the sentry's corner, small enough to
+    // leave the sentry in sight.
     EXPECT_GT(pixelsOf(m_pDirector, sentry(), sentry()->getPosition(), "skills-robot-armed-sentry.png"), 20)
         << "the armed sentry is seen";
 }
@@ -204,7 +182,6 @@ TEST_F(RobotTest, TheArmedSentryFiresOnceAtTheJumpingOpponentAndWithdraws)
     EXPECT_EQ(blend.dst, static_cast<GLenum>(GL_ONE_MINUS_SRC_ALPHA));
     tick(3);
     gx::GXSprite* gun = force->skillSprites[0];
-    const GaugesHidden hidden(match);
     EXPECT_GT(pixelsAtNight(m_pDirector, gun, gun->getParent()->convertToWorldSpace(gun->getPosition()),
                             "skills-robot-sentry-fires.png"),
               10)

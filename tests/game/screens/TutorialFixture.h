@@ -1,0 +1,100 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "engine/menu_nodes/GXMenu.h"
+#include "engine/sprite_nodes/GXSprite.h"
+#include "game/fighters/KZMonster.h"
+#include "game/match/KZPlayLayer.h"
+#include "game/screens/TutorialMaster.h"
+#include "tests/game/screens/ScreensFixture.h"
+
+// A newcomer meeting the tutorial: a save of 100 stones at a given step,
+// the walk pads on the left as a new save has them, over the main menu or a
+// real practice match on the virtual clock. Each test starts from such a
+// save of its own, so no test sees another's stones or state.
+class TutorialTest : public ScreensTest {
+protected:
+    void TearDown() override
+    {
+        m_pDirector->replaceScene(gx::GXScene::create());
+        tick();
+        tick();
+        m_pGameInfo->m_bPlaying = false;
+        m_pGameInfo->m_nTutorialCount = 0;
+        ScreensTest::TearDown();
+    }
+
+    void newcomer(int state)
+    {
+        KZUserInfo::WriteBatch batch(m_pUser);
+        g_magicStone->UpdateCoin(100 - m_pUser->m_nCoin);
+        m_pUser->SetTutorialState(state);
+        m_pUser->UpdateUserOption(3, 1);
+        m_pGameInfo->m_nControlType = 1;
+        m_pGameInfo->m_nSlideType = 0;
+        m_pGameInfo->m_nTutorialCount = 0;
+    }
+
+    // A practice match on course 0 whose overlay has applied the record of
+    // that state.
+    KZPlayLayer* startMatch(int state, int course = 0)
+    {
+        newcomer(state);
+        m_pGameInfo->m_nGameMode = 3;
+        m_pGameInfo->m_nSubMode = course;
+        m_pGameInfo->m_nNetworkGame = 0;
+        m_pGameInfo->m_nBackground = 0;
+        m_pGameInfo->m_nBallIndex = 0;
+        m_pGameInfo->m_aMonsterInfo[0].ResetMonsterInfo(0);
+        m_pGameInfo->m_aMonsterInfo[1].GenerateAIMonsterInfo(1, 0, 78);
+        if (m_pDirector->getRunningScene()) {
+            m_pDirector->replaceScene(KZPlayLayer::scene());
+        } else {
+            m_pDirector->runWithScene(KZPlayLayer::scene());
+        }
+        tick();
+        tick();
+        return g_currentPlayLayer;
+    }
+    TutorialMaster* overlay() const
+    {
+        if (g_currentPlayLayer) {
+            return g_currentPlayLayer->tutorial;
+        }
+        KZMainLayer* main = menu();
+        return main ? childOf<TutorialMaster>(main) : nullptr;
+    }
+    int state() const { return m_pUser->GetTutorialState(); }
+    int stepNo() const { return overlay() ? overlay()->getStep().textNo : 0; }
+
+    // Frames until the condition holds, at most `seconds` of them; -1 when it never does.
+    template <typename Condition>
+    int framesUntil(Condition condition, float seconds)
+    {
+        const int limit = static_cast<int>(seconds * 60 + 0.5f);
+        for (int i = 1; i <= limit; ++i) {
+            tick();
+            if (condition()) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    void tapBubble()
+    {
+        const gx::GXRect bubble = overlay()->getBubbleRect();
+        tap(bubble.origin.x + bubble.size.width / 2, bubble.origin.y + bubble.size.height / 2);
+    }
+
+    void key(SDL_Keycode code, bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.sym = code;
+        m_pView->handleEvent(event);
+    }
+
+    static gx::GXPoint pad(gx::GXSprite* sprite) { return sprite->getPosition(); }
+};

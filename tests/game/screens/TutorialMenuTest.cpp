@@ -1,0 +1,113 @@
+#include "engine/label_nodes/GXLabelTTF.h"
+#include "game/screens/TutorialMaster.h"
+#include "tests/game/screens/TutorialFixture.h"
+#include "tests/harness/GXLogCapture.h"
+
+namespace {
+
+class TutorialMenuTest : public TutorialTest {};
+
+// A new save on the menu: two lines that end by themselves, a
+// demonstration that waits for a tap inside the bubble, and that tap takes
+// the player to practice course 0, whose own overlay goes on at step 5.
+TEST_F(TutorialMenuTest, ANewSaveTalksOverTheMenuThenMovesToThePracticeMatch)
+{
+    newcomer(1);
+    runMenu(false);
+    ASSERT_GT(framesUntil([this] { return stepNo() == 1; }, 1.0f), 0) << "step 1 starts 0.1 s after the menu";
+    EXPECT_EQ(state(), 2) << "each applied step saves at once";
+    EXPECT_NE(std::string(overlay()->getBubbleLabel()->getString()), "") << "the guide says its line";
+
+    const struct {
+        int next;
+        float seconds;
+    } talks[] = {{2, 2.3f}, {3, 1.6f}};
+    for (const auto& talk : talks) {
+        SCOPED_TRACE(talk.next);
+        const int frames = framesUntil([this, &talk] { return stepNo() == talk.next; }, 5.0f);
+        EXPECT_NEAR(frames, talk.seconds * 60, 2) << "a talk ends delay + 0.3 s after it is applied";
+        EXPECT_EQ(state(), talk.next + 1);
+    }
+
+    tickFor(5.0f);
+    EXPECT_EQ(stepNo(), 3) << "a watch step waits for the tap";
+    EXPECT_TRUE(overlay()->isWaitingTap());
+    const gx::GXRect bubble = overlay()->getBubbleRect();
+    tap(bubble.origin.x - 20, bubble.origin.y - 20);
+    tick();
+    EXPECT_EQ(stepNo(), 3) << "a tap beside the bubble does not advance";
+
+    m_sounds.clear();
+    TutorialMaster* onMenu = overlay();
+    onMenu->retain();
+    tapBubble();
+    EXPECT_TRUE(heard("ButtonMinor.mp3"));
+    EXPECT_EQ(onMenu->getStep().textNo, 4);
+    onMenu->release();
+    ASSERT_GT(framesUntil([] { return g_currentPlayLayer != nullptr; }, 2.0f), 0) << "step 4 fades to the match";
+    EXPECT_EQ(m_pGameInfo->m_nGameMode, 3);
+    EXPECT_EQ(m_pGameInfo->m_nSubMode, 0);
+    ASSERT_GT(framesUntil([this] { return stepNo() == 5; }, 2.0f), 0);
+    EXPECT_EQ(g_currentPlayLayer->tutorial->getParent(), g_currentPlayLayer);
+    EXPECT_EQ(g_currentPlayLayer->tutorial->getZOrder(), 46);
+    EXPECT_EQ(state(), 6);
+}
+
+// A newcomer past step 1 resumes over practice course 0 from the menu.
+TEST_F(TutorialMenuTest, ALaterStepResumesOverThePracticeMatch)
+{
+    newcomer(63);
+    runMenu(false);
+    ASSERT_GT(framesUntil([] { return g_currentPlayLayer != nullptr; }, 2.0f), 0);
+    EXPECT_EQ(m_pGameInfo->m_nSubMode, 0) << "even the attack course's steps resume on course 0";
+    ASSERT_GT(framesUntil([this] { return stepNo() == 63; }, 2.0f), 0);
+}
+
+// A saved state that names no step of the script: no tutorial starts, and
+// an overlay made all the same saves the tutorial as finished, logs it and
+// shows nothing.
+TEST_F(TutorialMenuTest, AStateOutsideTheScriptEndsTheTutorial)
+{
+    for (int bad : {0, 78, 5000}) {
+        SCOPED_TRACE(bad);
+        newcomer(bad);
+        EXPECT_FALSE(IsTutorialPlay());
+        runMenu();
+        EXPECT_EQ(overlay(), nullptr);
+        EXPECT_EQ(g_currentPlayLayer, nullptr);
+
+        newcomer(bad);
+        TutorialMaster* stray = TutorialMaster::create();
+        ASSERT_NE(stray, nullptr);
+        menu()->addChild(stray, 46);
+        gx::test::GXLogCapture log;
+        tick();
+        tick();
+        EXPECT_EQ(state(), -1);
+        EXPECT_TRUE(log.contains("outside the script"));
+        EXPECT_FALSE(stray->isVisible());
+        EXPECT_EQ(stray->getStep().textNo, 0) << "no record was read";
+        stray->removeFromParent();
+    }
+}
+
+// The last step saves -1 when applied; its tap leaves for the menu with the
+// highlight forced, and the overlay loads nothing more.
+TEST_F(TutorialMenuTest, TheLastTapEndsTheTutorialAndReturnsToTheMenu)
+{
+    KZPlayLayer* match = startMatch(77);
+    ASSERT_NE(match, nullptr);
+    ASSERT_EQ(stepNo(), 77);
+    EXPECT_EQ(state(), -1);
+    ASSERT_GT(framesUntil([this] { return overlay()->isWaitingTap(); }, 2.0f), 0);
+    m_sounds.clear();
+    tapBubble();
+    EXPECT_EQ(state(), -1);
+    ASSERT_GT(framesUntil([this] { return menu() != nullptr; }, 2.0f), 0);
+    EXPECT_FALSE(IsTutorialPlay());
+    tickFor(1.0f);
+    EXPECT_TRUE(heard("MS_Chime.mp3")) << "the menu that follows flashes its highlight";
+    EXPECT_EQ(childOf<TutorialMaster>(menu()), nullptr);
+}
+
+}  // namespace
