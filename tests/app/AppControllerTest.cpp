@@ -10,6 +10,7 @@
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "tests/app/AppFixture.h"
+#include "tests/harness/KZTestTransport.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ TEST_F(AppLifeCycleTest, EachStayInTheBackgroundSchedulesOneReminderUntilTheGame
 TEST_F(AppLifeCycleTest, LeavingANetworkGameClosesTheMatchAndReturnsToTheMainMenu)
 {
     startMatch();
+    // The peer's link stands here: a send that fails would end the game before it is left.
+    gx::test::KZTestTransport link;
     KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
     gameInfo->m_nNetworkGame = 1;
     m_pLifeCycle->enterBackground();

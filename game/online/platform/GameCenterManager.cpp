@@ -64,11 +64,11 @@ GameCenterManager::~GameCenterManager()
 
 void GameCenterManager::authenticateLocalUser()
 {
-    gx::gxLog("authenticateLocalUser");
+    gx::gxLogDetail("authenticateLocalUser");
     if (!gameCenterAvailable || LocalPlayer::localPlayer()->isAuthenticated) {
         return;
     }
-    gx::gxLog("authenticateLocalUser go");
+    gx::gxLogDetail("authenticateLocalUser go");
     LocalPlayer::localPlayer()->authenticate(
         [this](const std::string& error) { callDelegateOnMainThread(Completion::processGameCenterAuth, "", error); });
 }
@@ -77,14 +77,14 @@ void GameCenterManager::authenticationChanged()
 {
     const bool signedIn = LocalPlayer::localPlayer()->isAuthenticated;
     if (signedIn && !userAuthenticated) {
-        gx::gxLog("Authentication changed: player authenticated.");
+        gx::gxLogDetail("Authentication changed: player authenticated.");
         userAuthenticated = true;
         MatchInvite::setInviteHandler(
             [this](const MatchInvite& invite, const std::vector<std::string>& playersToInvite) {
-                gx::gxLog("Received invite");
+                gx::gxLogDetail("Received invite");
                 pendingInvite = std::make_unique<MatchInvite>(invite);
                 KZLeaderBoard::sharedLeaderBoard()->pendingInvite = std::make_unique<MatchInvite>(invite);
-                gx::gxLog("inviteHandler pendingInvite: %s:%d", invite.host.c_str(), invite.port);
+                gx::gxLogDetail("inviteHandler pendingInvite: %s:%d", invite.host.c_str(), invite.port);
                 pendingPlayersToInvite = playersToInvite;
                 if (delegate) {
                     delegate->inviteReceived();
@@ -93,7 +93,7 @@ void GameCenterManager::authenticationChanged()
         return;
     }
     if (!signedIn && userAuthenticated) {
-        gx::gxLog("Authentication changed: player not authenticated");
+        gx::gxLogDetail("Authentication changed: player not authenticated");
         userAuthenticated = false;
     }
 }
@@ -103,7 +103,7 @@ void GameCenterManager::findMatchWithMinPlayers(int minPlayers, int maxPlayers, 
 {
     KZLeaderBoard* leaderBoard = KZLeaderBoard::sharedLeaderBoard();
     const MatchInvite* invite = pendingInvite ? pendingInvite.get() : leaderBoard->pendingInvite.get();
-    gx::gxLog("find match pendingInvite: %s", invite ? invite->host.c_str() : "(null)");
+    gx::gxLogDetail("find match pendingInvite: %s", invite ? invite->host.c_str() : "(null)");
     if (!gameCenterAvailable) {
         return;
     }
@@ -115,11 +115,11 @@ void GameCenterManager::findMatchWithMinPlayers(int minPlayers, int maxPlayers, 
     dismissMatchmaker(m_pMatchmaker);
     int hostType = 1;
     if (invite) {
-        gx::gxLog("find match from another user");
+        gx::gxLogDetail("find match from another user");
         m_pMatchmaker = MatchmakerPopup::create(*invite);
         hostType = 2;
     } else {
-        gx::gxLog("find match from me");
+        gx::gxLogDetail("find match from me");
         m_pMatchmaker = MatchmakerPopup::create(minPlayers, maxPlayers);
     }
     m_pMatchmaker->retain();
@@ -159,7 +159,7 @@ void GameCenterManager::dismissMatchmaker(MatchmakerPopup* popup)
 
 void GameCenterManager::matchmakerWasCancelled(MatchmakerPopup* popup)
 {
-    gx::gxLog("matchmakerViewControllerWasCancelled");
+    gx::gxLogDetail("matchmakerViewControllerWasCancelled");
     setNetworkTypeGameCenter(false);
     dismissMatchmaker(popup);
 }
@@ -168,17 +168,17 @@ void GameCenterManager::matchmakerDidFailWithError(MatchmakerPopup* popup, const
 {
     dismissMatchmaker(popup);
     setNetworkTypeGameCenter(false);
-    gx::gxLog("Error finding match: %s", error.c_str());
+    gx::gxLogDetail("Error finding match: %s", error.c_str());
 }
 
 void GameCenterManager::matchmakerDidFindMatch(MatchmakerPopup* popup, DirectMatch* found)
 {
-    gx::gxLog("didfindmatch");
+    gx::gxLogDetail("didfindmatch");
     dismissMatchmaker(popup);
     setMatch(found);
     setNetworkTypeGameCenter(true);
     if (!matchStarted && found->expectedPlayerCount() == 0) {
-        gx::gxLog("Ready to start match!");
+        gx::gxLogDetail("Ready to start match!");
         lookupPlayers();
     }
 }
@@ -206,7 +206,7 @@ void GameCenterManager::matchDidReceiveData(DirectMatch* from, const uint8_t* by
     if (from != match) {
         return;
     }
-    gx::gxLog("theMatch didReceiveData");
+    gx::gxLogDetail("theMatch didReceiveData");
     if (delegate) {
         delegate->match(from, bytes, length, playerID);
     }
@@ -217,19 +217,19 @@ void GameCenterManager::matchPlayerDidChangeState(DirectMatch* from, const std::
     if (from != match) {
         return;
     }
-    gx::gxLog("theMatch player:(NSString *)playerID didChangeState!");
+    gx::gxLogDetail("theMatch player:(NSString *)playerID didChangeState!");
     if (state == DirectMatch::kPlayerStateDisconnected) {
         setNetworkTypeGameCenter(false);
-        gx::gxLog("Player disconnected!");
+        gx::gxLogDetail("Player disconnected!");
         matchStarted = false;
         if (delegate) {
             delegate->matchEnded();
         }
     } else if (state == DirectMatch::kPlayerStateConnected) {
-        gx::gxLog("Player connected!");
+        gx::gxLogDetail("Player connected!");
         setNetworkTypeGameCenter(true);
         if (!matchStarted && from->expectedPlayerCount() == 0) {
-            gx::gxLog("Ready to start match!");
+            gx::gxLogDetail("Ready to start match!");
             lookupPlayers();
         }
     }
@@ -240,7 +240,7 @@ void GameCenterManager::matchConnectionWithPlayerFailed(DirectMatch* from, const
     if (from != match) {
         return;
     }
-    gx::gxLog("Failed to connect to player with error: %s", error.c_str());
+    gx::gxLogDetail("Failed to connect to player with error: %s", error.c_str());
     setNetworkTypeGameCenter(false);
     matchStarted = false;
     if (delegate) {
@@ -253,7 +253,7 @@ void GameCenterManager::matchDidFailWithError(DirectMatch* from, const std::stri
     if (from != match) {
         return;
     }
-    gx::gxLog("Match failed with error: %s", error.c_str());
+    gx::gxLogDetail("Match failed with error: %s", error.c_str());
     setNetworkTypeGameCenter(false);
     matchStarted = false;
     if (delegate) {
@@ -264,13 +264,13 @@ void GameCenterManager::matchDidFailWithError(DirectMatch* from, const std::stri
 void GameCenterManager::lookupPlayers()
 {
     const std::vector<std::string> players = match ? match->playerIDs() : std::vector<std::string>();
-    gx::gxLog("Looking up %d players...", static_cast<int>(players.size()));
+    gx::gxLogDetail("Looking up %d players...", static_cast<int>(players.size()));
     DirectMatch* lookedUp = match;
     // The players are loaded as the service would, a frame later; a match
     // that went meanwhile, or one with no one left in it, finds no player.
     MainQueue::Post([this, lookedUp, players] {
         if (lookedUp != match || players.empty()) {
-            gx::gxLog("Error retrieving player info: %s", "the match's players are gone");
+            gx::gxLogDetail("Error retrieving player info: %s", "the match's players are gone");
             matchStarted = false;
             if (delegate) {
                 delegate->matchEnded();
@@ -279,7 +279,7 @@ void GameCenterManager::lookupPlayers()
         }
         playersDict.clear();
         for (const std::string& playerID : players) {
-            gx::gxLog("Found player: %s", playerID.c_str());
+            gx::gxLogDetail("Found player: %s", playerID.c_str());
             playersDict[playerID] = playerID;
         }
         matchStarted = true;
@@ -291,13 +291,13 @@ void GameCenterManager::lookupPlayers()
 
 void GameCenterManager::callDelegateOnMainThread(Completion selector, const std::string& arg, const std::string& error)
 {
-    gx::gxLog("callDelegateOnMainThread %s", completionName(selector));
+    gx::gxLogDetail("callDelegateOnMainThread %s", completionName(selector));
     MainQueue::Post([this, selector, arg, error] { callDelegate(selector, arg, error); });
 }
 
 void GameCenterManager::callDelegate(Completion selector, const std::string& arg, const std::string& error)
 {
-    gx::gxLog("callDelegate %s", completionName(selector));
+    gx::gxLogDetail("callDelegate %s", completionName(selector));
     bool taken = false;
     if (delegate) {
         switch (selector) {
@@ -322,7 +322,7 @@ void GameCenterManager::callDelegate(Completion selector, const std::string& arg
         }
     }
     if (!taken) {
-        gx::gxLog("Missed Method");
+        gx::gxLogDetail("Missed Method");
     }
 }
 

@@ -68,7 +68,7 @@ void KZLeaderBoard::setGameSession(PeerSession* session)
 void KZLeaderBoard::initGameCenter()
 {
     if (!GameCenterManager::isGameCenterAvailable()) {
-        gx::gxLog("Game Center Not Supported");
+        gx::gxLogDetail("Game Center Not Supported");
         return;
     }
     gameCenter = std::make_unique<GameCenterManager>();
@@ -80,7 +80,7 @@ std::string KZLeaderBoard::getLeaderboardID(int type) const
 {
     // A negative type would index before the table.
     if (type < 0) {
-        gx::gxLog("[[[ERROR]]]There is no leaderboard %d", type);
+        gx::gxLogDetail("[[[ERROR]]]There is no leaderboard %d", type);
         return "";
     }
     return kBoardIDs[type % kBoardCount];
@@ -110,7 +110,7 @@ void KZLeaderBoard::showLeaderBoard()
 
 void KZLeaderBoard::startGameCenter()
 {
-    gx::gxLog("GameCenter");
+    gx::gxLogDetail("GameCenter");
     GameCenterManager::sharedInstance()->findMatchWithMinPlayers(2, 2, nullptr, this);
 }
 
@@ -137,8 +137,8 @@ void KZLeaderBoard::matchStart()
 
 void KZLeaderBoard::inviteReceived()
 {
-    gx::gxLog("inviteReeived [%s][%s]", GameCenterManager::sharedInstance()->pendingInvite ? "invite" : "(null)",
-              pendingInvite ? "invite" : "(null)");
+    gx::gxLogDetail("inviteReeived [%s][%s]", GameCenterManager::sharedInstance()->pendingInvite ? "invite" : "(null)",
+                    pendingInvite ? "invite" : "(null)");
     if (gameInfo()->m_nNetworkGame != 0) {
         closeConnection();
     }
@@ -163,8 +163,8 @@ void KZLeaderBoard::inviteAfterTime(float)
         static_cast<gx::GXScheduleSelector>(&KZLeaderBoard::inviteAfterTime), this);
     GameCenterManager* shared = GameCenterManager::sharedInstance();
     shared->findMatchWithMinPlayers(2, 2, nullptr, this);
-    gx::gxLog("inviteReeived After Time [%s][%s]", shared->pendingInvite ? "invite" : "(null)",
-              pendingInvite ? "invite" : "(null)");
+    gx::gxLogDetail("inviteReeived After Time [%s][%s]", shared->pendingInvite ? "invite" : "(null)",
+                    pendingInvite ? "invite" : "(null)");
 }
 
 void KZLeaderBoard::matchEnded()
@@ -302,7 +302,7 @@ void KZLeaderBoard::setOpenInfo(int value)
 bool KZLeaderBoard::sendData(const void* bytes, int length)
 {
     if (gameInfo()->m_nNetworkGame == 0) {
-        gx::gxLog("Network status is not allowed");
+        gx::gxLogDetail("Network status is not allowed");
         return false;
     }
     // Both transports carry every packet reliably, whatever its type.
@@ -314,12 +314,12 @@ bool KZLeaderBoard::sendData(const void* bytes, int length)
     } else if (networkType == 2 && gameSession) {
         sent = gameSession->sendDataToAllPeers(bytes, length, true, &error);
     } else {
-        gx::gxLog("FAIL TO SEND NETWORK DATA [FATAL]");
+        gx::gxLogDetail("FAIL TO SEND NETWORK DATA [FATAL]");
     }
     if (sent) {
         return true;
     }
-    gx::gxLog(error.empty() ? "Error sending data packet @@@@" : "Error sending data packet???");
+    gx::gxLogDetail(error.empty() ? "Error sending data packet @@@@" : "Error sending data packet???");
     matchCanceled();
     return false;
 }
@@ -335,13 +335,13 @@ void KZLeaderBoard::setGameState(int state)
                                           "Done"};
     gameState = state;
     if (state >= 0 && state < 5) {
-        gx::gxLog("%s", kStates[state]);
+        gx::gxLogDetail("%s", kStates[state]);
     }
 }
 
 void KZLeaderBoard::SendGameStatus(short status, short data, short version)
 {
-    gx::gxLog(">>>> SEND Message Option [%d] Version[%d]", data, version);
+    gx::gxLogDetail(">>>> SEND Message Option [%d] Version[%d]", data, version);
     uint8_t message[12] = {};
     const short fields[3] = {status, data, version};
     for (int i = 0; i < 3; ++i) {

@@ -86,7 +86,7 @@ void KZLeaderBoard::logRankDic() const
         for (const auto& [field, value] : entry) {
             text += field + "=" + value + " ";
         }
-        gx::gxLog("%s: %s", key.c_str(), text.c_str());
+        gx::gxLogDetail("%s: %s", key.c_str(), text.c_str());
     }
-    gx::gxLog("%zu photos", photoDic.size());
+    gx::gxLogDetail("%zu photos", photoDic.size());
 }

@@ -51,14 +51,14 @@ void LobbyViewController::signInPavix()
 
 void LobbyViewController::signInFinished(RoomClient*, const std::string& error)
 {
-    gx::gxLog("Finished with sign in");
+    gx::gxLogDetail("Finished with sign in");
     if (!error.empty()) {
-        gx::gxLog("***Error signing in! %s", error.c_str());
+        gx::gxLogDetail("***Error signing in! %s", error.c_str());
     }
     refreshButtons();
     SetDelegates();
     // Remote notifications have no counterpart on a desktop: only the intent is kept.
-    gx::gxLog("Registering for remote notifications (badge, sound, alert)");
+    gx::gxLogDetail("Registering for remote notifications (badge, sound, alert)");
     currentlySigningIn = false;
     std::function<void()> start = std::move(m_pendingStart);
     m_pendingStart = nullptr;
@@ -70,7 +70,7 @@ void LobbyViewController::signInFinished(RoomClient*, const std::string& error)
 void LobbyViewController::signOutFinished(RoomClient*, const std::string& error)
 {
     if (!error.empty()) {
-        gx::gxLog("***Error signing out! %s", error.c_str());
+        gx::gxLogDetail("***Error signing out! %s", error.c_str());
     }
     refreshButtons();
     currentlySigningIn = false;
@@ -78,7 +78,7 @@ void LobbyViewController::signOutFinished(RoomClient*, const std::string& error)
 
 void LobbyViewController::refreshButtons()
 {
-    gx::gxLog("LOOOOG");
+    gx::gxLogDetail("LOOOOG");
 }
 
 void LobbyViewController::StartSignedIn(std::function<void()> start)

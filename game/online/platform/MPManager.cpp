@@ -41,7 +41,7 @@ void MPManager::startQuickMatchGameWithTotalPlayers(int total)
 
 void MPManager::startInvitationGameWithMinPlayers(int minPlayers, int maxPlayers)
 {
-    gx::gxLog("Showing a RTRVC with max players of %d", maxPlayers);
+    gx::gxLogDetail("Showing a RTRVC with max players of %d", maxPlayers);
     getClient()->createInvitationRoom(minPlayers, maxPlayers);
     InviteFriendsPopup::Present(InviteFriendsPopup::kInvite, "");
 }
@@ -50,11 +50,11 @@ void MPManager::showIncomingInvitesScreen()
 {
     getClient()->loadRooms(50, [](const std::vector<RoomInfo>& rooms, const std::string& error) {
         if (!error.empty()) {
-            gx::gxLog("*** ERROR: %s", error.c_str());
+            gx::gxLogDetail("*** ERROR: %s", error.c_str());
         }
         std::vector<RoomInfo> invitations;
         for (const RoomInfo& room : rooms) {
-            gx::gxLog("Found a room %s", room.description().c_str());
+            gx::gxLogDetail("Found a room %s", room.description().c_str());
             if (room.status == kRoomInviting) {
                 invitations.push_back(room);
             }
@@ -105,7 +105,7 @@ void MPManager::AlertCancelled()
 
 void MPManager::leaveRoom()
 {
-    gx::gxLog("I will leave room...");
+    gx::gxLogDetail("I will leave room...");
     if (!roomToTrack || roomToTrack->status == kRoomDeleted) {
         return;
     }
@@ -124,12 +124,12 @@ void MPManager::sendGameData(const void* bytes, int length, bool reliable)
         return;
     }
     if (roomToTrack->status != kRoomActive) {
-        gx::gxLog("stat : : : : : [%ld]", static_cast<long>(roomToTrack->status));
+        gx::gxLogDetail("stat : : : : : [%ld]", static_cast<long>(roomToTrack->status));
         return;
     }
     std::string error;
     if (!getClient()->sendToAll(bytes, length, reliable, &error)) {
-        gx::gxLog("*** ERROR: %s", error.c_str());
+        gx::gxLogDetail("*** ERROR: %s", error.c_str());
     }
 }
 
@@ -139,22 +139,22 @@ void MPManager::roomDidChangeStatus(RoomClient* client, const RoomInfo& room, in
     const auto keep = [&] { roomToTrack = client->getRoom() ? client->getRoom() : std::make_shared<RoomInfo>(room); };
     switch (status) {
     case kRoomInviting:
-        gx::gxLog("RoomStatusInviting! Waiting for invites to get accepted");
+        gx::gxLogDetail("RoomStatusInviting! Waiting for invites to get accepted");
         break;
     case kRoomConnecting:
-        gx::gxLog("RoomStatusConnecting");
+        gx::gxLogDetail("RoomStatusConnecting");
         break;
     case kRoomAutoMatching:
-        gx::gxLog("RoomStatusAutoMatching! Waiting for auto-matching to take place");
+        gx::gxLogDetail("RoomStatusAutoMatching! Waiting for auto-matching to take place");
         keep();
         break;
     case kRoomActive:
         keep();
-        gx::gxLog("RoomStatusActive! Game is ready to go [%p] %s", static_cast<void*>(roomToTrack.get()),
-                  roomToTrack ? roomToTrack->description().c_str() : "");
+        gx::gxLogDetail("RoomStatusActive! Game is ready to go [%p] %s", static_cast<void*>(roomToTrack.get()),
+                        roomToTrack ? roomToTrack->description().c_str() : "");
         g_gamesServiceFlag = true;
         KZGameInfo::sharedInstance()->m_nNetworkGame = 1;
-        gx::gxLog("rooo %s", roomToTrack ? roomToTrack->description().c_str() : "");
+        gx::gxLogDetail("rooo %s", roomToTrack ? roomToTrack->description().c_str() : "");
         // Nothing else opens the selection on either side: the room's game
         // starts as a direct match does, with the match-start header.
         KZGameInfo::sharedInstance()->m_bNetworkGameLeft = false;
@@ -164,7 +164,7 @@ void MPManager::roomDidChangeStatus(RoomClient* client, const RoomInfo& room, in
         }
         break;
     case kRoomDeleted:
-        gx::gxLog("RoomStatusDeleted");
+        gx::gxLogDetail("RoomStatusDeleted");
         leaveRoom();
         if (lobbyDelegate) {
             lobbyDelegate->multiPlayerGameWasCanceled();
@@ -172,7 +172,7 @@ void MPManager::roomDidChangeStatus(RoomClient* client, const RoomInfo& room, in
         roomToTrack = nullptr;
         break;
     default:
-        gx::gxLog("Unknown room status %ld", static_cast<long>(status));
+        gx::gxLogDetail("Unknown room status %ld", static_cast<long>(status));
         break;
     }
 }
@@ -182,8 +182,8 @@ void MPManager::participantDidChangeStatus(RoomClient*, const RoomInfo& room, co
 {
     // A status from the host is only a number: it names nothing outside the table.
     const bool known = status >= 0 && status <= kParticipantConnected;
-    gx::gxLog("Room %s participant %s (%s) status changed to %s", room.description().c_str(), name.c_str(),
-              participantID.c_str(), known ? kParticipantStatusNames[status] : "Unknown");
+    gx::gxLogDetail("Room %s participant %s (%s) status changed to %s", room.description().c_str(), name.c_str(),
+                    participantID.c_str(), known ? kParticipantStatusNames[status] : "Unknown");
     if (status == kParticipantDeclined || status == kParticipantLeft) {
         leaveRoom();
     }
@@ -191,12 +191,12 @@ void MPManager::participantDidChangeStatus(RoomClient*, const RoomInfo& room, co
 
 void MPManager::connectedSetDidChange(RoomClient*, const RoomInfo&, bool connected)
 {
-    gx::gxLog("Did change connected set %s", connected ? "Yes" : "No");
+    gx::gxLogDetail("Did change connected set %s", connected ? "Yes" : "No");
 }
 
 void MPManager::roomDidFail(RoomClient*, const RoomInfo&, const std::string& error)
 {
-    gx::gxLog("*** ERROR: Room failed with error %s", error.c_str());
+    gx::gxLogDetail("*** ERROR: Room failed with error %s", error.c_str());
     // A friend's code that leads nowhere is said where it was typed.
     IncomingInvitesPopup::ShowError(error);
 }
@@ -208,7 +208,7 @@ void MPManager::didReceiveData(RoomClient*, const RoomInfo&, const uint8_t* byte
 
 void MPManager::invitationReceived(RoomClient*, const RoomInfo& room)
 {
-    gx::gxLog("I received an invite from our room... %s", room.description().c_str());
+    gx::gxLogDetail("I received an invite from our room... %s", room.description().c_str());
     inviteRoom = std::make_shared<RoomInfo>(room);
     IncomingInvitesPopup::DismissShown();
     requestSignIn();

@@ -80,7 +80,7 @@ void PresentRoomPopup(gx::GXLayer* popup, int tag)
 {
     gx::GXScene* scene = gx::GXDirector::sharedDirector()->getRunningScene();
     if (!scene) {
-        gx::gxLog("No screen runs: the room screen is not shown");
+        gx::gxLogDetail("No screen runs: the room screen is not shown");
         return;
     }
     if (gx::GXNode* old = scene->getChildByTag(tag)) {
@@ -95,7 +95,7 @@ MessageBox* PresentRoomAlert(const char* title, const std::string& text, gx::GXF
     MessageBox* box = MessageBox::create(accept, cancel, title, text.c_str(), 0, nullptr);
     gx::GXScene* scene = gx::GXDirector::sharedDirector()->getRunningScene();
     if (!box || !scene) {
-        gx::gxLog("No screen runs: the question \"%s\" is not asked", title);
+        gx::gxLogDetail("No screen runs: the question \"%s\" is not asked", title);
         return nullptr;
     }
     if (gx::GXNode* old = scene->getChildByTag(kRoomAlertTag)) {

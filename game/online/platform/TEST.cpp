@@ -16,7 +16,7 @@ void TEST::startRandom()
 
 bool TEST::handleURL(const std::string& url, const std::string&, const std::string&)
 {
-    gx::gxLog("No sign-in link is handled here: %s", url.c_str());
+    gx::gxLogDetail("No sign-in link is handled here: %s", url.c_str());
     return false;
 }
 
@@ -27,7 +27,7 @@ void TEST::sendPavixData(const void* bytes, int length, bool reliable)
 
 bool TEST::notirecv(gx::GXDictionary*)
 {
-    gx::gxLog("Notification Receved!!");
+    gx::gxLogDetail("Notification Receved!!");
     return false;
 }
 
@@ -38,5 +38,5 @@ void TEST::leaveRoomMP()
 
 void TEST::registerToken(const void*, int length)
 {
-    gx::gxLog("A device token of %d bytes is not registered: no remote notifications here", length);
+    gx::gxLogDetail("A device token of %d bytes is not registered: no remote notifications here", length);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -206,14 +207,23 @@ TEST_F(RoomScreensTest, AQuickMatchForTwoPairsWithOneOtherPlayer)
         std::vector<std::pair<std::string, bool>> received;
     } catcher;
     m_pFriend->setRoomDelegate(&catcher);
+    // The room opened the match with its start header; the packet sent here
+    // may overtake it, since the two go on different channels.
+    const auto receivedOnce = [&](const std::string& bytes) {
+        return std::count_if(catcher.received.begin(), catcher.received.end(),
+                             [&](const auto& packet) { return packet.first == bytes; });
+    };
     manager()->sendGameData("\x05\x06", 2, false);
-    ASSERT_TRUE(playUntil([&] { return !catcher.received.empty(); }));
-    EXPECT_EQ("\x05\x06", catcher.received[0].first);
-    EXPECT_FALSE(catcher.received[0].second);
+    ASSERT_TRUE(playUntil([&] { return receivedOnce("\x05\x06") == 1; }));
+    for (const auto& packet : catcher.received) {
+        if (packet.first == "\x05\x06") {
+            EXPECT_FALSE(packet.second) << "an unreliable packet goes unreliably";
+        }
+    }
     manager()->leaveRoom();
     manager()->sendGameData("\x07", 1, true);
     EXPECT_TRUE(playUntil([&] { return m_host.getServer().getRoomCount() == 1; }));
-    EXPECT_EQ(1u, catcher.received.size());
+    EXPECT_EQ(0, receivedOnce("\x07")) << "nothing is sent after leaving";
 }
 
 }  // namespace
