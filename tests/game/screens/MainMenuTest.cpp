@@ -5,6 +5,7 @@
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/match/PracticeMode.h"
+#include "game/online/BoardPopup.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
 #include "game/online/URLOpener.h"
@@ -252,15 +253,18 @@ TEST_F(MainMenuTest, TheOptionsButtonOpensTheOptionsOverTheMenu)
     EXPECT_TRUE(heard("ButtonSub.mp3"));
 }
 
-// The outside services are logged intents on the desktop; pages go through
-// the one opener, which keeps the address.
-TEST_F(MainMenuTest, OutsideServicesAreLoggedIntents)
+// The leaderboards are the game's own pop-up; the other outside services are
+// logged intents on the desktop, and pages go through the one opener, which
+// keeps the address.
+TEST_F(MainMenuTest, TheOutsideServicesReachTheirDesktopStandIns)
 {
     KZMainLayer* layer = runMenu();
     gx::test::GXLogCapture log;
     URLOpener::forgetLastURL();
     tapNode(layer->getBottomItem(1));
-    EXPECT_TRUE(log.contains("Show the leaderboards"));
+    BoardPopup* board = childOf<BoardPopup>(layer);
+    ASSERT_NE(board, nullptr) << "the leaderboard button opens the boards";
+    board->FreeMe();
     // The video community is the recordings folder, handed to the desktop's
     // opener; with none on PATH that is one line and nothing starts.
     const char* searchPath = std::getenv("PATH");
@@ -274,12 +278,14 @@ TEST_F(MainMenuTest, OutsideServicesAreLoggedIntents)
     IOS_TO_CPP::KZLeaderBoard* bridge = IOS_TO_CPP::KZLeaderBoard::sharedInstance();
     bridge->SubmitScore(12345, 5);
     EXPECT_TRUE(log.contains("Score : 12345 , Type : 5"));
+    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    gameInfo->m_nNetworkGame = 1;
     g_gamesServiceFlag = true;
     bridge->CloseConnection();
-    EXPECT_FALSE(log.contains("Close the connection")) << "the room closes itself";
+    EXPECT_EQ(gameInfo->m_nNetworkGame, 1) << "the room closes itself";
     g_gamesServiceFlag = false;
     bridge->CloseConnection();
-    EXPECT_TRUE(log.contains("Close the connection"));
+    EXPECT_EQ(gameInfo->m_nNetworkGame, 0);
     URLOpener::forgetLastURL();
     bridge->RateThisApp();
     EXPECT_FALSE(URLOpener::lastURL().empty());
