@@ -1,7 +1,10 @@
 #include "game/online/MatchInvite.h"
 
+#include <cstdint>
 #include <optional>
 #include <utility>
+
+#include "game/online/NetLink.h"
 
 namespace {
 
@@ -39,19 +42,12 @@ void MatchInvite::accept(const MatchInvite& invite)
 
 bool MatchInvite::parse(const std::string& text, MatchInvite* invite)
 {
-    const size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size() || colon + 6 < text.size()) {
+    std::string host;
+    uint16_t port = 0;
+    if (!NetLink::ParseHostPort(text, &host, &port)) {
         return false;
     }
-    const std::string digits = text.substr(colon + 1);
-    if (digits.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    const int port = std::stoi(digits);
-    if (port < 1 || port > 65535) {
-        return false;
-    }
-    invite->host = text.substr(0, colon);
+    invite->host = host;
     invite->port = port;
     return true;
 }
