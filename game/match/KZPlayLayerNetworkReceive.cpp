@@ -190,6 +190,7 @@ void KZPlayLayer::ProcessNetworkData(const void* packet)
         break;
     case 44:
         gameInfo->m_fRemainTime = 0.5f;
+        ProcessEndAndSuddenDeath(packet);
         UpdateClock(90.0f);
         FinishGame();
         break;
@@ -366,7 +367,27 @@ void KZPlayLayer::ProcessHealthSet(const void* packet)
 
 void KZPlayLayer::ProcessScore(const void* packet)
 {
+    // The left-hand device's clock ends the match: a point the peer counted
+    // after that was never played on this side, and the end packet already
+    // carried the final scores to the peer.
+    if (m_bFinishStarted) {
+        gx::gxLog("A point counted by the peer after the match ended is not counted");
+        return;
+    }
     const auto score = ReadRecord<PT_ScoreInfo>(packet);
+    if (pointDecided) {
+        // Both devices saw the ball land on their own half and each gave the
+        // point away; taking the peer's point on top would leave each side
+        // with the other's scores. The left-hand device's count stands.
+        if (gameInfo->m_nPosition == 1) {
+            gx::gxLog("The peer counted this rally's point too: the count made here stands");
+        } else {
+            gameInfo->m_nScore[0] = score.otherScore;
+            gameInfo->m_nScore[1] = score.ownScore;
+            UpdateScoreLabels();
+        }
+        return;
+    }
     ballBody->SetTransform(score.position, score.angle);
     ballBody->SetLinearVelocity(score.velocity);
     ballBody->SetAngularVelocity(score.angularVelocity);
@@ -382,7 +403,9 @@ void KZPlayLayer::ProcessScore(const void* packet)
 void KZPlayLayer::ProcessEndAndSuddenDeath(const void* packet)
 {
     const auto score = ReadRecord<PT_ScoreInfo>(packet);
-    if (score.header.type != 45) {
+    // The end packet carries the left-hand device's final scores too: a point
+    // this side counted while the end was on its way must not outlive it.
+    if (score.header.type != 44 && score.header.type != 45) {
         return;
     }
     gameInfo->m_nScore[0] = score.otherScore;

@@ -124,6 +124,11 @@ void KZPlayLayer::CheckScore(bool authoritative)
         gxLog("SCORE RETURNED 1");
         return;
     }
+    // Once the match has ended its scores are the ones both devices show.
+    if (m_bFinishStarted) {
+        gxLog("SCORE RETURNED AFTER THE END");
+        return;
+    }
     KZMonster* own = GetMonster(0);
     KZMonster* other = GetMonster(1);
     if (!other) {

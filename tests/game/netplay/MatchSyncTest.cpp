@@ -171,6 +171,40 @@ TEST_F(MatchSyncTest, TheLoserCountsThePointAndTheWinnerTakesItsScores)
     EXPECT_FLOAT_EQ(sent.position.x, 200 / 32.0f);
 }
 
+// Each device saw the last ball land on its own half and gave the point
+// away: both must end with the left-hand device's count, not each other's.
+TEST_F(MatchSyncTest, APointBothSidesGaveAwayIsSettledByTheLeftHandDevice)
+{
+    struct Case {
+        int position;
+        float landing;
+        short ownBefore, otherBefore;
+        short peerOwn, peerOther;
+        int ownAfter, otherAfter;
+    };
+    // Left 1 : right 8 before the rally; the left-hand device counts 1 : 9.
+    const Case cases[] = {{1, 200, 1, 8, 8, 2, 1, 9}, {2, 700, 8, 1, 1, 9, 9, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        KZPlayLayer* match = c.position == 1 ? playingNetworkMatch(1, 0, 1) : playingNetworkMatch(2, 1, 0);
+        ASSERT_NE(match, nullptr);
+        m_pGameInfo->m_nScore[0] = c.ownBefore;
+        m_pGameInfo->m_nScore[1] = c.otherBefore;
+        match->ballBody->SetTransform(b2Vec2(c.landing / 32.0f, 3), 0);
+        match->CheckScore(false);
+        ASSERT_EQ(m_pGameInfo->m_nScore[1], c.otherBefore + 1) << "the point given away here";
+        auto peer = record<PT_ScoreInfo>(32);
+        peer.ownScore = c.peerOwn;
+        peer.otherScore = c.peerOther;
+        peer.remainTime = 40;
+        peer.position = b2Vec2((960 - c.landing) / 32.0f, 3);
+        peer.gravityScale = 1;
+        deliver(peer);
+        EXPECT_EQ(m_pGameInfo->m_nScore[0], c.ownAfter);
+        EXPECT_EQ(m_pGameInfo->m_nScore[1], c.otherAfter);
+    }
+}
+
 TEST_F(MatchSyncTest, AScoreThatNeverArrivesGivesTheRallyUpOnTheLeft)
 {
     KZPlayLayer* match = playingNetworkMatch();
@@ -322,10 +356,62 @@ TEST_F(MatchSyncTest, TheLeftHandDevicesEndAndSuddenDeathReachTheRight)
     m_pGameInfo->m_nScore[0] = 4;
     m_pGameInfo->m_nScore[1] = 2;
     auto end = record<PT_ScoreInfo>(44);
+    end.ownScore = 2;
+    end.otherScore = 4;
     deliver(end);
     EXPECT_EQ(m_pGameInfo->m_fRemainTime, 0);
     EXPECT_STREQ(match->clockLabel->getString(), "0");
     EXPECT_TRUE(match->finished);
+    EXPECT_TRUE(match->isFinishStarted());
+    EXPECT_EQ(m_pGameInfo->m_nScore[0], 4);
+    EXPECT_EQ(m_pGameInfo->m_nScore[1], 2);
+}
+
+// The right-hand device counts a point while the left-hand one's clock runs
+// out: each side saw the last rally end differently, and both must still show
+// the left-hand device's final scores.
+TEST_F(MatchSyncTest, APointCountedWhileTheEndIsOnItsWayDoesNotOutliveIt)
+{
+    KZPlayLayer* match = playingNetworkMatch(2, 1, 0);
+    ASSERT_NE(match, nullptr);
+    m_pGameInfo->m_nScore[0] = 2;
+    m_pGameInfo->m_nScore[1] = 3;
+    match->ballBody->SetTransform(b2Vec2(700 / 32.0f, 3), 0);
+    match->CheckScore(false);
+    ASSERT_EQ(m_pGameInfo->m_nScore[1], 4) << "the ball on our half: the peer's point, counted here";
+    auto end = record<PT_ScoreInfo>(44);
+    end.ownScore = 3;
+    end.otherScore = 2;
+    deliver(end);
+    EXPECT_TRUE(match->isFinishStarted());
+    EXPECT_EQ(m_pGameInfo->m_nScore[0], 2);
+    EXPECT_EQ(m_pGameInfo->m_nScore[1], 3) << "the end's scores stand";
+    EXPECT_FALSE(match->suddenDeath);
+
+    // The left-hand side: its clock ended the match at 3:2, then the point
+    // the peer counted meanwhile arrives.
+    match = playingNetworkMatch(1, 0, 1);
+    ASSERT_NE(match, nullptr);
+    m_pGameInfo->m_nScore[0] = 3;
+    m_pGameInfo->m_nScore[1] = 2;
+    match->FinishGame();
+    m_transport.packets.clear();
+    auto late = record<PT_ScoreInfo>(32);
+    late.ownScore = 2;
+    late.otherScore = 4;
+    late.remainTime = 0;
+    late.position = b2Vec2(700 / 32.0f, 3);
+    late.gravityScale = 1;
+    gx::test::GXLogCapture log;
+    deliver(late);
+    EXPECT_EQ(m_pGameInfo->m_nScore[0], 3);
+    EXPECT_EQ(m_pGameInfo->m_nScore[1], 2);
+    EXPECT_TRUE(log.contains("after the match ended"));
+    // Nor does a ball that lands after the end count here.
+    match->ballBody->SetTransform(b2Vec2(200 / 32.0f, 3), 0);
+    match->CheckScore(false);
+    EXPECT_EQ(m_pGameInfo->m_nScore[1], 2);
+    EXPECT_TRUE(m_transport.packets.empty());
 }
 
 TEST_F(MatchSyncTest, ABadMatchPacketIsDroppedWholeWithALine)
