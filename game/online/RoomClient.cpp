@@ -1,16 +1,14 @@
 #include "game/online/RoomClient.h"
 
-#include <cstdlib>
-
 #include "engine/GXDirector.h"
 #include "engine/GXScheduler.h"
 #include "engine/platform/GXCommon.h"
+#include "game/online/LocalPlayer.h"
 
 namespace {
 
 std::string s_serverHost;
 uint16_t s_serverPort = 0;
-std::string s_playerName;
 
 // A name the host takes: printable, not empty, not too long.
 std::string Presentable(const std::string& name)
@@ -49,18 +47,10 @@ const std::string& RoomClient::getServerHost()
     return s_serverHost;
 }
 
-void RoomClient::SetPlayerName(const std::string& name)
-{
-    s_playerName = name;
-}
-
 std::string RoomClient::getPlayerName()
 {
-    if (!s_playerName.empty()) {
-        return Presentable(s_playerName);
-    }
-    const char* user = std::getenv("USER");
-    return Presentable(user ? user : "");
+    // The room shows the player under the name the boards know them by.
+    return Presentable(LocalPlayer::localPlayer()->name());
 }
 
 RoomClient::RoomClient() = default;

@@ -57,7 +57,6 @@ public:
     static void SetServer(const std::string& host, uint16_t port);
     static const std::string& getServerHost();
     // The name the player signs in under.
-    static void SetPlayerName(const std::string& name);
     static std::string getPlayerName();
 
     RoomClient();

@@ -5,6 +5,7 @@
 
 #include "game/online/LocalPlayer.h"
 #include "game/online/MainQueue.h"
+#include "game/online/RoomClient.h"
 #include "tests/game/online/LocalServicesFixture.h"
 
 namespace {
@@ -41,6 +42,7 @@ TEST_F(LocalPlayerTest, SigningInLandsAtTheNextFrameAndObserversHearEachChange)
     tick();
     EXPECT_EQ(player->playerID, "bob");
     EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(RoomClient::getPlayerName(), "bob") << "a room knows the player by the same name";
 
     // The same name again changes nothing; a removed observer hears nothing.
     player->setName("bob");
