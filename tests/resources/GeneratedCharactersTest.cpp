@@ -13,6 +13,7 @@
 #include "extensions/studio/Armature/GXDatas.h"
 #include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
+#include "tests/harness/GXLogCapture.h"
 #include "tests/resources/CharacterBundle.h"
 
 namespace gx::test {
@@ -86,6 +87,13 @@ TEST_P(EveryCharacterTest, LoadsWithItsMovementsSkinsAndBodyContour)
                       ->getMovement((letter + std::string(action)).c_str()),
                   nullptr)
             << action;
+        // No bone is keyed to a display it lacks (the root shows nothing).
+        GXLogCapture log;
+        armature->getAnimation()->play((letter + std::string(action)).c_str(), 0, -1, 0);
+        for (int frame = 0; frame < 10; ++frame) {
+            armature->update(1.0f / 60);
+        }
+        EXPECT_FALSE(log.contains("has no display")) << action;
     }
     for (const char* bone : kSkinnedBones) {
         const std::string name = letter + std::string(bone) + "0_0";

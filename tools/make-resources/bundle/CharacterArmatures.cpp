@@ -149,8 +149,10 @@ std::string styleSheetFor(const Reader& reader, const rapidjson::Value& colours)
 }
 
 // A key frame, moved by a pose shift when one is given: its x, y and turn
-// added, its scales multiplied.
-Json frameKey(const Reader& reader, const rapidjson::Value& key, double scale, const rapidjson::Value* shift)
+// added, its scales multiplied. A bone that shows nothing keys display -1,
+// so that playing a movement never asks it for a display it does not have.
+Json frameKey(const Reader& reader, const rapidjson::Value& key, double scale, const rapidjson::Value* shift,
+              int display)
 {
     auto moved = [&](const char* name) {
         return reader.number(key, name, 0) + (shift ? reader.number(*shift, name, 0) : 0);
@@ -159,7 +161,7 @@ Json frameKey(const Reader& reader, const rapidjson::Value& key, double scale, c
         return reader.number(key, name, 1) * (shift ? reader.number(*shift, name, 1) : 1);
     };
     const double turn = moved("turn") * kPi / 180.0;
-    Members members = {{"dI", Json::number(0)},
+    Members members = {{"dI", Json::number(display)},
                        {"x", Json::number(moved("x") * scale)},
                        {"y", Json::number(moved("y") * scale)},
                        {"kX", Json::number(-turn)},
@@ -198,13 +200,14 @@ void addMovements(std::vector<Json>& result, const Reader& reader, const rapidjs
             std::vector<Json> frames;
             const rapidjson::Value* shift =
                 shifts && shifts->HasMember(name.c_str()) ? &(*shifts)[name.c_str()] : nullptr;
+            const int display = takesSkin(letter + name) ? 0 : -1;
             if (keys.HasMember(name.c_str())) {
                 for (const rapidjson::Value& key : keys[name.c_str()].GetArray()) {
-                    frames.push_back(frameKey(reader, key, scale, shift));
+                    frames.push_back(frameKey(reader, key, scale, shift, display));
                 }
             } else {
                 const rapidjson::Value rest(rapidjson::kObjectType);
-                frames.push_back(frameKey(reader, rest, scale, shift));
+                frames.push_back(frameKey(reader, rest, scale, shift, display));
             }
             bones.push_back(Json::object(
                 {{"name", Json::string(letter + name)}, {"dl", Json::number(0)}, {"frame_data", Json::array(frames)}}));
