@@ -223,9 +223,9 @@ TEST_F(MultiplayerModeTest, TheOpenScrollShowsItsThreeButtonsOverTheDimmedMenu)
     const Rgb corner = pixelAt(20, 20);
     EXPECT_LT(corner.r + corner.g + corner.b, paperColour.r + paperColour.g + paperColour.b - 150);
     for (int i = 0; i < 3; ++i) {
-        // The button's coloured face, left of its white picture.
+        // The button's coloured face, under its white picture.
         const gx::GXPoint at = centreOf(menu->buttons[i]);
-        const Rgb button = pixelAt(at.x - menu->buttons[i]->getContentSize().width * 0.38f, at.y);
+        const Rgb button = pixelAt(at.x, at.y - menu->buttons[i]->getContentSize().height * 0.38f);
         const int distance = std::abs(button.r - paperColour.r) + std::abs(button.g - paperColour.g) +
                              std::abs(button.b - paperColour.b);
         EXPECT_GT(distance, 120) << "button " << i;
