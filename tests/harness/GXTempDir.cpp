@@ -1,5 +1,6 @@
 #include "tests/harness/GXTempDir.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,16 @@ std::string readFile(const std::string& path)
     std::ostringstream contents;
     contents << in.rdbuf();
     return contents.str();
+}
+
+std::string programDataFolder(const std::string& name)
+{
+    const char* output = std::getenv("GX_TEST_OUTPUT");
+    const auto path =
+        std::filesystem::path(output && *output ? output : "/tmp") / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path.string();
 }
 
 }  // namespace gx::test

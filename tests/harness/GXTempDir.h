@@ -26,6 +26,11 @@ private:
     std::string m_path;
 };
 
+// A writable folder of this test process's own under GX_TEST_OUTPUT (else
+// /tmp), emptied when made: programs running side by side, and parts of one
+// program run at once, never share one. Without a trailing "/".
+std::string programDataFolder(const std::string& name);
+
 // The whole contents of a file, or an empty text when it cannot be read.
 std::string readFile(const std::string& path);
 

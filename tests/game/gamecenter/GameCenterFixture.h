@@ -16,6 +16,7 @@
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 #include "tests/harness/GXHeadlessHostTest.h"
+#include "tests/harness/GXTempDir.h"
 #include "tests/harness/KZTestTransport.h"
 
 // The four values that describe the connection: the session's transport and
@@ -79,13 +80,7 @@ protected:
     // The program's own writable folder, emptied when the program starts.
     static std::string dataFolder()
     {
-        static const std::string folder = [] {
-            const char* output = std::getenv("GX_TEST_OUTPUT");
-            const auto path = std::filesystem::path(output && *output ? output : "/tmp") / "game-gamecenter-data";
-            std::filesystem::remove_all(path);
-            std::filesystem::create_directories(path);
-            return path.string() + "/";
-        }();
+        static const std::string folder = gx::test::programDataFolder("game-gamecenter-data") + "/";
         return folder;
     }
     void resetConnection()

@@ -27,6 +27,7 @@
 #include "game/screens/TutorialMaster.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
+#include "tests/harness/GXTempDir.h"
 
 // One match as the game plays it, without a window: a headless 960 by 640
 // view (the design size, so design and view points agree) and a director on
@@ -114,14 +115,7 @@ protected:
     }
     static std::string dataFolder()
     {
-        static const std::string folder = [] {
-            const char* output = std::getenv("GX_TEST_OUTPUT");
-            const auto path = std::filesystem::path(output && *output ? output : "/tmp") /
-                              ("game-match-data-" + std::to_string(getpid()));
-            std::filesystem::remove_all(path);
-            std::filesystem::create_directories(path);
-            return path.string();
-        }();
+        static const std::string folder = gx::test::programDataFolder("game-match-data");
         return folder;
     }
 

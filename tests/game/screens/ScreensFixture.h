@@ -24,6 +24,7 @@
 #include "game/shell/KZUserInfo.h"
 #include "game/shell/KZUtils.h"
 #include "tests/harness/GXHeadlessHostTest.h"
+#include "tests/harness/GXTempDir.h"
 
 // The real screens, headless, on the virtual clock and a clock of seconds
 // that stands still. The session and the user data live for the whole test
@@ -219,13 +220,7 @@ protected:
     }
     static std::string dataFolder()
     {
-        static const std::string folder = [] {
-            const char* output = std::getenv("GX_TEST_OUTPUT");
-            const auto path = std::filesystem::path(output && *output ? output : "/tmp") / "game-screens-data";
-            std::filesystem::remove_all(path);
-            std::filesystem::create_directories(path);
-            return path.string();
-        }();
+        static const std::string folder = gx::test::programDataFolder("game-screens-data");
         return folder;
     }
 
