@@ -111,8 +111,18 @@ void PeerSession::linkReceived(NetLink*, int peer, const uint8_t* bytes, int len
         return;
     }
     const bool called = peer == m_nCalling;
-    if (!NetFrames::IsGreeting(m_sSessionID, bytes, length) || m_nPeer >= 0 ||
-        (!called && (!m_bAvailable || m_nCalling >= 0))) {
+    const bool greeting = NetFrames::IsGreeting(m_sSessionID, bytes, length);
+    const int crossing = greeting && m_nPeer < 0 && !called ? CrossingCall(peer) : 0;
+    if (crossing != 0) {
+        if (crossing < 0) {
+            // The peer takes this side's call instead and closes its own.
+            gx::gxLogDetail("PeerSession: %s called too: this side's call stands", m_sCallingID.c_str());
+            return;
+        }
+        m_link.Disconnect(m_nCalling);
+        m_nCalling = -1;
+        m_sCallingID.clear();
+    } else if (!greeting || m_nPeer >= 0 || (!called && (!m_bAvailable || m_nCalling >= 0))) {
         gx::gxLog("PeerSession: %s is sent away", m_link.getPeerAddress(peer).c_str());
         m_link.Disconnect(peer);
         if (called) {
@@ -131,6 +141,22 @@ void PeerSession::linkReceived(NetLink*, int peer, const uint8_t* bytes, int len
     m_nCalling = -1;
     m_sCallingID.clear();
     ChangeState(m_sPeerID, kPeerStateConnected);
+}
+
+int PeerSession::CrossingCall(int peer) const
+{
+    if (m_nCalling < 0 || m_link.getPeerAddress(peer) != m_sCallingID) {
+        return 0;
+    }
+    // Both sides compare the same two ports, so exactly one keeps its call.
+    // Equal ports (two machines) decide nothing: the call is refused, as any
+    // call to a game that is calling out.
+    std::string host;
+    uint16_t port = 0;
+    if (!NetLink::ParseHostPort(m_sCallingID, &host, &port) || port == m_link.getPort()) {
+        return 0;
+    }
+    return m_link.getPort() < port ? -1 : 1;
 }
 
 void PeerSession::linkDisconnected(NetLink*, int peer, bool timedOut)

@@ -71,6 +71,10 @@ private:
     void linkReceived(NetLink* link, int peer, const uint8_t* bytes, int length, bool reliable) override;
     void linkDisconnected(NetLink* link, int peer, bool timedOut) override;
     void ChangeState(const std::string& peerID, int state);
+    // Two sessions that call each other at once: 0 when the peer is not the
+    // one this side calls, -1 when this side's call stands (the peer's is
+    // ignored), 1 when this side takes the peer's call and drops its own.
+    int CrossingCall(int peer) const;
 
     std::string m_sSessionID;
     std::string m_sDisplayName;

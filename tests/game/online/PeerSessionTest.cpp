@@ -135,6 +135,39 @@ TEST_F(PeerSessionTest, AThirdGameIsSentAwayAndTheFirstPeerStays)
     ASSERT_TRUE(runUntil([&] { return !m_waitingEvents.data.empty(); }));
 }
 
+// Two players who pick each other at the same moment: one call stands, the
+// other side takes it, and the two games meet once.
+TEST_F(PeerSessionTest, TwoGamesCallingEachOtherAtOnceMeetOnce)
+{
+    SessionEvents firstEvents;
+    SessionEvents secondEvents;
+    PeerSession* first = make(&firstEvents);
+    PeerSession* second = make(&secondEvents);
+    first->setAvailable(true);
+    second->setAvailable(true);
+    std::string error;
+    ASSERT_TRUE(first->connectToPeer("127.0.0.1", second->getPort(), &error)) << error;
+    ASSERT_TRUE(second->connectToPeer("127.0.0.1", first->getPort(), &error)) << error;
+    ASSERT_TRUE(runUntil([&] {
+        return firstEvents.has(PeerSession::kPeerStateConnected) && secondEvents.has(PeerSession::kPeerStateConnected);
+    }));
+    EXPECT_FALSE(firstEvents.has(PeerSession::kPeerStateDisconnected));
+    EXPECT_FALSE(secondEvents.has(PeerSession::kPeerStateDisconnected));
+    EXPECT_EQ("127.0.0.1:" + std::to_string(second->getPort()), first->getConnectedPeerID());
+    EXPECT_EQ("127.0.0.1:" + std::to_string(first->getPort()), second->getConnectedPeerID());
+    ASSERT_TRUE(first->sendDataToAllPeers("ping", 4, true, &error)) << error;
+    ASSERT_TRUE(second->sendDataToAllPeers("pong", 4, true, &error)) << error;
+    ASSERT_TRUE(runUntil([&] { return !firstEvents.data.empty() && !secondEvents.data.empty(); }));
+    EXPECT_EQ("pong", firstEvents.data[0]);
+    EXPECT_EQ("ping", secondEvents.data[0]);
+    // The dropped call's closing reaches neither side as a change.
+    for (int frame = 0; frame < 30; ++frame) {
+        tick();
+    }
+    EXPECT_FALSE(firstEvents.has(PeerSession::kPeerStateDisconnected));
+    EXPECT_FALSE(secondEvents.has(PeerSession::kPeerStateDisconnected));
+}
+
 TEST_F(PeerSessionTest, AnUnavailableSessionTakesNoCall)
 {
     m_pWaiting = make(&m_waitingEvents);
