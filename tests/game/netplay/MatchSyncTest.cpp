@@ -20,6 +20,17 @@ protected:
         packet.gravityScale = 1;
         return packet;
     }
+    // The peer's scores (its own first), its clock and the ball where it landed there.
+    static PT_ScoreInfo scores(short type, short own, short other, float remainTime, float landedX = 480)
+    {
+        auto packet = record<PT_ScoreInfo>(type);
+        packet.ownScore = own;
+        packet.otherScore = other;
+        packet.remainTime = remainTime;
+        packet.position = b2Vec2(landedX / 32.0f, 3);
+        packet.gravityScale = 1;
+        return packet;
+    }
     // The peer's fighter where it stands, in a record of the type.
     static PT_BallAndMoveInfo request(KZPlayLayer* match)
     {
@@ -144,13 +155,7 @@ TEST_F(MatchSyncTest, TheLoserCountsThePointAndTheWinnerTakesItsScores)
     EXPECT_EQ(m_pGameInfo->m_nScore[0], 0);
     EXPECT_EQ(match->networkStartCounter, 1) << "the wait is counted";
     EXPECT_TRUE(m_transport.packets.empty());
-    auto score = record<PT_ScoreInfo>(32);
-    score.ownScore = 4;
-    score.otherScore = 6;
-    score.remainTime = 50;
-    score.position = b2Vec2(700 / 32.0f, 3);
-    score.gravityScale = 1;
-    deliver(score);
+    deliver(scores(32, 4, 6, 50, 700));
     EXPECT_EQ(m_pGameInfo->m_nScore[0], 6) << "the peer's opponent is us";
     EXPECT_EQ(m_pGameInfo->m_nScore[1], 4);
     EXPECT_FLOAT_EQ(m_pGameInfo->m_fRemainTime, 50);
@@ -193,13 +198,7 @@ TEST_F(MatchSyncTest, APointBothSidesGaveAwayIsSettledByTheLeftHandDevice)
         match->ballBody->SetTransform(b2Vec2(c.landing / 32.0f, 3), 0);
         match->CheckScore(false);
         ASSERT_EQ(m_pGameInfo->m_nScore[1], c.otherBefore + 1) << "the point given away here";
-        auto peer = record<PT_ScoreInfo>(32);
-        peer.ownScore = c.peerOwn;
-        peer.otherScore = c.peerOther;
-        peer.remainTime = 40;
-        peer.position = b2Vec2((960 - c.landing) / 32.0f, 3);
-        peer.gravityScale = 1;
-        deliver(peer);
+        deliver(scores(32, c.peerOwn, c.peerOther, 40, 960 - c.landing));
         EXPECT_EQ(m_pGameInfo->m_nScore[0], c.ownAfter);
         EXPECT_EQ(m_pGameInfo->m_nScore[1], c.otherAfter);
     }
@@ -355,10 +354,7 @@ TEST_F(MatchSyncTest, TheLeftHandDevicesEndAndSuddenDeathReachTheRight)
     match = playingNetworkMatch(2, 1, 0);
     m_pGameInfo->m_nScore[0] = 4;
     m_pGameInfo->m_nScore[1] = 2;
-    auto end = record<PT_ScoreInfo>(44);
-    end.ownScore = 2;
-    end.otherScore = 4;
-    deliver(end);
+    deliver(scores(44, 2, 4, 0));
     EXPECT_EQ(m_pGameInfo->m_fRemainTime, 0);
     EXPECT_STREQ(match->clockLabel->getString(), "0");
     EXPECT_TRUE(match->finished);
@@ -379,10 +375,7 @@ TEST_F(MatchSyncTest, APointCountedWhileTheEndIsOnItsWayDoesNotOutliveIt)
     match->ballBody->SetTransform(b2Vec2(700 / 32.0f, 3), 0);
     match->CheckScore(false);
     ASSERT_EQ(m_pGameInfo->m_nScore[1], 4) << "the ball on our half: the peer's point, counted here";
-    auto end = record<PT_ScoreInfo>(44);
-    end.ownScore = 3;
-    end.otherScore = 2;
-    deliver(end);
+    deliver(scores(44, 3, 2, 0));
     EXPECT_TRUE(match->isFinishStarted());
     EXPECT_EQ(m_pGameInfo->m_nScore[0], 2);
     EXPECT_EQ(m_pGameInfo->m_nScore[1], 3) << "the end's scores stand";
@@ -396,14 +389,8 @@ TEST_F(MatchSyncTest, APointCountedWhileTheEndIsOnItsWayDoesNotOutliveIt)
     m_pGameInfo->m_nScore[1] = 2;
     match->FinishGame();
     m_transport.packets.clear();
-    auto late = record<PT_ScoreInfo>(32);
-    late.ownScore = 2;
-    late.otherScore = 4;
-    late.remainTime = 0;
-    late.position = b2Vec2(700 / 32.0f, 3);
-    late.gravityScale = 1;
     gx::test::GXLogCapture log;
-    deliver(late);
+    deliver(scores(32, 2, 4, 0, 700));
     EXPECT_EQ(m_pGameInfo->m_nScore[0], 3);
     EXPECT_EQ(m_pGameInfo->m_nScore[1], 2);
     EXPECT_TRUE(log.contains("after the match ended"));
