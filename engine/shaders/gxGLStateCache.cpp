@@ -11,7 +11,8 @@ namespace {
 void setVertexAttrib(unsigned int flags, unsigned int flag, GLuint index)
 {
     const bool wanted = (flags & flag) != 0;
-    if (wanted == ((g_sGLStateCache.vertexAttribFlags & flag) != 0)) {
+    const unsigned int cached = g_sGLStateCache.vertexAttribFlags;
+    if (cached != GXGLStateCache::kInvalid && wanted == ((cached & flag) != 0)) {
         return;
     }
     if (wanted) {
@@ -19,7 +20,6 @@ void setVertexAttrib(unsigned int flags, unsigned int flag, GLuint index)
     } else {
         glDisableVertexAttribArray(index);
     }
-    g_sGLStateCache.vertexAttribFlags ^= flag;
 }
 
 }  // namespace
@@ -62,6 +62,7 @@ void gxGLSetVertexAttribs(unsigned int flags)
     setVertexAttrib(flags, kGXVertexAttribFlag_Position, kGXVertexAttrib_Position);
     setVertexAttrib(flags, kGXVertexAttribFlag_Color, kGXVertexAttrib_Color);
     setVertexAttrib(flags, kGXVertexAttribFlag_TexCoords, kGXVertexAttrib_TexCoords);
+    g_sGLStateCache.vertexAttribFlags = flags & kGXVertexAttribFlag_PosColorTex;
 }
 
 }  // namespace gx

@@ -48,9 +48,12 @@ struct GXGLStateCache {
     GLenum blendingSource = kInvalid;
     GLenum blendingDest = kInvalid;
     // The attribute arrays enabled in the default vertex array, as the flag
-    // bits of gxGLEnableVertexAttribs.
-    unsigned int vertexAttribFlags = kGXVertexAttribFlag_None;
-    GLuint currentVAO = 0;
+    // bits of gxGLEnableVertexAttribs; kInvalid while they are not known.
+    unsigned int vertexAttribFlags = kInvalid;
+    // Not known either: a reset in a live context (a director purged and
+    // made again) finds whatever array the last draw left bound, and a
+    // client-memory draw into that array would overwrite its pointers.
+    GLuint currentVAO = kInvalid;
 };
 
 extern GXGLStateCache g_sGLStateCache;
@@ -106,7 +109,8 @@ inline void gxGLBindVAO(GLuint vaoId)
     }
 }
 
-// Switches on and off the arrays whose flags differ from the cached ones.
+// Switches on and off the arrays whose flags differ from the cached ones
+// (every array while they are not known).
 void gxGLSetVertexAttribs(unsigned int flags);
 
 inline void gxGLEnableVertexAttribs(unsigned int flags)

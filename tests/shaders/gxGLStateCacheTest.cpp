@@ -212,6 +212,31 @@ TEST_F(GLStateCacheTest, AfterInvalidationEveryOperationReachesGLAgain)
     gxGLDeleteTexture(texture);
 }
 
+// A reset in a live context (a director purged and made again) does not know
+// what the last draw left behind: a vertex array still bound, arrays still
+// enabled. A client-memory draw after it must not write into that vertex
+// array, nor leave an array on that it did not ask for.
+TEST_F(GLStateCacheTest, AfterInvalidationNothingLeftBehindIsTakenForTheDefault)
+{
+    ASSERT_TRUE(gxGLHasVertexArrayObjects()) << "Mesa offers GL_OES_vertex_array_object";
+    GLuint vao = 0;
+    gxGLGenVertexArrays(1, &vao);
+    gxGLBindVAO(vao);
+    gxGLInvalidateStateCache();
+    gxGLEnableVertexAttribs(kGXVertexAttribFlag_PosColorTex);
+    EXPECT_EQ(integer(GL_VERTEX_ARRAY_BINDING_OES), 0);
+    gxGLBindVertexArray(vao);
+    EXPECT_FALSE(attribEnabled(kGXVertexAttrib_Position)) << "the found vertex array is left as it was";
+    gxGLBindVertexArray(0);
+    gxGLDeleteVertexArrays(1, &vao);
+
+    gxGLInvalidateStateCache();
+    gxGLEnableVertexAttribs(kGXVertexAttribFlag_Position);
+    EXPECT_TRUE(attribEnabled(kGXVertexAttrib_Position));
+    EXPECT_FALSE(attribEnabled(kGXVertexAttrib_Color));
+    EXPECT_FALSE(attribEnabled(kGXVertexAttrib_TexCoords));
+}
+
 TEST(GLStateCacheDeathTest, TextureUnitSixteenStopsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -33,7 +33,7 @@ TEST_F(FighterTest, SixteenFightersBothWaysAtEachSetLevel)
         gx::GXNode* court = gx::GXNode::create();
         scene()->addChild(court);
         for (short character = 0; character < 16; ++character) {
-            for (const bool left : {false, true}) {
+            for (const bool left : {true, false}) {
                 KZMonsterInfo& record = recordOf(left ? 0 : 2);
                 record.ResetMonsterInfo(character);
                 record.m_nSetLevel = static_cast<int16_t>(level);
