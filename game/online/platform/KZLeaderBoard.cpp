@@ -342,11 +342,15 @@ void KZLeaderBoard::setGameState(int state)
 void KZLeaderBoard::SendGameStatus(short status, short data, short version)
 {
     gx::gxLogDetail(">>>> SEND Message Option [%d] Version[%d]", data, version);
+    // The status at 4, the data at 8 and the version at 10, little-endian.
     uint8_t message[12] = {};
-    const short fields[3] = {status, data, version};
-    for (int i = 0; i < 3; ++i) {
-        message[4 + 4 * i] = static_cast<uint8_t>(fields[i] & 0xff);
-        message[5 + 4 * i] = static_cast<uint8_t>((fields[i] >> 8) & 0xff);
+    const struct {
+        short value;
+        int at;
+    } fields[] = {{status, 4}, {data, 8}, {version, 10}};
+    for (const auto& field : fields) {
+        message[field.at] = static_cast<uint8_t>(field.value & 0xff);
+        message[field.at + 1] = static_cast<uint8_t>((field.value >> 8) & 0xff);
     }
     sendData(message, sizeof(message));
 }

@@ -8,6 +8,7 @@
 #include "game/online/PeerSession.h"
 #include "game/online/platform/MPManager.h"
 #include "tests/game/gamecenter/GameCenterFixture.h"
+#include "tests/game/online/NetWait.h"
 #include "tests/harness/GXLogCapture.h"
 
 namespace {
@@ -163,6 +164,44 @@ TEST_F(PlatformLeaderBoardTest, AFailedSendCancelsTheMatchAndTheNextIsRefused)
     EXPECT_EQ(connection(), (Connection{0, 4, 1, 0}));
     EXPECT_FALSE(m_pLeaderBoard->sendData(packet, sizeof(packet)));
     EXPECT_TRUE(log.contains("Network status is not allowed"));
+}
+
+// What the other game of a direct match receives.
+class ReceivedData : public DirectMatch::Delegate {
+public:
+    void matchDidReceiveData(DirectMatch*, const uint8_t* bytes, int length, const std::string&) override
+    {
+        messages.emplace_back(bytes, bytes + length);
+    }
+    void matchPlayerDidChangeState(DirectMatch*, const std::string&, int state) override { joined = state == 1; }
+    void matchConnectionWithPlayerFailed(DirectMatch*, const std::string&, const std::string&) override {}
+    void matchDidFailWithError(DirectMatch*, const std::string&) override {}
+
+    std::vector<std::vector<uint8_t>> messages;
+    bool joined = false;
+};
+
+TEST_F(PlatformLeaderBoardTest, AGameStatusMessageIsTwelveBytesWithItsThreeValuesInPlace)
+{
+    std::string error;
+    DirectMatch* hosted = DirectMatch::host(0, &error);
+    ASSERT_NE(hosted, nullptr) << error;
+    GameCenterManager::sharedInstance()->setMatch(hosted);
+    DirectMatch* other = DirectMatch::join("127.0.0.1", hosted->getPort(), &error);
+    ASSERT_NE(other, nullptr) << error;
+    other->retain();
+    ReceivedData received;
+    other->setDelegate(&received);
+    ASSERT_TRUE(
+        RunFramesUntil([this] { tick(); }, [&] { return received.joined && hosted->expectedPlayerCount() == 0; }));
+    m_pGameInfo->m_nNetworkGame = 1;
+    m_pLeaderBoard->networkType = 1;
+    m_pLeaderBoard->SendGameStatus(0x0106, 0x0203, 0x0405);
+    ASSERT_TRUE(RunFramesUntil([this] { tick(); }, [&] { return !received.messages.empty(); }));
+    const std::vector<uint8_t> expected = {0, 0, 0, 0, 0x06, 0x01, 0, 0, 0x03, 0x02, 0x05, 0x04};
+    EXPECT_EQ(received.messages[0], expected);
+    other->disconnect();
+    other->release();
 }
 
 TEST_F(PlatformLeaderBoardTest, AnInvitationWaitsForTheMenuThenOpensTheMatchmakerOnIt)
