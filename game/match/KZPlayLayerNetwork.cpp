@@ -21,7 +21,8 @@ template <typename Record>
 Record ClearedRecord(short type)
 {
     Record record;
-    std::memset(&record, 0, sizeof(record));
+    // Every byte cleared, padding too: the record goes out as it lies in memory.
+    std::memset(static_cast<void*>(&record), 0, sizeof(record));
     record.header.type = type;
     record.header.sequence = NextSendSequence();
     return record;
