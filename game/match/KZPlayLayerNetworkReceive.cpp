@@ -375,26 +375,22 @@ void KZPlayLayer::ProcessScore(const void* packet)
         return;
     }
     const auto score = ReadRecord<PT_ScoreInfo>(packet);
-    if (pointDecided) {
-        // Both devices saw the ball land on their own half and each gave the
-        // point away; taking the peer's point on top would leave each side
-        // with the other's scores. The left-hand device's count stands.
-        if (gameInfo->m_nPosition == 1) {
-            gx::gxLog("The peer counted this rally's point too: the count made here stands");
-        } else {
-            gameInfo->m_nScore[0] = score.otherScore;
-            gameInfo->m_nScore[1] = score.ownScore;
-            UpdateScoreLabels();
-        }
+    // Both devices saw the ball land on their own half and each gave the
+    // point away; taking the peer's point on top would leave each side with
+    // the other's scores. The left-hand device's count stands.
+    if (pointDecided && gameInfo->m_nPosition == 1) {
+        gx::gxLog("The peer counted this rally's point too: the count made here stands");
         return;
     }
-    ballBody->SetTransform(score.position, score.angle);
-    ballBody->SetLinearVelocity(score.velocity);
-    ballBody->SetAngularVelocity(score.angularVelocity);
-    ballBody->SetGravityScale(score.gravityScale);
-    gameInfo->m_fRemainTime = score.remainTime;
-    CheckScore(true);
-    // The loser's device counted the point: both sides now hold its scores.
+    if (!pointDecided) {
+        ballBody->SetTransform(score.position, score.angle);
+        ballBody->SetLinearVelocity(score.velocity);
+        ballBody->SetAngularVelocity(score.angularVelocity);
+        ballBody->SetGravityScale(score.gravityScale);
+        gameInfo->m_fRemainTime = score.remainTime;
+        CheckScore(true);
+    }
+    // The device that counted the point settles it: both sides now hold its scores.
     gameInfo->m_nScore[0] = score.otherScore;
     gameInfo->m_nScore[1] = score.ownScore;
     UpdateScoreLabels();
