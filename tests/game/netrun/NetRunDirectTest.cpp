@@ -18,6 +18,17 @@ TEST_F(NetRunTest, ADirectMatchByAddressIsPlayedToOneResult)
     EXPECT_FALSE(linesAfter(joiner->output(), "top message 1").empty()) << "the invitation's banner";
 }
 
+// The match as players have it, 90 s on its clock: a run of two minutes and
+// more, kept out of `make test` (CTest label full-length) and run by hand.
+TEST_F(NetRunTest, AFullLengthDirectMatchIsPlayedToOneResult)
+{
+    m_nMatchSeconds = 0;
+    const int port = freePort();
+    auto host = startGame("--net gamecenter --host-port " + std::to_string(port));
+    auto joiner = startGame("--net gamecenter --join 127.0.0.1:" + std::to_string(port));
+    expectOneMatchAgreed(host.get(), joiner.get());
+}
+
 TEST_F(NetRunTest, ADirectMatchThroughALossyLinkStillAgrees)
 {
     const int port = freePort();
@@ -32,6 +43,9 @@ TEST_F(NetRunTest, ADirectMatchThroughALossyLinkStillAgrees)
 
 TEST_F(NetRunTest, APeerKilledMidMatchSendsTheOtherHomeWithoutAResult)
 {
+    // A whole match's length, so that the peer leaves while it is played
+    // however slowly the two games reach it; the run ends with the peer anyway.
+    m_nMatchSeconds = 0;
     const int port = freePort();
     auto host = startGame("--net gamecenter --host-port " + std::to_string(port));
     auto joiner = startGame("--net gamecenter --join 127.0.0.1:" + std::to_string(port));
