@@ -9,7 +9,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 # every checkout would hash it and reuse nothing compiled in another.
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test deps bench release debug clean
+.PHONY: run test deps bench kill-trials release debug clean
 
 # Checked once, and again only when the list of packages changes; `make deps`
 # checks every time.
@@ -49,6 +49,13 @@ bench: $(DEPS_CHECKED)
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build/bench -j $(JOBS) --target bench
 	build/bench/bench/run-benchmarks
+
+# The save killed at random moments of real writes, a few hundred times
+# (bench/kill-trials/run): too long for CI, run like the benchmarks.
+kill-trials: $(DEPS_CHECKED)
+	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build build/bench -j $(JOBS) --target save-kill-writer
+	bench/kill-trials/run build/bench/bench/save-kill-writer $(or $(TRIALS),300)
 
 clean:
 	rm -rf build

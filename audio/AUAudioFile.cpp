@@ -9,6 +9,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "audio/AULibraryLog.h"
+#include "engine/platform/GXCommon.h"
 
 namespace gxaudio {
 
@@ -19,10 +25,33 @@ struct SndfileCloser {
 };
 using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
 
+// Why the last decode on this thread failed, for the one line that says so.
+thread_local std::string t_failure;
+
+bool fail(const std::string& why)
+{
+    t_failure = why;
+    return false;
+}
+
 SndfileHandle openForReading(const std::string& path, SF_INFO& info)
 {
     info = SF_INFO{};
-    return SndfileHandle(sf_open(path.c_str(), SFM_READ, &info));
+    SndfileHandle file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file) {
+        fail(sf_strerror(nullptr));
+    }
+    return file;
+}
+
+// A sound asked for again and again (every hit of a match plays its
+// effect) is said to be broken once.
+bool firstFailureOf(const std::string& path)
+{
+    static std::mutex s_mutex;
+    static std::set<std::string> s_said;
+    std::lock_guard<std::mutex> lock(s_mutex);
+    return s_said.insert(path).second;
 }
 
 // The extension of the last path component, without its dot.
@@ -59,11 +88,20 @@ int64_t fileSize(const std::string& path)
 
 bool AULoadAudioFileData(const std::string& path, AUAudioFileData& result)
 {
-    std::string extension = pathExtension(path);
-    if (extension.empty() || strcasecmp(extension.c_str(), "wav") == 0) {
-        return AULoadLinearPcmFile(path, result);
+    const std::string extension = pathExtension(path);
+    bool loaded = false;
+    {
+        // The decoders' own warnings are details of the line below.
+        AULibraryLog libraryLog;
+        t_failure = "it cannot be decoded";
+        loaded = extension.empty() || strcasecmp(extension.c_str(), "wav") == 0
+                     ? AULoadLinearPcmFile(path, result)
+                     : AULoadConvertedAudioFile(path, result);
     }
-    return AULoadConvertedAudioFile(path, result);
+    if (!loaded && firstFailureOf(path)) {
+        gx::gxLog("The sound %s is not played: %s", path.c_str(), t_failure.c_str());
+    }
+    return loaded;
 }
 
 bool AULoadLinearPcmFile(const std::string& path, AUAudioFileData& result)
@@ -78,7 +116,7 @@ bool AULoadLinearPcmFile(const std::string& path, AUAudioFileData& result)
     int endian = info.format & SF_FORMAT_ENDMASK;
     if ((major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX) || endian == SF_ENDIAN_BIG || info.channels < 1 ||
         info.channels > 2 || (subtype != SF_FORMAT_PCM_U8 && subtype != SF_FORMAT_PCM_16)) {
-        return false;
+        return fail("it is not a little-endian WAV of 8 or 16 bits in 1 or 2 channels");
     }
     int bytesPerSample = subtype == SF_FORMAT_PCM_16 ? 2 : 1;
     int64_t byteCount = declaredDataByteCount(file.get());
@@ -88,11 +126,11 @@ bool AULoadLinearPcmFile(const std::string& path, AUAudioFileData& result)
     // A header may claim any size: one that a 32-bit count cannot hold, or
     // that the file cannot hold, is refused before anything is allocated.
     if (byteCount > INT_MAX || byteCount > fileSize(path)) {
-        return false;
+        return fail("its header claims more sound than the file holds");
     }
     std::vector<unsigned char> bytes(static_cast<size_t>(byteCount));
     if (sf_seek(file.get(), 0, SEEK_SET) != 0 || sf_read_raw(file.get(), bytes.data(), byteCount) != byteCount) {
-        return false;
+        return fail("it is cut short");
     }
     if (bytesPerSample == 2) {
         result.format = info.channels > 1 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
@@ -108,12 +146,15 @@ bool AULoadConvertedAudioFile(const std::string& path, AUAudioFileData& result)
 {
     SF_INFO info;
     SndfileHandle file = openForReading(path, info);
-    if (!file || info.channels < 1 || info.channels > 2 || info.frames < 0) {
+    if (!file) {
         return false;
+    }
+    if (info.channels < 1 || info.channels > 2 || info.frames < 0) {
+        return fail("it has " + std::to_string(info.channels) + " channels, or no length");
     }
     const int64_t bytesPerFrame = 2 * info.channels;
     if (info.frames > INT_MAX / bytesPerFrame) {
-        return false;
+        return fail("it is longer than any sound effect");
     }
     // Decoded a block at a time, so that a header claiming far more frames
     // than the file holds costs no more memory than the file really decodes to.
@@ -126,7 +167,7 @@ bool AULoadConvertedAudioFile(const std::string& path, AUAudioFileData& result)
         auto* samples = reinterpret_cast<short*>(bytes.data() + framesRead * bytesPerFrame);
         sf_count_t got = sf_readf_short(file.get(), samples, want);
         if (got <= 0) {
-            return false;
+            return fail("it is cut short or broken inside");
         }
         framesRead += got;
     }

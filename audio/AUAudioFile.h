@@ -19,7 +19,9 @@ struct AUAudioFileData {
 // Decodes a sound file. Files named "wav" (any case) or without an extension
 // go to the PCM reader, every other file to the converting reader. Each
 // answers false, leaving the result untouched, for a file that cannot be
-// opened, has a layout it does not take, or is cut short.
+// opened, has a layout it does not take, or is cut short; the log then says
+// so in one line naming the file and why, the first time for each file, and
+// what the decoding libraries printed meanwhile goes to the log as details.
 bool AULoadAudioFileData(const std::string& path, AUAudioFileData& result);
 
 // Little-endian WAV of 8 or 16 bits and at most 2 channels, its sample bytes

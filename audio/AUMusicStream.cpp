@@ -2,6 +2,9 @@
 
 #include <sndfile.h>
 
+#include "audio/AULibraryLog.h"
+#include "engine/platform/GXCommon.h"
+
 namespace gxaudio {
 
 void AUMusicStream::Closer::operator()(sf_private_tag* file) const
@@ -15,8 +18,15 @@ AUMusicStream::~AUMusicStream() = default;
 bool AUMusicStream::open(const std::string& path)
 {
     SF_INFO info{};
-    std::unique_ptr<sf_private_tag, Closer> file(sf_open(path.c_str(), SFM_READ, &info));
+    std::unique_ptr<sf_private_tag, Closer> file;
+    {
+        // The decoders' own warnings are details of the line below.
+        AULibraryLog libraryLog;
+        file.reset(sf_open(path.c_str(), SFM_READ, &info));
+    }
     if (!file || info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
+        gx::gxLog("The music %s is not played: %s", path.c_str(),
+                  file ? "it has no channels or rate that can be played" : sf_strerror(nullptr));
         return false;
     }
     m_file = std::move(file);

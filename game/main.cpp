@@ -189,7 +189,15 @@ int run(int argc, char** argv)
             return 2;
         }
         if (option == "--data-dir") {
-            options.writableFolder = value;
+            // Made absolute now, from the folder the player started in: a
+            // relative path would later be looked up among the resources.
+            std::error_code absoluteError;
+            options.writableFolder = std::filesystem::absolute(value, absoluteError).lexically_normal().string();
+            if (absoluteError) {
+                std::fprintf(stderr, "%s: --data-dir %s: %s\n", kProgram, value.c_str(),
+                             absoluteError.message().c_str());
+                return 2;
+            }
         } else if (!readAutoplayOption(option, value, &autoplay)) {
             return 2;
         }

@@ -1,6 +1,8 @@
 #include "game/fighters/KZAnimation.h"
 
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "engine/actions/GXDelayTime.h"
 #include "engine/actions/GXFadeActions.h"
@@ -45,6 +47,16 @@ void appendRange(gx::GXArray* tokens, const std::string& token, size_t split, lo
     }
     for (long i = 0; i < count; ++i) {
         tokens->addObject(gx::GXString::createWithFormat("%ld", start + i * step));
+    }
+}
+
+// A frame or animation that is missing is asked for on every move of every
+// fighter: the log says so the first time only, for each name.
+void sayMissing(const char* what, const std::string& name)
+{
+    static std::set<std::string> s_said;
+    if (s_said.insert(std::string(what) + " " + name).second) {
+        gx::gxLog("%s [%s]", what, name.c_str());
     }
 }
 
@@ -217,7 +229,7 @@ gx::GXArray* KZAnimation::MakeFrameArray(const std::string& imageName, gx::GXArr
         if (gx::GXSpriteFrame* frame = cache->spriteFrameByName(name.c_str())) {
             frames->addObject(frame);
         } else if (logMissing) {
-            gx::gxLog("Frame is nil [%s]", name.c_str());
+            sayMissing("Frame is nil", name);
         }
     }
     return frames;
@@ -232,7 +244,7 @@ gx::GXSprite* KZAnimation::SpriteOfFrame(const std::string& frameName)
 {
     gx::GXSpriteFrame* frame = gx::GXSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frameName.c_str());
     if (!frame) {
-        gx::gxLog("Frame is nil [%s]", frameName.c_str());
+        sayMissing("Frame is nil", frameName);
         return nullptr;
     }
     return gx::GXSprite::createWithSpriteFrame(frame);
@@ -247,7 +259,7 @@ gx::GXSprite* KZAnimation::CreateFirstFrameSprite(const std::string& animationNa
 {
     gx::GXString* first = GetFirstFrameName(animationName);
     if (!first) {
-        gx::gxLog("Frame is nil [%s]", animationName.c_str());
+        sayMissing("Frame is nil", animationName);
         return nullptr;
     }
     return CreateSprite(first->m_sString);
@@ -274,7 +286,7 @@ gx::GXAnimate* KZAnimation::AnimateOf(gx::GXDictionary* delays, const std::strin
     gx::GXAnimationCache* cache = gx::GXAnimationCache::sharedAnimationCache();
     gx::GXAnimation* animation = cache->animationByName(animationName.c_str());
     if (!animation) {
-        gx::gxLog("animation is nil %p", static_cast<void*>(cache));
+        sayMissing("animation is nil", animationName);
         return nullptr;
     }
     if (speed != 1.0f) {

@@ -32,7 +32,11 @@ bool PlistStore::readOnce(gx::GXDictionary*& dict)
     }
     const std::string unreadable = UnreadableReason(m_sPath);
     if (!unreadable.empty()) {
-        reject("it cannot be read: " + unreadable);
+        // Not damaged: whole, perhaps, behind a permission the player can
+        // mend. It is neither moved nor replaced; the run goes on without it.
+        gx::gxLog("[[[ERROR]]]%s cannot be opened (%s): it is left untouched and this game plays without it",
+                  m_sPath.c_str(), unreadable.c_str());
+        m_bWritingOff = true;
         return true;
     }
     dict = gx::GXFileUtils::sharedFileUtils()->createGXDictionaryWithContentsOfFile(m_sPath);
@@ -63,7 +67,7 @@ void PlistStore::reject(const std::string& what)
 std::string PlistStore::write(gx::GXDictionary* dict)
 {
     if (m_bWritingOff) {
-        return "cannot write " + m_sPath + ": the damaged file there is kept as it is";
+        return "cannot write " + m_sPath + ": the file there is kept as it is";
     }
     if (gx::GXFileUtils::sharedFileUtils()->writeToFile(dict, m_sPath)) {
         return std::string();

@@ -7,9 +7,11 @@ class GXDictionary;
 }
 
 // One property-list file of the local services. A file that exists but cannot
-// be read, or is not what its owner expects, is moved aside (kept, never
-// overwritten) with a log line, and the owner starts empty; when it cannot
-// even be moved, writing stays off for the run so it is never replaced blindly.
+// be opened is left as it is, with a log line, and the owner plays the run
+// without it, writing nothing. One that is not what its owner expects is moved
+// aside (kept, never overwritten) with a log line, and the owner starts empty;
+// when it cannot even be moved, writing stays off for the run so it is never
+// replaced blindly.
 class PlistStore {
 public:
     explicit PlistStore(const std::string& path);

@@ -44,41 +44,49 @@ std::string stampOf(int64_t seconds)
     return text;
 }
 
-// The order of a copy's name: its time, then the number that tells apart
-// copies made within one second.
-std::pair<std::string, long> copyOrder(const std::string& suffix)
+// When a copy was kept: the rename that made it changed the file's status
+// time, which the system's clock sets and no name can fake. A clock set back
+// can still misorder copies, which is why the newest is never a candidate.
+struct timespec keptTime(const std::string& path)
 {
-    const std::size_t dash = suffix.find('-', suffix.find('-') + 1);
-    if (dash == std::string::npos) {
-        return {suffix, 1};
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+        return {0, 0};
     }
-    return {suffix.substr(0, dash), std::strtol(suffix.c_str() + dash + 1, nullptr, 10)};
+    return info.st_ctim;
 }
 
-void pruneDamagedCopies(const std::string& path)
+bool earlier(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+// Keeps the copy just made and the newest others, three in all.
+void pruneDamagedCopies(const std::string& path, const std::string& justKept)
 {
     const std::string folder = folderOf(path);
     const std::string prefix = nameOf(path) + kDamagedInfix;
+    const std::string keptName = nameOf(justKept);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) {
         return;
     }
-    std::vector<std::string> copies;
+    std::vector<std::pair<struct timespec, std::string>> others;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) == 0) {
-            copies.push_back(name);
+        if (name.compare(0, prefix.size(), prefix) == 0 && name != keptName) {
+            others.emplace_back(keptTime(folder + name), name);
         }
     }
     ::closedir(dir);
-    if (copies.size() <= kDamagedCopiesKept) {
+    if (others.size() < kDamagedCopiesKept) {
         return;
     }
-    std::sort(copies.begin(), copies.end(), [&prefix](const std::string& a, const std::string& b) {
-        return copyOrder(a.substr(prefix.size())) < copyOrder(b.substr(prefix.size()));
+    std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) {
+        return earlier(a.first, b.first) || (!earlier(b.first, a.first) && a.second < b.second);
     });
-    for (std::size_t i = 0; i + kDamagedCopiesKept < copies.size(); ++i) {
-        ::unlink((folder + copies[i]).c_str());
+    for (std::size_t i = 0; i + kDamagedCopiesKept - 1 < others.size(); ++i) {
+        ::unlink((folder + others[i].second).c_str());
     }
 }
 
@@ -117,6 +125,6 @@ bool KeepDamagedFile(const std::string& path, int64_t nowSeconds, std::string& k
         failure = std::strerror(errno);
         return false;
     }
-    pruneDamagedCopies(path);
+    pruneDamagedCopies(path, keptAs);
     return true;
 }

@@ -101,6 +101,7 @@ KZUserInfo::~KZUserInfo()
 {
     gx::gxLog("terminator");
     GX_SAFE_RELEASE(m_pSaveDict);
+    unlockDataFolder();
 }
 
 void KZUserInfo::resetFields()
@@ -124,8 +125,12 @@ bool KZUserInfo::init()
     WriteBatch batch(this);
     gx::gxLogDetail("INIT USERINFO");
     resetFields();
+    if (!lockDataFolder()) {
+        m_bSavingOff = true;
+    }
     CheckUserDataFile();
     const std::string unreadable = m_bNewSave ? std::string() : UnreadableReason(m_sSavePath);
+    const std::string oversized = m_bNewSave || !unreadable.empty() ? std::string() : oversizedSave();
     if (m_bNewSave) {
         // A first start is routine, not news on the terminal.
         gx::gxLogDetail("No save file at %s: a new save starts", m_sSavePath.c_str());
@@ -137,6 +142,8 @@ bool KZUserInfo::init()
                   m_sSavePath.c_str(), unreadable.c_str());
         m_bSavingOff = true;
         MakeNewUserData();
+    } else if (!oversized.empty()) {
+        replaceDamagedSave(oversized);
     } else {
         GX_SAFE_RELEASE(m_pSaveDict);
         m_pSaveDict = gx::GXDictionary::newWithContentsOfFile(m_sSavePath.c_str());
@@ -222,7 +229,7 @@ bool KZUserInfo::WriteUserData()
         m_bWritePending = true;
         return true;
     }
-    return m_pSaveDict && m_pSaveDict->writeToFile(m_sSavePath.c_str());
+    return writeSaveFile();
 }
 
 KZMonsterInfo* KZUserInfo::GetMonsterInfo(short character)

@@ -137,6 +137,16 @@ private:
     // opened is never replaced, and a damaged one is kept beside its
     // replacement.
     void replaceDamagedSave(const std::string& what);
+    // Holds the data folder's lock for the life of the user data; false,
+    // with one line said, when another game holds it.
+    bool lockDataFolder();
+    void unlockDataFolder();
+    // Why the save file is no save at all, judged before it is read (a size
+    // no save reaches); empty when it may be read.
+    std::string oversizedSave() const;
+    // Writes the save dictionary, saying once when a write fails and again
+    // when a later one brings the kept progress to the file.
+    bool writeSaveFile();
     gx::GXString* envText();
     int enrSum() const;
     int achievementSum() const;
@@ -148,4 +158,15 @@ private:
     bool m_bMakingNew = false;
     // Set when the save cannot be opened: the game plays on, nothing is written.
     bool m_bSavingOff = false;
+    // This user data holds its share of the data folder's lock.
+    bool m_bHoldsLock = false;
+    // A write failed: what changed since lives in the save dictionary only.
+    bool m_bProgressOnlyInMemory = false;
+
+public:
+    // The lock file beside the save: one game at a time writes a data folder
+    // (a game may make its user data more than once; it is one game).
+    static constexpr const char* kLockFileName = "GameData.plist.lock";
+    // No real save comes near this (a few kilobytes); a larger file is not read.
+    static constexpr long long kMaxSaveBytes = 4LL * 1024 * 1024;
 };

@@ -16,6 +16,7 @@
 #include "extensions/studio/widgets/TouchGroup.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/components/ComponentTestSupport.h"
+#include "tests/harness/GXLogCapture.h"
 #include "tests/harness/GXResources.h"
 #include "tests/harness/GXTempDir.h"
 
@@ -178,6 +179,23 @@ TEST_F(ComRenderTest, ArmatureFileExtensionsAreReadInAnyCase)
     std::string text = dir.file("walker.txt");
     GXTempDir::writeAt(text, readFile(resourcePath("armature/walker.ExportJson")));
     EXPECT_FALSE(read(entry("GXArmature", text, 0)));
+}
+
+// A scene is outside input: an armature file whose armature shows itself in
+// a bone is made once, with a line, not for ever.
+TEST_F(ComRenderTest, AnArmatureShowingItselfIsMadeOnceWithALine)
+{
+    GXTempDir dir;
+    const std::string path = dir.file("mirror.ExportJson");
+    GXTempDir::writeAt(path, R"({"armature_data":[{"name":"mirror","bone_data":[{"name":"b",)"
+                             R"("display_data":[{"name":"mirror","displayType":1}]}]}]})");
+    GXLogCapture log;
+    ASSERT_TRUE(read(entry("GXArmature", path, 0)));
+    auto* armature = dynamic_cast<extension::GXArmature*>(m_pRender->getNode());
+    ASSERT_NE(armature, nullptr);
+    EXPECT_EQ(armature->getName(), "mirror");
+    EXPECT_TRUE(log.contains("gx: armature 'mirror' is shown inside itself, through bone 'b': not shown"));
+    extension::GXArmatureDataManager::sharedArmatureDataManager()->removeArmatureFileInfo(path.c_str());
 }
 
 }  // namespace

@@ -101,7 +101,13 @@ const std::string& GXFileUtilsLinux::getResourceRootPath() const
 
 void GXFileUtilsLinux::setWritablePath(const std::string& path)
 {
-    m_writablePath = withoutTrailingSlashes(path);
+    // A relative folder is taken from the current one, now: relative names
+    // are resources of the bundle to the rest of the file utilities, and a
+    // save looked up there would never be found.
+    std::error_code error;
+    const std::filesystem::path absolute =
+        path.empty() || path[0] == '/' ? std::filesystem::path(path) : std::filesystem::absolute(path, error);
+    m_writablePath = withoutTrailingSlashes(error ? path : absolute.lexically_normal().string());
 }
 
 void GXFileUtilsLinux::setProgramName(const std::string& name)

@@ -31,7 +31,8 @@ public:
     // program. An empty path means the current folder.
     void setResourceRootPath(const std::string& path);
     const std::string& getResourceRootPath() const override;
-    // The writable area; an empty path restores the default.
+    // The writable area; an empty path restores the default, and a relative
+    // one is made absolute from the current folder as it is set.
     void setWritablePath(const std::string& path);
     // The program whose name the default writable area takes.
     void setProgramName(const std::string& name);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -101,13 +103,19 @@ std::string defaultScreenshot(const std::string& programName)
 // in a screenshot that cannot be written; the reason when it cannot.
 bool canWriteFile(const std::string& path, std::string* pReason)
 {
-    const bool existed = std::filesystem::exists(path);
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file) {
+    struct stat info;
+    const bool existed = ::stat(path.c_str(), &info) == 0;
+    if (existed && !S_ISREG(info.st_mode)) {
+        *pReason = "it is not a regular file";
+        return false;
+    }
+    // Never waits: a pipe put there since is refused, not opened for ever.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
         *pReason = std::strerror(errno);
         return false;
     }
-    std::fclose(file);
+    ::close(fd);
     if (!existed) {
         std::remove(path.c_str());
     }

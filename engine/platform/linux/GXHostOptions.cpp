@@ -4,11 +4,17 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+
+#include <sys/stat.h>
 #include <string>
 
 namespace gx {
 
 namespace {
+
+// A path longer than this is cut in the message, which stays one line.
+constexpr size_t kShownPathLength = 200;
 
 // A whole number from lMin to lMax, or the reason it is not one.
 bool parseCount(const char* pszOption, const std::string& text, long lMin, long lMax, long* pValue, std::string* pError)
@@ -30,6 +36,27 @@ bool parseCount(const char* pszOption, const std::string& text, long lMin, long 
         return false;
     }
     *pValue = value;
+    return true;
+}
+
+// The picture replaces a file or makes a new one. Anything else there (a
+// pipe that would hold the run until a reader came, a device, a folder) is
+// refused before the first frame, as is a name the system cannot take.
+bool checkScreenshotTarget(const std::string& path, std::string* pError)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            *pError = "--screenshot " + path + " is not a regular file";
+            return false;
+        }
+        return true;
+    }
+    if (errno != ENOENT) {
+        *pError = "--screenshot " + path.substr(0, kShownPathLength) + (path.size() > kShownPathLength ? "..." : "") +
+                  ": " + std::strerror(errno);
+        return false;
+    }
     return true;
 }
 
@@ -82,6 +109,9 @@ bool gxParseHostOptions(int argc, const char* const* argv, GXHostOptions* pOptio
             pOptions->screenshot = argv[++i];
             if (pOptions->screenshot.empty()) {
                 *pError = "--screenshot needs a file name";
+                return false;
+            }
+            if (!checkScreenshotTarget(pOptions->screenshot, pError)) {
                 return false;
             }
         } else if (argument == "--seed") {

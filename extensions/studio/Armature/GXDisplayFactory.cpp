@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/particle_nodes/GXParticleSystemQuad.h"
+#include "engine/platform/GXCommon.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/GXBone.h"
 #include "extensions/studio/Armature/GXSkin.h"
@@ -81,7 +82,28 @@ void GXDisplayFactory::initSpriteDisplay(GXBone* bone, GXDecorativeDisplay* deco
 
 void GXDisplayFactory::createArmatureDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay)
 {
-    GXArmature* armature = GXArmature::create(decoDisplay->getDisplayData()->displayName.c_str(), bone);
+    // Each armature shown in a bone makes its own displays as it is made, so
+    // an armature that shows itself, or a ring of them, would be made for
+    // ever, and a long chain would run out of stack first: both are refused,
+    // the bone then showing nothing.
+    const std::string& name = decoDisplay->getDisplayData()->displayName;
+    int depth = 1;
+    for (GXArmature* outer = bone->getArmature(); outer;
+         outer = outer->getParentBone() ? outer->getParentBone()->getArmature() : nullptr) {
+        if (outer->getName() == name) {
+            gxLog("gx: armature '%s' is shown inside itself, through bone '%s': not shown", name.c_str(),
+                  bone->getName().c_str());
+            decoDisplay->setDisplay(nullptr);
+            return;
+        }
+        if (++depth > kMaxArmatureNesting) {
+            gxLog("gx: armature '%s' would be nested more than %d deep, in bone '%s': not shown", name.c_str(),
+                  kMaxArmatureNesting, bone->getName().c_str());
+            decoDisplay->setDisplay(nullptr);
+            return;
+        }
+    }
+    GXArmature* armature = GXArmature::create(name.c_str(), bone);
     decoDisplay->setDisplay(armature);
 }
 

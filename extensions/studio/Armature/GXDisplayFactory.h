@@ -16,6 +16,12 @@ class GXArmature;
 // with its bone each frame.
 class GXDisplayFactory {
 public:
+    // The most armatures shown one inside the other, the outermost counted:
+    // real rigs nest one or two. Each level is made, moved and drawn by
+    // calls within the level above, so the stack bounds it, well below the
+    // readers' limit on bone chains.
+    static constexpr int kMaxArmatureNesting = 100;
+
     static void createDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay);
     static void updateDisplay(GXBone* bone, float dt, bool dirty);
 
@@ -23,6 +29,9 @@ public:
     // Gives the skin the pivot of the texture named like the display.
     static void initSpriteDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay, const char* displayName,
                                   GXSkin* skin);
+    // The armature the display names, made for the bone; none, with a log
+    // line, when the bone's armature is inside one of that name already or
+    // it would be nested deeper than kMaxArmatureNesting.
     static void createArmatureDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay);
     static void updateArmatureDisplay(GXBone* bone, GXArmature* armature, float dt);
     // A particle system from the list the display names; null when the list

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,17 +205,53 @@ TEST_F(LeaderboardsTest, ADamagedFileIsKeptAsideWholeAndANewOneStarted)
     }
 }
 
-TEST_F(LeaderboardsTest, AFolderInThePlaceOfTheFileIsMovedAsideUntouched)
+// Whole, perhaps, behind a permission the player can mend: such a file is
+// neither moved nor replaced, and the run plays on without boards.
+TEST_F(LeaderboardsTest, AFileThatCannotBeOpenedIsLeftUntouchedAndTheRunPlaysWithoutIt)
 {
-    std::filesystem::create_directories(path());
-    m_folder.write(std::string(Leaderboards::kFileName) + "/inside", "kept");
-    Leaderboards boards(path());
-    signIn("ann");
-    EXPECT_EQ(report(boards, kTour, 4), "");
-    const std::vector<std::string> copies = damagedCopies(Leaderboards::kFileName);
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(gx::test::readFile(copies[0] + "/inside"), "kept");
-    EXPECT_EQ(rows(Leaderboards(path()).scoresOf(kTour)), std::vector<std::string>{"ann:4"});
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a folder in its place",
+         [this] {
+             std::filesystem::create_directories(path());
+             m_folder.write(std::string(Leaderboards::kFileName) + "/inside", "kept");
+         },
+         "it is a folder"},
+        {"a file the player may not read",
+         [this] {
+             writeFile({{kTour, {{"ann", "50"}}}});
+             std::filesystem::permissions(path(), std::filesystem::perms::none);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        if (::geteuid() == 0 && std::string(c.reason) == "Permission denied") {
+            // Root opens it all the same; the case means nothing for it.
+            std::filesystem::remove(path());
+            continue;
+        }
+        gx::test::GXLogCapture log;
+        Leaderboards boards(path());
+        signIn("bob");
+        const std::string error = report(boards, kTour, 4);
+        EXPECT_NE(error.find("cannot write " + path()), std::string::npos) << error;
+        EXPECT_EQ(rows(boards.scoresOf(kTour)), std::vector<std::string>{"bob:4"}) << "the score counts for the run";
+        EXPECT_TRUE(log.contains(path() + " cannot be opened (" + c.reason + "): it is left untouched"));
+        EXPECT_TRUE(damagedCopies(Leaderboards::kFileName).empty());
+        std::filesystem::permissions(path(), std::filesystem::perms::owner_all);
+        if (std::filesystem::is_directory(path())) {
+            EXPECT_EQ(gx::test::readFile(path() + "/inside"), "kept");
+        } else {
+            EXPECT_EQ(rows(Leaderboards(path()).scoresOf(kTour)), std::vector<std::string>{"ann:50"});
+        }
+        std::filesystem::remove_all(path());
+    }
 }
 
 TEST_F(LeaderboardsTest, AFolderThatCannotBeWrittenIsAClearErrorAndTheScoreStillCountsForTheRun)

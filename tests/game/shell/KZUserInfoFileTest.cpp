@@ -90,14 +90,7 @@ TEST_F(UserDataTest, TheLastThreeDamagedCopiesAreKept)
         KZClock::setNow(kNow + start / 2);
         load();
     }
-    const std::vector<std::string> copies = damagedCopies();
-    ASSERT_EQ(3u, copies.size());
-    std::vector<std::string> kept;
-    for (const std::string& name : copies) {
-        kept.push_back(gx::test::readFile(m_data.file(name)));
-    }
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ((std::vector<std::string>{"damaged 2", "damaged 3", "damaged 4"}), kept);
+    EXPECT_EQ((std::vector<std::string>{"damaged 2", "damaged 3", "damaged 4"}), damagedCopyContents());
 }
 
 }  // namespace

@@ -65,6 +65,16 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+    // What the kept copies hold, in the order of their contents.
+    std::vector<std::string> damagedCopyContents() const
+    {
+        std::vector<std::string> kept;
+        for (const std::string& name : damagedCopies()) {
+            kept.push_back(gx::test::readFile(m_data.file(name)));
+        }
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
     void removeDamagedCopies() const
     {
         for (const std::string& name : damagedCopies()) {

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "engine/foundation/GXAutoreleasePool.h"
+#include "engine/platform/GXFileUtils.h"
+#include "engine/platform/linux/GXFileUtilsLinux.h"
+#include "game/shell/KZUserInfo.h"
+#include "tests/harness/GXRunCommand.h"
+#include "tests/harness/GXTempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game started from a folder of the test's choosing, without a display or
+// a sound card, and never waiting longer than a minute: a run that hangs ends
+// with the status of the time-out.
+gx::test::GXRunResult runGameIn(const std::string& folder, const std::string& arguments)
+{
+    return gx::test::gxRunCommand("cd '" + folder +
+                                  "' && env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null timeout -s KILL 60 '" +
+                                  GX_BRIMVALE_PROGRAM + "' " + arguments + " 2>&1");
+}
+
+int linesOf(const std::string& output)
+{
+    return static_cast<int>(std::count(output.begin(), output.end(), '\n'));
+}
+
+class BrimvaleSaveSafetyTest : public ::testing::Test {
+protected:
+    std::string dataFolder() const { return m_folder.file("data"); }
+    std::string savePath() const { return dataFolder() + "/GameData.plist"; }
+
+    // A save with that many stones, made as the game makes one.
+    void makeSave(int stones) const
+    {
+        fs::create_directories(dataFolder());
+        auto* files = static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
+        files->setResourceRootPath(GX_RESOURCES_DIR);
+        files->setWritablePath(dataFolder());
+        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
+        KZUserInfo* user = KZUserInfo::create();
+        ASSERT_NE(user, nullptr);
+        user->UpdateCoin(stones - user->m_nCoin);
+        ASSERT_EQ(user->m_nCoin, stones);
+        user->release();
+        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
+        files->setWritablePath("");
+    }
+    int savedStones() const
+    {
+        auto* files = static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
+        files->setWritablePath(dataFolder());
+        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
+        KZUserInfo* user = KZUserInfo::create();
+        const int stones = user ? user->m_nCoin : -1;
+        if (user) {
+            user->release();
+        }
+        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
+        files->setWritablePath("");
+        return stones;
+    }
+
+    gx::test::GXTempDir m_folder;
+};
+
+TEST_F(BrimvaleSaveSafetyTest, ARelativeDataFolderKeepsTheSaveItHolds)
+{
+    makeSave(4321);
+    const std::string up = "../" + fs::path(m_folder.path()).filename().string() + "/data";
+    for (const std::string& relative : {std::string("data"), std::string("./data/"), up}) {
+        SCOPED_TRACE(relative);
+        const gx::test::GXRunResult run =
+            runGameIn(m_folder.path(), "--headless --frames 20 --screenshot shot.png --data-dir " + relative);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("damaged"), std::string::npos) << run.output;
+        EXPECT_EQ(savedStones(), 4321);
+    }
+}
+
+TEST_F(BrimvaleSaveSafetyTest, ASecondGameOnTheDataFolderPlaysWithoutSavingAndSaysSoOnce)
+{
+    makeSave(700);
+    const std::string saved = gx::test::readFile(savePath());
+    // The first game holds the folder for the whole of its run.
+    const int lock =
+        ::open((dataFolder() + "/" + KZUserInfo::kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(0, ::flock(lock, LOCK_EX | LOCK_NB));
+    const gx::test::GXRunResult run =
+        runGameIn(m_folder.path(), "--autoplay --headless --seed 3 --data-dir '" + dataFolder() + "'");
+    ::close(lock);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string line =
+        "Another game is using the data folder " + dataFolder() + "/: this game plays on without saving";
+    const size_t at = run.output.find(line);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(line, at + 1), std::string::npos) << "said once";
+    EXPECT_EQ(run.output.find("cannot write"), std::string::npos) << run.output;
+    EXPECT_EQ(gx::test::readFile(savePath()), saved) << "the first game's save is as it left it";
+}
+
+TEST_F(BrimvaleSaveSafetyTest, AScreenshotThatIsNoFileIsRefusedAtOnceInOneLine)
+{
+    const std::string fifo = m_folder.file("pipe.png");
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0644));
+    const std::string longName = m_folder.path() + "/" + std::string(5000, 'x') + ".png";
+    const struct {
+        const char* what;
+        std::string target;
+        std::string said;
+    } cases[] = {
+        {"a pipe", fifo, "brimvale: --screenshot " + fifo + " is not a regular file"},
+        {"a folder", m_folder.path(), "brimvale: --screenshot " + m_folder.path() + " is not a regular file"},
+        {"a device", "/dev/null", "brimvale: --screenshot /dev/null is not a regular file"},
+        {"a name too long", longName, "brimvale: --screenshot " + longName.substr(0, 200) + "...: File name too long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const gx::test::GXRunResult run =
+            runGameIn(m_folder.path(), "--headless --frames 5 --screenshot '" + c.target + "' --data-dir data");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output.rfind(c.said, 0), 0u) << run.output;
+        EXPECT_EQ(linesOf(run.output), 1) << run.output;
+        EXPECT_EQ(run.output.find("filesystem error"), std::string::npos);
+    }
+    struct stat info;
+    ASSERT_EQ(0, ::stat(fifo.c_str(), &info));
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "left as it was";
+}
+
+}  // namespace
