@@ -1,5 +1,7 @@
 #include "game/fighters/KZSpecificAnimation.h"
 
+#include <map>
+
 #include "engine/actions/GXDelayTime.h"
 #include "engine/actions/GXFadeActions.h"
 #include "engine/platform/GXCommon.h"
@@ -17,8 +19,33 @@ KZSpecificAnimation* KZSpecificAnimation::create(char kind, bool stage)
     return set;
 }
 
+namespace {
+
+// Live sets by file: sets of one file share their animations' names in the
+// shared cache, so the names go only with the last of them.
+std::map<std::string, int>& liveSets()
+{
+    static std::map<std::string, int> s_live;
+    return s_live;
+}
+
+}  // namespace
+
 KZSpecificAnimation::~KZSpecificAnimation()
 {
+    // A set belongs to a match (its fighters, its stage, its course): once
+    // the last set of its file goes, its animations leave the shared cache
+    // too, or their frames would hold the sheet's texture for the rest of
+    // the game. Animations already playing keep their own reference.
+    auto live = liveSets().find(m_sFile);
+    if (live != liveSets().end() && --live->second == 0) {
+        liveSets().erase(live);
+        gx::GXDictElement* element = nullptr;
+        GXDICT_FOREACH(m_pDelayDict, element)
+        {
+            m_pAnimationCache->m_pAnimations->removeObjectForKey(element->getStrKey());
+        }
+    }
     for (gx::GXDictionary* dict : {m_pAnimationDict, m_pDelayDict}) {
         if (dict) {
             dict->removeAllObjects();
@@ -50,6 +77,8 @@ bool KZSpecificAnimation::init(char kind, bool stage)
     m_pDelayDict = gx::GXDictionary::create();
     m_pDelayDict->retain();
     m_pAnimationCache = gx::GXAnimationCache::sharedAnimationCache();
+    m_sFile = file->getCString();
+    ++liveSets()[m_sFile];
     m_pBatchNode = nullptr;
     LoadAnimations();
     return true;

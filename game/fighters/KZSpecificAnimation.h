@@ -49,4 +49,6 @@ public:
 private:
     void LoadAnimations();
     void LoadSheet(const std::string& sheet);
+    // The animation file the set was read from.
+    std::string m_sFile;
 };

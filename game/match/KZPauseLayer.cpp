@@ -18,6 +18,9 @@
 #include "game/screens/HowTo.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
+#include "game/screens/MessageBox.h"
+#include "game/screens/Option.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -29,6 +32,7 @@ namespace {
 const int kModeTournament = 4;
 const int kModeArena = 5;
 const int kMenuPriority = -130;
+const int kBoxPriority = kMenuPriority - 1;
 const int kGameStatusPacket = 51;
 const int kStatusLeaving = 14;
 enum { kGiveUp, kOptions, kHowTo, kHome };
@@ -148,10 +152,6 @@ void KZPauseLayer::InitMenu()
     } else {
         itemMenu->setPosition(GXPoint(panel.width / 1.47f, panel.height / 2.47f));
     }
-    // Options and the confirmation box are not in the game yet: that button
-    // stays hidden, and give up and home leave at once.
-    menuItems[kOptions]->setVisible(false);
-    menuItems[kOptions]->setEnabled(false);
     itemMenu->alignItemsVertically();
     itemMenu->setTouchPriority(kMenuPriority);
     panelSprite->addChild(itemMenu, 2);
@@ -221,22 +221,47 @@ void KZPauseLayer::MenuCallback(GXObject* sender)
             GXCallFunc::create(this, static_cast<GXCallFuncSelector>(&KZPauseLayer::ResumeMatch)),
             GXCallFunc::create(this, static_cast<GXCallFuncSelector>(&KZPauseLayer::FreeMe)), nullptr));
     } else if (sender == menuItems[kGiveUp]) {
-        busy = true;
         const int mode = gameInfo->m_nGameMode;
-        if (mode == kModeTournament || mode == kModeArena) {
-            GoToMainMenu();
-        } else {
-            GoToSelect();
-        }
+        AskBeforeLeaving(mode == kModeTournament || mode == kModeArena ? &KZPauseLayer::GoToMainMenu
+                                                                       : &KZPauseLayer::GoToSelect);
+    } else if (sender == menuItems[kOptions]) {
+        ShowOption();
     } else if (sender == menuItems[kHowTo]) {
         ShowHowTo();
     } else if (sender == menuItems[kHome]) {
-        busy = true;
-        GoToMainMenu();
+        AskBeforeLeaving(&KZPauseLayer::GoToMainMenu);
     } else {
         return;
     }
     HC::PlaySound("ButtonSub.mp3");
+}
+
+void KZPauseLayer::AskBeforeLeaving(void (KZPauseLayer::*leave)())
+{
+    busy = true;
+    MessageBox* box =
+        MessageBox::create(GXCallFunc::create(this, static_cast<GXCallFuncSelector>(leave)),
+                           GXCallFunc::create(this, static_cast<GXCallFuncSelector>(&KZPauseLayer::CancelConfirm)),
+                           GameMessage(0, false)->getCString(), GameMessage(0, true)->getCString(), 0, nullptr);
+    if (!box) {
+        busy = false;
+        return;
+    }
+    // The box's buttons stand over the panel's: they must be served first, or
+    // a tap on "yes" over a panel button would be taken by the idle panel.
+    box->setTouchPriority(kBoxPriority);
+    addChild(box, 16);
+}
+
+void KZPauseLayer::ShowOption()
+{
+    Option* option = Option::create();
+    if (!option) {
+        return;
+    }
+    addChild(option, 16);
+    option->MakeInitialPos();
+    optionsShown = true;
 }
 
 void KZPauseLayer::ShowHowTo()

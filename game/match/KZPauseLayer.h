@@ -25,6 +25,7 @@ public:
 
     void MakeInitialPos();
     void MenuCallback(gx::GXObject* sender);
+    void ShowOption();
     void ShowHowTo();
     void ResumeMatch();
     void FreeMe();
@@ -48,6 +49,8 @@ private:
     void InitBack();
     void InitMenu();
     gx::GXMenuItemSprite* MakeItem(const char* file);
+    // Give up and home leave only once the player says yes in a box.
+    void AskBeforeLeaving(void (KZPauseLayer::*leave)());
     // The match's key bindings, put back when the overlay goes.
     gx::GXTouchBindings savedBindings;
     bool bindingsTaken = false;

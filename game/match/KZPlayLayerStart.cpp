@@ -407,6 +407,10 @@ void KZPlayLayer::PauseButtonPressed(GXObject*)
     if (pauseShown) {
         return;
     }
+    // The peer's match stops with this one: say why on this side too.
+    if (gameInfo->m_nNetworkGame != 0 && g_topMessage) {
+        g_topMessage->ShowMessage(11);
+    }
     PauseResumeChildren(this, false, false);
     KZPauseLayer* pause = KZPauseLayer::create();
     if (pause) {

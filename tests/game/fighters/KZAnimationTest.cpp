@@ -5,6 +5,7 @@
 
 #include "engine/sprite_nodes/GXAnimation.h"
 #include "engine/sprite_nodes/GXAnimationCache.h"
+#include "engine/sprite_nodes/GXSpriteFrame.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/KZSpecificAnimation.h"
@@ -244,11 +245,16 @@ TEST_F(WrittenTableTest, ASpecificSetLoadsItsFirstSheetOnly)
     ASSERT_NE(animate, nullptr);
     gx::GXSpriteFrame* last =
         static_cast<gx::GXAnimationFrame*>(animate->getAnimation()->getFrames()->lastObject())->getSpriteFrame();
+    // Held here: once the animation ends, nothing else keeps its frames.
+    last->retain();
     sprite->runAction(animate);
     set->release();
     EXPECT_EQ(cache->spriteFrameByName("ef_darkboss_0.png"), nullptr);
+    EXPECT_EQ(gx::GXAnimationCache::sharedAnimationCache()->animationByName("TZ-Attack"), nullptr)
+        << "the set's animations leave the shared cache with it";
     tick(40);
     EXPECT_TRUE(sprite->isFrameDisplayed(last)) << "the taken animation played to its end";
+    last->release();
 }
 
 TEST_F(WrittenTableTest, ASetWhoseFirstSheetFailsTriesTheNext)
