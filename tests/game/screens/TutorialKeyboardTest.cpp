@@ -167,15 +167,17 @@ protected:
     std::set<int> m_skips;
 };
 
-// Each lesson that waits for the player, played with the keys alone from its
-// demonstration: solved within its time, at most once back to the show.
+// Each lesson that waits for the player, played with the keys alone: solved
+// within its time, at most once back to the show. The skill and power-spike
+// lessons need the match to name those blows as the fighter's last.
 TEST_F(TutorialKeyboardTest, EachLessonIsPassedWithTheKeys)
 {
     const struct {
         int demo;
         int solve;
         int lesson;
-    } lessons[] = {{12, 13, 0}, {15, 16, 3}, {19, 20, 1}, {22, 23, 2}, {35, 36, 7}, {38, 39, 6}};
+    } lessons[] = {{12, 13, 0}, {15, 16, 3}, {19, 20, 1}, {22, 23, 2},
+                   {35, 36, 7}, {38, 39, 6}, {51, 52, 8}, {56, 57, 10}};
     for (const auto& l : lessons) {
         SCOPED_TRACE(testing::Message() << "lesson " << l.lesson << " at step " << l.solve);
         m_shown.clear();
