@@ -122,9 +122,10 @@ bool canWriteFile(const std::string& path, std::string* pReason)
     return true;
 }
 
+// Escape is the back key of the screens; Ctrl+Q leaves at once, as closing the window does.
 bool isQuitKey(const SDL_KeyboardEvent& key)
 {
-    return key.keysym.sym == SDLK_ESCAPE || (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0);
+    return key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0;
 }
 
 bool hasDisplay()
@@ -251,7 +252,7 @@ int GXHost::run(GXApplication* pApplication)
             GXDirector::sharedDirector()->drawNextFrame();
         }
         GXDisplayLink::displayDidRefresh();
-        if (s_endingSignal != 0 || m_bEndRequested) {
+        if (s_endingSignal != 0 || m_bEndRequested || lifeCycle->isEndRequested()) {
             GXLifeCycle::sharedLifeCycle()->terminate();
             break;
         }
