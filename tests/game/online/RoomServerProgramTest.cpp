@@ -20,7 +20,9 @@ const std::string kProgram = GX_ROOM_SERVER_PROGRAM;
 TEST(RoomServerProgramTest, BadOptionsEndInOneLineAndStatusTwo)
 {
     const std::vector<std::string> cases = {
-        "--frobnicate", "--port", "--port x", "--port 70000", "--port -1", "--bind", "--port 12 extra",
+        "--frobnicate",     "--port",          "--port x",        "--port 70000",       "--port -1",
+        "--bind",           "--port 12 extra", "--per-address 0", "--per-address 9999", "--sign-in-seconds 0",
+        "--look-up-ms 1e3", "--look-up-ms",
     };
     for (const std::string& options : cases) {
         // stderr only: the line that tells the user.

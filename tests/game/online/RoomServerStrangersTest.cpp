@@ -1,4 +1,5 @@
-// The room host program against strangers on 127.0.0.1.
+// The room host program against strangers on 127.0.0.1, its limits lowered
+// through its options so that each test takes seconds.
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
@@ -7,17 +8,47 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/online/NetLink.h"
 #include "game/online/RoomClient.h"
+#include "game/online/server/RoomHost.h"
 #include "tests/game/online/RoomPlayer.h"
 #include "tests/game/online/RoomServerProcess.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Many connections from one socket, as one program of a stranger makes
+// them: they connect and say nothing.
+class Crowd : public NetLink::Listener {
+public:
+    // size connections to the host at port, under way.
+    Crowd(int size, uint16_t port)
+    {
+        calling = link.Listen("127.0.0.1", 0, size, nullptr);
+        for (int i = 0; i < size && calling; ++i) {
+            calling = link.Connect("127.0.0.1", port, nullptr) >= 0;
+        }
+    }
+    void linkConnected(NetLink*, int peer) override { alive.push_back(peer); }
+    void linkReceived(NetLink*, int, const uint8_t*, int, bool) override {}
+    void linkDisconnected(NetLink*, int peer, bool timedOut) override
+    {
+        ++(timedOut ? lost : sentAway);
+        alive.erase(std::remove(alive.begin(), alive.end(), peer), alive.end());
+    }
+    int connected() const { return static_cast<int>(alive.size()) + sentAway + lost; }
+
+    NetLink link{this};
+    bool calling = false;
+    std::vector<int> alive;
+    int sentAway = 0;
+    int lost = 0;
+};
 
 // Runs every() until done() holds; false when the deadline passes first.
 bool Until(const std::function<void()>& every, const std::function<bool()>& done, int seconds = 30)
@@ -78,6 +109,131 @@ long StatusKilobytes(pid_t pid, const std::string& field)
         }
     }
     return -1;
+}
+
+TEST(RoomServerStrangersTest, SilentConnectionsGiveTheirPlacesBackToRealPlayers)
+{
+    RoomServerProcess server("--per-address 256 --sign-in-seconds 2");
+    ASSERT_NE(0, server.port()) << server.process().output();
+    Crowd crowd(300, server.port());
+    ASSERT_TRUE(crowd.calling);
+    // Every place of the host taken, and then some waiting for one.
+    ASSERT_TRUE(Until([&] { crowd.link.Service(1); }, [&] { return crowd.connected() >= RoomHost::kMaxPeers; }))
+        << crowd.connected();
+
+    RoomPlayer mina;
+    RoomPlayer otto;
+    ASSERT_TRUE(mina.client->signIn("127.0.0.1", server.port(), "Mina"));
+    ASSERT_TRUE(otto.client->signIn("127.0.0.1", server.port(), "Otto"));
+    const auto serveAll = [&] {
+        crowd.link.Service();
+        Serve({&mina, &otto});
+    };
+    ASSERT_TRUE(Until(serveAll, [&] { return mina.client->isSignedIn() && otto.client->isSignedIn(); }))
+        << "sign-in errors: " << mina.signInErrors.size() + otto.signInErrors.size();
+    ASSERT_TRUE(QuickMatch(mina, otto, [&] { crowd.link.Service(); }));
+    EXPECT_TRUE(server.process().waitForOutput("did not sign in within 2.0 s; dropped", 10));
+    EXPECT_GE(crowd.sentAway, RoomHost::kMaxPeers - 2) << "the silent were sent away, not left to time out";
+}
+
+TEST(RoomServerStrangersTest, OneAddressHoldsAFewConnections)
+{
+    RoomServerProcess server("--per-address 3 --sign-in-seconds 60");
+    ASSERT_NE(0, server.port()) << server.process().output();
+    Crowd crowd(5, server.port());
+    ASSERT_TRUE(crowd.calling);
+    ASSERT_TRUE(Until([&] { crowd.link.Service(1); }, [&] { return crowd.connected() == 5 && crowd.sentAway == 2; }));
+    EXPECT_EQ(3u, crowd.alive.size());
+    EXPECT_TRUE(server.process().waitForOutput("127.0.0.1 already holds 3 connections; one more refused", 10));
+
+    // One of the three goes: a player from the address gets its place.
+    crowd.link.Disconnect(crowd.alive[0]);
+    RoomPlayer mina;
+    ASSERT_TRUE(SignIn(server, {&mina}));
+}
+
+TEST(RoomServerStrangersTest, CodeGuessesWaitTheirTurnAndTheRightCodeStillJoins)
+{
+    const long spacingMs = 20;
+    RoomServerProcess server("--look-up-ms " + std::to_string(spacingMs));
+    ASSERT_NE(0, server.port()) << server.process().output();
+    RoomPlayer mina;
+    RoomPlayer guesser;
+    ASSERT_TRUE(SignIn(server, {&mina, &guesser}));
+    mina.client->createInvitationRoom(2, 2);
+    ASSERT_TRUE(Until([&] { Serve({&mina, &guesser}); }, [&] { return mina.client->getRoom() != nullptr; }));
+    const std::string code = mina.client->getRoom()->code;
+
+    // A thousand wrong codes as fast as the guesser can send them.
+    const auto start = Clock::now();
+    for (int i = 0; i < 1000; ++i) {
+        std::string guess = "ZZ";
+        for (int n = i; guess.size() < RoomMessage::kCodeLength; n /= 26) {
+            guess += static_cast<char>('A' + n % 26);
+        }
+        guesser.client->lookUpCode(guess == code ? "YYYYYY" : guess);
+    }
+    ASSERT_TRUE(Until([&] { Serve({&mina, &guesser}); }, [&] { return guesser.failures.size() >= 1000; }));
+    const long elapsedMs =
+        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    const long checked = std::count_if(guesser.failures.begin(), guesser.failures.end(), [](const std::string& e) {
+        return e.rfind("No game waits with the code", 0) == 0;
+    });
+    const long refused = std::count_if(guesser.failures.begin(), guesser.failures.end(),
+                                       [](const std::string& e) { return e.rfind("Too many codes tried", 0) == 0; });
+    EXPECT_EQ(1000, checked + refused);
+    EXPECT_LE(checked, 1 + elapsedMs / spacingMs) << "no more codes tried than the pace lets through";
+    EXPECT_GE(checked, 1);
+    EXPECT_TRUE(server.process().waitForOutput("tries codes too fast", 10));
+
+    // The right code, asked again after each refusal, is heard once the wait is over.
+    guesser.failures.clear();
+    guesser.client->lookUpCode(code);
+    ASSERT_TRUE(Until(
+        [&] {
+            Serve({&mina, &guesser});
+            if (!guesser.failures.empty()) {
+                EXPECT_EQ(0u, guesser.failures.back().rfind("Too many codes tried", 0)) << guesser.failures.back();
+                guesser.failures.clear();
+                guesser.client->lookUpCode(code);
+            }
+        },
+        [&] { return !guesser.invitations.empty(); }));
+    guesser.client->acceptInvitation(guesser.invitations[0]);
+    ASSERT_TRUE(Until([&] { Serve({&mina, &guesser}); }, [&] { return mina.active() && guesser.active(); }));
+}
+
+// The address's look-up pace is off: all these players share 127.0.0.1.
+TEST(RoomServerStrangersTest, StrangersLookingUpACodeLeaveTheFriendAbleToJoin)
+{
+    RoomServerProcess server("--per-address 20 --look-up-ms 0");
+    ASSERT_NE(0, server.port()) << server.process().output();
+    RoomPlayer mina;
+    RoomPlayer otto;
+    std::vector<std::unique_ptr<RoomPlayer>> strangers;
+    std::vector<RoomPlayer*> everyone = {&mina, &otto};
+    for (int i = 0; i < 15; ++i) {
+        strangers.push_back(std::make_unique<RoomPlayer>());
+        everyone.push_back(strangers.back().get());
+    }
+    ASSERT_TRUE(SignIn(server, everyone));
+    mina.client->createInvitationRoom(2, 2);
+    ASSERT_TRUE(Until([&] { Serve(everyone); }, [&] { return mina.client->getRoom() != nullptr; }));
+    const std::string code = mina.client->getRoom()->code;
+    for (auto& stranger : strangers) {
+        stranger->client->lookUpCode(code);
+    }
+    ASSERT_TRUE(Until([&] { Serve(everyone); },
+                      [&] {
+                          return std::all_of(strangers.begin(), strangers.end(),
+                                             [](const auto& stranger) { return !stranger->invitations.empty(); });
+                      }));
+
+    otto.client->lookUpCode(code);
+    ASSERT_TRUE(Until([&] { Serve(everyone); }, [&] { return !otto.invitations.empty() || !otto.failures.empty(); }));
+    ASSERT_FALSE(otto.invitations.empty()) << otto.failures[0];
+    otto.client->acceptInvitation(otto.invitations[0]);
+    ASSERT_TRUE(Until([&] { Serve(everyone); }, [&] { return mina.active() && otto.active(); }));
 }
 
 // ENet gathers a message's fragments before the host sees it: one larger
