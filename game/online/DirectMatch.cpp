@@ -31,11 +31,18 @@ DirectMatch* DirectMatch::join(const std::string& host, uint16_t port, std::stri
     return match;
 }
 
-void DirectMatch::update(float)
+void DirectMatch::update(float dt)
 {
     // A delegate may let go of the last reference to this match.
     retain();
     m_link.Service();
+    if (m_nGreeter >= 0 && !m_bEnded) {
+        m_fGreeterWait += dt;
+        if (m_fGreeterWait >= kGreetingSeconds) {
+            // A connection that says nothing must not keep the one place.
+            Refuse(m_nGreeter, m_bHosting ? "sent no greeting in time" : "the game there never greeted back");
+        }
+    }
     release();
 }
 
@@ -73,6 +80,11 @@ void DirectMatch::disconnect()
 
 void DirectMatch::linkConnected(NetLink*, int peer)
 {
+    if (m_nPlayer >= 0) {
+        return;
+    }
+    m_nGreeter = peer;
+    m_fGreeterWait = 0;
     if (!m_bHosting) {
         NetFrames::SendGreeting(m_link, peer, kGreeting);
     }
@@ -92,6 +104,7 @@ void DirectMatch::linkReceived(NetLink*, int peer, const uint8_t* bytes, int len
             NetFrames::SendGreeting(m_link, peer, kGreeting);
         }
         m_nPlayer = peer;
+        m_nGreeter = -1;
         m_sPlayerID = m_link.getPeerAddress(peer);
         if (m_pDelegate) {
             m_pDelegate->matchPlayerDidChangeState(this, m_sPlayerID, kPlayerStateConnected);
@@ -116,6 +129,9 @@ void DirectMatch::Refuse(int peer, const char* why)
     const std::string address = m_link.getPeerAddress(peer);
     gx::gxLog("DirectMatch: %s sent away: %s", address.c_str(), why);
     m_link.Disconnect(peer);
+    if (peer == m_nGreeter) {
+        m_nGreeter = -1;
+    }
     if (!m_bHosting) {
         m_bEnded = true;
         m_poll.Stop();
@@ -127,6 +143,9 @@ void DirectMatch::Refuse(int peer, const char* why)
 
 void DirectMatch::linkDisconnected(NetLink*, int peer, bool timedOut)
 {
+    if (peer == m_nGreeter) {
+        m_nGreeter = -1;
+    }
     if (m_bEnded) {
         return;
     }

@@ -14,7 +14,10 @@
 // sends the caller away. The other player counts as joined from its
 // greeting on, and is named by its address. The match polls its link every
 // frame, also while the director is paused. The joining game greets first;
-// the host greets back when it takes the player.
+// the host greets back when it takes the player. The host has one place for
+// the other game: a connection that has not greeted within kGreetingSeconds
+// is sent away and the place opens again; a joining game gives up on a host
+// that has not greeted back by then.
 // Reference counted as every engine object: a match comes autoreleased, and
 // whoever keeps it retains it and releases it when done (never delete it).
 class DirectMatch : public gx::GXObject, private NetLink::Listener {
@@ -56,6 +59,8 @@ public:
 
     // What a game of this kind and version greets with.
     static const std::string kGreeting;
+    // How long a connected game has to greet, in the game's time.
+    static constexpr float kGreetingSeconds = 3.0f;
 
     void update(float dt) override;
 
@@ -73,6 +78,9 @@ private:
     bool m_bEnded = false;
     // The link's slot of the other game, once its greeting came.
     int m_nPlayer = -1;
+    // The link's slot of a game connected but not greeted yet, and for how long.
+    int m_nGreeter = -1;
+    float m_fGreeterWait = 0;
     std::string m_sPlayerID;
     std::string m_sTarget;
 };

@@ -19,7 +19,20 @@ constexpr enet_uint32 kTimeoutLimit = 32;
 // (ENet reports both as a disconnection, a silent one with 0).
 constexpr enet_uint32 kGoodbye = 1;
 
+// Incoming data one peer may have waiting in the host, whole packets and
+// fragments of unfinished ones: a few dozen of the largest packets.
+constexpr size_t kMaxWaitingData = 32 * static_cast<size_t>(NetLink::kMaxPacketLength);
+
 uint32_t g_nTestTimeoutMs = 0;
+
+// ENet gathers a packet's fragments before the host sees it, up to 32 MB by
+// default: a message larger than any the game sends is refused at its first
+// fragment instead, and what a peer may pile up is bounded.
+void LimitSizes(ENetHost* host)
+{
+    host->maximumPacketSize = static_cast<size_t>(NetLink::kMaxPacketLength);
+    host->maximumWaitingData = kMaxWaitingData;
+}
 
 void SetError(std::string* error, const std::string& text)
 {
@@ -89,6 +102,7 @@ bool NetLink::Listen(const std::string& address, uint16_t port, int maxPeers, st
         SetError(error, "cannot listen on port " + std::to_string(port) + " (taken?)");
         return false;
     }
+    LimitSizes(m_pHost);
     m_lastHeard.assign(m_pHost->peerCount, Heard{});
     return true;
 }
@@ -112,6 +126,7 @@ int NetLink::Connect(const std::string& host, uint16_t port, std::string* error)
             SetError(error, "cannot open a network socket");
             return -1;
         }
+        LimitSizes(m_pHost);
         m_lastHeard.assign(m_pHost->peerCount, Heard{});
     }
     ENetPeer* peer = enet_host_connect(m_pHost, &remote, kChannelCount, 0);

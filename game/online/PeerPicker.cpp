@@ -9,7 +9,6 @@
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
-#include "game/online/LanProbe.h"
 #include "game/shell/HC.h"
 
 namespace {
@@ -17,6 +16,8 @@ namespace {
 const char kDefaultSessionID[] = "L_MAIN_BRV_TAVORI_BTSS";
 constexpr float kProbeInterval = 1.0f;
 constexpr float kForgetAfter = 3.0f;
+// A game that did not answer a call is not listed again for this long.
+constexpr float kPassOverSeconds = 10.0f;
 // Datagrams read in one frame at most, so a flood cannot hold the game up.
 constexpr int kDatagramsPerFrame = 32;
 const float kRowTop = 232;
@@ -136,8 +137,23 @@ void PeerPicker::update(float dt)
         m_fSinceProbe = 0;
         SendProbe();
     }
-    for (Found& found : m_found) {
-        found.age += dt;
+    for (std::vector<Found>* games : {&m_found, &m_passedOver}) {
+        for (Found& found : *games) {
+            found.age += dt;
+        }
+    }
+    m_passedOver.erase(std::remove_if(m_passedOver.begin(), m_passedOver.end(),
+                                      [](const Found& f) { return f.age > kPassOverSeconds; }),
+                       m_passedOver.end());
+    if (m_bCalling && m_pSession && m_pSession->getConnectedPeerID().empty()) {
+        m_fCallTime += dt;
+        if (m_fCallTime >= kCallSeconds) {
+            // Whatever answered the search may not be a game at all: the
+            // next one is tried rather than this one waited out.
+            gx::gxLog("PeerPicker: %s:%d did not answer in time", m_called.host.c_str(), m_called.port);
+            m_pSession->disconnectFromAllPeers();
+            CallFailed();
+        }
     }
     const size_t before = m_found.size();
     m_found.erase(std::remove_if(m_found.begin(), m_found.end(), [](const Found& f) { return f.age > kForgetAfter; }),
@@ -155,7 +171,14 @@ void PeerPicker::SendProbe()
     if (!m_socket.isOpen() || !m_pSession) {
         return;
     }
-    const std::vector<uint8_t> probe = LanProbe::EncodeProbe(m_pSession->getSessionID(), m_nInstance);
+    // A fresh number each time, from the system: a stranger must see the
+    // probe to answer it.
+    std::random_device entropy;
+    m_nonces[1] = m_nonces[0];
+    do {
+        m_nonces[0] = static_cast<uint64_t>(entropy()) << 32 | entropy();
+    } while (m_nonces[0] == 0);
+    const std::vector<uint8_t> probe = LanProbe::EncodeProbe(m_pSession->getSessionID(), m_nInstance, m_nonces[0]);
     m_socket.SendTo(s_sBroadcast, s_nLanPort, probe.data(), static_cast<int>(probe.size()));
 }
 
@@ -183,11 +206,13 @@ void PeerPicker::HandleDatagram(const uint8_t* bytes, int length, const std::str
     }
     const std::string& sessionID = m_pSession->getSessionID();
     uint32_t instance = 0;
-    if (LanProbe::DecodeProbe(sessionID, bytes, length, &instance)) {
+    uint64_t nonce = 0;
+    if (LanProbe::DecodeProbe(sessionID, bytes, length, &instance, &nonce)) {
         const bool free = m_pSession->isAvailable() && m_pSession->getConnectedPeerID().empty() && !m_bCalling;
         if (m_bAnswering && free && instance != m_nInstance) {
             LanProbe::Answer answer;
             answer.instance = m_nInstance;
+            answer.nonce = nonce;
             answer.port = m_pSession->getPort();
             answer.name = m_pSession->getDisplayName();
             const std::vector<uint8_t> reply = LanProbe::EncodeAnswer(sessionID, answer);
@@ -196,7 +221,12 @@ void PeerPicker::HandleDatagram(const uint8_t* bytes, int length, const std::str
         return;
     }
     LanProbe::Answer answer;
-    if (!LanProbe::DecodeAnswer(sessionID, bytes, length, &answer) || answer.instance == m_nInstance) {
+    if (!LanProbe::DecodeAnswer(sessionID, bytes, length, &answer) || answer.instance == m_nInstance ||
+        !IsReply(answer, host, port)) {
+        return;
+    }
+    if (std::any_of(m_passedOver.begin(), m_passedOver.end(),
+                    [&](const Found& f) { return f.host == host && f.port == answer.port; })) {
         return;
     }
     for (Found& found : m_found) {
@@ -209,6 +239,30 @@ void PeerPicker::HandleDatagram(const uint8_t* bytes, int length, const std::str
         m_found.push_back({answer.instance, host, answer.port, answer.name, 0});
         Refresh();
     }
+}
+
+bool PeerPicker::IsReply(const LanProbe::Answer& answer, const std::string& host, uint16_t port) const
+{
+    if (answer.nonce == 0 || (answer.nonce != m_nonces[0] && answer.nonce != m_nonces[1])) {
+        return false;
+    }
+    // Games answer from the port they wait on; a probe sent to one address
+    // is answered from there, a broadcast one from anywhere on the network.
+    const std::string& target = s_sBroadcast;
+    const bool broadcast = target.size() >= 4 && target.compare(target.size() - 4, 4, ".255") == 0;
+    return port == s_nLanPort && (broadcast || host == target);
+}
+
+void PeerPicker::CallFailed()
+{
+    m_bCalling = false;
+    m_found.erase(std::remove_if(m_found.begin(), m_found.end(),
+                                 [&](const Found& f) { return f.host == m_called.host && f.port == m_called.port; }),
+                  m_found.end());
+    m_called.age = 0;
+    m_passedOver.push_back(m_called);
+    Refresh();
+    SetStatus("That game did not answer. Looking again...");
 }
 
 void PeerPicker::Refresh()
@@ -247,6 +301,8 @@ void PeerPicker::pick(int index)
     const Found found = m_found[static_cast<size_t>(index)];
     std::string error;
     m_bCalling = true;
+    m_called = found;
+    m_fCallTime = 0;
     if (!m_pSession->connectToPeer(found.host, found.port, &error)) {
         m_bCalling = false;
         SetStatus("Cannot call that game: " + error);
@@ -267,10 +323,7 @@ void PeerPicker::sessionPeerDidChangeState(PeerSession* session, const std::stri
         }
         release();
     } else if (state == PeerSession::kPeerStateDisconnected && m_bCalling) {
-        m_bCalling = false;
-        m_found.clear();
-        Refresh();
-        SetStatus("That game did not answer. Looking again...");
+        CallFailed();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/online/LanProbe.h"
 #include "game/online/NetLink.h"
 #include "game/online/NetPopup.h"
 #include "game/online/PeerSession.h"
@@ -19,13 +20,20 @@ class GXMenuItemSprite;
 // session waits; a game whose port is taken by another game on the same
 // machine only searches. Every second it sends a probe to the broadcast
 // address and lists the games that answer; a game silent for three seconds
-// leaves the list. Picking a game calls it; a game that calls this one is
-// taken as well. Either way the delegate hears of the connected peer.
+// leaves the list. Only a reply to one of its own last two probes counts (it
+// repeats the probe's random number), coming from the game's port of the
+// address probed, or of any address when the probe was broadcast.
+// Picking a game calls it; a call not answered within kCallSeconds is given
+// up and that game passed over for a while, so the next one can be tried. A
+// game that calls this one is taken as well. Either way the delegate hears of
+// the connected peer.
 class PeerPicker : public NetPopup, private PeerSession::Delegate {
 public:
     // The connection types a delegate may be asked for a session of.
     static constexpr int kConnectionTypeNearby = 2;
     static constexpr int kMaxListed = 3;
+    // How long a called game has to answer, in the game's time.
+    static constexpr float kCallSeconds = 3.0f;
 
     class Delegate {
     public:
@@ -87,6 +95,10 @@ private:
     void SendProbe();
     void ReadDatagrams();
     void HandleDatagram(const uint8_t* bytes, int length, const std::string& host, uint16_t port);
+    // A reply to one of this game's last probes, from where it went.
+    bool IsReply(const LanProbe::Answer& answer, const std::string& host, uint16_t port) const;
+    // The called game did not answer: it leaves the list for a while.
+    void CallFailed();
     void Refresh();
     void RowPressed(gx::GXObject* sender);
     void sessionPeerDidChangeState(PeerSession* session, const std::string& peerID, int state) override;
@@ -97,9 +109,16 @@ private:
     NetLink::Datagram m_socket;
     bool m_bAnswering = false;
     bool m_bCalling = false;
+    // The game called, and for how long.
+    Found m_called;
+    float m_fCallTime = 0;
     uint32_t m_nInstance = 0;
+    // The random numbers of the last probe and of the one before.
+    uint64_t m_nonces[2] = {};
     float m_fSinceProbe = 0;
     std::vector<Found> m_found;
+    // Games that did not answer a call, with how long ago.
+    std::vector<Found> m_passedOver;
     gx::GXMenuItemSprite* m_pRows[kMaxListed] = {};
     gx::GXLabelTTF* m_pRowLabels[kMaxListed] = {};
 

@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> bytes(data, data + size);
     const int length = static_cast<int>(size);
     uint32_t instance = 0;
-    if (LanProbe::DecodeProbe(kSession, bytes.data(), length, &instance) &&
-        LanProbe::EncodeProbe(kSession, instance) != bytes) {
+    uint64_t nonce = 0;
+    if (LanProbe::DecodeProbe(kSession, bytes.data(), length, &instance, &nonce) &&
+        LanProbe::EncodeProbe(kSession, instance, nonce) != bytes) {
         std::abort();
     }
     LanProbe::Answer answer;

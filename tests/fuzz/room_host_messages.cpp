@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the room host's rules as the messages of four
 // players: each chunk is one control byte (the player, and whether it
-// connects, goes, or sends) and, for a message, a length byte and that many
-// bytes. Whatever players send, the host neither crashes nor reads out of
+// connects, goes, lets a second pass, or sends) and, for a message, a length
+// byte and that many bytes. Whatever players send, the host neither crashes nor reads out of
 // range, and everything it says back is a well-formed message.
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +22,7 @@ public:
             std::abort();
         }
     }
+    void Drop(int) override {}
 };
 
 }  // namespace
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CheckedOutbox outbox;
     RoomServer server(&outbox, 1);
+    uint64_t now = 0;
     size_t at = 0;
     while (at < size) {
         const uint8_t control = data[at++];
@@ -39,7 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             server.PeerConnected(peer);
             break;
         case 1:
-            server.PeerDisconnected(peer);
+            if (control & 0x10) {
+                now += 1000;
+                server.Tick(now);
+            } else {
+                server.PeerDisconnected(peer);
+            }
             break;
         default: {
             if (at >= size) {

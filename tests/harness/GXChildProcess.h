@@ -19,6 +19,8 @@ public:
     GXChildProcess& operator=(const GXChildProcess&) = delete;
 
     bool started() const { return m_pid > 0; }
+    // The program's process (the shell's, had it not used exec).
+    pid_t pid() const { return m_pid; }
     // Reads what the program prints until the text appears; false when the
     // program ends or the time runs out first.
     bool waitForOutput(const std::string& text, int timeoutSeconds = 60);

@@ -16,12 +16,12 @@ public:
     // Players one host serves at once.
     static constexpr int kMaxPeers = 256;
 
-    explicit RoomHost(uint32_t seed);
+    explicit RoomHost(uint32_t seed, const RoomServer::Limits& limits = RoomServer::Limits());
 
     // address "" listens on every address; port 0 takes any free port.
     bool Open(const std::string& address, uint16_t port, std::string* error);
     // Waits up to waitMs for the network, then handles what came.
-    void Service(uint32_t waitMs = 0) { m_link.Service(waitMs); }
+    void Service(uint32_t waitMs = 0);
     uint16_t getPort() const { return m_link.getPort(); }
     const RoomServer& getServer() const { return m_server; }
 
@@ -29,6 +29,7 @@ public:
     void linkReceived(NetLink* link, int peer, const uint8_t* bytes, int length, bool reliable) override;
     void linkDisconnected(NetLink* link, int peer, bool timedOut) override;
     void Send(int peer, const std::vector<uint8_t>& bytes, bool reliable) override;
+    void Drop(int peer) override;
 
 private:
     NetLink m_link;

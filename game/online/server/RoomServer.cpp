@@ -6,9 +6,13 @@
 
 namespace {
 
-// Invited players one room keeps at most: looking a code up costs nothing,
-// so a room must not grow without end.
+// Players who looked the code up that one room keeps as invited (told to the
+// room, listed among the player's rooms). Anyone may look a code up, so the
+// list must not grow without end; those beyond it still learn whose room it
+// is and may join: a look-up never takes a place from a player.
 constexpr size_t kMaxParticipants = 16;
+// How often addresses that have gone quiet are forgotten.
+constexpr uint64_t kSweepMs = 1000;
 
 bool IsPlaying(int status)
 {
@@ -27,25 +31,77 @@ RoomInfo InfoOf(const RoomServer::Room& room)
 
 }  // namespace
 
-RoomServer::RoomServer(Outbox* outbox, uint32_t seed) : m_pOutbox(outbox), m_codes(seed) {}
+RoomServer::RoomServer(Outbox* outbox, uint32_t seed) : RoomServer(outbox, seed, Limits()) {}
 
-void RoomServer::PeerConnected(int peer)
+RoomServer::RoomServer(Outbox* outbox, uint32_t seed, const Limits& limits)
+    : m_pOutbox(outbox), m_limits(limits), m_codes(seed)
+{
+}
+
+void RoomServer::Tick(uint64_t nowMs)
+{
+    m_nowMs = std::max(m_nowMs, nowMs);
+    std::vector<int> late;
+    for (const auto& entry : m_players) {
+        if (!entry.second.signedIn && m_nowMs - entry.second.connectedMs >= m_limits.signInMs) {
+            late.push_back(entry.first);
+        }
+    }
+    for (const int peer : late) {
+        const Player& player = m_players[peer];
+        gx::gxLog("Room host: %s at %s did not sign in within %.1f s; dropped", player.participantID.c_str(),
+                  player.address.c_str(), m_limits.signInMs / 1000.0);
+        PeerDisconnected(peer);
+        m_pOutbox->Drop(peer);
+    }
+    if (m_nowMs - m_lastSweepMs >= kSweepMs) {
+        m_lastSweepMs = m_nowMs;
+        ForgetIdleAddresses();
+    }
+}
+
+bool RoomServer::PeerConnected(int peer, const std::string& address)
 {
     if (m_players.count(peer)) {
         PeerDisconnected(peer);
     }
+    Address& from = m_addresses[address];
+    if (from.connections >= m_limits.connectionsPerAddress) {
+        gx::gxLog("Room host: %s already holds %d connections; one more refused", address.c_str(), from.connections);
+        return false;
+    }
+    ++from.connections;
     Player player;
     player.participantID = "P" + std::to_string(m_uNextPlayer++);
+    player.address = address;
+    player.connectedMs = m_nowMs;
     m_players[peer] = player;
+    return true;
 }
 
 void RoomServer::PeerDisconnected(int peer)
 {
-    if (!m_players.count(peer)) {
+    auto found = m_players.find(peer);
+    if (found == m_players.end()) {
         return;
     }
+    --m_addresses[found->second.address].connections;
     LeaveAll(peer);
     m_players.erase(peer);
+}
+
+// An address's look-up pace outlives its connections, or reconnecting would
+// wipe its misses; it goes once the address is gone and its misses are
+// forgotten.
+void RoomServer::ForgetIdleAddresses()
+{
+    const uint64_t forget = ForgetMissesMs();
+    for (auto at = m_addresses.begin(); at != m_addresses.end();) {
+        const Address& address = at->second;
+        const bool idle =
+            address.connections <= 0 && m_nowMs >= address.pace.nextMs && m_nowMs - address.pace.lastMs >= forget;
+        at = idle ? m_addresses.erase(at) : std::next(at);
+    }
 }
 
 void RoomServer::Received(int peer, const uint8_t* bytes, size_t length, bool reliable)
@@ -145,7 +201,11 @@ void RoomServer::CreateInvitation(int peer, Player& player, const RoomMessage& m
 
 void RoomServer::LookUpCode(int peer, Player& player, const std::string& code)
 {
+    if (!MayLookUp(peer, player)) {
+        return;
+    }
     Room* room = FindInvitingRoom(code);
+    CountLookUp(player, room != nullptr);
     if (!room) {
         SendFailure(peer, 0, "No game waits with the code " + code);
         return;
@@ -154,11 +214,8 @@ void RoomServer::LookUpCode(int peer, Player& player, const std::string& code)
         SendFailure(peer, room->roomID, "That is the code of your own game");
         return;
     }
-    if (!FindParticipant(*room, peer)) {
-        if (room->participants.size() >= kMaxParticipants) {
-            SendFailure(peer, room->roomID, "That game has too many invitations");
-            return;
-        }
+    player.lookedUpRoomID = room->roomID;
+    if (!FindParticipant(*room, peer) && room->participants.size() < kMaxParticipants) {
         Participant invited;
         invited.peer = peer;
         invited.participantID = player.participantID;
@@ -173,9 +230,61 @@ void RoomServer::LookUpCode(int peer, Player& player, const std::string& code)
     Send(peer, invitation);
 }
 
+bool RoomServer::MayLookUp(int peer, Player& player)
+{
+    Pace& own = player.pace;
+    Pace& shared = m_addresses[player.address].pace;
+    const uint64_t next = std::max(own.nextMs, shared.nextMs);
+    if (m_limits.lookUpSpacingMs == 0 || m_nowMs >= next) {
+        return true;
+    }
+    const uint64_t waitMs = next - m_nowMs;
+    const Pace& holding = own.nextMs >= shared.nextMs ? own : shared;
+    if (!own.told || !shared.told) {
+        own.told = true;
+        shared.told = true;
+        gx::gxLog("Room host: %s at %s tries codes too fast (%d missed in a row): one look-up per %.1f s",
+                  player.participantID.c_str(), player.address.c_str(), holding.misses,
+                  (holding.nextMs - holding.lastMs) / 1000.0);
+    }
+    const uint64_t seconds = (waitMs + 999) / 1000;
+    SendFailure(
+        peer, 0,
+        "Too many codes tried: try again in " + std::to_string(seconds) + (seconds == 1 ? " second" : " seconds"));
+    return false;
+}
+
+void RoomServer::CountLookUp(Player& player, bool hit)
+{
+    CountLookUp(player.pace, hit);
+    CountLookUp(m_addresses[player.address].pace, hit);
+}
+
+void RoomServer::CountLookUp(Pace& pace, bool hit) const
+{
+    // A quiet spell as long as two of the longest waits forgives the misses;
+    // a right code does not, or a guesser would mix its own code in.
+    if (m_nowMs - pace.lastMs >= ForgetMissesMs()) {
+        pace.misses = 0;
+    }
+    if (!hit) {
+        pace.misses = std::min(pace.misses + 1, kMaxMissDoublings);
+    }
+    pace.nextMs = m_nowMs + (static_cast<uint64_t>(m_limits.lookUpSpacingMs) << (hit ? 0 : pace.misses));
+    pace.lastMs = m_nowMs;
+    pace.told = false;
+}
+
 void RoomServer::AcceptInvitation(int peer, Player& player, const std::string& code)
 {
     Room* room = FindInvitingRoom(code);
+    // Joining by a code not looked up first is a guess like any other.
+    if (!room || room->roomID != player.lookedUpRoomID) {
+        if (!MayLookUp(peer, player)) {
+            return;
+        }
+        CountLookUp(player, room != nullptr);
+    }
     if (!room) {
         SendFailure(peer, 0, "No game waits with the code " + code);
         return;
@@ -190,10 +299,6 @@ void RoomServer::AcceptInvitation(int peer, Player& player, const std::string& c
         DeleteIfEmpty(currentID);
     }
     room = FindRoom(roomID);
-    if (!FindParticipant(*room, peer) && room->participants.size() >= kMaxParticipants) {
-        SendFailure(peer, roomID, "That game has too many invitations");
-        return;
-    }
     Join(*room, peer, player);
 }
 

@@ -212,6 +212,63 @@ TEST_F(DirectMatchTest, AStrangerIsSentAwayAndTheHostKeepsWaiting)
     EXPECT_EQ(0, m_pHost->expectedPlayerCount());
 }
 
+// Connects and says nothing, or listens and says nothing: what a stranger
+// who knows the port can do.
+struct SilentStranger : NetLink::Listener {
+    void linkConnected(NetLink*, int) override { ++connected; }
+    void linkReceived(NetLink*, int, const uint8_t*, int, bool) override { ++heard; }
+    void linkDisconnected(NetLink*, int, bool timedOut) override { sentAway += timedOut ? 0 : 1; }
+    NetLink link{this};
+    int connected = 0;
+    int heard = 0;
+    int sentAway = 0;
+};
+
+TEST_F(DirectMatchTest, ASilentConnectionGivesTheOnePlaceBackToTheRealJoiner)
+{
+    std::string error;
+    m_pHost = hold(DirectMatch::host(0, &error));
+    ASSERT_NE(m_pHost, nullptr) << error;
+    m_pHost->setDelegate(&m_hostEvents);
+    SilentStranger stranger;
+    ASSERT_GE(stranger.link.Connect("127.0.0.1", m_pHost->getPort(), &error), 0) << error;
+    ASSERT_TRUE(runUntil([&] {
+        stranger.link.Service();
+        return stranger.connected == 1;
+    }));
+    // The real game calls while the place is taken; it is let in once the
+    // stranger's time to greet has run out.
+    m_pGuest = hold(DirectMatch::join("127.0.0.1", m_pHost->getPort(), &error));
+    ASSERT_NE(m_pGuest, nullptr) << error;
+    m_pGuest->setDelegate(&m_guestEvents);
+    ASSERT_TRUE(runUntil([&] {
+        stranger.link.Service();
+        return !m_hostEvents.states.empty() && !m_guestEvents.states.empty();
+    }));
+    EXPECT_EQ(1, stranger.sentAway);
+    EXPECT_EQ(0, stranger.heard) << "a host greets only the game it takes";
+    EXPECT_TRUE(m_guestEvents.failures.empty());
+    EXPECT_EQ(0, m_pHost->expectedPlayerCount());
+}
+
+TEST_F(DirectMatchTest, AJoinerGivesUpOnAHostThatNeverGreetsBack)
+{
+    SilentStranger host;
+    std::string error;
+    ASSERT_TRUE(host.link.Listen("127.0.0.1", 0, 1, &error)) << error;
+    m_pGuest = hold(DirectMatch::join("127.0.0.1", host.link.getPort(), &error));
+    ASSERT_NE(m_pGuest, nullptr) << error;
+    m_pGuest->setDelegate(&m_guestEvents);
+    ASSERT_TRUE(runUntil([&] {
+        host.link.Service();
+        return !m_guestEvents.failures.empty();
+    }));
+    EXPECT_EQ(1, host.heard) << "the joiner greeted";
+    EXPECT_EQ("the game there never greeted back", m_guestEvents.failures[0]);
+    EXPECT_TRUE(m_guestEvents.states.empty());
+    EXPECT_EQ(0, m_pGuest->expectedPlayerCount());
+}
+
 TEST(NetFramesTest, GreetingsAndDataAreReadWithTheirLengthsChecked)
 {
     const std::string name = DirectMatch::kGreeting;

@@ -84,6 +84,42 @@ protected:
         return picker;
     }
 
+    struct ProbeHeard {
+        bool heard = false;
+        uint16_t port = 0;
+        uint64_t nonce = 0;
+    };
+    // A stranger's socket on the games' port, where it hears the probes,
+    // and another of its sockets.
+    void openStranger(NetLink::Datagram& onGamesPort, NetLink::Datagram& other)
+    {
+        std::string error;
+        ASSERT_TRUE(onGamesPort.Open(m_nLanPort, &error)) << error;
+        ASSERT_TRUE(other.Open(0, &error)) << error;
+    }
+    static LanProbe::Answer answerTo(const ProbeHeard& probe, uint16_t port, const std::string& name)
+    {
+        LanProbe::Answer answer;
+        answer.instance = 99;
+        answer.nonce = probe.nonce;
+        answer.port = port;
+        answer.name = name;
+        return answer;
+    }
+    // Waits, as a game does on the games' port, for a searching game's probe.
+    ProbeHeard hearProbe(NetLink::Datagram& socket)
+    {
+        ProbeHeard probe;
+        uint8_t buffer[LanProbe::kMaxLength];
+        probe.heard = runUntil([&] {
+            std::string host;
+            uint32_t instance = 0;
+            const int length = socket.Receive(buffer, sizeof(buffer), &host, &probe.port);
+            return length > 0 && LanProbe::DecodeProbe(kSessionID, buffer, length, &instance, &probe.nonce);
+        });
+        return probe;
+    }
+
     uint16_t m_nLanPort = 0;
     std::vector<PeerPicker*> m_held;
 };
@@ -138,14 +174,15 @@ TEST_F(PeerPickerTest, OnlyAProbeOfTheSameSessionIsAnswered)
     std::string error;
     ASSERT_TRUE(stranger.Open(0, &error)) << error;
 
-    std::vector<uint8_t> otherGame = LanProbe::EncodeProbe("ANOTHER_GAME", 5);
-    std::vector<uint8_t> tooLong = LanProbe::EncodeProbe(kSessionID, 5);
+    std::vector<uint8_t> otherGame = LanProbe::EncodeProbe("ANOTHER_GAME", 5, 77);
+    std::vector<uint8_t> tooLong = LanProbe::EncodeProbe(kSessionID, 5, 77);
     tooLong.push_back(0);
     std::vector<uint8_t> junk(300, 'L');
     for (const std::vector<uint8_t>* datagram : {&otherGame, &tooLong, &junk}) {
         ASSERT_TRUE(stranger.SendTo("127.0.0.1", m_nLanPort, datagram->data(), static_cast<int>(datagram->size())));
     }
-    const std::vector<uint8_t> probe = LanProbe::EncodeProbe(kSessionID, 5);
+    const uint64_t nonce = 0xfeedface12345678u;
+    const std::vector<uint8_t> probe = LanProbe::EncodeProbe(kSessionID, 5, nonce);
     ASSERT_TRUE(stranger.SendTo("127.0.0.1", m_nLanPort, probe.data(), static_cast<int>(probe.size())));
 
     uint8_t buffer[LanProbe::kMaxLength];
@@ -166,29 +203,40 @@ TEST_F(PeerPickerTest, OnlyAProbeOfTheSameSessionIsAnswered)
     EXPECT_EQ(0, stranger.Receive(buffer, sizeof(buffer), nullptr, nullptr));
     ASSERT_EQ(1u, answers.size());
     EXPECT_EQ(picker->getSession()->getPort(), answers[0].port);
+    EXPECT_EQ(nonce, answers[0].nonce) << "the answer repeats the probe's number";
     EXPECT_TRUE(picker->getFound().empty());
 }
 
-TEST_F(PeerPickerTest, ForgedAnswersAreNotListed)
+// Anyone on the network may send to a searching game: only a reply to one of
+// its probes, from the game's port it went to, is listed.
+TEST_F(PeerPickerTest, OnlyARealReplyToAProbeIsListed)
 {
+    NetLink::Datagram stranger;
+    NetLink::Datagram elsewhere;
+    ASSERT_NO_FATAL_FAILURE(openStranger(stranger, elsewhere));
     PickerOwner owner;
     PeerPicker* picker = showPicker(&owner);
-    NetLink::Datagram stranger;
-    std::string error;
-    ASSERT_TRUE(stranger.Open(0, &error)) << error;
-    LanProbe::Answer answer;
-    answer.instance = 99;
-    answer.port = 4000;
-    answer.name = "Sam's game";
+    EXPECT_FALSE(picker->isAnswering());
+    const ProbeHeard probe = hearProbe(stranger);
+    ASSERT_TRUE(probe.heard);
+
+    const LanProbe::Answer answer = answerTo(probe, 4000, "Sam's game");
     std::vector<uint8_t> cut = LanProbe::EncodeAnswer(kSessionID, answer);
     cut.pop_back();
     std::vector<uint8_t> control = LanProbe::EncodeAnswer(kSessionID, answer);
     control.back() = '\n';
-    for (const std::vector<uint8_t>* datagram : {&cut, &control}) {
-        ASSERT_TRUE(stranger.SendTo("127.0.0.1", m_nLanPort, datagram->data(), static_cast<int>(datagram->size())));
+    LanProbe::Answer unasked = answer;
+    unasked.nonce = probe.nonce + 1;
+    std::vector<uint8_t> forged = LanProbe::EncodeAnswer(kSessionID, unasked);
+    for (const std::vector<uint8_t>* datagram : {&cut, &control, &forged}) {
+        ASSERT_TRUE(stranger.SendTo("127.0.0.1", probe.port, datagram->data(), static_cast<int>(datagram->size())));
     }
     const std::vector<uint8_t> good = LanProbe::EncodeAnswer(kSessionID, answer);
-    ASSERT_TRUE(stranger.SendTo("127.0.0.1", m_nLanPort, good.data(), static_cast<int>(good.size())));
+    ASSERT_TRUE(elsewhere.SendTo("127.0.0.1", probe.port, good.data(), static_cast<int>(good.size())));
+    tickFor(0.3f);
+    EXPECT_TRUE(picker->getFound().empty()) << "a wrong number, or not from the games' port";
+
+    ASSERT_TRUE(stranger.SendTo("127.0.0.1", probe.port, good.data(), static_cast<int>(good.size())));
     ASSERT_TRUE(runUntil([&] { return !picker->getFound().empty(); }));
     tickFor(0.3f);
     drawAndKeep("peer-picker-listed");
@@ -197,6 +245,42 @@ TEST_F(PeerPickerTest, ForgedAnswersAreNotListed)
     // A game that stops answering leaves the list.
     tickFor(3.5f);
     EXPECT_TRUE(picker->getFound().empty());
+}
+
+// Something that answers the search but takes no call is given up after a
+// short while, not waited out, and the real game is paired.
+TEST_F(PeerPickerTest, AnAnswerThatTakesNoCallIsPassedOverForTheRealGame)
+{
+    NetLink::Datagram stranger;
+    NetLink::Datagram deaf;
+    ASSERT_NO_FATAL_FAILURE(openStranger(stranger, deaf));
+    PickerOwner searching;
+    PeerPicker::SetAutoPick(true);
+    PeerPicker* picker = showPicker(&searching);
+    const ProbeHeard probe = hearProbe(stranger);
+    ASSERT_TRUE(probe.heard);
+    LanProbe::Answer answer = answerTo(probe, deaf.getPort(), "Not a game");
+    const std::vector<uint8_t> lure = LanProbe::EncodeAnswer(kSessionID, answer);
+    ASSERT_TRUE(stranger.SendTo("127.0.0.1", probe.port, lure.data(), static_cast<int>(lure.size())));
+    ASSERT_TRUE(runUntil([&] { return picker->getStatus() == "Calling Not a game..."; }));
+
+    // A flood of answers nobody asked for, while the call waits.
+    for (uint64_t n = 1; n <= 200; ++n) {
+        answer.nonce = probe.nonce + n;
+        const std::vector<uint8_t> flood = LanProbe::EncodeAnswer(kSessionID, answer);
+        stranger.SendTo("127.0.0.1", probe.port, flood.data(), static_cast<int>(flood.size()));
+    }
+    tickFor(PeerPicker::kCallSeconds + 0.1f);
+    EXPECT_EQ("That game did not answer. Looking again...", picker->getStatus());
+    // Still answering, it is not called again.
+    ASSERT_TRUE(stranger.SendTo("127.0.0.1", probe.port, lure.data(), static_cast<int>(lure.size())));
+    tickFor(0.3f);
+    EXPECT_TRUE(picker->getFound().empty());
+
+    stranger.Close();
+    PickerOwner waiting;
+    showPicker(&waiting);
+    ASSERT_TRUE(runUntil([&] { return searching.session && waiting.session; }));
 }
 
 TEST_F(PeerPickerTest, CancelTellsTheOwnerAndTheLookIsTheGamesPopup)

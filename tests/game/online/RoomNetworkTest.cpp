@@ -7,65 +7,11 @@
 
 #include "game/online/RoomClient.h"
 #include "game/online/server/RoomHost.h"
+#include "tests/game/online/RoomPlayer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// What a client's delegates were told.
-class Player : public RoomClient::StatusDelegate, public RoomClient::RoomDelegate {
-public:
-    struct Data {
-        std::string bytes;
-        std::string from;
-        bool reliable;
-    };
-    struct Change {
-        std::string participantID;
-        int status;
-    };
-
-    Player()
-    {
-        client = new RoomClient();
-        client->setStatusDelegate(this);
-        client->setRoomDelegate(this);
-    }
-    ~Player() override { client->release(); }
-
-    void signInFinished(RoomClient*, const std::string& error) override { signInErrors.push_back(error); }
-    void signOutFinished(RoomClient*, const std::string&) override {}
-    void roomDidChangeStatus(RoomClient*, const RoomInfo& room, int status) override
-    {
-        statuses.push_back(status);
-        lastRoom = room;
-    }
-    void participantDidChangeStatus(RoomClient*, const RoomInfo&, const std::string& participantID, const std::string&,
-                                    int status) override
-    {
-        participants.push_back({participantID, status});
-    }
-    void connectedSetDidChange(RoomClient*, const RoomInfo&, bool) override {}
-    void roomDidFail(RoomClient*, const RoomInfo&, const std::string& error) override { failures.push_back(error); }
-    void didReceiveData(RoomClient*, const RoomInfo&, const uint8_t* bytes, int length,
-                        const std::string& participantID, bool reliable) override
-    {
-        data.push_back({std::string(reinterpret_cast<const char*>(bytes), length), participantID, reliable});
-    }
-    void invitationReceived(RoomClient*, const RoomInfo& room) override { invitations.push_back(room); }
-    void launcherDidDisappear(RoomClient*) override {}
-
-    bool active() const { return !statuses.empty() && statuses.back() == kRoomActive; }
-
-    RoomClient* client;
-    std::vector<std::string> signInErrors;
-    std::vector<int> statuses;
-    RoomInfo lastRoom;
-    std::vector<Change> participants;
-    std::vector<std::string> failures;
-    std::vector<Data> data;
-    std::vector<RoomInfo> invitations;
-};
 
 // A room host on a free port of 127.0.0.1 and two players signed in to it.
 class RoomNetworkTest : public ::testing::Test {
@@ -74,7 +20,7 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(host.Open("127.0.0.1", 0, &error)) << error;
-        for (Player* player : {&mina, &otto}) {
+        for (RoomPlayer* player : {&mina, &otto}) {
             ASSERT_TRUE(player->client->signIn("127.0.0.1", host.getPort(), player == &mina ? "Mina" : "Otto"));
         }
         ASSERT_TRUE(PumpUntil([&] { return mina.client->isSignedIn() && otto.client->isSignedIn(); }));
@@ -110,8 +56,8 @@ protected:
     }
 
     RoomHost host{11};
-    Player mina;
-    Player otto;
+    RoomPlayer mina;
+    RoomPlayer otto;
 };
 
 TEST_F(RoomNetworkTest, QuickMatchMakesAnActiveRoomThatCarriesPackets)
@@ -161,7 +107,7 @@ TEST_F(RoomNetworkTest, APlayerWhoLeavesOrVanishesIsReportedLeft)
 
 TEST(RoomClientTest, SignInWithNoHostThereFailsWithinTheTimeOut)
 {
-    Player lonely;
+    RoomPlayer lonely;
     // A port nothing listens on: a host opened and closed again.
     uint16_t port = 0;
     {

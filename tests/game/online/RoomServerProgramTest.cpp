@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/online/RoomClient.h"
+#include "tests/game/online/RoomServerProcess.h"
 #include "tests/harness/GXChildProcess.h"
 
 namespace {
@@ -19,7 +20,9 @@ const std::string kProgram = GX_ROOM_SERVER_PROGRAM;
 TEST(RoomServerProgramTest, BadOptionsEndInOneLineAndStatusTwo)
 {
     const std::vector<std::string> cases = {
-        "--frobnicate", "--port", "--port x", "--port 70000", "--port -1", "--bind", "--port 12 extra",
+        "--frobnicate",     "--port",          "--port x",        "--port 70000",       "--port -1",
+        "--bind",           "--port 12 extra", "--per-address 0", "--per-address 9999", "--sign-in-seconds 0",
+        "--look-up-ms 1e3", "--look-up-ms",
     };
     for (const std::string& options : cases) {
         // stderr only: the line that tells the user.
@@ -37,16 +40,14 @@ TEST(RoomServerProgramTest, BadOptionsEndInOneLineAndStatusTwo)
 // their packets, and ends cleanly on a signal.
 TEST(RoomServerProgramTest, ThePairedPlayersPacketsGoThroughTheProgram)
 {
-    gx::test::GXChildProcess server("exec " + kProgram + " --bind 127.0.0.1 --port 0");
-    const std::string banner = "listening on 127.0.0.1:";
-    ASSERT_TRUE(server.waitForOutput(banner, 30)) << server.output();
-    const std::string& said = server.output();
-    const int port = std::atoi(said.c_str() + said.find(banner) + banner.size());
-    ASSERT_GT(port, 0);
+    RoomServerProcess program;
+    gx::test::GXChildProcess& server = program.process();
+    ASSERT_NE(0, program.port()) << server.output();
+    const uint16_t port = program.port();
 
     RoomClient* players[2] = {new RoomClient(), new RoomClient()};
     for (RoomClient* player : players) {
-        ASSERT_TRUE(player->signIn("127.0.0.1", static_cast<uint16_t>(port), "Player"));
+        ASSERT_TRUE(player->signIn("127.0.0.1", port, "Player"));
     }
     const auto pump = [&](auto done) {
         const auto end = Clock::now() + std::chrono::seconds(15);

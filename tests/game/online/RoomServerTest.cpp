@@ -6,6 +6,7 @@
 
 #include "game/online/RoomMessage.h"
 #include "game/online/server/RoomServer.h"
+#include "tests/harness/GXLogCapture.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ namespace {
 // sends is kept, decoded, per peer.
 class RoomServerTest : public ::testing::Test, public RoomServer::Outbox {
 protected:
+    RoomServerTest() : RoomServerTest(RoomServer::Limits()) {}
+    explicit RoomServerTest(const RoomServer::Limits& limits) : m_server(this, 7, limits) {}
+
     struct Sent {
         RoomMessage message;
         bool reliable;
@@ -24,11 +28,13 @@ protected:
         ASSERT_TRUE(RoomMessage::Decode(bytes.data(), bytes.size(), true, &message)) << "the server sent garbage";
         m_sent[peer].push_back({message, reliable});
     }
+    void Drop(int peer) override { m_dropped.push_back(peer); }
 
-    // Connects and signs the peer in; returns the identity the server gave.
-    std::string Arrive(int peer, const std::string& name)
+    // Connects and signs the peer in, each peer from an address of its own
+    // unless told; returns the identity the server gave.
+    std::string Arrive(int peer, const std::string& name, const std::string& address = "")
     {
-        m_server.PeerConnected(peer);
+        EXPECT_TRUE(m_server.PeerConnected(peer, address.empty() ? "10.0.0." + std::to_string(peer) : address));
         RoomMessage signIn;
         signIn.kind = RoomKind::kSignIn;
         signIn.name = name;
@@ -91,9 +97,11 @@ protected:
         return found;
     }
 
-    // Two players in an active room made by code; returns the code.
+    // Two players in an active room made by code; returns the code. A
+    // minute after the last meeting, so that no look-up waits.
     std::string MeetByCode(int creator, int guest)
     {
+        m_server.Tick(m_nowMs += 60000);
         Arrive(creator, "Mina");
         Arrive(guest, "Otto");
         Say(creator, RoomKind::kCreateInvitation, "", 2, 2);
@@ -103,8 +111,10 @@ protected:
         return code;
     }
 
-    RoomServer m_server{this, 7};
+    RoomServer m_server;
     std::map<int, std::vector<Sent>> m_sent;
+    std::vector<int> m_dropped;
+    uint64_t m_nowMs = 0;
 };
 
 TEST_F(RoomServerTest, QuickMatchPairsTwoPlayersIntoAnActiveRoom)
@@ -192,16 +202,21 @@ TEST_F(RoomServerTest, WrongCodesAndSizesAreAnsweredWithAFailure)
         {"invitation for one", RoomKind::kCreateInvitation, "", 1, 1},
         {"invitation for five", RoomKind::kCreateInvitation, "", 2, 5},
     };
+    // Each case long after the last, so that no wait for a wrong code answers it.
+    uint64_t now = 0;
     for (const Case& test : cases) {
         m_sent[1].clear();
+        m_server.Tick(now += 600000);
         Say(1, test.kind, test.code, test.minPlayers, test.maxPlayers);
         EXPECT_EQ(RoomKind::kRoomFailed, Last(1).kind) << test.what;
+        EXPECT_EQ(std::string::npos, Last(1).error.find("Too many")) << test.what;
     }
     EXPECT_EQ(0u, m_server.getRoomCount());
     // A player's own code is not an invitation to itself.
+    m_server.Tick(now += 600000);
     Say(1, RoomKind::kCreateInvitation, "", 2, 2);
     Say(1, RoomKind::kLookUpCode, Last(1).room.code);
-    EXPECT_EQ(RoomKind::kRoomFailed, Last(1).kind);
+    EXPECT_EQ("That is the code of your own game", Last(1).error);
 }
 
 TEST_F(RoomServerTest, PacketsGoOnlyToTheOtherPlayersOfTheSendersRoomAsSent)
@@ -343,6 +358,152 @@ TEST_F(RoomServerTest, AClaimedIdentityIsNeverTaken)
     // And a name is a name: two players may share one, never an identity.
     Arrive(5, "Mina");
     EXPECT_NE(m_server.getParticipantID(1), m_server.getParticipantID(5));
+}
+
+class RoomServerLimitsTest : public RoomServerTest {
+protected:
+    RoomServerLimitsTest() : RoomServerTest(Lowered()) {}
+    static RoomServer::Limits Lowered()
+    {
+        RoomServer::Limits limits;
+        limits.connectionsPerAddress = 3;
+        limits.signInMs = 5000;
+        limits.lookUpSpacingMs = 500;
+        return limits;
+    }
+
+    void LookUp(int peer, const std::string& code, uint64_t nowMs)
+    {
+        m_server.Tick(nowMs);
+        m_sent[peer].clear();
+        Say(peer, RoomKind::kLookUpCode, code);
+    }
+    bool Refused(int peer) { return Last(peer).error.rfind("Too many codes tried", 0) == 0; }
+};
+
+// Anyone may connect: one address holds a few connections, and a connection
+// that never signs in gives its place back.
+TEST_F(RoomServerLimitsTest, AnAddressHoldsAFewConnectionsAndTheSilentAreDropped)
+{
+    gx::test::GXLogCapture log;
+    m_server.Tick(1000);
+    for (int peer = 1; peer <= 3; ++peer) {
+        EXPECT_TRUE(m_server.PeerConnected(peer, "10.1.1.1")) << peer;
+    }
+    EXPECT_FALSE(m_server.PeerConnected(4, "10.1.1.1"));
+    EXPECT_TRUE(log.contains("10.1.1.1 already holds 3 connections; one more refused"));
+    EXPECT_EQ("", m_server.getParticipantID(4)) << "a refused connection is not kept";
+    EXPECT_TRUE(m_server.PeerConnected(5, "10.2.2.2")) << "another address is not held back";
+    RoomMessage signIn;
+    signIn.kind = RoomKind::kSignIn;
+    signIn.name = "Mina";
+    Say(1, signIn);
+
+    m_server.Tick(5999);
+    EXPECT_TRUE(m_dropped.empty());
+    m_server.Tick(6000);
+    EXPECT_EQ((std::vector<int>{2, 3, 5}), m_dropped);
+    EXPECT_EQ(1u, m_server.getPeerCount()) << "the signed-in player stays";
+    EXPECT_TRUE(log.contains("did not sign in within 5.0 s; dropped"));
+    EXPECT_TRUE(m_server.PeerConnected(6, "10.1.1.1")) << "the dropped gave their places back";
+    m_server.PeerDisconnected(1);
+    m_server.PeerDisconnected(6);
+    EXPECT_TRUE(m_server.PeerConnected(7, "10.1.1.1"));
+}
+
+// A guesser waits longer after each wrong code, whether it reconnects or
+// not, and the log says so once a wait; the right code still gets in.
+TEST_F(RoomServerLimitsTest, EachWrongCodeDoublesTheWaitForTheConnectionAndItsAddress)
+{
+    gx::test::GXLogCapture log;
+    Arrive(1, "Mina");
+    Say(1, RoomKind::kCreateInvitation, "", 2, 2);
+    const std::string code = Last(1).room.code;
+    Arrive(2, "Guesser", "10.9.9.9");
+
+    uint64_t now = 0;
+    LookUp(2, "AAAAAA", now);
+    EXPECT_EQ("No game waits with the code AAAAAA", Last(2).error);
+    // The waits after 1 to 7 wrong codes in a row, then no longer.
+    const uint64_t waits[] = {1000, 2000, 4000, 8000, 16000, 32000, 64000, 64000, 64000};
+    for (const uint64_t wait : waits) {
+        SCOPED_TRACE(wait);
+        LookUp(2, code, now + wait - 1);
+        EXPECT_TRUE(Refused(2)) << Last(2).error;
+        Say(2, RoomKind::kAcceptInvitation, code);
+        EXPECT_TRUE(Refused(2)) << "joining by a code not looked up is a guess too";
+        now += wait;
+        LookUp(2, "AAAAAA", now);
+        EXPECT_EQ("No game waits with the code AAAAAA", Last(2).error);
+    }
+    const auto told = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.find("tries codes too fast (7 missed in a row): one look-up per 64.0 s") != std::string::npos;
+    });
+    EXPECT_EQ(3, told) << "once a wait, however often it is tried";
+    LookUp(2, "AAAAAA", now + 1);
+    EXPECT_EQ("Too many codes tried: try again in 64 seconds", Last(2).error);
+
+    // A new connection from the same address waits as well; another address does not.
+    m_server.PeerDisconnected(2);
+    Arrive(3, "Guesser", "10.9.9.9");
+    LookUp(3, code, now + 1);
+    EXPECT_TRUE(Refused(3));
+    Arrive(4, "Otto", "10.4.4.4");
+    LookUp(4, code, now + 1);
+    EXPECT_EQ(RoomKind::kInvitation, Last(4).kind);
+
+    // Once the wait is over the right code is heard, and the room joined at once.
+    now += 64000;
+    LookUp(3, code, now);
+    ASSERT_EQ(RoomKind::kInvitation, Last(3).kind);
+    Say(3, RoomKind::kAcceptInvitation, code);
+    EXPECT_EQ(kRoomActive, RoomStatuses(3).back());
+    EXPECT_EQ(kRoomActive, RoomStatuses(1).back());
+}
+
+TEST_F(RoomServerLimitsTest, AQuietSpellForgivesTheMissesButARightCodeDoesNot)
+{
+    Arrive(1, "Mina");
+    Say(1, RoomKind::kCreateInvitation, "", 2, 2);
+    const std::string code = Last(1).room.code;
+    Arrive(2, "Otto");
+    uint64_t now = 0;
+    for (const uint64_t wait : {0, 1000, 2000}) {
+        LookUp(2, "BBBBBB", now += wait);
+    }
+    // Three misses: the next wait is 4 s; a right code in between forgives nothing.
+    LookUp(2, code, now += 4000);
+    ASSERT_EQ(RoomKind::kInvitation, Last(2).kind);
+    LookUp(2, "BBBBBB", now += 500);
+    LookUp(2, "BBBBBB", now + 7999);
+    EXPECT_TRUE(Refused(2)) << "four misses in a row: 8 s";
+    // Two of the longest waits without a look-up, and a miss costs 1 s again.
+    now += 128000;
+    LookUp(2, "BBBBBB", now);
+    LookUp(2, "BBBBBB", now + 1000);
+    EXPECT_FALSE(Refused(2)) << Last(2).error;
+}
+
+// Strangers who look a code up learn whose room it is; they never use up
+// the room, and the friend who holds the code still joins.
+TEST_F(RoomServerLimitsTest, LookUpsNeverTakeTheFriendsPlace)
+{
+    Arrive(1, "Mina");
+    Say(1, RoomKind::kCreateInvitation, "", 2, 2);
+    const std::string code = Last(1).room.code;
+    for (int stranger = 10; stranger < 40; ++stranger) {
+        Arrive(stranger, "Stranger");
+        LookUp(stranger, code, 0);
+        EXPECT_EQ(RoomKind::kInvitation, Last(stranger).kind) << stranger;
+    }
+    EXPECT_EQ(kRoomInviting, m_server.FindRoomByCode(code)->status);
+    Arrive(2, "Otto");
+    LookUp(2, code, 0);
+    ASSERT_EQ(RoomKind::kInvitation, Last(2).kind);
+    Say(2, RoomKind::kAcceptInvitation, code);
+    EXPECT_EQ(kRoomActive, RoomStatuses(1).back());
+    EXPECT_EQ(kRoomActive, RoomStatuses(2).back());
+    EXPECT_EQ(kRoomDeleted, RoomStatuses(10).back()) << "the strangers are told the game went";
 }
 
 }  // namespace

@@ -1,0 +1,281 @@
+// The room host program against strangers on 127.0.0.1, its limits lowered
+// through its options so that each test takes seconds.
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/online/NetLink.h"
+#include "game/online/RoomClient.h"
+#include "game/online/server/RoomHost.h"
+#include "tests/game/online/RoomPlayer.h"
+#include "tests/game/online/RoomServerProcess.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Many connections from one socket, as one program of a stranger makes
+// them: they connect and say nothing.
+class Crowd : public NetLink::Listener {
+public:
+    // size connections to the host at port, under way.
+    Crowd(int size, uint16_t port)
+    {
+        calling = link.Listen("127.0.0.1", 0, size, nullptr);
+        for (int i = 0; i < size && calling; ++i) {
+            calling = link.Connect("127.0.0.1", port, nullptr) >= 0;
+        }
+    }
+    void linkConnected(NetLink*, int peer) override { alive.push_back(peer); }
+    void linkReceived(NetLink*, int, const uint8_t*, int, bool) override {}
+    void linkDisconnected(NetLink*, int peer, bool timedOut) override
+    {
+        ++(timedOut ? lost : sentAway);
+        alive.erase(std::remove(alive.begin(), alive.end(), peer), alive.end());
+    }
+    int connected() const { return static_cast<int>(alive.size()) + sentAway + lost; }
+
+    NetLink link{this};
+    bool calling = false;
+    std::vector<int> alive;
+    int sentAway = 0;
+    int lost = 0;
+};
+
+// Runs every() until done() holds; false when the deadline passes first.
+bool Until(const std::function<void()>& every, const std::function<bool()>& done, int seconds = 30)
+{
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (Clock::now() > end) {
+            return false;
+        }
+        every();
+    }
+    return true;
+}
+
+// Services the players, the last one waiting a millisecond for the host.
+void Serve(const std::vector<RoomPlayer*>& players)
+{
+    for (size_t i = 0; i < players.size(); ++i) {
+        players[i]->client->Service(i + 1 == players.size() ? 1 : 0);
+    }
+}
+
+bool SignIn(RoomServerProcess& server, const std::vector<RoomPlayer*>& players)
+{
+    for (RoomPlayer* player : players) {
+        if (!player->client->signIn("127.0.0.1", server.port(), "Player")) {
+            return false;
+        }
+    }
+    return Until([&] { Serve(players); },
+                 [&] {
+                     return std::all_of(players.begin(), players.end(),
+                                        [](RoomPlayer* player) { return player->client->isSignedIn(); });
+                 });
+}
+
+bool QuickMatch(
+    RoomPlayer& a, RoomPlayer& b, const std::function<void()>& also = [] {})
+{
+    a.client->startQuickMatch(1, 1);
+    b.client->startQuickMatch(1, 1);
+    return Until(
+        [&] {
+            Serve({&a, &b});
+            also();
+        },
+        [&] { return a.active() && b.active(); });
+}
+
+// A figure of /proc/PID/status, in kB; -1 when unreadable.
+long StatusKilobytes(pid_t pid, const std::string& field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::atol(line.c_str() + field.size() + 1);
+        }
+    }
+    return -1;
+}
+
+TEST(RoomServerStrangersTest, SilentConnectionsGiveTheirPlacesBackToRealPlayers)
+{
+    RoomServerProcess server("--per-address 256 --sign-in-seconds 2");
+    ASSERT_NE(0, server.port()) << server.process().output();
+    Crowd crowd(300, server.port());
+    ASSERT_TRUE(crowd.calling);
+    // Every place of the host taken, and then some waiting for one.
+    ASSERT_TRUE(Until([&] { crowd.link.Service(1); }, [&] { return crowd.connected() >= RoomHost::kMaxPeers; }))
+        << crowd.connected();
+
+    RoomPlayer mina;
+    RoomPlayer otto;
+    ASSERT_TRUE(mina.client->signIn("127.0.0.1", server.port(), "Mina"));
+    ASSERT_TRUE(otto.client->signIn("127.0.0.1", server.port(), "Otto"));
+    const auto serveAll = [&] {
+        crowd.link.Service();
+        Serve({&mina, &otto});
+    };
+    ASSERT_TRUE(Until(serveAll, [&] { return mina.client->isSignedIn() && otto.client->isSignedIn(); }))
+        << "sign-in errors: " << mina.signInErrors.size() + otto.signInErrors.size();
+    ASSERT_TRUE(QuickMatch(mina, otto, [&] { crowd.link.Service(); }));
+    EXPECT_TRUE(server.process().waitForOutput("did not sign in within 2.0 s; dropped", 10));
+    EXPECT_GE(crowd.sentAway, RoomHost::kMaxPeers - 2) << "the silent were sent away, not left to time out";
+}
+
+TEST(RoomServerStrangersTest, OneAddressHoldsAFewConnections)
+{
+    RoomServerProcess server("--per-address 3 --sign-in-seconds 60");
+    ASSERT_NE(0, server.port()) << server.process().output();
+    Crowd crowd(5, server.port());
+    ASSERT_TRUE(crowd.calling);
+    ASSERT_TRUE(Until([&] { crowd.link.Service(1); }, [&] { return crowd.connected() == 5 && crowd.sentAway == 2; }));
+    EXPECT_EQ(3u, crowd.alive.size());
+    EXPECT_TRUE(server.process().waitForOutput("127.0.0.1 already holds 3 connections; one more refused", 10));
+
+    // One of the three goes: a player from the address gets its place.
+    crowd.link.Disconnect(crowd.alive[0]);
+    RoomPlayer mina;
+    ASSERT_TRUE(SignIn(server, {&mina}));
+}
+
+TEST(RoomServerStrangersTest, CodeGuessesWaitTheirTurnAndTheRightCodeStillJoins)
+{
+    const long spacingMs = 20;
+    RoomServerProcess server("--look-up-ms " + std::to_string(spacingMs));
+    ASSERT_NE(0, server.port()) << server.process().output();
+    RoomPlayer mina;
+    RoomPlayer guesser;
+    ASSERT_TRUE(SignIn(server, {&mina, &guesser}));
+    mina.client->createInvitationRoom(2, 2);
+    ASSERT_TRUE(Until([&] { Serve({&mina, &guesser}); }, [&] { return mina.client->getRoom() != nullptr; }));
+    const std::string code = mina.client->getRoom()->code;
+
+    // A thousand wrong codes as fast as the guesser can send them.
+    const auto start = Clock::now();
+    for (int i = 0; i < 1000; ++i) {
+        std::string guess = "ZZ";
+        for (int n = i; guess.size() < RoomMessage::kCodeLength; n /= 26) {
+            guess += static_cast<char>('A' + n % 26);
+        }
+        guesser.client->lookUpCode(guess == code ? "YYYYYY" : guess);
+    }
+    ASSERT_TRUE(Until([&] { Serve({&mina, &guesser}); }, [&] { return guesser.failures.size() >= 1000; }));
+    const long elapsedMs =
+        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    const long checked = std::count_if(guesser.failures.begin(), guesser.failures.end(), [](const std::string& e) {
+        return e.rfind("No game waits with the code", 0) == 0;
+    });
+    const long refused = std::count_if(guesser.failures.begin(), guesser.failures.end(),
+                                       [](const std::string& e) { return e.rfind("Too many codes tried", 0) == 0; });
+    EXPECT_EQ(1000, checked + refused);
+    EXPECT_LE(checked, 1 + elapsedMs / spacingMs) << "no more codes tried than the pace lets through";
+    EXPECT_GE(checked, 1);
+    EXPECT_TRUE(server.process().waitForOutput("tries codes too fast", 10));
+
+    // The right code, asked again after each refusal, is heard once the wait is over.
+    guesser.failures.clear();
+    guesser.client->lookUpCode(code);
+    ASSERT_TRUE(Until(
+        [&] {
+            Serve({&mina, &guesser});
+            if (!guesser.failures.empty()) {
+                EXPECT_EQ(0u, guesser.failures.back().rfind("Too many codes tried", 0)) << guesser.failures.back();
+                guesser.failures.clear();
+                guesser.client->lookUpCode(code);
+            }
+        },
+        [&] { return !guesser.invitations.empty(); }));
+    guesser.client->acceptInvitation(guesser.invitations[0]);
+    ASSERT_TRUE(Until([&] { Serve({&mina, &guesser}); }, [&] { return mina.active() && guesser.active(); }));
+}
+
+// The address's look-up pace is off: all these players share 127.0.0.1.
+TEST(RoomServerStrangersTest, StrangersLookingUpACodeLeaveTheFriendAbleToJoin)
+{
+    RoomServerProcess server("--per-address 20 --look-up-ms 0");
+    ASSERT_NE(0, server.port()) << server.process().output();
+    RoomPlayer mina;
+    RoomPlayer otto;
+    std::vector<std::unique_ptr<RoomPlayer>> strangers;
+    std::vector<RoomPlayer*> everyone = {&mina, &otto};
+    for (int i = 0; i < 15; ++i) {
+        strangers.push_back(std::make_unique<RoomPlayer>());
+        everyone.push_back(strangers.back().get());
+    }
+    ASSERT_TRUE(SignIn(server, everyone));
+    mina.client->createInvitationRoom(2, 2);
+    ASSERT_TRUE(Until([&] { Serve(everyone); }, [&] { return mina.client->getRoom() != nullptr; }));
+    const std::string code = mina.client->getRoom()->code;
+    for (auto& stranger : strangers) {
+        stranger->client->lookUpCode(code);
+    }
+    ASSERT_TRUE(Until([&] { Serve(everyone); },
+                      [&] {
+                          return std::all_of(strangers.begin(), strangers.end(),
+                                             [](const auto& stranger) { return !stranger->invitations.empty(); });
+                      }));
+
+    otto.client->lookUpCode(code);
+    ASSERT_TRUE(Until([&] { Serve(everyone); }, [&] { return !otto.invitations.empty() || !otto.failures.empty(); }));
+    ASSERT_FALSE(otto.invitations.empty()) << otto.failures[0];
+    otto.client->acceptInvitation(otto.invitations[0]);
+    ASSERT_TRUE(Until([&] { Serve(everyone); }, [&] { return mina.active() && otto.active(); }));
+}
+
+// ENet gathers a message's fragments before the host sees it: one larger
+// than any the game sends is refused at its first fragment, so the host
+// never holds it, and goes on pairing players.
+TEST(RoomServerStrangersTest, AThirtyMegabyteMessageIsRefusedAtTheTransport)
+{
+    RoomServerProcess server;
+    ASSERT_NE(0, server.port()) << server.process().output();
+    const long before = StatusKilobytes(server.process().pid(), "VmHWM");
+    ASSERT_GT(before, 0);
+
+    ASSERT_TRUE(NetLink::Initialise());
+    ENetHost* stranger = enet_host_create(nullptr, 1, 2, 0, 0);
+    ASSERT_NE(nullptr, stranger);
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = server.port();
+    ENetPeer* peer = enet_host_connect(stranger, &address, 2, 0);
+    ASSERT_NE(nullptr, peer);
+    ENetEvent event;
+    ASSERT_TRUE(Until([&] { enet_host_service(stranger, &event, 5); },
+                      [&] { return peer->state == ENET_PEER_STATE_CONNECTED; }));
+    ENetPacket* huge = enet_packet_create(nullptr, 30u << 20, ENET_PACKET_FLAG_RELIABLE);
+    ASSERT_NE(nullptr, huge);
+    std::memset(huge->data, 'x', huge->dataLength);
+    ASSERT_EQ(0, enet_peer_send(peer, 0, huge));
+    // Its fragments are never acknowledged: the stranger sends them again.
+    ASSERT_TRUE(Until([&] { enet_host_service(stranger, &event, 5); }, [&] { return peer->packetsLost > 0; }));
+
+    RoomPlayer mina;
+    RoomPlayer otto;
+    ASSERT_TRUE(SignIn(server, {&mina, &otto}));
+    ASSERT_TRUE(QuickMatch(mina, otto, [&] { enet_host_service(stranger, &event, 0); }));
+    const long after = StatusKilobytes(server.process().pid(), "VmHWM");
+    EXPECT_LT(after - before, 16 * 1024) << "the host's peak grew from " << before << " kB to " << after << " kB";
+    enet_host_destroy(stranger);
+
+    server.process().signal(SIGTERM);
+    ASSERT_TRUE(server.process().wait(30));
+    EXPECT_EQ(std::string::npos, server.process().output().find("dropped a packet of"))
+        << "the message was never put together";
+}
+
+}  // namespace
