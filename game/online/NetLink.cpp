@@ -15,6 +15,18 @@ constexpr size_t kChannelCount = 2;
 // ENet's own default: how many round trips a packet may wait before the
 // peer is given up, between the minimum and the maximum time.
 constexpr enet_uint32 kTimeoutLimit = 32;
+// A bad home link (a phone's hotspot: a fifth of the datagrams lost, a
+// quarter of a second each way and as much again of jitter) must not look
+// like a dead one. ENet only pings a peer while nothing it sent waits for
+// its acknowledgement, so one packet lost a few times over left the peer
+// unheard for seconds: every connected peer is pinged this often instead,
+// whatever waits.
+constexpr enet_uint32 kPingMs = 250;
+// ENet doubles a lost packet's wait at each try, so the fourth try of a
+// packet came sixteen seconds late and the peer was given up meanwhile; a
+// resend waits at most this long, or twice the round trip when that is
+// longer.
+constexpr enet_uint32 kResendCeilingMs = 1000;
 // Sent with a goodbye, so the other side can tell it from a peer gone silent
 // (ENet reports both as a disconnection, a silent one with 0).
 constexpr enet_uint32 kGoodbye = 1;
@@ -81,6 +93,7 @@ void NetLink::Shutdown()
     enet_host_destroy(m_pHost);
     m_pHost = nullptr;
     m_lastHeard.clear();
+    m_lastPing.clear();
 }
 
 bool NetLink::Listen(const std::string& address, uint16_t port, int maxPeers, std::string* error)
@@ -104,6 +117,7 @@ bool NetLink::Listen(const std::string& address, uint16_t port, int maxPeers, st
     }
     LimitSizes(m_pHost);
     m_lastHeard.assign(m_pHost->peerCount, Heard{});
+    m_lastPing.assign(m_pHost->peerCount, 0);
     return true;
 }
 
@@ -128,6 +142,7 @@ int NetLink::Connect(const std::string& host, uint16_t port, std::string* error)
         }
         LimitSizes(m_pHost);
         m_lastHeard.assign(m_pHost->peerCount, Heard{});
+        m_lastPing.assign(m_pHost->peerCount, 0);
     }
     ENetPeer* peer = enet_host_connect(m_pHost, &remote, kChannelCount, 0);
     if (!peer) {
@@ -152,6 +167,30 @@ void NetLink::ApplyTimeout(void* peer)
     enet_peer_timeout(static_cast<ENetPeer*>(peer), kTimeoutLimit, minimum, maximum);
 }
 
+void NetLink::KeepAlive()
+{
+    const enet_uint32 now = enet_time_get();
+    for (size_t i = 0; m_pHost && i < m_pHost->peerCount; ++i) {
+        ENetPeer& peer = m_pHost->peers[i];
+        if (peer.state != ENET_PEER_STATE_CONNECTED) {
+            continue;
+        }
+        if (now - m_lastPing[i] >= kPingMs) {
+            m_lastPing[i] = now;
+            enet_peer_ping(&peer);
+        }
+        const enet_uint32 ceiling = std::max(kResendCeilingMs, 2 * peer.roundTripTime);
+        for (ENetListIterator node = enet_list_begin(&peer.sentReliableCommands);
+             node != enet_list_end(&peer.sentReliableCommands); node = enet_list_next(node)) {
+            auto* command = reinterpret_cast<ENetOutgoingCommand*>(node);
+            if (command->roundTripTimeout > ceiling) {
+                command->roundTripTimeout = ceiling;
+                peer.nextTimeout = std::min(peer.nextTimeout, command->sentTime + ceiling);
+            }
+        }
+    }
+}
+
 void NetLink::SetPeerTimeoutForTesting(uint32_t milliseconds)
 {
     g_nTestTimeoutMs = milliseconds;
@@ -169,6 +208,12 @@ void NetLink::Service(uint32_t waitMs)
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             ApplyTimeout(event.peer);
+            // ENet takes a late acknowledgement for a full link and holds
+            // back unreliable packets, so under jitter the fighters' moves
+            // thinned out to nothing; the game sends little and never needs
+            // throttling. Told once connected: the peer takes it too.
+            enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                         ENET_PEER_PACKET_THROTTLE_SCALE, 0);
             m_pListener->linkConnected(this, peer);
             break;
         case ENET_EVENT_TYPE_RECEIVE: {
@@ -190,6 +235,7 @@ void NetLink::Service(uint32_t waitMs)
         }
     }
     GiveUpSilentPeers();
+    KeepAlive();
 }
 
 void NetLink::GiveUpSilentPeers()

@@ -9,7 +9,9 @@
 // polled once a frame from the main thread; what happened since reaches the
 // listener from inside it. Packets travel on two channels, one
 // reliable (ordered, resent until acknowledged) and one unreliable. A peer
-// that answers nothing is given up after 5 to 8 seconds.
+// that answers nothing is given up after 8 to 9 seconds; a live peer behind
+// a bad link (a fifth of the datagrams lost, half a second's round trip
+// with jitter) is kept.
 //
 // A peer is named by its slot in the host, from 0 to the host's peer count;
 // a slot is only reused after its disconnection was reported.
@@ -31,8 +33,8 @@ public:
     // a direct match.
     static constexpr uint16_t kGamePort = 47100;
     // A peer that answers nothing is given up between these two times.
-    static constexpr uint32_t kTimeoutMinimumMs = 5000;
-    static constexpr uint32_t kTimeoutMaximumMs = 8000;
+    static constexpr uint32_t kTimeoutMinimumMs = 8000;
+    static constexpr uint32_t kTimeoutMaximumMs = 9000;
     // The largest packet the game sends; anything longer is refused.
     static constexpr int kMaxPacketLength = 4096;
 
@@ -73,7 +75,7 @@ public:
     std::string getPeerAddress(int peer) const;
 
     // Tests only: gives up on a silent peer after this many milliseconds
-    // instead of the game's 5 to 8 seconds, so a lost peer is noticed fast.
+    // instead of the game's 8 to 9 seconds, so a lost peer is noticed fast.
     // 0 goes back to the game's times. Takes effect for peers connected later.
     static void SetPeerTimeoutForTesting(uint32_t milliseconds);
 
@@ -110,6 +112,8 @@ private:
     void* peerAt(int peer) const;
     void ApplyTimeout(void* peer);
     void GiveUpSilentPeers();
+    // Pings each peer and keeps its resends close together.
+    void KeepAlive();
     void Shutdown();
 
     Listener* m_pListener;
@@ -120,4 +124,6 @@ private:
         uint32_t time = 0;
     };
     std::vector<Heard> m_lastHeard;
+    // When each peer slot was last pinged, on ENet's clock.
+    std::vector<uint32_t> m_lastPing;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/GXCommon.h"
+#include "game/match/KZPlayLayer.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
@@ -59,6 +60,16 @@ void ProcessHandshake(const void* bytes)
         ReplaceSceneWithFade(KZMainLayer::scene());
         return;
     }
+    // A late or resent copy of the peer's handshake must not turn a running
+    // match around (nor make the left-hand side choose a new stage under
+    // it): it is answered, and elects nothing until the match is over.
+    const KZPlayLayer* match = gameInfo->m_pPlayLayer;
+    if (gameInfo->m_bSidesElected && match && !match->finished) {
+        gx::gxLogDetail("Handshake: the match runs on the sides elected before it; %d changes nothing",
+                        packet.randomNumber);
+        SendHeaderPacket(102);
+        return;
+    }
     bool accepted = true;
     if (packet.randomNumber > gameInfo->m_nHandshakeNumber) {
         gameInfo->m_nPosition = 2;
@@ -71,6 +82,7 @@ void ProcessHandshake(const void* bytes)
         gameInfo->m_nHandshakeNumber = DrawHandshakeNumber();
         accepted = false;
     }
+    gameInfo->m_bSidesElected = accepted;
     SendHeaderPacket(accepted ? 102 : 202);
 }
 
@@ -108,6 +120,7 @@ void LeaveMatch()
     IOS_TO_CPP::KZLeaderBoard::sharedInstance()->CloseConnection();
     KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
     gameInfo->m_nNetworkGame = 0;
+    gameInfo->m_bSidesElected = false;
     // A rematch wait on the finish layer ends on this.
     gameInfo->m_bNetworkGameLeft = true;
 }

@@ -85,6 +85,7 @@ bool KZGameInfo::init()
     m_fPeerVersion = 0.0f;
     m_bTryOut = false;
     m_nTryOutChar = 0;
+    m_nHandshakeNumber = DrawHandshakeNumber();
     gx::gxLogDetail("WinSize : %f:%f WinCenter : %f:%f", m_obWinSize.width, m_obWinSize.height, m_obWinCenter.x,
                     m_obWinCenter.y);
     m_pMagicStone = MagicStone::create();
@@ -107,7 +108,6 @@ void KZGameInfo::ResetGameInformation(bool full)
     m_fRemainTime = kMatchSeconds;
     m_bPlaying = false;
     m_pPlayLayer = nullptr;
-    m_nHandshakeNumber = DrawHandshakeNumber();
     m_bRallyOver = true;
     m_bGoShown = false;
     m_bSkillTime = false;
@@ -125,6 +125,10 @@ void KZGameInfo::ResetGameInformation(bool full)
         m_nTryOutChar = 0;
         m_bNetJoined = false;
         m_bNetworkGameLeft = false;
+        // A new network game elects its sides afresh. Between its matches the
+        // number stays: a peer may still elect against the copy it already has.
+        m_nHandshakeNumber = DrawHandshakeNumber();
+        m_bSidesElected = false;
         m_bAutoplay = false;
         initArcadeInformation();
         m_nTourState = -1;

@@ -97,6 +97,8 @@ public:
     int m_nSlideType = 0;
     int m_nBackground = 0;
     int m_nBallIndex = 0;
+    // Drawn once a network game (and again on a tie): the sides elected from
+    // it hold for the whole game, whenever a copy of a handshake arrives.
     int m_nHandshakeNumber = 0;
     float m_fRemainTime = 90.0f;
     bool m_bSkillTime = false;
@@ -115,6 +117,9 @@ public:
     float m_fTotalLost = 0.0f;
     int m_nContinueCount = 0;
     int m_nPosition = 0;
+    // A handshake has elected the sides of this network game: a running match
+    // keeps them until it is over.
+    bool m_bSidesElected = false;
     int m_nNetworkGame = 0;
     int m_nVersionError = 0;
     float m_fPeerVersion = 0.0f;

@@ -6,9 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
-#include <deque>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -35,7 +35,6 @@ int boundSocket(int port)
 }
 
 struct Held {
-    Clock::time_point due;
     int fd;
     sockaddr_in to;
     std::vector<uint8_t> bytes;
@@ -43,14 +42,19 @@ struct Held {
 
 }  // namespace
 
-GXLossyRelay::GXLossyRelay(int listenPort, int targetPort, double dropShare, int delayMilliseconds, unsigned seed)
+GXLossyRelay::GXLossyRelay(int listenPort, int targetPort, const GXLinkFaults& faults, unsigned seed)
 {
     m_front = boundSocket(listenPort);
     m_back = boundSocket(0);
     m_bStarted = m_front >= 0 && m_back >= 0;
     if (m_bStarted) {
-        m_thread = std::thread([=] { run(targetPort, dropShare, delayMilliseconds, seed); });
+        m_thread = std::thread([=] { run(targetPort, faults, seed); });
     }
+}
+
+GXLossyRelay::GXLossyRelay(int listenPort, int targetPort, double dropShare, int delayMilliseconds, unsigned seed)
+    : GXLossyRelay(listenPort, targetPort, GXLinkFaults{dropShare, delayMilliseconds}, seed)
+{
 }
 
 GXLossyRelay::~GXLossyRelay()
@@ -66,19 +70,34 @@ GXLossyRelay::~GXLossyRelay()
     }
 }
 
-void GXLossyRelay::run(int targetPort, double dropShare, int delayMilliseconds, unsigned seed)
+void GXLossyRelay::blackout(std::chrono::milliseconds length)
+{
+    m_blackoutEnd = (Clock::now() + length).time_since_epoch().count();
+}
+
+void GXLossyRelay::run(int targetPort, GXLinkFaults faults, unsigned seed)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> draw(0.0, 1.0);
     const sockaddr_in target = gxLoopback(targetPort);
     sockaddr_in client{};
     bool clientKnown = false;
-    // Every datagram is held for the same time, so they leave in the order they came.
-    std::deque<Held> held;
+    // Held datagrams by the time they are due; of two due at once, the one
+    // that came first leaves first.
+    std::multimap<Clock::time_point, Held> held;
     std::vector<uint8_t> buffer(65536);
+    const auto hold = [&](Clock::time_point due, int fd, const sockaddr_in& to, ssize_t length) {
+        held.emplace(due, Held{fd, to, std::vector<uint8_t>(buffer.begin(), buffer.begin() + length)});
+    };
     while (!m_bStop) {
+        // Awake for the next datagram due, or now and then to see the stop.
+        int wait = 20;
+        if (!held.empty()) {
+            const auto until = std::chrono::ceil<std::chrono::milliseconds>(held.begin()->first - Clock::now());
+            wait = static_cast<int>(std::clamp<long long>(until.count(), 0, wait));
+        }
         pollfd fds[2] = {{m_front, POLLIN, 0}, {m_back, POLLIN, 0}};
-        poll(fds, 2, 5);
+        poll(fds, 2, wait);
         for (int i = 0; i < 2; ++i) {
             if (!(fds[i].revents & POLLIN)) {
                 continue;
@@ -97,20 +116,35 @@ void GXLossyRelay::run(int targetPort, double dropShare, int delayMilliseconds, 
             } else if (!clientKnown) {
                 continue;
             }
-            if (draw(random) < dropShare) {
+            const auto now = Clock::now();
+            // Every draw is made for every datagram, in one order, so that a
+            // seed gives the same faults to the same stream.
+            const bool lost = draw(random) < faults.drop;
+            const double jitter = (draw(random) * 2.0 - 1.0) * faults.jitterMilliseconds;
+            const bool early = draw(random) < faults.reorder;
+            const bool twice = draw(random) < faults.duplicate;
+            if (lost || now.time_since_epoch().count() < m_blackoutEnd) {
                 ++m_nDropped;
                 continue;
             }
-            held.push_back({Clock::now() + std::chrono::milliseconds(delayMilliseconds), outward ? m_back : m_front,
-                            outward ? target : client, std::vector<uint8_t>(buffer.begin(), buffer.begin() + length)});
+            const int fd = outward ? m_back : m_front;
+            const sockaddr_in& to = outward ? target : client;
+            const double delay = early ? 0.0 : std::max(0.0, faults.delayMilliseconds + jitter);
+            m_nReordered += early ? 1 : 0;
+            const auto due = now + std::chrono::microseconds(static_cast<long long>(delay * 1000.0));
+            hold(due, fd, to, length);
+            if (twice) {
+                ++m_nDuplicated;
+                hold(due + std::chrono::milliseconds(1 + faults.jitterMilliseconds / 2), fd, to, length);
+            }
         }
         const auto now = Clock::now();
-        while (!held.empty() && held.front().due <= now) {
-            const Held& next = held.front();
+        while (!held.empty() && held.begin()->first <= now) {
+            const Held& next = held.begin()->second;
             sendto(next.fd, next.bytes.data(), next.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&next.to),
                    sizeof(next.to));
             ++m_nPassed;
-            held.pop_front();
+            held.erase(held.begin());
         }
     }
 }

@@ -23,6 +23,7 @@ protected:
     void TearDown() override
     {
         m_pGameInfo->m_nNetworkGame = 0;
+        m_pGameInfo->m_bSidesElected = false;
         g_gamesServiceFlag = false;
         PlayTest::TearDown();
     }

@@ -91,6 +91,59 @@ TEST_F(PacketRouterTest, TheHandshakeElectsTheSidesFromTheTwoNumbers)
     EXPECT_EQ(again.randomNumber, m_pGameInfo->m_nHandshakeNumber);
 }
 
+// A late or resent copy of the peer's handshake reaches a running match:
+// whichever way its number points, the sides, the stage and this side's own
+// number stay those of the election until the match is over.
+TEST_F(PacketRouterTest, AHandshakeInARunningMatchLeavesTheSidesWhereTheyWere)
+{
+    struct Case {
+        const char* what;
+        int position;
+        int electing;
+        std::vector<int> copies;
+    };
+    const Case cases[] = {
+        {"the left-hand side", 1, 4999, {5001, 5000, 4999}},
+        {"the right-hand side", 2, 5001, {4999, 5000, 5001}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pGameInfo->m_nNetworkGame = 1;
+        m_pGameInfo->m_nPosition = 0;
+        m_pGameInfo->m_nHandshakeNumber = 5000;
+        deliver(handshake(c.electing, 1.5f));
+        ASSERT_EQ(m_pGameInfo->m_nPosition, c.position);
+        ASSERT_TRUE(m_pGameInfo->m_bSidesElected);
+
+        KZPlayLayer* match = playingNetworkMatch(c.position);
+        ASSERT_NE(match, nullptr);
+        const int background = m_pGameInfo->m_nBackground;
+        const int ball = m_pGameInfo->m_nBallIndex;
+        EXPECT_EQ(m_pGameInfo->m_nHandshakeNumber, 5000) << "the match's set-up keeps the elected number";
+        for (const int copy : c.copies) {
+            SCOPED_TRACE(copy);
+            m_transport.packets.clear();
+            deliver(handshake(copy, 1.5f));
+            EXPECT_EQ(sentTypes(), std::vector<int>{102}) << "answered, no stage, no new draw";
+            EXPECT_EQ(m_pGameInfo->m_nPosition, c.position);
+            EXPECT_EQ(m_pGameInfo->m_nHandshakeNumber, 5000);
+            EXPECT_EQ(m_pGameInfo->m_nBackground, background);
+            EXPECT_EQ(m_pGameInfo->m_nBallIndex, ball);
+        }
+        tick(30);
+        EXPECT_EQ(m_pGameInfo->m_nPosition, c.position) << "the match played on";
+
+        // Once the match is over the next selection may elect again.
+        match->finished = true;
+        m_transport.packets.clear();
+        deliver(handshake(c.copies[0], 1.5f));
+        EXPECT_EQ(m_pGameInfo->m_nPosition, 3 - c.position);
+        m_pDirector->replaceScene(gx::GXScene::create());
+        tick(2);
+        m_pGameInfo->m_bSidesElected = false;
+    }
+}
+
 TEST_F(PacketRouterTest, AnotherProtocolVersionLeavesForTheMainMenu)
 {
     struct Case {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "game/online/NetLink.h"
+#include "tests/harness/GXLossyRelay.h"
 
 namespace {
 
@@ -152,16 +154,128 @@ TEST_F(NetLinkTimeOut, ASilentPeerIsNoticedWithTheTestTimeOut)
 }
 
 // The game's own time-out, on the wall clock: a lost peer is given up no
-// sooner than 5 s and no later than 8 s after it went silent.
-TEST_F(NetLinkPair, TheGamesTimeOutIsFiveToEightSeconds)
+// sooner than 8 s (a bad link's loss and delay must not look like one) and
+// within about 10 s of going silent.
+TEST_F(NetLinkPair, TheGamesTimeOutIsEightToTenSeconds)
 {
     const auto silent = Clock::now();
     ASSERT_TRUE(PumpUntil(
         {&host}, [&] { return !hostEvents.disconnected.empty(); }, std::chrono::seconds(15)));
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - silent).count();
     EXPECT_TRUE(hostEvents.lastTimedOut);
-    EXPECT_GE(waited, 5000);
-    EXPECT_LE(waited, 8000);
+    EXPECT_GE(waited, 8000);
+    EXPECT_LE(waited, 10000);
+}
+
+// Two games behind a bad home link (a phone's hotspot: a fifth of the
+// datagrams lost, a quarter of a second each way with as much again of
+// jitter, some overtaking others), each sending as a match does: a reliable
+// record now and then, an unreliable one every frame. Neither gives the
+// other up, every reliable record arrives in order and none is held back
+// for the seconds of ENet's doubling resends, and the unreliable ones are
+// not thinned out by the sender.
+TEST(NetLinkBadLink, TwoGamesBehindABadHomeLinkKeepEachOtherAndHearEverything)
+{
+    Recorder hostEvents;
+    Recorder clientEvents;
+    NetLink host{&hostEvents};
+    NetLink client{&clientEvents};
+    std::string error;
+    ASSERT_TRUE(host.Listen("127.0.0.1", 0, 1, &error)) << error;
+    NetLink::Datagram spare;
+    ASSERT_TRUE(spare.Open(0, &error)) << error;
+    const int relayPort = spare.getPort();
+    spare.Close();
+    gx::test::GXLinkFaults faults;
+    faults.drop = 0.2;
+    faults.delayMilliseconds = 250;
+    faults.jitterMilliseconds = 100;
+    faults.reorder = 0.1;
+    gx::test::GXLossyRelay relay(relayPort, host.getPort(), faults, 11);
+    ASSERT_TRUE(relay.started());
+    ASSERT_GE(client.Connect("127.0.0.1", static_cast<uint16_t>(relayPort), &error), 0) << error;
+    ASSERT_TRUE(PumpUntil(
+        {&host, &client}, [&] { return !hostEvents.connected.empty() && !clientEvents.connected.empty(); },
+        std::chrono::seconds(30)));
+
+    struct Side {
+        NetLink* link;
+        int peer;
+        Recorder* heard;
+        int reliableSent = 0;
+        int unreliableSent = 0;
+    };
+    Side sides[2] = {{&host, hostEvents.connected[0], &clientEvents},
+                     {&client, clientEvents.connected[0], &hostEvents}};
+    std::vector<Clock::time_point> sentAt[2];
+    // The longest a reliable record took, for each way.
+    Clock::duration slowest[2] = {};
+    size_t looked[2] = {};
+    const auto lookAtArrivals = [&] {
+        for (int s = 0; s < 2; ++s) {
+            const std::vector<Received>& received = sides[s].heard->received;
+            for (; looked[s] < received.size(); ++looked[s]) {
+                const Received& packet = received[looked[s]];
+                const size_t number = packet.reliable ? std::stoul(packet.bytes.substr(1)) : sentAt[s].size();
+                if (number < sentAt[s].size()) {
+                    slowest[s] = std::max(slowest[s], Clock::now() - sentAt[s][number]);
+                }
+            }
+        }
+    };
+    const auto start = Clock::now();
+    auto nextFrame = start;
+    while (Clock::now() - start < std::chrono::seconds(15)) {
+        nextFrame += std::chrono::milliseconds(16);
+        for (int s = 0; s < 2; ++s) {
+            Side& side = sides[s];
+            if (side.unreliableSent % 12 == 0) {
+                const std::string text = "r" + std::to_string(side.reliableSent++);
+                sentAt[s].push_back(Clock::now());
+                ASSERT_TRUE(side.link->Send(side.peer, text.data(), static_cast<int>(text.size()), true, &error))
+                    << error;
+            }
+            ++side.unreliableSent;
+            ASSERT_TRUE(side.link->Send(side.peer, "u", 1, false, &error)) << error;
+        }
+        while (Clock::now() < nextFrame) {
+            host.Service(1);
+            client.Service(1);
+        }
+        lookAtArrivals();
+    }
+    const auto reliableCount = [](const Recorder& heard) {
+        return std::count_if(heard.received.begin(), heard.received.end(),
+                             [](const Received& packet) { return packet.reliable; });
+    };
+    ASSERT_TRUE(PumpUntil({&host, &client}, [&] {
+        lookAtArrivals();
+        return reliableCount(clientEvents) == sides[0].reliableSent &&
+               reliableCount(hostEvents) == sides[1].reliableSent;
+    })) << "every reliable record arrives";
+    EXPECT_TRUE(hostEvents.disconnected.empty());
+    EXPECT_TRUE(clientEvents.disconnected.empty());
+    for (const Side& side : sides) {
+        int expected = 0;
+        int unreliable = 0;
+        for (const Received& packet : side.heard->received) {
+            if (!packet.reliable) {
+                ++unreliable;
+                continue;
+            }
+            EXPECT_EQ(packet.bytes, "r" + std::to_string(expected)) << "in order";
+            ++expected;
+        }
+        // A fifth is lost on the way; the sender holds none back.
+        EXPECT_GT(unreliable, side.unreliableSent * 6 / 10);
+    }
+    for (const Clock::duration& took : slowest) {
+        // A record lost four times over took sixteen seconds when each try
+        // waited twice as long as the one before.
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 6000);
+    }
+    EXPECT_GT(relay.dropped(), 0);
+    EXPECT_GT(relay.reordered(), 0);
 }
 
 TEST(NetLinkConnect, NoOneListeningEndsInATimedOutConnection)
