@@ -270,6 +270,7 @@ TEST(RoomServerStrangersTest, AThirtyMegabyteMessageIsRefusedAtTheTransport)
     ASSERT_TRUE(QuickMatch(mina, otto, [&] { enet_host_service(stranger, &event, 0); }));
     const long after = StatusKilobytes(server.process().pid(), "VmHWM");
     EXPECT_LT(after - before, 16 * 1024) << "the host's peak grew from " << before << " kB to " << after << " kB";
+    EXPECT_LT(after, 64 * 1024) << "kB at the host's peak";
     enet_host_destroy(stranger);
 
     server.process().signal(SIGTERM);
