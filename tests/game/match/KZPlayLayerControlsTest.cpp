@@ -222,29 +222,24 @@ TEST_F(KZPlayLayerControlsPictureTest, ThePadsAndButtonsShowOverTheRally)
     KZPlayLayer* match = startMatch();
     framesUntil([match] { return match->ballInPlay == 1; }, 8);
     tick(20);
-    s_pView->setKeepLastFrame(true);
-    tick();
-    s_pView->setKeepLastFrame(false);
-    const std::vector<uint8_t>& frame = s_pView->lastFrame();
+    const std::vector<uint8_t> frame = drawFrame();
     const int width = s_pView->lastFrameWidth();
     const int height = s_pView->lastFrameHeight();
     const char* output = std::getenv("GX_TEST_OUTPUT");
     gx::gxWriteRGBAToPNG(std::string(output && *output ? output : "/tmp") + "/rally-controls.png", frame, width,
                          height);
     // The pad and the attack control are drawn where they stand, over the stage.
-    auto opaqueNear = [&](gx::GXPoint at) {
+    auto opaqueNear = [&](const std::vector<uint8_t>& picture, gx::GXPoint at) {
         const int x = static_cast<int>(at.x);
         const int row = height - 1 - static_cast<int>(at.y);
         const size_t i = (static_cast<size_t>(row) * width + x) * 4;
-        return frame[i] + frame[i + 1] + frame[i + 2];
+        return picture[i] + picture[i + 1] + picture[i + 2];
     };
     gx::GXSprite* pad = match->leftPadSprites[0];
-    const int withPad = opaqueNear(pad->getPosition());
+    const int withPad = opaqueNear(frame, pad->getPosition());
     pad->setVisible(false);
-    s_pView->setKeepLastFrame(true);
-    tick();
-    s_pView->setKeepLastFrame(false);
-    EXPECT_NE(withPad, opaqueNear(pad->getPosition())) << "the walk pad is seen where it stands";
+    const std::vector<uint8_t> without = drawFrame();
+    EXPECT_NE(withPad, opaqueNear(without, pad->getPosition())) << "the walk pad is seen where it stands";
     pad->setVisible(true);
 }
 

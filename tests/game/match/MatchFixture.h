@@ -151,19 +151,26 @@ protected:
         return g_currentPlayLayer;
     }
 
+    // Frames on the virtual clock draw the whole scene into a corner of a few
+    // pixels: software GL under the sanitizers spends most of a frame filling
+    // pixels, and only a test that looks at them needs them. Such a test
+    // draws a whole frame with drawFrame.
     void tick(int frames = 1)
     {
         for (int i = 0; i < frames; ++i) {
+            gx::GXEGLView::sharedOpenGLView()->setViewPortInPoints(0, 0, 16, 12);
             s_clock.tick();
             m_pDirector->mainLoop();
         }
     }
 
-    // Draws one frame and keeps it, top row first.
+    // Draws one whole frame and keeps it, top row first.
     std::vector<uint8_t> drawFrame()
     {
         s_pView->setKeepLastFrame(true);
-        tick();
+        m_pDirector->setViewport();
+        s_clock.tick();
+        m_pDirector->mainLoop();
         s_pView->setKeepLastFrame(false);
         return s_pView->lastFrame();
     }

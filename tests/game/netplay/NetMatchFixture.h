@@ -60,7 +60,8 @@ protected:
     static Record record(short type)
     {
         Record packet;
-        std::memset(&packet, 0, sizeof(packet));
+        // Every byte cleared, padding too, as the game clears what it sends.
+        std::memset(static_cast<void*>(&packet), 0, sizeof(packet));
         packet.header.type = type;
         return packet;
     }
