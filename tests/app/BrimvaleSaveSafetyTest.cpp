@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -42,34 +43,35 @@ protected:
     std::string dataFolder() const { return m_folder.file("data"); }
     std::string savePath() const { return dataFolder() + "/GameData.plist"; }
 
-    // A save with that many stones, made as the game makes one.
-    void makeSave(int stones) const
+    // The save in the folder, loaded as the game loads it.
+    static void withUser(const std::string& folder, const std::function<void(KZUserInfo*)>& use)
     {
-        fs::create_directories(dataFolder());
+        fs::create_directories(folder);
         auto* files = static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
         files->setResourceRootPath(GX_RESOURCES_DIR);
-        files->setWritablePath(dataFolder());
+        files->setWritablePath(folder);
         gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
         KZUserInfo* user = KZUserInfo::create();
-        ASSERT_NE(user, nullptr);
-        user->UpdateCoin(stones - user->m_nCoin);
-        ASSERT_EQ(user->m_nCoin, stones);
-        user->release();
-        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
-        files->setWritablePath("");
-    }
-    int savedStones() const
-    {
-        auto* files = static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
-        files->setWritablePath(dataFolder());
-        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
-        KZUserInfo* user = KZUserInfo::create();
-        const int stones = user ? user->m_nCoin : -1;
+        use(user);
         if (user) {
             user->release();
         }
         gx::GXAutoreleasePoolManager::sharedManager()->popPool();
         files->setWritablePath("");
+    }
+    // A save with that many stones, made as the game makes one.
+    void makeSave(int stones) const
+    {
+        withUser(dataFolder(), [stones](KZUserInfo* user) {
+            ASSERT_NE(user, nullptr);
+            user->UpdateCoin(stones - user->m_nCoin);
+            ASSERT_EQ(user->m_nCoin, stones);
+        });
+    }
+    int savedStones() const
+    {
+        int stones = -1;
+        withUser(dataFolder(), [&stones](KZUserInfo* user) { stones = user ? user->m_nCoin : -1; });
         return stones;
     }
 
