@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 
 #include "engine/actions/GXActionInstant.h"
@@ -22,6 +23,17 @@
 #include "game/shell/KZGameInfo.h"
 
 namespace {
+
+// An effect that cannot be shown (its animation missing from the bundle) is
+// asked for at every hit of every match: said once for each effect, not at
+// each request.
+void sayNoEffectObject(int index)
+{
+    static std::set<int> s_said;
+    if (s_said.insert(index).second) {
+        gx::gxLog("CAN'T FIND EFFECT OBJECT");
+    }
+}
 
 enum class Parent { EffectNode, Layer };
 
@@ -163,7 +175,7 @@ void KZPlayLayer::ShowCustomEffect(gx::GXPoint point, int index, bool flip, KZMo
     }
     gx::GXSprite* sprite = TakeEffectSprite(index);
     if (!sprite) {
-        gx::gxLog("CAN'T FIND EFFECT OBJECT");
+        sayNoEffectObject(index);
         return;
     }
     sprite->setVisible(true);
@@ -208,7 +220,7 @@ void KZPlayLayer::ShowMonsterEffect(KZMonster* fighter, int index)
     }
     gx::GXSprite* sprite = TakeEffectSprite(index);
     if (!sprite || !fighter) {
-        gx::gxLog("CAN'T FIND EFFECT OBJECT");
+        sayNoEffectObject(index);
         return;
     }
     float d = 1.0f;
@@ -254,7 +266,7 @@ void KZPlayLayer::ShowHitBallEffect(gx::GXPoint point, float angle)
     }
     gx::GXSprite* sprite = TakeEffectSprite(13);
     if (!sprite) {
-        gx::gxLog("CAN'T FIND EFFECT OBJECT");
+        sayNoEffectObject(13);
         return;
     }
     sprite->setVisible(true);

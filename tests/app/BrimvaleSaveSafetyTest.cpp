@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "engine/foundation/GXAutoreleasePool.h"
@@ -40,34 +43,35 @@ protected:
     std::string dataFolder() const { return m_folder.file("data"); }
     std::string savePath() const { return dataFolder() + "/GameData.plist"; }
 
-    // A save with that many stones, made as the game makes one.
-    void makeSave(int stones) const
+    // The save in the folder, loaded as the game loads it.
+    static void withUser(const std::string& folder, const std::function<void(KZUserInfo*)>& use)
     {
-        fs::create_directories(dataFolder());
+        fs::create_directories(folder);
         auto* files = static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
         files->setResourceRootPath(GX_RESOURCES_DIR);
-        files->setWritablePath(dataFolder());
+        files->setWritablePath(folder);
         gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
         KZUserInfo* user = KZUserInfo::create();
-        ASSERT_NE(user, nullptr);
-        user->UpdateCoin(stones - user->m_nCoin);
-        ASSERT_EQ(user->m_nCoin, stones);
-        user->release();
-        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
-        files->setWritablePath("");
-    }
-    int savedStones() const
-    {
-        auto* files = static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
-        files->setWritablePath(dataFolder());
-        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
-        KZUserInfo* user = KZUserInfo::create();
-        const int stones = user ? user->m_nCoin : -1;
+        use(user);
         if (user) {
             user->release();
         }
         gx::GXAutoreleasePoolManager::sharedManager()->popPool();
         files->setWritablePath("");
+    }
+    // A save with that many stones, made as the game makes one.
+    void makeSave(int stones) const
+    {
+        withUser(dataFolder(), [stones](KZUserInfo* user) {
+            ASSERT_NE(user, nullptr);
+            user->UpdateCoin(stones - user->m_nCoin);
+            ASSERT_EQ(user->m_nCoin, stones);
+        });
+    }
+    int savedStones() const
+    {
+        int stones = -1;
+        withUser(dataFolder(), [&stones](KZUserInfo* user) { stones = user ? user->m_nCoin : -1; });
         return stones;
     }
 
@@ -136,6 +140,41 @@ TEST_F(BrimvaleSaveSafetyTest, AScreenshotThatIsNoFileIsRefusedAtOnceInOneLine)
     struct stat info;
     ASSERT_EQ(0, ::stat(fifo.c_str(), &info));
     EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "left as it was";
+}
+
+// A bundle without its animation table: a whole match asks for every missing
+// animation again and again, and the log says each once.
+TEST_F(BrimvaleSaveSafetyTest, AMissingAnimationTableIsSaidOnceNotAtEveryMove)
+{
+    // The program finds its bundle beside itself: a link to it in a folder
+    // of the test's, beside a bundle that lacks the table.
+    const fs::path program(GX_BRIMVALE_PROGRAM);
+    const fs::path copy = fs::path(m_folder.path()) / "game" / "brimvale";
+    fs::create_directories(copy.parent_path() / "resources");
+    std::error_code error;
+    fs::create_hard_link(program, copy, error);
+    if (error) {
+        GTEST_SKIP() << "the program cannot be linked beside a bundle of the test's: " << error.message();
+    }
+    for (const auto& entry : fs::directory_iterator(program.parent_path() / "resources")) {
+        if (entry.path().filename() != "Animations.plist") {
+            fs::create_symlink(entry.path(), copy.parent_path() / "resources" / entry.path().filename());
+        }
+    }
+    const gx::test::GXRunResult run = gx::test::gxRunCommand(
+        "cd '" + m_folder.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null timeout -s KILL 300 '" +
+        copy.string() + "' --autoplay --headless --seed 2 --data-dir data 2>&1");
+    ASSERT_EQ(run.status, 0) << run.output.substr(0, 2000);
+    EXPECT_NE(run.output.find("Animations.plist could not be read"), std::string::npos);
+    std::map<std::string, int> seen;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        ++seen[line];
+    }
+    for (const auto& said : seen) {
+        // The same words may name a few different missing things, never a flood.
+        EXPECT_LE(said.second, 15) << said.first;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -8,6 +12,7 @@
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/harness/GXLogCapture.h"
 #include "tests/harness/GXTempDir.h"
 
 using namespace gxaudio;
@@ -94,13 +99,39 @@ TEST(AudioFileDecoding, RefusesWhatItCannotPlayAndLeavesTheResultAlone)
         dir.write("huge.wav", huge),
         dir.write("text.mp3", "not a sound at all"),
     };
-    for (const std::string& path : refused) {
-        AUAudioFileData decoded;
-        decoded.format = 1234;
-        EXPECT_FALSE(AULoadAudioFileData(path, decoded)) << path;
-        EXPECT_EQ(decoded.format, 1234) << path;
-        EXPECT_TRUE(decoded.data.empty()) << path;
+    // The terminal as a player sees it: the decoding libraries' own
+    // warnings stay off it, and each broken file is said once, by name.
+    std::FILE* terminal = std::tmpfile();
+    ASSERT_NE(terminal, nullptr);
+    std::fflush(stderr);
+    const int savedStderr = ::dup(STDERR_FILENO);
+    ASSERT_EQ(::dup2(::fileno(terminal), STDERR_FILENO), STDERR_FILENO);
+    gx::test::GXLogCapture log;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (const std::string& path : refused) {
+            AUAudioFileData decoded;
+            decoded.format = 1234;
+            EXPECT_FALSE(AULoadAudioFileData(path, decoded)) << path;
+            EXPECT_EQ(decoded.format, 1234) << path;
+            EXPECT_TRUE(decoded.data.empty()) << path;
+        }
     }
+    std::fflush(stderr);
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+    EXPECT_EQ(std::ftell(terminal), 0L) << "the libraries printed on the terminal";
+    std::fclose(terminal);
+    for (const std::string& path : refused) {
+        const std::string said = "The sound " + path + " is not played: ";
+        const auto& lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&said](const std::string& line) { return line.rfind(said, 0) == 0; }),
+                  1)
+            << path;
+    }
+    EXPECT_TRUE(log.contains("The sound " + dir.file("missing.wav") + " is not played: System error"));
+    EXPECT_TRUE(log.contains("The sound " + testSound("tone_3ch.wav") +
+                             " is not played: it is not a little-endian WAV of 8 or 16 bits in 1 or 2 channels"));
 }
 
 class ResourcePathTest : public ::testing::Test {

@@ -152,6 +152,22 @@ TEST_F(WrittenTableTest, AMissingTableGivesAnEmptyOne)
     EXPECT_EQ(table->m_pBatchNode, nullptr);
 }
 
+// Without the table every move of every fighter asks again for what is
+// missing: the log says each missing name once, not at every request.
+TEST_F(WrittenTableTest, WithoutTheTableEachMissingNameIsSaidOnce)
+{
+    std::unique_ptr<KZAnimation, Owned> table(new KZAnimation());
+    ASSERT_TRUE(table->init());
+    gx::test::GXLogCapture log;
+    for (int frame = 0; frame < 600; ++frame) {
+        EXPECT_EQ(table->GetAnimate("TM-Run", 1.0f), nullptr);
+        EXPECT_EQ(table->CreateFirstFrameSprite("TM-Jump"), nullptr);
+        EXPECT_EQ(table->GetEffectAction("TM-Hit", 255, 1, 1, 1, 0, 0.3f), nullptr);
+    }
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"animation is nil [TM-Run]", "Frame is nil [TM-Jump]",
+                                                     "animation is nil [TM-Hit]"}));
+}
+
 TEST(FrameListTest, SplitsRangesBothWays)
 {
     const struct {
