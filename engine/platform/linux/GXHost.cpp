@@ -303,6 +303,10 @@ bool GXHost::pumpEvents()
         if (event.type == SDL_WINDOWEVENT) {
             handleWindowEvent(event.window.event);
         }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+            toggleFullscreen();
+            continue;
+        }
         m_pView->handleEvent(event);
     }
     return true;
@@ -328,8 +332,20 @@ void GXHost::handleWindowEvent(Uint8 event)
     case SDL_WINDOWEVENT_SHOWN:
         lifeCycle->enterForeground();
         break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        m_pView->windowResized();
+        break;
     default:
         break;
+    }
+}
+
+void GXHost::toggleFullscreen()
+{
+    SDL_Window* window = static_cast<GXES2WindowRenderer*>(m_pView->renderer())->window();
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        gxLog("The window cannot change to or from fullscreen: %s", SDL_GetError());
     }
 }
 
