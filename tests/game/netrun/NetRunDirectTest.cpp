@@ -30,20 +30,51 @@ TEST_F(NetRunTest, ADirectMatchThroughALossyLinkStillAgrees)
     EXPECT_GT(relay.dropped(), 0);
 }
 
+// The peer's game ends mid-match: closed as a window is (SIGTERM), it says
+// goodbye and the other game tells its player at once that the friend has
+// gone away (message 8); killed outright, it falls silent and the link gives
+// it up within about ten seconds: the connection was closed (message 7).
+// Either way the other game goes home without a result.
 TEST_F(NetRunTest, APeerKilledMidMatchSendsTheOtherHomeWithoutAResult)
 {
+    const struct {
+        int signal;
+        const char* message;
+        int seconds;
+    } cases[] = {
+        {SIGTERM, "top message 8", 5},
+        {SIGKILL, "top message 7", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const int port = freePort();
+        auto host = startGame("--net gamecenter --host-port " + std::to_string(port));
+        auto joiner = startGame("--net gamecenter --join 127.0.0.1:" + std::to_string(port));
+        ASSERT_TRUE(joiner->waitForOutput("match started", kRunSeconds)) << joiner->output();
+        ASSERT_TRUE(host->waitForOutput("match started", 30)) << host->output();
+        joiner->signal(c.signal);
+        const auto ended = std::chrono::steady_clock::now();
+        ASSERT_TRUE(host->waitForOutput(c.message, 30)) << host->output();
+        EXPECT_LE(std::chrono::steady_clock::now() - ended, std::chrono::seconds(c.seconds));
+        ASSERT_TRUE(host->wait(30)) << host->output();
+        EXPECT_EQ(host->exitStatus(), 3) << host->output();
+        EXPECT_TRUE(linesAfter(host->output(), "network result: ").empty());
+        ASSERT_TRUE(joiner->wait(30));
+    }
+}
+
+// Each game plays the character it was told to, whichever side it lands on.
+TEST_F(NetRunTest, TwoCharactersPlayOneNetworkMatch)
+{
     const int port = freePort();
-    auto host = startGame("--net gamecenter --host-port " + std::to_string(port));
-    auto joiner = startGame("--net gamecenter --join 127.0.0.1:" + std::to_string(port));
-    ASSERT_TRUE(joiner->waitForOutput("match started", kRunSeconds)) << joiner->output();
-    ASSERT_TRUE(host->waitForOutput("match started", 30)) << host->output();
-    joiner->signal(SIGKILL);
-    const auto killed = std::chrono::steady_clock::now();
-    ASSERT_TRUE(host->wait(30)) << host->output();
-    EXPECT_LE(std::chrono::steady_clock::now() - killed, std::chrono::seconds(12));
-    EXPECT_EQ(host->exitStatus(), 3) << host->output();
-    EXPECT_FALSE(linesAfter(host->output(), "top message 7").empty()) << host->output();
-    EXPECT_TRUE(linesAfter(host->output(), "network result: ").empty());
+    auto host = startGame("--net gamecenter --character 3 --host-port " + std::to_string(port));
+    auto joiner = startGame("--net gamecenter --character B --join 127.0.0.1:" + std::to_string(port));
+    expectOneMatchAgreed(host.get(), joiner.get());
+    const std::vector<std::string> fighters = linesAfter(host->output(), "network fighters: ");
+    ASSERT_EQ(fighters.size(), 1u) << host->output();
+    EXPECT_EQ(linesAfter(joiner->output(), "network fighters: "), fighters) << "one line on both games";
+    const bool hostLeft = linesAfter(host->output(), "network side: ").at(0) == "left";
+    EXPECT_EQ(fighters[0], hostLeft ? "left 3 right 11" : "left 11 right 3");
 }
 
 TEST_F(NetRunTest, NobodyAtTheAddressEndsTheRunWithoutAResult)
