@@ -196,7 +196,7 @@ void Ready::ReleaseReady()
 
 void Ready::ShowGo()
 {
-    gameInfo->m_fRemainTime = 90.0f;
+    gameInfo->m_fRemainTime = gameInfo->MatchSeconds();
     if (goSprite) {
         goSprite->setVisible(true);
         goSprite->setScale(5.0f);

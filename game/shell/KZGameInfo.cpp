@@ -1,5 +1,8 @@
 #include "game/shell/KZGameInfo.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "engine/GXDirector.h"
 #include "engine/platform/GXApplicationProtocol.h"
 #include "engine/platform/GXCommon.h"
@@ -102,7 +105,7 @@ bool KZGameInfo::init()
 
 void KZGameInfo::ResetGameInformation(bool full)
 {
-    m_fRemainTime = 90.0f;
+    m_fRemainTime = kMatchSeconds;
     m_bPlaying = false;
     m_pPlayLayer = nullptr;
     m_bRallyOver = true;
@@ -172,6 +175,27 @@ void KZGameInfo::UpdateRemainTime(float dt)
     }
     const double remaining = static_cast<double>(m_fRemainTime) - static_cast<double>(dt) * 1.27;
     m_fRemainTime = remaining < 0.0 ? 0.0f : static_cast<float>(remaining);
+}
+
+float KZGameInfo::ReadTestMatchSeconds(const char* text)
+{
+    if (!text || !*text) {
+        return kMatchSeconds;
+    }
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    if (*end != '\0' || !std::isfinite(seconds) || seconds < 1.0 || seconds > kMatchSeconds) {
+        gx::gxLog("BRIMVALE_TEST_MATCH_SECONDS=%s is not 1 to 90: network matches last 90 s", text);
+        return kMatchSeconds;
+    }
+    return static_cast<float>(seconds);
+}
+
+float KZGameInfo::MatchSeconds() const
+{
+    // Read once: a match's length does not change while the program runs.
+    static const float s_fNetworkSeconds = ReadTestMatchSeconds(std::getenv("BRIMVALE_TEST_MATCH_SECONDS"));
+    return m_nNetworkGame != 0 ? s_fNetworkSeconds : kMatchSeconds;
 }
 
 bool KZGameInfo::IsMultiReady() const

@@ -40,6 +40,16 @@ public:
     // The match clock runs 1.27 times faster than the frame time while play
     // goes on, and never below 0.
     void UpdateRemainTime(float dt);
+    // A match's length on its clock.
+    static constexpr float kMatchSeconds = 90.0f;
+    // The clock the match about to start begins with: kMatchSeconds, or for a
+    // network match the length the network process tests set in
+    // BRIMVALE_TEST_MATCH_SECONDS (1 to 90; tests/harness/GXTestMatchLength.h),
+    // so that two games meet and finish in seconds. Both games read the same
+    // value, and the clock each sends the other stays within the usual range.
+    float MatchSeconds() const;
+    // The length a value of that variable sets: kMatchSeconds for none or a bad one.
+    static float ReadTestMatchSeconds(const char* text);
     bool IsMultiReady() const;
     bool IsSoloPractice() const;
     bool isSingleOrMultiUser(int side) const;

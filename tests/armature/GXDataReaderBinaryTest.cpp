@@ -31,10 +31,8 @@ void describeNode(std::ostream& out, const GXBaseData& node)
 template <typename Visit>
 void forEachObject(GXArray& array, Visit visit)
 {
-    GXObject* object = nullptr;
-    GXARRAY_FOREACH(&array, object)
-    {
-        visit(object);
+    for (unsigned int i = 0; i < array.count(); ++i) {
+        visit(array.objectAtIndex(i));
     }
 }
 

@@ -198,7 +198,7 @@ protected:
     }
 
     inline static gx::EAGLView* s_pView = nullptr;
-    inline static gx::GXVirtualClock s_clock;
+    inline static gx::GXVirtualClock s_clock{1.0 / 60.0};
     gx::GXDirector* m_pDirector = nullptr;
     KZGameInfo* m_pGameInfo = nullptr;
 };

@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <memory>
 
 #include "tests/game/netrun/NetRunFixture.h"
 #include "tests/harness/GXLossyRelay.h"
@@ -16,6 +17,17 @@ TEST_F(NetRunTest, ADirectMatchByAddressIsPlayedToOneResult)
     auto joiner = startGame("--seed 5 --net gamecenter --join 127.0.0.1:" + std::to_string(port));
     expectOneMatchAgreed(host.get(), joiner.get());
     EXPECT_FALSE(linesAfter(joiner->output(), "top message 1").empty()) << "the invitation's banner";
+}
+
+// The match as players have it, 90 s on its clock: a run of two minutes and
+// more, kept out of `make test` (CTest label full-length) and run by hand.
+TEST_F(NetRunTest, AFullLengthDirectMatchIsPlayedToOneResult)
+{
+    m_nMatchSeconds = 0;
+    const int port = freePort();
+    auto host = startGame("--net gamecenter --host-port " + std::to_string(port));
+    auto joiner = startGame("--net gamecenter --join 127.0.0.1:" + std::to_string(port));
+    expectOneMatchAgreed(host.get(), joiner.get());
 }
 
 TEST_F(NetRunTest, ADirectMatchThroughALossyLinkStillAgrees)
@@ -37,6 +49,9 @@ TEST_F(NetRunTest, ADirectMatchThroughALossyLinkStillAgrees)
 // Either way the other game goes home without a result.
 TEST_F(NetRunTest, APeerKilledMidMatchSendsTheOtherHomeWithoutAResult)
 {
+    // A whole match's length, so that the peer leaves while it is played
+    // however slowly the two games reach it; the run ends with the peer anyway.
+    m_nMatchSeconds = 0;
     const struct {
         int signal;
         const char* message;
@@ -45,17 +60,23 @@ TEST_F(NetRunTest, APeerKilledMidMatchSendsTheOtherHomeWithoutAResult)
         {SIGTERM, "top message 8", 5},
         {SIGKILL, "top message 7", 12},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
+    // Both pairs play at once.
+    std::unique_ptr<gx::test::GXChildProcess> games[2][2];
+    for (int i = 0; i < 2; ++i) {
         const int port = freePort();
-        auto host = startGame("--net gamecenter --host-port " + std::to_string(port));
-        auto joiner = startGame("--net gamecenter --join 127.0.0.1:" + std::to_string(port));
+        games[i][0] = startGame("--net gamecenter --host-port " + std::to_string(port));
+        games[i][1] = startGame("--net gamecenter --join 127.0.0.1:" + std::to_string(port));
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].message);
+        gx::test::GXChildProcess* host = games[i][0].get();
+        gx::test::GXChildProcess* joiner = games[i][1].get();
         ASSERT_TRUE(joiner->waitForOutput("match started", kRunSeconds)) << joiner->output();
         ASSERT_TRUE(host->waitForOutput("match started", 30)) << host->output();
-        joiner->signal(c.signal);
+        joiner->signal(cases[i].signal);
         const auto ended = std::chrono::steady_clock::now();
-        ASSERT_TRUE(host->waitForOutput(c.message, 30)) << host->output();
-        EXPECT_LE(std::chrono::steady_clock::now() - ended, std::chrono::seconds(c.seconds));
+        ASSERT_TRUE(host->waitForOutput(cases[i].message, 30)) << host->output();
+        EXPECT_LE(std::chrono::steady_clock::now() - ended, std::chrono::seconds(cases[i].seconds));
         ASSERT_TRUE(host->wait(30)) << host->output();
         EXPECT_EQ(host->exitStatus(), 3) << host->output();
         EXPECT_TRUE(linesAfter(host->output(), "network result: ").empty());

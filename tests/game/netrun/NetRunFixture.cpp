@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/harness/GXLoopback.h"
+#include "tests/harness/GXTestMatchLength.h"
 
 int NetRunTest::freePort()
 {
@@ -28,8 +29,9 @@ int NetRunTest::freePort()
 std::unique_ptr<gx::test::GXChildProcess> NetRunTest::startGame(const std::string& options)
 {
     const std::string folder = m_data.path() + "/game" + std::to_string(++m_nGames);
+    const std::string length = m_nMatchSeconds > 0 ? gx::test::gxTestMatchSecondsPrefix(m_nMatchSeconds) : "";
     return std::make_unique<gx::test::GXChildProcess>(
-        "exec '" GX_BRIMVALE_PROGRAM "' --headless --autoplay --quiet --data-dir '" + folder + "' " + options);
+        length + "exec '" GX_BRIMVALE_PROGRAM "' --headless --autoplay --quiet --data-dir '" + folder + "' " + options);
 }
 
 std::vector<std::string> NetRunTest::linesAfter(const std::string& output, const std::string& prefix)

@@ -41,6 +41,8 @@ TEST_F(NetRunRoomTest, AFriendJoinsByTheRoomsCodeAndTheyPlayToOneResult)
 
 TEST_F(NetRunRoomTest, APeerKilledInARoomSendsTheOtherHomeWithoutAResult)
 {
+    // Left while the match is played, as in the direct match's case.
+    m_nMatchSeconds = 0;
     auto first = startGame(room());
     auto second = startGame(room());
     ASSERT_TRUE(second->waitForOutput("match started", kRunSeconds)) << second->output();

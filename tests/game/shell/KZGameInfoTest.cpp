@@ -115,6 +115,28 @@ TEST_F(KZGameInfoTest, TheClock)
     }
 }
 
+// The network process tests shorten a network match through the
+// environment; only a number of seconds within the match's own length counts.
+TEST_F(KZGameInfoTest, TheTestMatchLength)
+{
+    const struct {
+        const char* text;
+        float expected;
+    } cases[] = {
+        {nullptr, 90.0f}, {"", 90.0f},    {"12", 12.0f},  {"1", 1.0f},    {"90", 90.0f},
+        {"12.5", 12.5f},  {"0", 90.0f},   {"-5", 90.0f},  {"91", 90.0f},  {"12s", 90.0f},
+        {"abc", 90.0f},   {"nan", 90.0f}, {"inf", 90.0f}, {" 12", 12.0f}, {"1e9999", 90.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(c.expected, KZGameInfo::ReadTestMatchSeconds(c.text)) << (c.text ? c.text : "(unset)");
+    }
+    // The process's own environment sets no length: every match is a whole one.
+    m_info->m_nNetworkGame = 1;
+    EXPECT_FLOAT_EQ(90.0f, m_info->MatchSeconds());
+    m_info->m_nNetworkGame = 0;
+    EXPECT_FLOAT_EQ(90.0f, m_info->MatchSeconds());
+}
+
 TEST_F(KZGameInfoTest, ArcadeRunsEndWithEightAndNine)
 {
     for (uint32_t seed = 1; seed <= 40; ++seed) {
