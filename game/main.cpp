@@ -45,9 +45,12 @@ const char kUsage[] =
     "  --verbose          log the game's routine details too (sizes, configuration)\n"
     "  --autoplay         the computer plays one match on both sides, prints its result and ends;\n"
     "                     headless it runs as fast as it can and draws only the last frame\n"
-    "  --character C      the own character of --autoplay: 0 to 15, or its letter 0 to 8, v, A to F\n"
-    "  --opponent C       the opponent of --autoplay, as --character\n"
-    "  --stage S          the stage of --autoplay, 0 to 4 (each left out is drawn from the seed)\n"
+    "  --character C      the own character of --autoplay: 0 to 15, or its letter 0 to 8, v, A to F;\n"
+    "                     with --net, the character this side plays\n"
+    "  --opponent C       the opponent of --autoplay, as --character (not with --net: the other\n"
+    "                     game plays its own --character)\n"
+    "  --stage S          the stage of --autoplay, 0 to 4 (each left out is drawn from the seed;\n"
+    "                     not with --net: the left-hand game draws it)\n"
     "  --net KIND         play against another desktop: gamecenter, peer or room; with --autoplay\n"
     "                     the computer makes every choice and plays this side, in real time\n"
     "  --host-port N      gamecenter: host the match on UDP port N\n"
@@ -215,6 +218,17 @@ int run(int argc, char** argv)
         return 2;
     }
     const bool netAutoplay = autoplay.wanted && net.kind != KZNetChoice::kNone;
+    // In a network match the other game chooses its own fighter, and the
+    // left-hand game the stage: asking for either here would be ignored.
+    if (netAutoplay && autoplay.choice.opponent >= 0) {
+        std::fprintf(stderr, "%s: --opponent is not for a network match: the other game plays its own --character\n",
+                     kProgram);
+        return 2;
+    }
+    if (netAutoplay && autoplay.choice.stage >= 0) {
+        std::fprintf(stderr, "%s: --stage is not for a network match: the left-hand game draws the stage\n", kProgram);
+        return 2;
+    }
     if (options.help) {
         std::printf(kUsage, gx::GXHost::kDefaultHeadlessFrames);
         return 0;

@@ -298,6 +298,12 @@ void KZNetAutoplay::OnSelection(KZSelectLayer* selection, float)
     if (selection->isStarted() || m_fSceneTime < kSelectionLookSeconds) {
         return;
     }
+    // The character asked for is played whether or not this save owns it,
+    // as the computer's own matches do.
+    if (state().choice.character >= 0) {
+        selection->ReadyWithCharacter(state().choice.character);
+        return;
+    }
     if (selection->getSelectedIndex() < 0) {
         selection->RandomButtonCallback(nullptr);
         return;
@@ -318,6 +324,11 @@ void KZNetAutoplay::OnMatch(KZPlayLayer* match)
     if (!m_bMatchAnnounced) {
         m_bMatchAnnounced = true;
         say(std::string("network side: ") + (left ? "left" : "right"));
+        // Who plays where, the same line on both games.
+        const int own = gameInfo->m_aMonsterInfo[0].m_nCharIndex;
+        const int peer = gameInfo->m_aMonsterInfo[1].m_nCharIndex;
+        say("network fighters: left " + std::to_string(left ? own : peer) + " right " +
+            std::to_string(left ? peer : own));
         say("match started");
     }
     // The result stands once the match has ended, whatever the peer does next.

@@ -241,6 +241,8 @@ void KZPlayLayer::ProcessBallState(const void* packet, bool force)
     ballSprite->setPosition(gx::GXPoint(ball.position.x * kPixelsPerMetre, ball.position.y * kPixelsPerMetre));
     ballSprite->setRotation(-(ball.angle * kRadiansToDegrees));
     UpdateBallSpeedEffect();
+    // The ball flies anew: a computer playing this side looks where it lands now.
+    ResetWorldBodies();
 }
 
 void KZPlayLayer::ProcessMove(const void* packet)

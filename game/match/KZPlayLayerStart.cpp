@@ -299,7 +299,12 @@ void KZPlayLayer::ReleaseServeBall()
 
 void KZPlayLayer::ResetWorldBodies()
 {
-    if (gameInfo->m_nNetworkGame != 0 || !hasOpponent) {
+    // A network match has no computer to tell where the ball lands, unless
+    // the computer plays this side (an autoplayed network run): without the
+    // forecast its fighter chased a landing that was never made, at the
+    // court's left edge, and the left-hand side lost nearly every point.
+    const bool forecastNeeded = gameInfo->m_nNetworkGame == 0 || gameInfo->m_bAutoplay;
+    if (!forecastNeeded || !hasOpponent) {
         return;
     }
     ballForecast.apexCountdown = 0;

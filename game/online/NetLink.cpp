@@ -172,13 +172,15 @@ void NetLink::KeepAlive()
     const enet_uint32 now = enet_time_get();
     for (size_t i = 0; m_pHost && i < m_pHost->peerCount; ++i) {
         ENetPeer& peer = m_pHost->peers[i];
-        if (peer.state != ENET_PEER_STATE_CONNECTED) {
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.state == ENET_PEER_STATE_ZOMBIE) {
             continue;
         }
-        if (now - m_lastPing[i] >= kPingMs) {
+        if (peer.state == ENET_PEER_STATE_CONNECTED && now - m_lastPing[i] >= kPingMs) {
             m_lastPing[i] = now;
             enet_peer_ping(&peer);
         }
+        // A call to a game that is still on its way to listening is tried
+        // again as often, rather than ever more rarely.
         const enet_uint32 ceiling = std::max(kResendCeilingMs, 2 * peer.roundTripTime);
         for (ENetListIterator node = enet_list_begin(&peer.sentReliableCommands);
              node != enet_list_end(&peer.sentReliableCommands); node = enet_list_next(node)) {

@@ -215,16 +215,26 @@ void KZSelectLayer::MakeRandomButton()
 void KZSelectLayer::RandomButtonCallback(gx::GXObject*)
 {
     m_pGameInfo->m_bRandomCharacter = true;
-    m_pRandomMenu->setEnabled(false);
-    m_bReadyEnabled = true;
     int character = 0;
     do {
         character = static_cast<int>(gx::gxRandomInt() % KZMonStd::kCharacterCount);
     } while (locked(m_pUserInfo, character));
-    m_pSelectedRecord = m_pUserInfo->GetMonsterInfo(static_cast<short>(character));
+    ReadyWithCharacter(character);
+    HC::PlaySound("ButtonClick.mp3");
+}
+
+void KZSelectLayer::ReadyWithCharacter(int character)
+{
+    KZMonsterInfo* record = m_pUserInfo->GetMonsterInfo(static_cast<short>(character));
+    if (!record) {
+        gx::gxLog("[[[ERROR]]]Character %d has no record to play", character);
+        return;
+    }
+    m_pRandomMenu->setEnabled(false);
+    m_bReadyEnabled = true;
+    m_pSelectedRecord = record;
     m_nSelectedIndex = character;
     buttonClick(m_pReadyButton, gx::ui::kTouchEventEnded);
-    HC::PlaySound("ButtonClick.mp3");
 }
 
 void KZSelectLayer::SelectCharacterComplete(KZMonsterInfo* record)

@@ -75,6 +75,9 @@ public:
     // followed by "_" becomes the level's digit.
     static std::string GetNewSkin(const std::string& name, short level);
     void RandomButtonCallback(gx::GXObject* sender);
+    // Readies the character, whatever the scroll shows: the random entry's
+    // draw, and a computer told which character to play.
+    void ReadyWithCharacter(int character);
     // A network game goes on to the versus screen once both records are exchanged.
     void CheckMultiReady(float dt);
 

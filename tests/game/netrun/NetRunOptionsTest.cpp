@@ -27,6 +27,10 @@ TEST_F(NetRunTest, AMistypedNetworkOptionIsSaidInOneLineAndEndsWithStatusTwo)
          "brimvale: --invite and --room-code are two ways to meet; choose one"},
         {"--lan-port 4000", "brimvale: the network options need --net gamecenter, peer or room"},
         {"--net", "brimvale: --net needs a value (brimvale --help lists the options)"},
+        {"--net gamecenter --host-port 4000 --opponent 3",
+         "brimvale: --opponent is not for a network match: the other game plays its own --character"},
+        {"--net gamecenter --host-port 4000 --character 2 --stage 1",
+         "brimvale: --stage is not for a network match: the left-hand game draws the stage"},
     };
     for (const auto& c : cases) {
         const gx::test::GXRunResult run =
