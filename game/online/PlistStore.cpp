@@ -10,6 +10,7 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXFileUtils.h"
 #include "game/shell/DamagedFile.h"
+#include "game/shell/KZUserInfo.h"
 #include "game/shell/KZUtils.h"
 
 PlistStore::PlistStore(const std::string& path) : m_sPath(path) {}
@@ -69,11 +70,15 @@ std::string PlistStore::write(gx::GXDictionary* dict)
     if (m_bWritingOff) {
         return "cannot write " + m_sPath + ": the file there is kept as it is";
     }
+    const std::size_t slash = m_sPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "./" : m_sPath.substr(0, slash + 1);
+    if (KZUserInfo::IsFolderOfAnotherGame(folder)) {
+        // Said once, when the save found the folder taken.
+        return "cannot write " + m_sPath + ": another game is using the data folder";
+    }
     if (gx::GXFileUtils::sharedFileUtils()->writeToFile(dict, m_sPath)) {
         return std::string();
     }
-    const std::size_t slash = m_sPath.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : m_sPath.substr(0, slash + 1);
     const std::string reason = ::access(folder.c_str(), W_OK) != 0 ? std::strerror(errno) : "the write failed";
     const std::string error = "cannot write " + m_sPath + ": " + reason;
     gx::gxLog("[[[ERROR]]]%s", error.c_str());

@@ -169,4 +169,8 @@ public:
     static constexpr const char* kLockFileName = "GameData.plist.lock";
     // No real save comes near this (a few kilobytes); a larger file is not read.
     static constexpr long long kMaxSaveBytes = 4LL * 1024 * 1024;
+    // Whether another game held the folder (its path, ending in "/") when
+    // this one's user data looked: the other files kept there are then not
+    // written by this game either.
+    static bool IsFolderOfAnotherGame(const std::string& folder);
 };

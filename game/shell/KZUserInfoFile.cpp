@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/platform/GXCommon.h"
@@ -28,6 +29,12 @@ std::map<std::string, HeldLock>& heldLocks()
 {
     static std::map<std::string, HeldLock> s_locks;
     return s_locks;
+}
+
+std::set<std::string>& foldersOfAnotherGame()
+{
+    static std::set<std::string> s_folders;
+    return s_folders;
 }
 
 std::string lockPathOf(const std::string& savePath)
@@ -66,6 +73,7 @@ bool KZUserInfo::lockDataFolder()
         // other earned: the later one plays but keeps its hands off the file.
         gx::gxLog("[[[ERROR]]]Another game is using the data folder %s: this game plays on without saving",
                   folder.c_str());
+        foldersOfAnotherGame().insert(folder);
         ::close(fd);
         return false;
     }
@@ -76,6 +84,11 @@ bool KZUserInfo::lockDataFolder()
     // left alone, and with the lock held there is none but this one.
     gx::gxRemoveStaleTemporaries(m_sSavePath);
     return true;
+}
+
+bool KZUserInfo::IsFolderOfAnotherGame(const std::string& folder)
+{
+    return foldersOfAnotherGame().count(folder) > 0;
 }
 
 void KZUserInfo::unlockDataFolder()

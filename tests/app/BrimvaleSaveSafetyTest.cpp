@@ -140,6 +140,17 @@ TEST_F(BrimvaleSaveSafetyTest, AScreenshotThatIsNoFileIsRefusedAtOnceInOneLine)
     struct stat info;
     ASSERT_EQ(0, ::stat(fifo.c_str(), &info));
     EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "left as it was";
+
+    // The picture a headless run writes by itself, where a pipe stands now.
+    ASSERT_EQ(0, ::rename(fifo.c_str(), m_folder.file("brimvale-last-frame.png").c_str()));
+    const gx::test::GXRunResult run = gx::test::gxRunCommand(
+        "cd '" + m_folder.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null XDG_RUNTIME_DIR='" +
+        m_folder.path() + "' timeout -s KILL 60 '" + GX_BRIMVALE_PROGRAM +
+        "' --headless --frames 5 --data-dir data 2>&1");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("cannot write the screenshot to " + m_folder.file("brimvale-last-frame.png")),
+              std::string::npos)
+        << run.output;
 }
 
 // A bundle without its animation table: a whole match asks for every missing

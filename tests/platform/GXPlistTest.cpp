@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/foundation/GXArray.h"
 #include "engine/foundation/GXAutoreleasePool.h"
@@ -294,13 +298,25 @@ TEST_F(PlistTest, FailedWritesReportFalseAndKeepTheOldFile)
 TEST_F(PlistTest, ASuccessfulWriteRemovesTheTemporariesOfKilledWrites)
 {
     // What writes killed between creating their temporary file and renaming
-    // it leave beside the target, and files that only look alike.
-    const std::string save = resources.write("save.plist", "old contents");
-    for (const char* stale : {"save.plist.tmp-a1B2c3", "save.plist.tmp-ZZZZZZ"}) {
-        resources.write(stale, "<plist><dict><key>half");
+    // it leave beside the target: one of a process that is gone, and one of
+    // the older unnamed form, left long before this process began.
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
     }
+    ASSERT_EQ(gone, ::waitpid(gone, nullptr, 0));
+    const std::string save = resources.write("save.plist", "old contents");
+    for (const std::string& stale :
+         {std::string("save.plist.tmp-a1B2c3"), "save.plist.tmp-" + std::to_string(gone) + "-ZZZZZZ"}) {
+        const std::string path = resources.write(stale, "<plist><dict><key>half");
+        const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), longAgo, 0));
+    }
+    // Files that only look alike, and the temporary of a writer that lives
+    // (this test's parent stands for another game writing the same file).
     const std::vector<std::string> unrelated = {"other.plist.tmp-a1B2c3", "save.plist.tmp-short",
-                                                "xsave.plist.tmp-a1B2c3", "save.plist.tmp-a1B2c3.keep"};
+                                                "xsave.plist.tmp-a1B2c3", "save.plist.tmp-a1B2c3.keep",
+                                                "save.plist.tmp-" + std::to_string(::getppid()) + "-q1w2e3"};
     for (const std::string& name : unrelated) {
         resources.write(name, "not mine");
     }

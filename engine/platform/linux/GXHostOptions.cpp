@@ -52,7 +52,9 @@ bool checkScreenshotTarget(const std::string& path, std::string* pError)
         }
         return true;
     }
-    if (errno != ENOENT) {
+    // A folder on the way that is missing or not a folder is the host's to
+    // say, as for any file it cannot make.
+    if (errno == ENAMETOOLONG) {
         *pError = "--screenshot " + path.substr(0, kShownPathLength) + (path.size() > kShownPathLength ? "..." : "") +
                   ": " + std::strerror(errno);
         return false;

@@ -1,8 +1,13 @@
 #include "engine/platform/linux/gxPNGWriter.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "engine/platform/GXCommon.h"
@@ -16,8 +21,28 @@ bool gxWriteRGBAToPNG(const std::string& path, const std::vector<uint8_t>& pixel
         gxLog("gx: no picture to write to %s", path.c_str());
         return false;
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    // Only a regular file is replaced: a pipe put in its place would hold
+    // the program until a reader came, and a device is no picture.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    struct stat target;
+    if (fd >= 0 && (::fstat(fd, &target) != 0 || !S_ISREG(target.st_mode))) {
+        ::close(fd);
+        gxLog("gx: cannot write %s: it is not a regular file", path.c_str());
+        return false;
+    }
+    if (fd >= 0 && (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, 0) != 0)) {
+        ::close(fd);
+        gxLog("gx: cannot write %s", path.c_str());
+        return false;
+    }
+    if (fd < 0) {
+        // A pipe without a reader ends here too, at once.
+        gxLog("gx: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> file(::fdopen(fd, "wb"), std::fclose);
     if (!file) {
+        ::close(fd);
         gxLog("gx: cannot write %s", path.c_str());
         return false;
     }

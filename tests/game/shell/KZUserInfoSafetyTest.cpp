@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/linux/gxAtomicWrite.h"
+#include "engine/foundation/GXDictionary.h"
+#include "game/online/PlistStore.h"
 #include "tests/game/shell/UserDataFixture.h"
 #include "tests/harness/GXLogCapture.h"
 #include "tests/harness/GXPeakAllocation.h"
@@ -144,6 +145,10 @@ TEST_F(UserDataTest, ASecondGameOnTheFolderPlaysWithoutSavingAndSaysSo)
         EXPECT_EQ(1, linesContaining(log, "Another game is using the data folder " + m_data.path() +
                                               "/: this game plays on without saving"));
         EXPECT_EQ(saved, saveBytes());
+        // Nor are the boards and achievements kept beside the save written.
+        PlistStore boards(m_data.file("leaderboards.plist"));
+        EXPECT_NE("", boards.write(gx::GXDictionary::create()));
+        EXPECT_FALSE(fs::exists(m_data.file("leaderboards.plist")));
     }
     // The same game reading its save back is no second game.
     KZUserInfo* first = load();
