@@ -1,10 +1,17 @@
 #include "game/online/URLOpener.h"
 
 #include "engine/platform/GXCommon.h"
+#include "game/online/DesktopOpener.h"
 
 namespace {
 
 std::string s_sLastURL;
+
+URLOpener::Opener& opener()
+{
+    static URLOpener::Opener s_opener;
+    return s_opener;
+}
 
 }  // namespace
 
@@ -12,6 +19,13 @@ void URLOpener::openURL(const std::string& address)
 {
     gx::gxLog("Open URL %s", address.c_str());
     s_sLastURL = address;
+    // A page that does not open is dropped without a word to the player, as
+    // the phone drops one; the opener has logged why.
+    if (opener()) {
+        opener()(address);
+    } else {
+        DesktopOpener::open(address);
+    }
 }
 
 bool URLOpener::canOpenURL(const std::string& address)
@@ -27,4 +41,9 @@ const std::string& URLOpener::lastURL()
 void URLOpener::forgetLastURL()
 {
     s_sLastURL.clear();
+}
+
+void URLOpener::setOpener(Opener stand)
+{
+    opener() = std::move(stand);
 }

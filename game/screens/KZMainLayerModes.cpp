@@ -35,6 +35,8 @@ const char kGameSocialApp[] = "social://profile/brimvale";
 const char kGameSocialWeb[] = "https://social.brimvale.example/brimvale";
 const char kMakerSocialApp[] = "social://profile/ostrandel";
 const char kMakerSocialWeb[] = "https://social.brimvale.example/ostrandel";
+// The game's page on the video-sharing site.
+const char kVideoSharingPage[] = "https://video.brimvale.example/brimvale-ostrandel/home";
 
 enum Mode { kArcade, kSurvival, kMultiplayer, kPractice, kTournament, kArena };
 
@@ -49,7 +51,13 @@ void KZMainLayer::SideMenuCallback(gx::GXObject* sender)
             addChild(achievements, 14);
         }
     } else if (sender == m_pVideoItem) {
-        MXEntry::showMXCommunity();
+        // A machine too slow to record has no recordings to show: the game's
+        // page on the video-sharing site stands in for them.
+        if (MXEntry::isSpeedyDevice()) {
+            MXEntry::showMXCommunity();
+        } else {
+            URLOpener::openURL(kVideoSharingPage);
+        }
     } else if (sender == m_pOptionItem) {
         if (Option* option = Option::create()) {
             option->MakeInitialPos();

@@ -5,6 +5,7 @@
 
 #include "engine/GXDirector.h"
 #include "extensions/studio/readers/JsonHelper.h"
+#include "extensions/studio/readers/LegacyOptions.h"
 #include "extensions/studio/readers/WidgetReader.h"
 #include "extensions/studio/widgets/Button.h"
 #include "extensions/studio/widgets/CheckBox.h"
@@ -21,6 +22,10 @@
 #include "extensions/studio/widgets/Widget.h"
 
 namespace gx::extension {
+
+using legacy::hasBoth;
+using legacy::sizeOf;
+using legacy::textOf;
 
 namespace {
 
@@ -75,44 +80,6 @@ WidgetReader::JsonImage readImage(const rapidjson::Value& options, const char* k
         image.hasName = true;
     }
     return image;
-}
-
-// A colour channel that defaults to full when its key is absent, and to 0
-// when the key is there but null.
-std::uint8_t channel(const rapidjson::Value& options, const char* key)
-{
-    JsonHelper* h = json();
-    return static_cast<std::uint8_t>(h->hasMember(options, key) ? h->getIntValue(options, key) : 255);
-}
-
-_gxColor3B readColor(const rapidjson::Value& options, const char* r, const char* g, const char* b)
-{
-    return _gxColor3B{channel(options, r), channel(options, g), channel(options, b)};
-}
-
-_gxColor3B readIntColor(const rapidjson::Value& options, const char* r, const char* g, const char* b)
-{
-    JsonHelper* h = json();
-    return _gxColor3B{static_cast<std::uint8_t>(h->getIntValue(options, r)),
-                      static_cast<std::uint8_t>(h->getIntValue(options, g)),
-                      static_cast<std::uint8_t>(h->getIntValue(options, b))};
-}
-
-bool hasBoth(const rapidjson::Value& options, const char* a, const char* b)
-{
-    return json()->hasMember(options, a) && json()->hasMember(options, b);
-}
-
-GXSize sizeOf(const rapidjson::Value& options, const char* width, const char* height)
-{
-    return GXSize(json()->getFloatValue(options, width), json()->getFloatValue(options, height));
-}
-
-// Text these widgets keep as a string: a null value reads as the empty text.
-std::string textOf(const rapidjson::Value& options, const char* key)
-{
-    const char* text = json()->getStringValue(options, key);
-    return text ? std::string(text) : std::string();
 }
 
 }  // namespace
@@ -170,35 +137,12 @@ void WidgetPropertiesReader0250::setPropsForWidgetFromJson(ui::Widget* widget, c
         widget->setIgnoreSize(h->getBoolValue(options, "ignoreSize"));
     }
     widget->setSize(sizeOf(options, "width", "height"));
-    widget->setTag(h->getIntValue(options, "tag"));
-    widget->setActionTag(h->getIntValue(options, "actiontag"));
-    widget->setTouchEnabled(h->getBoolValue(options, "touchAble"));
-    const char* name = h->getStringValue(options, "name");
-    widget->setName(name ? name : "default");
-    widget->setPosition(GXPoint(h->getFloatValue(options, "x"), h->getFloatValue(options, "y")));
-    if (h->hasMember(options, "scaleX")) {
-        widget->setScaleX(h->getFloatValue(options, "scaleX"));
-    }
-    if (h->hasMember(options, "scaleY")) {
-        widget->setScaleY(h->getFloatValue(options, "scaleY"));
-    }
-    if (h->hasMember(options, "rotation")) {
-        widget->setRotation(h->getFloatValue(options, "rotation"));
-    }
-    if (h->hasMember(options, "visible")) {
-        widget->setVisible(h->getBoolValue(options, "visible"));
-    }
-    widget->setZOrder(h->getIntValue(options, "ZOrder"));
+    legacy::applyCommon(widget, options);
 }
 
 void WidgetPropertiesReader0250::setColorPropsForWidgetFromJson(ui::Widget* widget, const rapidjson::Value& options)
 {
-    JsonHelper* h = json();
-    if (h->hasMember(options, "opacity")) {
-        widget->setOpacity(static_cast<std::uint8_t>(h->getIntValue(options, "opacity")));
-    }
-    widget->setColor(readColor(options, "colorR", "colorG", "colorB"));
-    WidgetReader::setAnchorAndFlipFromJson(widget, options);
+    legacy::applyColor(widget, options);
 }
 
 void WidgetPropertiesReader0250::setPropsForButtonFromJson(ui::Widget* widget, const rapidjson::Value& options)
@@ -219,18 +163,7 @@ void WidgetPropertiesReader0250::setPropsForButtonFromJson(ui::Widget* widget, c
             button->setSize(sizeOf(options, "scale9Width", "scale9Height"));
         }
     }
-    if (h->hasMember(options, "text")) {
-        if (const char* text = h->getStringValue(options, "text")) {
-            button->setTitleText(text);
-        }
-    }
-    button->setTitleColor(readColor(options, "textColorR", "textColorG", "textColorB"));
-    if (h->hasMember(options, "fontSize")) {
-        button->setTitleFontSize(static_cast<float>(h->getIntValue(options, "fontSize")));
-    }
-    if (h->hasMember(options, "fontName")) {
-        button->setTitleFontName(h->getStringValue(options, "fontName"));
-    }
+    legacy::applyButtonTitle(button, options);
     setColorPropsForWidgetFromJson(widget, options);
 }
 
@@ -270,26 +203,8 @@ void WidgetPropertiesReader0250::setPropsForImageViewFromJson(ui::Widget* widget
 
 void WidgetPropertiesReader0250::setPropsForLabelFromJson(ui::Widget* widget, const rapidjson::Value& options)
 {
-    JsonHelper* h = json();
     setPropsForWidgetFromJson(widget, options);
-    auto* label = static_cast<ui::Label*>(widget);
-    label->setTouchScaleEnabled(h->getBoolValue(options, "touchScaleEnable"));
-    label->setText(textOf(options, "text"));
-    if (h->hasMember(options, "fontSize")) {
-        label->setFontSize(h->getIntValue(options, "fontSize"));
-    }
-    if (h->hasMember(options, "fontName")) {
-        label->setFontName(textOf(options, "fontName"));
-    }
-    if (hasBoth(options, "areaWidth", "areaHeight")) {
-        label->setTextAreaSize(sizeOf(options, "areaWidth", "areaHeight"));
-    }
-    if (h->hasMember(options, "hAlignment")) {
-        label->setTextHorizontalAlignment(h->getIntValue(options, "hAlignment"));
-    }
-    if (h->hasMember(options, "vAlignment")) {
-        label->setTextVerticalAlignment(h->getIntValue(options, "vAlignment"));
-    }
+    legacy::applyLabel(static_cast<ui::Label*>(widget), options);
     setColorPropsForWidgetFromJson(widget, options);
 }
 
@@ -366,32 +281,8 @@ void WidgetPropertiesReader0250::setPropsForSliderFromJson(ui::Widget* widget, c
 
 void WidgetPropertiesReader0250::setPropsForTextFieldFromJson(ui::Widget* widget, const rapidjson::Value& options)
 {
-    JsonHelper* h = json();
     setPropsForWidgetFromJson(widget, options);
-    auto* field = static_cast<ui::TextField*>(widget);
-    if (h->hasMember(options, "placeHolder")) {
-        field->setPlaceHolder(textOf(options, "placeHolder"));
-    }
-    field->setText(textOf(options, "text"));
-    if (h->hasMember(options, "fontSize")) {
-        field->setFontSize(h->getIntValue(options, "fontSize"));
-    }
-    if (h->hasMember(options, "fontName")) {
-        field->setFontName(textOf(options, "fontName"));
-    }
-    if (hasBoth(options, "touchSizeWidth", "touchSizeHeight")) {
-        field->setTouchSize(sizeOf(options, "touchSizeWidth", "touchSizeHeight"));
-    }
-    const bool maxLengthEnabled = h->getBoolValue(options, "maxLengthEnable");
-    field->setMaxLengthEnabled(maxLengthEnabled);
-    if (maxLengthEnabled) {
-        field->setMaxLength(h->getIntValue(options, "maxLength"));
-    }
-    const bool passwordEnabled = h->getBoolValue(options, "passwordEnable");
-    field->setPasswordEnabled(passwordEnabled);
-    if (passwordEnabled) {
-        field->setPasswordStyleText(h->getStringValue(options, "passwordStyleText"));
-    }
+    legacy::applyTextField(static_cast<ui::TextField*>(widget), options);
     setColorPropsForWidgetFromJson(widget, options);
 }
 
@@ -404,18 +295,7 @@ void WidgetPropertiesReader0250::setPropsForLayoutFromJson(ui::Widget* widget, c
     if (!dynamic_cast<ui::ScrollView*>(widget) && !dynamic_cast<ui::ListView*>(widget)) {
         layout->setClippingEnabled(h->getBoolValue(options, "clipAble"));
     }
-    const bool scale9 = h->getBoolValue(options, "backGroundScale9Enable");
-    layout->setBackGroundImageScale9Enabled(scale9);
-    const _gxColor3B color = readIntColor(options, "bgColorR", "bgColorG", "bgColorB");
-    const _gxColor3B start = readIntColor(options, "bgStartColorR", "bgStartColorG", "bgStartColorB");
-    const _gxColor3B end = readIntColor(options, "bgEndColorR", "bgEndColorG", "bgEndColorB");
-    layout->setBackGroundColorVector(
-        GXPoint(h->getFloatValue(options, "vectorX"), h->getFloatValue(options, "vectorY")));
-    const int opacity = h->getIntValue(options, "bgColorOpacity");
-    layout->setBackGroundColorType(h->getIntValue(options, "colorType"));
-    layout->setBackGroundGradientColors(start, end);
-    layout->setBackGroundColor(color);
-    layout->setBackGroundColorOpacity(static_cast<std::uint8_t>(opacity));
+    const bool scale9 = legacy::applyLayoutBackground(layout, options);
     const bool merged = h->getBoolValue(options, "useMergedTexture");
     const auto image = readImage(options, "backGroundImage", merged, m_strFilePath);
     layout->setBackGroundImage(image.nameOrNull(), image.resourceType);

@@ -18,6 +18,26 @@ public:
     void setPropsWithReaderFromBinary(WidgetReaderProtocol* reader, ui::Widget* widget, BinLoader* pLoader,
                                       BinNode* pOptions) override;
 
+    // The format's own setters, one per widget kind. The tree walks read
+    // options through the per-widget readers and do not call these; they
+    // read a node's options the same way, for a caller that holds a widget
+    // of a known kind and its options.
+    virtual void setPropsForWidgetFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setColorPropsForWidgetFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForButtonFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForCheckBoxFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForImageViewFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForLabelFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForLabelAtlasFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForLabelBMFontFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForLoadingBarFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForSliderFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForTextFieldFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForLayoutFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForPageViewFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForScrollViewFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    virtual void setPropsForListViewFromJson(ui::Widget* widget, const rapidjson::Value& options);
+
 private:
     // Pages of a page view, items of a list view, plain children otherwise.
     static void placeChild(ui::Widget* parent, ui::Widget* child);

@@ -91,15 +91,7 @@ int WidgetReader::truncateToInt(float value)
 void WidgetReader::setPropsFromJson(ui::Widget* widget, const rapidjson::Value& options)
 {
     JsonHelper* h = json();
-    if (h->hasMember(options, "ignoreSize")) {
-        widget->setIgnoreSize(h->getBoolValue(options, "ignoreSize"));
-    }
-    widget->setSizeType(h->getIntValue(options, "sizeType"));
-    widget->setPositionType(h->getIntValue(options, "positionType"));
-    widget->setSizePercent(
-        GXPoint(h->getFloatValue(options, "sizePercentX"), h->getFloatValue(options, "sizePercentY")));
-    widget->setPositionPercent(
-        GXPoint(h->getFloatValue(options, "positionPercentX"), h->getFloatValue(options, "positionPercentY")));
+    setSizeTypesFromJson(widget, options);
     widget->setSize(GXSize(h->getFloatValue(options, "width"), h->getFloatValue(options, "height")));
     widget->setTag(h->getIntValue(options, "tag"));
     widget->setActionTag(h->getIntValue(options, "actiontag"));
@@ -115,6 +107,26 @@ void WidgetReader::setPropsFromJson(ui::Widget* widget, const rapidjson::Value& 
         widget->setVisible(h->getBoolValue(options, "visible"));
     }
     widget->setZOrder(h->getIntValue(options, "ZOrder"));
+    setLayoutParameterFromJson(widget, options);
+}
+
+void WidgetReader::setSizeTypesFromJson(ui::Widget* widget, const rapidjson::Value& options)
+{
+    JsonHelper* h = json();
+    if (h->hasMember(options, "ignoreSize")) {
+        widget->setIgnoreSize(h->getBoolValue(options, "ignoreSize"));
+    }
+    widget->setSizeType(h->getIntValue(options, "sizeType"));
+    widget->setPositionType(h->getIntValue(options, "positionType"));
+    widget->setSizePercent(
+        GXPoint(h->getFloatValue(options, "sizePercentX"), h->getFloatValue(options, "sizePercentY")));
+    widget->setPositionPercent(
+        GXPoint(h->getFloatValue(options, "positionPercentX"), h->getFloatValue(options, "positionPercentY")));
+}
+
+void WidgetReader::setLayoutParameterFromJson(ui::Widget* widget, const rapidjson::Value& options)
+{
+    JsonHelper* h = json();
     if (!h->hasMember(options, "layoutParameter")) {
         return;
     }

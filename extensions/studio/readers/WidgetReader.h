@@ -80,6 +80,12 @@ public:
     };
     static JsonImage readJsonImage(const rapidjson::Value& options, const char* key);
 
+    // "ignoreSize" when present, the size and position types and their percents.
+    static void setSizeTypesFromJson(ui::Widget* widget, const rapidjson::Value& options);
+    // A linear (type 1) or relative (type 2) "layoutParameter" with its
+    // margins; any other type, or none, sets nothing.
+    static void setLayoutParameterFromJson(ui::Widget* widget, const rapidjson::Value& options);
+
     // "anchorPointX" and "anchorPointY", each defaulting to the middle of a
     // plain widget and the corner of a container, then "flipX" and "flipY".
     static void setAnchorAndFlipFromJson(ui::Widget* widget, const rapidjson::Value& options);

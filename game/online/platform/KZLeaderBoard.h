@@ -74,6 +74,18 @@ public:
     void sendAckData(short n);
     void sendDataType(short n);
     void sendBTData(const void* bytes, int length);
+    // Asks for the players' small photos; nothing keeps them, a player that
+    // cannot be loaded is logged.
+    void loadPlayerPhoto(const std::vector<std::string>& identifiers);
+    // Board play inside a match does not exist: every check answers no.
+    void RecvScoreUpdate(const void* bytes, int length);
+    bool isPlayLayer() const;
+    bool isPlayLayerBoard() const;
+    bool isCurCell() const;
+    bool isPlayLayerAll() const;
+    bool isCellMovable() const;
+    void makeCurCellStop();
+    void sendNetworkPacket(PeerSession* session, int packetID, const void* data, int length, bool reliable);
 
     // A match-progress code kept by setGameState; nothing reads it.
     int gameState = 0;

@@ -4,6 +4,7 @@
 #include "engine/platform/GXCommon.h"
 #include "game/online/Leaderboards.h"
 #include "game/online/LocalPlayer.h"
+#include "game/online/MainQueue.h"
 #include "game/online/platform/KZLeaderBoard.h"
 #include "game/shell/KZGameInfo.h"
 
@@ -90,3 +91,56 @@ void KZLeaderBoard::logRankDic() const
     }
     gx::gxLogDetail("%zu photos", photoDic.size());
 }
+
+void KZLeaderBoard::loadPlayerPhoto(const std::vector<std::string>& identifiers)
+{
+    // Players load as the service loads them, a frame later. A player is
+    // known here when it is the local player or stands in the rank
+    // dictionary; no player has a photo on this desktop, so nothing is kept.
+    MainQueue::Post([this, identifiers] {
+        const std::string& myID = LocalPlayer::localPlayer()->playerID;
+        for (const std::string& identifier : identifiers) {
+            if (identifier.empty() || (identifier != myID && photoDic.count(identifier) == 0)) {
+                gx::gxLog("Error loading player %s: no such player", identifier.c_str());
+            }
+        }
+    });
+}
+
+void KZLeaderBoard::RecvScoreUpdate(const void*, int)
+{
+    if (!isPlayLayerBoard()) {
+        gx::gxLogDetail("RecvScoreUpdate not executed <<<<FAILED>>>>");
+    }
+}
+
+bool KZLeaderBoard::isPlayLayer() const
+{
+    return false;
+}
+
+bool KZLeaderBoard::isPlayLayerBoard() const
+{
+    return false;
+}
+
+bool KZLeaderBoard::isCurCell() const
+{
+    return false;
+}
+
+bool KZLeaderBoard::isPlayLayerAll() const
+{
+    gx::gxLogDetail("isPlayLayerAll <<<<FAILED>>>>");
+    return false;
+}
+
+bool KZLeaderBoard::isCellMovable() const
+{
+    gx::gxLogDetail("isCellMovable = <<<<FAILED>>>>");
+    return false;
+}
+
+void KZLeaderBoard::makeCurCellStop() {}
+
+void KZLeaderBoard::sendNetworkPacket(PeerSession*, int, const void*, int, bool) {}

@@ -14,6 +14,7 @@
 
 #include "engine/platform/GXImage.h"
 #include "game/online/MXEntry.h"
+#include "game/online/URLOpener.h"
 #include "game/online/VideoRecorder.h"
 #include "tests/game/online/DecodedVideo.h"
 #include "tests/game/online/RecordingFixture.h"
@@ -305,4 +306,29 @@ TEST_F(MXEntryTest, TheCommunityIsTheRecordingsFolder)
     StandInOpener opener;
     MXEntry::showMXCommunity();
     EXPECT_EQ(opener.heard(), "1\n" + VideoRecorder::sharedRecorder()->recordingsFolder() + "\n");
+}
+
+// A page goes to the browser through the same opener as the recordings, the
+// address as its one argument whatever it holds; with no opener on PATH the
+// address is still kept and one line says why nothing opened.
+TEST_F(MXEntryTest, APageOpensThroughTheDesktopOpener)
+{
+    const std::string page = "https://video.brimvale.example/home?a=1&b=$(touch gotcha);`x` y";
+    URLOpener::setOpener(nullptr);
+    {
+        StandInOpener opener;
+        URLOpener::openURL(page);
+        EXPECT_EQ(opener.heard(), "1\n" + page + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists("gotcha"));
+    {
+        gx::test::GXTempDir emptyBin;
+        ScopedEnv path("PATH", emptyBin.path());
+        gx::test::GXLogCapture log;
+        URLOpener::forgetLastURL();
+        URLOpener::openURL(page);
+        EXPECT_TRUE(log.contains("no xdg-open on PATH"));
+        EXPECT_EQ(URLOpener::lastURL(), page);
+    }
+    URLOpener::setOpener([](const std::string&) { return true; });
 }
