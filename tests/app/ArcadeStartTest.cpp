@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "engine/GXDirector.h"
+#include "engine/platform/linux/GXEGLView.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/match/Versus.h"
 #include "game/screens/KZMainLayer.h"
@@ -11,6 +12,19 @@ namespace {
 
 class ArcadeStartTest : public AppTest {
 protected:
+    void TearDown() override
+    {
+        m_pDirector->setViewport();
+        AppTest::TearDown();
+    }
+    // Nothing here looks at pixels, so each of the run's many frames is drawn
+    // whole but into a corner of a few pixels: filling the whole view in
+    // software under the sanitizers took most of each frame.
+    void tick()
+    {
+        gx::GXEGLView::sharedOpenGLView()->setViewPortInPoints(0, 0, 16, 12);
+        AppTest::tick();
+    }
     void press(SDL_Event event)
     {
         m_pView->handleEvent(event);

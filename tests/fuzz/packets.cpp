@@ -29,8 +29,11 @@ namespace {
 
 gx::GXVirtualClock s_clock;
 
+// Each frame is drawn whole but into a corner of a few pixels: filling the
+// 960 by 640 pixels in software under the sanitizers took most of each run.
 void frame()
 {
+    gx::GXEGLView::sharedOpenGLView()->setViewPortInPoints(0, 0, 16, 12);
     s_clock.tick();
     gx::GXDirector::sharedDirector()->mainLoop();
 }
