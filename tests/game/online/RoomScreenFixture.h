@@ -98,7 +98,7 @@ protected:
         return scene ? dynamic_cast<T*>(scene->getChildByTag(tag)) : nullptr;
     }
 
-    // Draws a frame and keeps it under /work/wt/png/net-room/ for a person to look at.
+    // Draws a frame and writes it as a PNG into $GX_TEST_OUTPUT (else /tmp) for a person to look at.
     std::vector<uint8_t> drawAndKeep(const std::string& name)
     {
         m_pView->setKeepLastFrame(true);
