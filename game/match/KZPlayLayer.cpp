@@ -11,8 +11,8 @@
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/match/KZContactListner.h"
+#include "game/match/KZPeerPauseWatch.h"
 #include "game/match/b2DebugDraw.h"
-#include "game/screens/TopMessage.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SpecialForce.h"
@@ -55,6 +55,11 @@ KZPlayLayer::KZPlayLayer() = default;
 
 KZPlayLayer::~KZPlayLayer()
 {
+    if (m_pPeerPauseWatch) {
+        m_pPeerPauseWatch->Stop();
+        m_pPeerPauseWatch->release();
+        m_pPeerPauseWatch = nullptr;
+    }
     stopAllActions();
     unscheduleAllSelectors();
     unscheduleUpdate();
@@ -130,34 +135,6 @@ void KZPlayLayer::PlaySound(const char* name)
         return;
     }
     HC::PlaySound(name);
-}
-
-void KZPlayLayer::ConnectionPaused(bool)
-{
-    ++m_nConnectionPauseCount;
-    if (!m_bConnectionPaused) {
-        m_bConnectionPaused = true;
-        PauseResumeChildren(this, false, true);
-    }
-}
-
-void KZPlayLayer::ConnectionResumed(bool)
-{
-    --m_nConnectionPauseCount;
-    if (m_nConnectionPauseCount <= 0) {
-        m_bConnectionPaused = false;
-        PauseResumeChildren(this, true, true);
-    }
-}
-
-void KZPlayLayer::ConnectionClosed(bool byMe)
-{
-    stopAllActions();
-    unscheduleUpdate();
-    if (byMe && g_topMessage) {
-        g_topMessage->ShowMessage(7);
-    }
-    PauseResumeChildren(this, false, true);
 }
 
 gx::GXPoint MidPoint(gx::GXPoint a, gx::GXPoint b)

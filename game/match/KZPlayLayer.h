@@ -27,6 +27,7 @@ class KZAnimation;
 class KZContactListner;
 class KZGameInfo;
 class KZMonster;
+class KZPeerPauseWatch;
 class KZSpecificAnimation;
 class KZUserInfo;
 class MagicStatUI;
@@ -284,16 +285,22 @@ public:
     void UpdateControlIndicators();
     void ShowSideIndicator(KZMonster* fighter, int text);
 
-    // The connection state of a network match: pauses are counted, and the
-    // match runs again only after as many resumes.
+    // The connection state of a network match: pauses are counted, this
+    // side's and the peer's apart, and the match runs again only once neither
+    // side holds one and the pause overlay is closed.
     void ConnectionPaused(bool byMe);
     void ConnectionResumed(bool byMe);
     // Freezes the match for good; the caller then leaves it.
     void ConnectionClosed(bool byMe);
+    // The peer has held its pause too long: the match ends as if it had left.
+    void PeerPauseExpired();
     bool isConnectionPaused() const { return m_bConnectionPaused; }
+    // A pause of either side holds the match, or the connection has closed.
+    bool IsHeldByConnection() const;
     // The match has ended: its result stands from here on.
     bool isFinishStarted() const { return m_bFinishStarted; }
-    int getConnectionPauseCount() const { return m_nConnectionPauseCount; }
+    int getConnectionPauseCount() const { return m_nConnectionPauseCount + m_nPeerPauseCount; }
+    int getPeerPauseCount() const { return m_nPeerPauseCount; }
 
     float leftTapTimer = 0.0f;
     float rightTapTimer = 0.0f;
@@ -402,6 +409,10 @@ private:
     void WarmUpArmatures();
     // Pauses or resumes the node's subtree, the overlays over the match excepted.
     void PauseResumeTree(gx::GXNode* node, bool resume);
+    // Sets a timer of the layer in the pause state its timers are in: one set
+    // while the match stands paused waits for the match to run again.
+    void ScheduleMatchTimer(gx::GXScheduleSelector selector, float interval, unsigned int repeat, float delay);
+    void ScheduleMatchOnce(gx::GXScheduleSelector selector, float delay);
     void WalkMonster(KZMonster* fighter, float dt);
     void UpdateMusicVolume();
     int SlotOf(const KZMonster* fighter) const;
@@ -424,6 +435,10 @@ private:
     // Whether a packet's fields are in range for this match; logs the first
     // that is not.
     bool IsPacketSound(const void* packet, short type);
+    // Whether this side takes the peer's end (44), sudden death (45) or
+    // score (32) packet: only the left-hand side ends the match, once, at
+    // the clock's end, on scores this match can have reached.
+    bool IsResultSound(const void* packet, short type);
     void ProcessSpecialRequest(const void* packet);
     void ProcessSpecialAnswer(short type);
     // A stage decoration from an image file or a frame of the stage's sheet,
@@ -447,8 +462,14 @@ private:
     // One end and one finish layer per match.
     bool m_bFinishStarted = false;
     bool m_bFinishShown = false;
+    // Pauses held through the connection: this side's and the peer's.
     int m_nConnectionPauseCount = 0;
+    int m_nPeerPauseCount = 0;
     bool m_bConnectionPaused = false;
+    bool m_bConnectionClosed = false;
+    // The layer's own timers and actions stand paused.
+    bool m_bTreePaused = false;
+    KZPeerPauseWatch* m_pPeerPauseWatch = nullptr;
 };
 
 // The point halfway between two points.

@@ -1,9 +1,11 @@
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/platform/GXCommon.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRecords.h"
+#include "game/shell/KZGameInfo.h"
 
 // Every field of a packet from the peer that reaches the physics, a table or
 // the score is checked here before anything applies it: a packet with one
@@ -17,6 +19,11 @@ constexpr float kMetreLimit = 1000.0f;
 constexpr float kPixelLimit = kMetreLimit * KZPlayLayer::kPixelsPerMetre;
 constexpr int kScoreLimit = 999;
 constexpr float kClockLimit = 90.0f;
+// Both sides count every point, and a score packet makes them agree: only
+// the points on their way across the link, a few at most even over a lossy
+// one, can stand between the two counts. Scores further from this side's
+// count were never played.
+constexpr int kScoreDrift = 3;
 
 // The range of the special index each character draws for its special.
 struct SeedRange {
@@ -175,4 +182,44 @@ bool KZPlayLayer::IsPacketSound(const void* packet, short type)
     default:
         return true;
     }
+}
+
+bool KZPlayLayer::IsResultSound(const void* packet, short type)
+{
+    if (type != 32 && type != 44 && type != 45) {
+        return true;
+    }
+    const auto score = ReadRecord<PT_ScoreInfo>(packet);
+    if (type != 32) {
+        if (gameInfo->m_nPosition == 1) {
+            gx::gxLog("Packet %d dropped: only the left-hand side ends the match, and that is this side", type);
+            return false;
+        }
+        if (m_bFinishStarted) {
+            gx::gxLog("Packet %d dropped: the match has already ended", type);
+            return false;
+        }
+        // The left-hand side ends the match, or starts the sudden death,
+        // when its clock has run out, and never before.
+        if (score.remainTime != 0.0f) {
+            gx::gxLog("Packet %d dropped: the clock shows %.1f s", type, static_cast<double>(score.remainTime));
+            return false;
+        }
+        if (type == 44 && score.ownScore == score.otherScore) {
+            gx::gxLog("Packet 44 dropped: an end needs a winner");
+            return false;
+        }
+        if (type == 45 && score.ownScore != score.otherScore) {
+            gx::gxLog("Packet 45 dropped: a sudden death needs equal scores");
+            return false;
+        }
+    }
+    // The sender's own score is this side's opponent's.
+    if (std::abs(score.ownScore - gameInfo->m_nScore[1]) > kScoreDrift ||
+        std::abs(score.otherScore - gameInfo->m_nScore[0]) > kScoreDrift) {
+        gx::gxLog("Packet %d dropped: scores %d : %d are out of this match's reach", type, score.ownScore,
+                  score.otherScore);
+        return false;
+    }
+    return true;
 }

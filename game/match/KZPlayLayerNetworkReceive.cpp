@@ -51,7 +51,7 @@ void KZPlayLayer::ProcessNetworkData(const void* packet)
         gx::gxLog("Packet %d dropped: the match has no remote fighter", type);
         return;
     }
-    if (!IsPacketSound(packet, type)) {
+    if (!IsPacketSound(packet, type) || !IsResultSound(packet, type)) {
         return;
     }
     switch (type) {
@@ -201,7 +201,7 @@ void KZPlayLayer::ProcessNetworkData(const void* packet)
         break;
     case 47:
         gameInfo->m_bRallyOver = true;
-        scheduleOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), kPeerRestartDelay);
+        ScheduleMatchOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), kPeerRestartDelay);
         break;
     case 123:
     case 223:

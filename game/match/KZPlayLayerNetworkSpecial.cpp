@@ -58,7 +58,7 @@ void KZPlayLayer::SpecialCheckReturn(float)
         SendNetworkData(223);
     } else {
         // A timer that repeats: one set again from its own call would end with that call.
-        schedule(retry, kRetryInterval);
+        ScheduleMatchTimer(retry, kRetryInterval, gx::kGXRepeatForever, 0.0f);
     }
     ++ballServeState;
 }

@@ -291,7 +291,7 @@ void KZPlayLayer::ScorePracticePoint(bool counted, KZMonster* fighter)
         PlaySound("CF_JPHit.mp3");
     } else {
         gx::GXDirector::sharedDirector()->getScheduler()->setTimeScale(0.5f);
-        scheduleOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), 0.7f);
+        ScheduleMatchOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), 0.7f);
         if (fighter) {
             fighter->SetEffectVisible(fighter->powerFullEffect, true);
         }

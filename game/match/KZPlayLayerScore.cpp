@@ -211,7 +211,7 @@ void KZPlayLayer::EndRally()
         return;
     }
     if (!guest && !finished && !IsTutorialPlay()) {
-        scheduleOnce(static_cast<GXScheduleSelector>(&KZPlayLayer::StartMatch), 0.5f);
+        ScheduleMatchOnce(static_cast<GXScheduleSelector>(&KZPlayLayer::StartMatch), 0.5f);
         SendNetworkData(47);
     }
 }

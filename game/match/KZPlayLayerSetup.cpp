@@ -188,7 +188,7 @@ bool KZPlayLayer::init()
     }
     // 21. The tutorial starts the match itself.
     if (!IsTutorialPlay()) {
-        scheduleOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), 1.0f);
+        ScheduleMatchOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), 1.0f);
     }
     gx::GXTextureCache::sharedTextureCache()->removeUnusedTextures();
     scheduleUpdate();

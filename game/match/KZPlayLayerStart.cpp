@@ -93,7 +93,9 @@ void KZPlayLayer::initReady()
 
 void KZPlayLayer::StartMatch(float)
 {
-    if (finished) {
+    // A rally restart that was on its way when the match ended must not stop
+    // the finish on its way too.
+    if (finished || m_bFinishStarted) {
         return;
     }
     fightersTouching = false;
@@ -251,6 +253,12 @@ void KZPlayLayer::ServeBall()
 void KZPlayLayer::CheckMultiReady(float)
 {
     const auto poll = static_cast<GXScheduleSelector>(&KZPlayLayer::CheckMultiReady);
+    // The end can reach this side while it waits for the peer: stopping the
+    // layer's actions for a serve would stop the finish layer on its way.
+    if (m_bFinishStarted) {
+        unschedule(poll);
+        return;
+    }
     if (gameInfo->IsMultiReady()) {
         unschedule(poll);
         stopAllActions();
@@ -269,11 +277,14 @@ void KZPlayLayer::CheckMultiReady(float)
         SendGameStatus(51, 15, 0);
     }
     // A timer that repeats: one set again from its own call would end with that call.
-    schedule(poll, kReadyPollInterval);
+    ScheduleMatchTimer(poll, kReadyPollInterval, kGXRepeatForever, 0.0f);
 }
 
 void KZPlayLayer::ReleaseServeBall()
 {
+    if (m_bFinishStarted) {
+        return;
+    }
     gameInfo->m_bPlaying = true;
     gameInfo->m_bRallyOver = false;
     gameInfo->m_bReady[0] = gameInfo->m_bReady[1] = false;
@@ -430,6 +441,13 @@ void KZPlayLayer::PauseButtonPressed(GXObject*)
 
 void KZPlayLayer::PauseResumeChildren(GXNode* node, bool resume, bool immediate)
 {
+    // Whoever resumes (the pause overlay, the guide), a pause of either side
+    // of the connection still holds the match; the last resume of those
+    // resumes it.
+    if (resume && node == this && IsHeldByConnection()) {
+        gxLog("The match stays paused: a pause of the connection holds it");
+        return;
+    }
     setTouchEnabled(false);
     for (GXSprite* sprite : startSprites) {
         if (sprite) {
@@ -452,6 +470,7 @@ void KZPlayLayer::PauseResumeTree(GXNode* node, bool resume)
         pauseCount = 0;
     }
     if (node == this) {
+        m_bTreePaused = !resume;
         if (resume) {
             ResumeRecord();
         } else {
@@ -570,6 +589,7 @@ void KZPlayLayer::FinishGame()
         return;
     }
     m_bFinishStarted = true;
+    unschedule(static_cast<GXScheduleSelector>(&KZPlayLayer::CheckMultiReady));
     if (gameInfo->m_nPosition == 1) {
         SendNetworkData(44);
     }

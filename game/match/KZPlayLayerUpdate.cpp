@@ -72,7 +72,7 @@ void KZPlayLayer::update(float dt)
         networkStartCounter = -1000;
         gameInfo->m_bRallyOver = true;
         ballLandedRight = false;
-        scheduleOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), 0.5f);
+        ScheduleMatchOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), 0.5f);
         SendGameStatus(51, 15, 0);
     }
     if (KZMonster* own = GetMonster(0); own && own->bodyState != 2) {

@@ -1,26 +1,38 @@
 // Feeds arbitrary bytes to the packet router while a network match runs: an
-// input is a run of packets, each one length byte and that many bytes, with
-// a frame of the match between two packets. Whatever the peer sends, the
-// game neither crashes nor reads out of range.
+// input is a run of steps. A step whose first byte is below 128 is a raw
+// packet of that many bytes, followed by one frame of the match. A step whose
+// first byte is 128 or more is a line of a script: that byte picks a packet
+// type (or something this side does: pause, resume, the pause overlay), the
+// next one its status or scores, the one after how long the match then runs.
+// Raw bytes find the malformed packets; scripts find the well-formed ones in
+// an order the match does not expect. Whatever the peer sends, the game
+// neither crashes, nor stops, nor reads out of range.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "engine/GXDirector.h"
 #include "engine/GXScheduler.h"
+#include "engine/foundation/GXArray.h"
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
+#include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXClock.h"
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GXEGLView.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "engine/support/GXRandom.h"
+#include "game/fighters/KZMonster.h"
+#include "game/match/KZPauseLayer.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -90,10 +102,14 @@ void startMatch()
         std::abort();
     }
     gx::GXDirector::sharedDirector()->replaceScene(scene);
+    // Its start is the same every time: played undrawn, it leaves the
+    // fuzzer's time to the packets.
+    gx::GXDirector::sharedDirector()->setSkipDraw(true);
     for (int i = 0; i < 90; ++i) {
         gameInfo->m_bReady[1] = true;
         frame();
     }
+    gx::GXDirector::sharedDirector()->setSkipDraw(false);
 }
 
 bool matchUsable()
@@ -102,6 +118,113 @@ bool matchUsable()
     const KZPlayLayer* match = g_currentPlayLayer;
     return match && gameInfo->m_pPlayLayer == match && gameInfo->m_nNetworkGame != 0 && !match->finished &&
            !match->isConnectionPaused();
+}
+
+// What a script line can do: the packet types the router or the match act
+// on, then this side's own pause and resume and its pause overlay.
+constexpr short kScriptTypes[] = {6,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,  21, 22,
+                                  23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36,  37, 38,
+                                  39, 40, 44, 45, 47, 51, 51, 51, 51, 51, 51, 51, 51, 123, 223};
+constexpr int kOwnPause = 0;
+constexpr int kOwnResume = 1;
+constexpr int kOverlayOpen = 2;
+constexpr int kOverlayClose = 3;
+constexpr int kOwnActions = 4;
+constexpr size_t kScriptTypeCount = sizeof(kScriptTypes) / sizeof(kScriptTypes[0]);
+
+KZPauseLayer* overlay(KZPlayLayer* match)
+{
+    gx::GXArray* children = match->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        if (auto* pause = dynamic_cast<KZPauseLayer*>(children->objectAtIndex(i))) {
+            return pause;
+        }
+    }
+    return nullptr;
+}
+
+void ownAction(int action)
+{
+    KZPlayLayer* match = g_currentPlayLayer;
+    switch (action) {
+    case kOwnPause:
+        SendGameStatus(51, 1, 0);
+        break;
+    case kOwnResume:
+        SendGameStatus(51, 3, 0);
+        break;
+    case kOverlayOpen:
+        if (match) {
+            match->PauseButtonPressed(nullptr);
+        }
+        break;
+    case kOverlayClose:
+        if (KZPauseLayer* pause = match ? overlay(match) : nullptr) {
+            pause->MenuCallback(pause->resumeItem);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// A well-formed packet of the type: zero but for what the argument byte gives
+// (a status, two scores) and what must name something of this match (the
+// peer's fighter where it stands, the ball where it is).
+void sendScripted(short type, uint8_t argument)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(PacketRecordSize(type)), 0);
+    auto* header = reinterpret_cast<PT_Header*>(bytes.data());
+    header->type = type;
+    KZPlayLayer* match = g_currentPlayLayer;
+    KZMonster* remote = match ? match->GetMonster(1) : nullptr;
+    switch (type) {
+    case 51: {
+        auto* status = reinterpret_cast<PT_GameStatus*>(bytes.data());
+        status->status = static_cast<short>(argument & 0x1f);
+        status->value = static_cast<short>(14 + (argument >> 5));
+        break;
+    }
+    case 32:
+    case 44:
+    case 45: {
+        auto* score = reinterpret_cast<PT_ScoreInfo*>(bytes.data());
+        score->ownScore = argument & 0x0f;
+        score->otherScore = argument >> 4;
+        score->gravityScale = 1;
+        if (match) {
+            score->position = match->ballBody->GetPosition();
+        }
+        break;
+    }
+    case 20:
+    case 23:
+        if (remote) {
+            auto* record = reinterpret_cast<PT_BallAndMoveInfo*>(bytes.data());
+            record->move.position = remote->getPosition();
+            record->move.walkType = KZE_MWALK_STOP;
+            record->ball.position = match->ballBody->GetPosition();
+            remote->specialStyle = static_cast<short>(argument % 3);
+        }
+        break;
+    case 22:
+        if (remote) {
+            auto* record = reinterpret_cast<PT_SpecialInfo*>(bytes.data());
+            record->position = remote->getPosition();
+            record->walkType = KZE_MWALK_STOP;
+            record->bodyState = argument & 1 ? 2 : 0;
+        }
+        break;
+    default:
+        break;
+    }
+    ReceivePacket(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+// Up to 199 frames, or whole seconds beyond: a pause can be held past its limit.
+int framesFor(uint8_t length)
+{
+    return length < 200 ? length : (length - 199) * 60;
 }
 
 }  // namespace
@@ -118,7 +241,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     size_t at = 0;
     while (at < size) {
-        const size_t length = data[at++];
+        const uint8_t lead = data[at++];
+        if (lead >= 0x80) {
+            const size_t pick = lead & 0x7f;
+            const uint8_t argument = at < size ? data[at++] : 0;
+            const int frames = framesFor(at < size ? data[at++] : 1);
+            if (pick < kScriptTypeCount) {
+                sendScripted(kScriptTypes[pick], argument);
+            } else {
+                ownAction(static_cast<int>((pick - kScriptTypeCount) % kOwnActions));
+            }
+            // The match plays on undrawn, as a run would that nobody
+            // watches, but for the last frame: drawing is slow, and one frame
+            // a line draws whatever the line changed.
+            gx::GXDirector::sharedDirector()->setSkipDraw(true);
+            for (int i = 1; i < frames; ++i) {
+                frame();
+            }
+            gx::GXDirector::sharedDirector()->setSkipDraw(false);
+            frame();
+            continue;
+        }
+        const size_t length = lead;
         const size_t available = length < size - at ? length : size - at;
         ReceivePacket(data + at, static_cast<int>(available));
         at += available;

@@ -155,8 +155,10 @@ TEST_F(MatchSyncTest, TheLoserCountsThePointAndTheWinnerTakesItsScores)
     EXPECT_EQ(m_pGameInfo->m_nScore[0], 0);
     EXPECT_EQ(match->networkStartCounter, 1) << "the wait is counted";
     EXPECT_TRUE(m_transport.packets.empty());
-    deliver(scores(32, 4, 6, 50, 700));
-    EXPECT_EQ(m_pGameInfo->m_nScore[0], 6) << "the peer's opponent is us";
+    m_pGameInfo->m_nScore[0] = 2;
+    m_pGameInfo->m_nScore[1] = 3;
+    deliver(scores(32, 4, 3, 50, 700));
+    EXPECT_EQ(m_pGameInfo->m_nScore[0], 3) << "the peer's opponent is us";
     EXPECT_EQ(m_pGameInfo->m_nScore[1], 4);
     EXPECT_FLOAT_EQ(m_pGameInfo->m_fRemainTime, 50);
     EXPECT_TRUE(m_pGameInfo->m_bRallyOver);
@@ -334,13 +336,16 @@ TEST_F(MatchSyncTest, TheLeftHandDevicesEndAndSuddenDeathReachTheRight)
 {
     KZPlayLayer* match = playingNetworkMatch(2, 1, 0);
     ASSERT_NE(match, nullptr);
+    // A point this side counted while the sudden death was on its way.
+    m_pGameInfo->m_nScore[0] = 5;
+    m_pGameInfo->m_nScore[1] = 4;
     auto sudden = record<PT_ScoreInfo>(45);
-    sudden.ownScore = 3;
-    sudden.otherScore = 5;
+    sudden.ownScore = 4;
+    sudden.otherScore = 4;
     sudden.remainTime = 0;
     deliver(sudden);
-    EXPECT_EQ(m_pGameInfo->m_nScore[0], 5);
-    EXPECT_EQ(m_pGameInfo->m_nScore[1], 3);
+    EXPECT_EQ(m_pGameInfo->m_nScore[0], 4);
+    EXPECT_EQ(m_pGameInfo->m_nScore[1], 4);
     EXPECT_EQ(m_pGameInfo->m_fRemainTime, 0);
 
     match = playingNetworkMatch(2, 1, 0);

@@ -1,0 +1,97 @@
+#include <cstring>
+
+#include "engine/GXScheduler.h"
+#include "engine/platform/GXCommon.h"
+#include "game/match/KZPeerPauseWatch.h"
+#include "game/match/KZPlayLayer.h"
+#include "game/online/PacketRecords.h"
+#include "game/online/PacketRouter.h"
+#include "game/screens/TopMessage.h"
+#include "game/shell/KZGameInfo.h"
+
+// The pauses that hold a network match: this side's (the application left
+// active, the pause overlay) and the peer's. The match runs only while none
+// holds it, and the peer may hold it only so long.
+
+void KZPlayLayer::ConnectionPaused(bool byMe)
+{
+    if (byMe) {
+        ++m_nConnectionPauseCount;
+    } else if (++m_nPeerPauseCount == 1 && !m_bConnectionClosed) {
+        if (!m_pPeerPauseWatch) {
+            m_pPeerPauseWatch = new KZPeerPauseWatch(this);
+        }
+        m_pPeerPauseWatch->Start();
+    }
+    if (!m_bConnectionPaused) {
+        m_bConnectionPaused = true;
+        PauseResumeChildren(this, false, true);
+    }
+}
+
+void KZPlayLayer::ConnectionResumed(bool byMe)
+{
+    int& held = byMe ? m_nConnectionPauseCount : m_nPeerPauseCount;
+    if (held <= 0) {
+        // Taken as it came, it would undo a pause someone else holds.
+        gx::gxLog(byMe ? "A resume of this side with no pause of its own held is ignored"
+                       : "Packet 51 dropped: the peer resumes a pause it does not hold");
+        return;
+    }
+    --held;
+    if (m_nPeerPauseCount == 0 && m_pPeerPauseWatch) {
+        m_pPeerPauseWatch->Stop();
+    }
+    if (m_nConnectionPauseCount > 0 || m_nPeerPauseCount > 0) {
+        return;
+    }
+    m_bConnectionPaused = false;
+    // The player's open pause overlay still holds the match: closing it resumes.
+    if (pauseCount > 0) {
+        return;
+    }
+    PauseResumeChildren(this, true, true);
+}
+
+void KZPlayLayer::ConnectionClosed(bool byMe)
+{
+    m_bConnectionClosed = true;
+    if (m_pPeerPauseWatch) {
+        m_pPeerPauseWatch->Stop();
+    }
+    stopAllActions();
+    unscheduleUpdate();
+    if (byMe && g_topMessage) {
+        g_topMessage->ShowMessage(7);
+    }
+    PauseResumeChildren(this, false, true);
+}
+
+void KZPlayLayer::PeerPauseExpired()
+{
+    gx::gxLog("The peer held its pause %.0f s: the match ends as if it had left",
+              static_cast<double>(KZPeerPauseWatch::kLimit));
+    PT_GameStatus gone;
+    std::memset(&gone, 0, sizeof(gone));
+    gone.header.type = 51;
+    gone.header.sequence = NextSendSequence();
+    gone.status = 6;
+    ProcessGameStatus(&gone);
+}
+
+bool KZPlayLayer::IsHeldByConnection() const
+{
+    return m_bConnectionClosed || m_nConnectionPauseCount > 0 || m_nPeerPauseCount > 0;
+}
+
+void KZPlayLayer::ScheduleMatchTimer(gx::GXScheduleSelector selector, float interval, unsigned int repeat, float delay)
+{
+    // The scheduler keeps one pause state for all of a target's timers and
+    // refuses a timer in the other one.
+    getScheduler()->scheduleSelector(selector, this, interval, repeat, delay, !isRunning() || m_bTreePaused);
+}
+
+void KZPlayLayer::ScheduleMatchOnce(gx::GXScheduleSelector selector, float delay)
+{
+    ScheduleMatchTimer(selector, 0.0f, 0, delay);
+}
