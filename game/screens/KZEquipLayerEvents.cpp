@@ -8,6 +8,7 @@
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/MessageBox.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -215,7 +216,7 @@ void KZEquipLayer::OfferPurchase(bool set, int index, int price)
 
 void KZEquipLayer::OfferStonePurchase()
 {
-    gx::gxLog("Offer the store's magic-stone packs");
+    ShowStoreUnavailable();
 }
 
 void KZEquipLayer::SetEquipButtonEvent(gx::GXObject* sender, gx::ui::TouchEventType type)
