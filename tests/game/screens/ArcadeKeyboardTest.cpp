@@ -33,17 +33,7 @@ protected:
         m_pGameInfo->m_nSlideType = 0;
         m_pGameInfo->initArcadeInformation();
         m_pGameInfo->m_aMonsterInfo[0].ResetMonsterInfo(0);
-        if (!PrepareNextOpponent()) {
-            return nullptr;
-        }
-        if (m_pDirector->getRunningScene()) {
-            m_pDirector->replaceScene(KZPlayLayer::scene());
-        } else {
-            m_pDirector->runWithScene(KZPlayLayer::scene());
-        }
-        tick();
-        tick();
-        return g_currentPlayLayer;
+        return PrepareNextOpponent() ? runMatchScene() : nullptr;
     }
 
     void playFrame(KZPlayLayer* match)

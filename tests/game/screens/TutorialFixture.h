@@ -51,6 +51,11 @@ protected:
         m_pGameInfo->m_nBallIndex = 0;
         m_pGameInfo->m_aMonsterInfo[0].ResetMonsterInfo(0);
         m_pGameInfo->m_aMonsterInfo[1].GenerateAIMonsterInfo(1, 0, 78);
+        return runMatchScene();
+    }
+    // A new match scene in front, set up from the session as it stands.
+    KZPlayLayer* runMatchScene()
+    {
         if (m_pDirector->getRunningScene()) {
             m_pDirector->replaceScene(KZPlayLayer::scene());
         } else {
