@@ -132,6 +132,13 @@ void KZEquipLayer::ShowPanel(bool sets)
     }
 }
 
+void KZEquipLayer::onKeyBack()
+{
+    if (m_pExitButton) {
+        MenuButtonEvent(m_pExitButton, gx::ui::kTouchEventEnded);
+    }
+}
+
 void KZEquipLayer::MenuButtonEvent(gx::GXObject* sender, gx::ui::TouchEventType type)
 {
     if (type != gx::ui::kTouchEventEnded) {
