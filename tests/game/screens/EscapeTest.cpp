@@ -1,5 +1,6 @@
 #include "engine/platform/linux/GXLifeCycle.h"
 #include "game/match/KZPauseLayer.h"
+#include "game/screens/KZSelectLayer.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/Option.h"
 #include "tests/game/screens/TutorialFixture.h"
@@ -81,6 +82,22 @@ TEST_F(EscapeTest, InAMatchItOpensThePausePanelAndThenResumes)
     tickFor(1.0f);
     EXPECT_FALSE(match->pauseShown) << "Escape on the pause panel goes back to the match";
     EXPECT_EQ(childOf<KZPauseLayer>(match), nullptr);
+}
+
+// A screen goes back a screen: the arcade's selection goes back to the menu,
+// which is not asked to quit.
+TEST_F(EscapeTest, OnAScreenItGoesBackAScreen)
+{
+    runMenu();
+    m_pGameInfo->m_nGameMode = 0;
+    m_pGameInfo->m_nNetworkGame = 0;
+    m_pDirector->replaceScene(KZSelectLayer::scene());
+    tickFor(1.0f);
+    ASSERT_NE(runningLayer<KZSelectLayer>(), nullptr);
+    escape();
+    tickFor(1.0f);
+    ASSERT_NE(menu(), nullptr) << "back on the menu";
+    EXPECT_EQ(childOf<MessageBox>(menu()), nullptr);
 }
 
 }  // namespace

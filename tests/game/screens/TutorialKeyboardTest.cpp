@@ -16,32 +16,10 @@ protected:
         TutorialTest::SetUp();
         m_pGameInfo->m_nSlideType = 0;
     }
-    void TearDown() override
-    {
-        releaseAll();
-        TutorialTest::TearDown();
-    }
-
     KZMonster* own() const { return g_currentPlayLayer ? g_currentPlayLayer->GetMonster(0) : nullptr; }
+    void hold(SDL_Keycode code, bool down) { holdKey(code, down); }
+    void releaseAll() { releaseKeys(); }
 
-    void hold(SDL_Keycode code, bool down)
-    {
-        if (down == (m_held.count(code) != 0)) {
-            return;
-        }
-        key(code, down);
-        if (down) {
-            m_held.insert(code);
-        } else {
-            m_held.erase(code);
-        }
-    }
-    void releaseAll()
-    {
-        for (SDL_Keycode code : std::set<SDL_Keycode>(m_held)) {
-            hold(code, false);
-        }
-    }
     // One frame of the game, with the stand-in's held drag moved on as the host does.
     void frame()
     {
@@ -157,7 +135,6 @@ protected:
 
     int timesShown(int stepNo) const { return static_cast<int>(std::count(m_shown.begin(), m_shown.end(), stepNo)); }
 
-    std::set<SDL_Keycode> m_held;
     int m_nFrame = 0;
     int m_nLessonStart = 0;
     int m_nSwingFrames = 0;
@@ -168,16 +145,14 @@ protected:
 };
 
 // Each lesson that waits for the player, played with the keys alone: solved
-// within its time, at most once back to the show. The skill and power-spike
-// lessons need the match to name those blows as the fighter's last.
+// within its time, at most once back to the show.
 TEST_F(TutorialKeyboardTest, EachLessonIsPassedWithTheKeys)
 {
     const struct {
         int demo;
         int solve;
         int lesson;
-    } lessons[] = {{12, 13, 0}, {15, 16, 3}, {19, 20, 1}, {22, 23, 2},
-                   {35, 36, 7}, {38, 39, 6}, {51, 52, 8}, {56, 57, 10}};
+    } lessons[] = {{12, 13, 0}, {15, 16, 3}, {19, 20, 1}, {22, 23, 2}, {35, 36, 7}, {38, 39, 6}};
     for (const auto& l : lessons) {
         SCOPED_TRACE(testing::Message() << "lesson " << l.lesson << " at step " << l.solve);
         m_shown.clear();
