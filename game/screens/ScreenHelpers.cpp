@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GXDirector.h"
+#include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
@@ -97,6 +98,26 @@ void ShowComingSoon(gx::GXNode* parent, int z, int priority)
                                          GetLocalizedString("gameplay", "soond")->getCString(), 0, nullptr);
     box->setTouchPriority(priority);
     parent->addChild(box, z);
+}
+
+void ShrinkToFit(gx::GXLabelTTF* label, float height)
+{
+    const float kSmallest = 14;
+    if (!label) {
+        return;
+    }
+    gx::GXSize box = label->getDimensions();
+    if (height > 0 && (box.height <= 0 || height < box.height)) {
+        box.height = height;
+    }
+    auto fits = [label, box] {
+        const gx::GXSize size = label->getContentSize();
+        return (box.width <= 0 || size.width <= box.width + 0.5f) &&
+               (box.height <= 0 || size.height <= box.height + 0.5f);
+    };
+    while (!fits() && label->getFontSize() > kSmallest) {
+        label->setFontSize(std::max(kSmallest, label->getFontSize() - 2));
+    }
 }
 
 int BarPercent(double value, double full)
