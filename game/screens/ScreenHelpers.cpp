@@ -110,13 +110,26 @@ void ShrinkToFit(gx::GXLabelTTF* label, float height)
     if (height > 0 && (box.height <= 0 || height < box.height)) {
         box.height = height;
     }
-    auto fits = [label, box] {
-        const gx::GXSize size = label->getContentSize();
-        return (box.width <= 0 || size.width <= box.width + 0.5f) &&
-               (box.height <= 0 || size.height <= box.height + 0.5f);
+    // A label with a box is drawn the box's size however little text it
+    // holds: the text's own size is measured on a label free to be as tall
+    // as the text wraps to.
+    auto fits = [label, box](float size) {
+        gx::GXLabelTTF* probe =
+            gx::GXLabelTTF::create(label->getString(), label->getFontName(), size, gx::GXSize(box.width, 0),
+                                   label->getHorizontalAlignment(), label->getVerticalAlignment());
+        if (!probe) {
+            return true;
+        }
+        const gx::GXSize text = probe->getContentSize();
+        return (box.width <= 0 || text.width <= box.width + 0.5f) &&
+               (box.height <= 0 || text.height <= box.height + 0.5f);
     };
-    while (!fits() && label->getFontSize() > kSmallest) {
-        label->setFontSize(std::max(kSmallest, label->getFontSize() - 2));
+    float size = label->getFontSize();
+    while (size > kSmallest && !fits(size)) {
+        size = std::max(kSmallest, size - 2);
+    }
+    if (size != label->getFontSize()) {
+        label->setFontSize(size);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base_nodes/GXProtocols.h"
 #include "engine/foundation/GXAffineTransform.h"
 #include "engine/label_nodes/GXLabelProtocol.h"
+#include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItem.h"
 #include "engine/platform/linux/gxPNGWriter.h"
@@ -122,6 +123,25 @@ bool isAncestor(GXNode* ancestor, GXNode* node)
 
 GXRect LayoutCheck::worldBox(GXNode* node) const
 {
+    // A text given a box is drawn the box's size; what shows is its block
+    // of lines, placed in the box by its alignments (left, centre, right;
+    // top, centre, bottom).
+    auto* label = dynamic_cast<GXLabelTTF*>(node);
+    const GXSize box = label ? label->getDimensions() : GXSize();
+    if (label && box.width > 0 && box.height > 0 && label->getContentSize().height <= box.height + 0.5f) {
+        GXLabelTTF* lines = GXLabelTTF::create(label->getString(), label->getFontName(), label->getFontSize(),
+                                               GXSize(box.width, 0), label->getHorizontalAlignment(), 0);
+        GXLabelTTF* line = GXLabelTTF::create(label->getString(), label->getFontName(), label->getFontSize());
+        if (lines && line) {
+            const float height = std::min(box.height, lines->getContentSize().height);
+            const float width = std::min(box.width, line->getContentSize().width);
+            const int across = label->getHorizontalAlignment();
+            const int down = label->getVerticalAlignment();
+            const float x = across == 1 ? (box.width - width) / 2 : across == 2 ? box.width - width : 0;
+            const float y = down == 1 ? (box.height - height) / 2 : down == 2 ? 0 : box.height - height;
+            return GXRectApplyAffineTransform(GXRect(x, y, width, height), node->getNodeToWorldTransform());
+        }
+    }
     // A widget's origin is its anchor point: its box lies around it.
     if (auto* widget = dynamic_cast<ui::Widget*>(node)) {
         const GXSize size = widget->getSize();
@@ -225,6 +245,21 @@ std::vector<std::string> LayoutCheck::faults(GXNode* root, const std::vector<GXN
             if (overlapArea(box, m_drawn[later].box) > 0.3f * area) {
                 found.push_back(nameOf(node) + " " + describe(box) + " is hidden under " + nameOf(over) + " " +
                                 describe(m_drawn[later].box));
+            }
+        }
+    }
+    // Two texts on one spot read as neither.
+    std::vector<const Drawn*> texts;
+    for (const Drawn& drawn : m_drawn) {
+        if (showsText(drawn.node) && opaque(drawn.node) && overlapArea(drawn.box, m_screen) > 0) {
+            texts.push_back(&drawn);
+        }
+    }
+    for (size_t a = 0; a < texts.size(); ++a) {
+        for (size_t b = a + 1; b < texts.size(); ++b) {
+            if (overlapArea(texts[a]->box, texts[b]->box) > 0) {
+                found.push_back(nameOf(texts[a]->node) + " " + describe(texts[a]->box) + " runs into " +
+                                nameOf(texts[b]->node) + " " + describe(texts[b]->box));
             }
         }
     }

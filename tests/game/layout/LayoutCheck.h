@@ -17,10 +17,9 @@ public:
 
     // One line per fault under root: a text outside the screen or its
     // panel (the nearest picture it hangs from), a text hidden under a
-    // picture drawn over it, a control off the screen, two controls on one
-    // spot. `controls` adds nodes the screen reads touches on by itself;
-    // `tabs` are controls that stand across the screen's edge on purpose,
-    // as a tab to pull in.
+    // picture drawn over it, two texts on one spot, a text half on a
+    // button, a control off the screen, two controls on one spot. `controls` adds nodes the screen reads touches on by
+    // itself; `tabs` are controls that stand across the screen's edge on purpose, as a tab to pull in.
     std::vector<std::string> faults(GXNode* root, const std::vector<GXNode*>& controls = {},
                                     const std::vector<GXNode*>& tabs = {});
 

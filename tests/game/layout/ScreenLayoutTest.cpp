@@ -146,6 +146,22 @@ public:
         PlaceStripOn(layer->getScroll(), entry);
         settle(0.5f);
     }
+    // The equipment screen of the first fighter, on its sets or its parts.
+    KZEquipLayer* equipment(bool parts)
+    {
+        KZSelectLayer* layer = select(0);
+        if (!layer) {
+            return nullptr;
+        }
+        layer->buttonClick(layer->getEquipButton(), gx::ui::kTouchEventEnded);
+        settle(1.0f);
+        KZEquipLayer* screen = childOf<KZEquipLayer>(layer);
+        if (screen && parts) {
+            screen->MenuButtonEvent(screen->getMenuButton("Button_parts"), gx::ui::kTouchEventEnded);
+            settle(1.0f);
+        }
+        return screen;
+    }
     // A match in the player's control layout (pads on the left unless a
     // screen says otherwise), the special charged so that its button shows.
     KZPlayLayer* match(int mode, int subMode, float seconds)
@@ -159,16 +175,21 @@ public:
         settle(seconds);
         return layer;
     }
-    KZFinishLayer* finish(int mode, int own, int other)
+    // The finish of a match ended with these scores; with `recorded` the
+    // player records video, and the finish shows the recording's card.
+    KZFinishLayer* finish(int mode, int own, int other, bool recorded = false)
     {
         KZPlayLayer* layer = startMode(mode, -1, 0, 1);
         if (!layer) {
             return nullptr;
         }
+        // Switched on once the match runs, so that nothing is encoded.
+        m_pUser->m_nRecording = recorded ? 1 : 0;
         KZFinishLayer* finishLayer = finishWith(layer, own, other, {3, 2, 1, 4, 0, 2});
         if (finishLayer) {
             runToButtons(finishLayer, 30);
         }
+        m_pUser->m_nRecording = 0;
         return finishLayer;
     }
 
@@ -362,16 +383,8 @@ const Screen kScreens[] = {
          t.settle(0.6f);
          return t.childOf<MessageBox>(entry);
      }},
-    {"equipment",
-     [](ScreenLayoutTest& t) -> GXNode* {
-         KZSelectLayer* layer = t.select(0);
-         if (!layer) {
-             return nullptr;
-         }
-         layer->buttonClick(layer->getEquipButton(), gx::ui::kTouchEventEnded);
-         t.settle(1.0f);
-         return t.childOf<KZEquipLayer>(layer);
-     }},
+    {"equipment", [](ScreenLayoutTest& t) -> GXNode* { return t.equipment(false); }},
+    {"equipment-parts", [](ScreenLayoutTest& t) -> GXNode* { return t.equipment(true); }},
     {"versus",
      [](ScreenLayoutTest& t) -> GXNode* {
          t.setMatch(0, 1, 1);
@@ -407,19 +420,7 @@ const Screen kScreens[] = {
      }},
     {"finish-win", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(0, 5, 2); }},
     {"finish-loss", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(0, 2, 5); }},
-    {"finish-video",
-     [](ScreenLayoutTest& t) -> GXNode* {
-         KZFinishLayer* layer = t.finish(0, 5, 2);
-         if (!layer) {
-             return nullptr;
-         }
-         // The card of the match's recording swings in beside the buttons.
-         t.m_pUser->m_nRecording = 1;
-         layer->showShare();
-         t.settle(0.6f);
-         t.m_pUser->m_nRecording = 0;
-         return layer;
-     }},
+    {"finish-video", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(0, 5, 2, true); }},
     {"survival-result", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(1, 2, 5); }},
 };
 
