@@ -12,7 +12,6 @@
 #include "engine/platform/linux/gxPNGWriter.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "extensions/controls/GXScale9Sprite.h"
-#include "extensions/studio/widgets/Button.h"
 #include "extensions/studio/widgets/ImageView.h"
 #include "extensions/studio/widgets/Layout.h"
 #include "extensions/studio/widgets/Widget.h"
@@ -90,14 +89,14 @@ bool opaque(GXNode* node)
 }
 
 // A picture a text can belong to: a sprite that is no text, a nine-slice
-// panel, an image or button widget.
+// panel, an image widget. A button is none: its caption may stand beside it.
 bool isPanel(GXNode* node)
 {
     if (textOf(node) || node->getContentSize().width < 1 || node->getContentSize().height < 1) {
         return false;
     }
     return dynamic_cast<GXSprite*>(node) || dynamic_cast<extension::GXScale9Sprite*>(node) ||
-           dynamic_cast<ui::ImageView*>(node) || dynamic_cast<ui::Button*>(node);
+           dynamic_cast<ui::ImageView*>(node);
 }
 
 GXRect intersection(const GXRect& a, const GXRect& b)
@@ -173,7 +172,9 @@ void LayoutCheck::collect(GXNode* node, bool shown)
         return;
     }
     node->sortAllChildren();
-    GXArray* children = node->getChildren();
+    // A widget lists only its child widgets; what it draws (its picture,
+    // its text) hangs among the node's own children.
+    GXArray* children = node->GXNode::getChildren();
     unsigned int i = 0;
     for (; children && i < children->count(); ++i) {
         auto* child = static_cast<GXNode*>(children->objectAtIndex(i));
