@@ -143,9 +143,10 @@ void NWChating::BuildLabels()
     for (gx::GXLabelTTF*& label : m_pPhraseLabels) {
         label = gx::GXLabelTTF::create("", "Helvetica", 22);
         label->setAnchorPoint(gx::GXPoint(0, 0.5f));
-        // Dark ink, as the panel is light.
+        // Dark ink, as the panel is light. Over the phrase buttons, not
+        // under them: the buttons are solid pills, and the text is read on them.
         label->setColor(gx::_gxColor3B{45, 35, 70});
-        m_pBackground->addChild(label, 2);
+        m_pBackground->addChild(label, 4);
     }
     LayoutLabels();
 }

@@ -350,11 +350,30 @@ void KZEquipLayer::RecallPartsImage()
             names += (names.empty() ? "" : "\n") + std::string(kStatNames[i]);
             bonuses += (bonuses.empty() ? "" : "\n") + numbered(": +%d", values[i]);
         }
-        if (auto* label = dynamic_cast<gx::ui::Label*>(m_pStatNames[item])) {
-            label->setText(names);
+        auto* nameLabel = dynamic_cast<gx::ui::Label*>(m_pStatNames[item]);
+        auto* valueLabel = dynamic_cast<gx::ui::Label*>(m_pStatValues[item]);
+        if (nameLabel && valueLabel) {
+            nameLabel->setText(names);
+            valueLabel->setText(bonuses);
+            FitStatColumns(nameLabel, valueLabel);
         }
-        if (auto* label = dynamic_cast<gx::ui::Label*>(m_pStatValues[item])) {
-            label->setText(bonuses);
+    }
+}
+
+void KZEquipLayer::FitStatColumns(gx::ui::Label* names, gx::ui::Label* values)
+{
+    // The two columns are centred on fixed points: a long stat name would
+    // run into its bonus, so both get smaller together until they part.
+    const int kLargest = 26;
+    const int kSmallest = 16;
+    const float kGap = 4;
+    for (int size = kLargest; size >= kSmallest; size -= 2) {
+        names->setFontSize(size);
+        values->setFontSize(size);
+        const float nameRight = names->getPositionX() + names->getContentSize().width / 2;
+        const float valueLeft = values->getPositionX() - values->getContentSize().width / 2;
+        if (nameRight + kGap <= valueLeft) {
+            return;
         }
     }
 }

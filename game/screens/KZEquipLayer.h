@@ -16,6 +16,7 @@ class GXArmature;
 }  // namespace gx::extension
 
 namespace gx::ui {
+class Label;
 class LoadingBar;
 class ScrollView;
 class TouchGroup;
@@ -55,6 +56,8 @@ public:
     void UpdatePartsButtonState(bool force);
     void RecallPartsImage();
     void PartsForYou();
+    // Shrinks a part card's stat names and bonuses together until the columns part.
+    static void FitStatColumns(gx::ui::Label* names, gx::ui::Label* values);
     void UnlockEquip();
     void UnlockParts();
     void MenuButtonEvent(gx::GXObject* sender, gx::ui::TouchEventType type);

@@ -104,11 +104,14 @@ bool MessageBox::init()
     m_pTitleLabel->setColor(gx::_gxColor3B{129, 51, 29});
     m_pTitleLabel->setAnchorPoint(gx::GXPoint(0, 0.5f));
     m_pTitleLabel->setPosition(gx::GXPoint(90, panel.height - 125));
+    // The title keeps to one line: a second would run into the text below it.
+    ShrinkToFit(m_pTitleLabel, english ? 60 : 56);
     m_pPanel->addChild(m_pTitleLabel, 14);
     m_pTextLabel = gx::GXLabelTTF::create(getText(), font, english ? 30 : 25, gx::GXSize(panel.width - 165, 110), 0, 1);
     m_pTextLabel->setColor(gx::_gxColor3B{89, 51, 29});
     m_pTextLabel->setAnchorPoint(gx::GXPoint(0, 1));
     m_pTextLabel->setPosition(gx::GXPoint(100, panel.height - 170));
+    ShrinkToFit(m_pTextLabel);
     m_pPanel->addChild(m_pTextLabel, 14);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GXDirector.h"
+#include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
@@ -121,6 +122,39 @@ void ShowNotice(const char* key, const std::string& detail)
 void ShowStoreUnavailable()
 {
     ShowNotice("nostore");
+}
+
+void ShrinkToFit(gx::GXLabelTTF* label, float height)
+{
+    const float kSmallest = 14;
+    if (!label) {
+        return;
+    }
+    gx::GXSize box = label->getDimensions();
+    if (height > 0 && (box.height <= 0 || height < box.height)) {
+        box.height = height;
+    }
+    // A label with a box is drawn the box's size however little text it
+    // holds: the text's own size is measured on a label free to be as tall
+    // as the text wraps to.
+    auto fits = [label, box](float size) {
+        gx::GXLabelTTF* probe =
+            gx::GXLabelTTF::create(label->getString(), label->getFontName(), size, gx::GXSize(box.width, 0),
+                                   label->getHorizontalAlignment(), label->getVerticalAlignment());
+        if (!probe) {
+            return true;
+        }
+        const gx::GXSize text = probe->getContentSize();
+        return (box.width <= 0 || text.width <= box.width + 0.5f) &&
+               (box.height <= 0 || text.height <= box.height + 0.5f);
+    };
+    float size = label->getFontSize();
+    while (size > kSmallest && !fits(size)) {
+        size = std::max(kSmallest, size - 2);
+    }
+    if (size != label->getFontSize()) {
+        label->setFontSize(size);
+    }
 }
 
 int BarPercent(double value, double full)

@@ -9,6 +9,7 @@
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 
 namespace gx {
+class GXLabelTTF;
 class GXLayer;
 class GXNode;
 class GXScene;
@@ -19,6 +20,12 @@ namespace gx::ui {
 class TouchGroup;
 class Widget;
 }  // namespace gx::ui
+
+// Makes the label's font smaller, a step at a time, until its text fits
+// the box it was given (its dimensions): a long text or a language with
+// longer words then stays inside its panel. Never below a readable size.
+// A height above 0 is the most the text may take (one line, for a title).
+void ShrinkToFit(gx::GXLabelTTF* label, float height = 0);
 
 // The image as a sprite; a missing image is logged and stands as an empty
 // sprite, so that a screen still opens.

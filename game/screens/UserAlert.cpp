@@ -215,9 +215,11 @@ void UserAlert::InitAchievement()
     m_pStoneIcon->setOpacity(0);
     m_pPanel->addChild(m_pStoneIcon, 14);
     m_pStoneIcon->setPosition(gx::GXPoint(120, panel.height - 300));
+    // The reward's box runs from its place to the panel's right margin, not
+    // a panel's width past it.
     m_pRewardLabel =
-        addPanelLabel(gx::GXString::createWithFormat("x %d", m_nReward)->getCString(), panel.width - 50, 100, 0, 1,
-                      gx::GXPoint(0, 0.5f), gx::GXPoint(160, panel.height - 300), kBrown, 45, "brimvale.ttf");
+        addPanelLabel(gx::GXString::createWithFormat("x %d", m_nReward)->getCString(), panel.width - 160 - 25, 100, 0,
+                      1, gx::GXPoint(0, 0.5f), gx::GXPoint(160, panel.height - 300), kBrown, 45, "brimvale.ttf");
 }
 
 void UserAlert::InitMission()
@@ -246,7 +248,7 @@ void UserAlert::InitMission()
     m_pPanel->addChild(m_pStoneIcon, 14);
     m_pStoneIcon->setPosition(gx::GXPoint(220, panel.height - 315));
     m_pRewardLabel =
-        addPanelLabel(gx::GXString::createWithFormat("x%d", m_nReward)->getCString(), panel.width - 50, 100, 0, 1,
+        addPanelLabel(gx::GXString::createWithFormat("x%d", m_nReward)->getCString(), panel.width - 240 - 25, 100, 0, 1,
                       gx::GXPoint(0, 0.5f), gx::GXPoint(240, panel.height - 315), kBrown, 45, "brimvale.ttf");
 }
 

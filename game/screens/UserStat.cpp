@@ -32,6 +32,9 @@ namespace {
 
 const char kLayoutFile[] = "UI/brimvaleUI/UserStatus.json";
 const float kDesignHeight = 640;
+const float kDesignWidth = 960;
+// The bottom of the panel's title band, where the explanation shows.
+const float kBandBottom = 494;
 
 }  // namespace
 
@@ -171,7 +174,10 @@ bool UserStat::gxTouchBegan(gx::GXTouch* touch, gx::GXEvent*)
     for (int i = 0; i < kIcons; ++i) {
         if (inside(m_pIcons[i], point)) {
             ShowBaloon(i + 1);
-            m_pBalloon->setPosition(point);
+            // The panel's empty band takes the explanation: at the finger
+            // it would cover the medals beside and above the touched one.
+            const gx::GXSize balloon = m_pBalloon->getContentSize();
+            m_pBalloon->setPosition(gx::GXPoint(kDesignWidth / 2 - balloon.width / 2, kBandBottom));
             HC::PlaySound("ButtonMinor.mp3");
         }
     }

@@ -12,6 +12,7 @@
 #include "game/screens/KZSelectNode.h"
 #include "game/screens/KZSelectScroll.h"
 #include "tests/game/screens/ScreensFixture.h"
+#include "tests/game/screens/StripPlacement.h"
 
 // The character selection as the menu opens it: arcade, no try-out offer,
 // the user's characters locked or unlocked as a new save has them, and the
@@ -76,12 +77,7 @@ protected:
     // The strip centred on a character, handed over as a drag would.
     void centre(KZSelectLayer* layer, int entry)
     {
-        KZSelectScroll* scroll = layer->getScroll();
-        const int remembered = KZSelectScroll::s_nLastCharacter;
-        KZSelectScroll::s_nLastCharacter = entry;
-        scroll->PlaceNodes(static_cast<short>(entry), 0, false);
-        KZSelectScroll::s_nLastCharacter = remembered;
-        scroll->SnapFinished();
+        PlaceStripOn(layer->getScroll(), entry);
         tickFor(0.5f);
     }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base_nodes/GXNode.h"
+
+namespace gx::test {
+
+// Reads a screen's node tree as a player sees the drawn screen: the texts
+// that show (visible, not faded out, not empty), the pictures drawn after
+// them and the touchable controls, each as a box in world points.
+class LayoutCheck {
+public:
+    explicit LayoutCheck(const GXRect& screen) : m_screen(screen) {}
+
+    // One line per fault under root: a text outside the screen or its
+    // panel (the nearest picture it hangs from), a text hidden under a
+    // picture drawn over it, two texts on one spot, a text half on a
+    // button, a control off the screen, two controls on one spot. `controls` adds nodes the screen reads touches on by
+    // itself; `tabs` are controls that stand across the screen's edge on purpose, as a tab to pull in.
+    std::vector<std::string> faults(GXNode* root, const std::vector<GXNode*>& controls = {},
+                                    const std::vector<GXNode*>& tabs = {});
+
+    // Adds a frame (RGBA, top row first) to the program's contact sheet,
+    // shrunk, and writes the sheet so far to path.
+    static void addToSheet(const std::string& name, const std::vector<uint8_t>& frame, int width, int height,
+                           const std::string& path);
+
+private:
+    struct Drawn {
+        GXNode* node;
+        GXRect box;
+    };
+    void collect(GXNode* node, bool shown);
+    GXRect worldBox(GXNode* node) const;
+    bool isControl(GXNode* node) const;
+
+    GXRect m_screen;
+    std::vector<Drawn> m_drawn;
+};
+
+}  // namespace gx::test

@@ -1,0 +1,466 @@
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/GXAffineTransform.h"
+#include "engine/label_nodes/GXLabelProtocol.h"
+#include "engine/menu_nodes/GXMenu.h"
+#include "engine/menu_nodes/GXMenuItem.h"
+#include "engine/platform/GXApplicationProtocol.h"
+#include "engine/sprite_nodes/GXSprite.h"
+#include "extensions/controls/GXScale9Sprite.h"
+#include "extensions/studio/Armature/GXArmature.h"
+#include "extensions/studio/widgets/Button.h"
+#include "extensions/studio/widgets/ImageView.h"
+#include "extensions/studio/widgets/Widget.h"
+#include "game/fighters/KZMonster.h"
+#include "game/match/PracticeMode.h"
+#include "game/match/Versus.h"
+#include "game/online/BoardPopup.h"
+#include "game/online/MatchmakerPopup.h"
+#include "game/online/NWChating.h"
+#include "game/online/PeerPicker.h"
+#include "game/screens/Achievement.h"
+#include "game/screens/DailyBonus.h"
+#include "game/screens/HowTo.h"
+#include "game/screens/KZEquipLayer.h"
+#include "game/screens/KZMainLayer.h"
+#include "game/screens/KZSelectLayer.h"
+#include "game/screens/KZSelectNode.h"
+#include "game/screens/KZSelectScroll.h"
+#include "game/screens/MessageBox.h"
+#include "game/screens/MultiplayerMode.h"
+#include "game/screens/Option.h"
+#include "game/screens/TourLayer.h"
+#include "game/screens/UserStat.h"
+#include "game/shell/KZClock.h"
+#include "game/shell/KZUtils.h"
+#include "tests/game/layout/LayoutCheck.h"
+#include "tests/game/match/FinishFixture.h"
+#include "tests/game/screens/StripPlacement.h"
+
+namespace {
+
+using gx::GXNode;
+using gx::test::LayoutCheck;
+
+// Every screen and pop-up of the game as a player meets it, one frame of
+// each drawn headless, kept as a picture and read from the node tree: every
+// text stays inside its panel and the screen, no text hides under a picture
+// drawn over it, and no two buttons share a spot.
+struct Screen {
+    const char* name;
+    // Builds the screen and returns the node whose subtree is checked (the
+    // pop-up, or the running scene's layer).
+    std::function<GXNode*(class ScreenLayoutTest&)> open;
+};
+
+class ScreenLayoutTest : public FinishTest, public ::testing::WithParamInterface<std::tuple<Screen, int>> {
+public:
+    using FinishTest::m_pGameInfo;
+    using FinishTest::m_pUser;
+    using FinishTest::setMatch;
+
+    void SetUp() override
+    {
+        FinishTest::SetUp();
+        m_bDrawn = true;
+        g_language = std::get<1>(GetParam());
+        m_pGameInfo->m_bMenuEntered = true;
+        m_pGameInfo->m_nSlideType = 0;
+        m_pUser->SetTutorialState(-1);
+        m_pUser->m_nDailyTime = KZClock::now();
+        m_pUser->m_bDailyPending = false;
+        KZMainLayer::s_nBannerOpenings = 1;
+        g_bFirstEntry = false;
+        m_pDirector->setSkipDraw(true);
+    }
+    void TearDown() override
+    {
+        if (m_bHeld) {
+            touch(&gx::GXEGLView::handleTouchesEnd, m_held);
+        }
+        m_pDirector->setSkipDraw(false);
+        g_language = gx::kLanguageEnglish;
+        FinishTest::TearDown();
+    }
+
+    // Runs a scene in place of the last one and lets it settle.
+    template <typename Layer>
+    Layer* run(gx::GXScene* scene, float seconds)
+    {
+        m_pDirector->replaceScene(scene);
+        settle(seconds);
+        return running<Layer>();
+    }
+    template <typename Layer>
+    Layer* running() const
+    {
+        gx::GXScene* scene = m_pDirector->getRunningScene();
+        if (!scene || !scene->getChildren() || scene->getChildren()->count() == 0) {
+            return nullptr;
+        }
+        return dynamic_cast<Layer*>(static_cast<GXNode*>(scene->getChildren()->objectAtIndex(0)));
+    }
+    void settle(float seconds) { tick(static_cast<int>(seconds * 60 + 0.5f)); }
+    KZMainLayer* menu() { return run<KZMainLayer>(KZMainLayer::scene(), 1.5f); }
+    // A pop-up of the menu, opened as the menu opens it.
+    template <typename Make>
+    auto onMenu(Make make, int z, float seconds = 1.0f) -> decltype(make())
+    {
+        KZMainLayer* layer = menu();
+        auto* popup = layer ? make() : nullptr;
+        if (!popup) {
+            return nullptr;
+        }
+        layer->addChild(popup, z);
+        popup->MakeInitialPos();
+        settle(seconds);
+        return popup;
+    }
+    KZSelectLayer* select(int mode)
+    {
+        m_pGameInfo->m_nGameMode = mode;
+        m_pGameInfo->m_bTryOut = false;
+        m_pUser->m_nLastTime = KZClock::now() - 60;
+        KZSelectScroll::s_nLastCharacter = 0;
+        return run<KZSelectLayer>(KZSelectLayer::scene(), 1.5f);
+    }
+    // The first child of parent that is a T.
+    template <typename T>
+    static T* childOf(GXNode* parent)
+    {
+        for (gx::GXObject* child : *parent->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // The selection strip centred on a character, as a swipe leaves it.
+    void centre(KZSelectLayer* layer, int entry)
+    {
+        PlaceStripOn(layer->getScroll(), entry);
+        settle(0.5f);
+    }
+    // The equipment screen of the first fighter, on its sets or its parts.
+    KZEquipLayer* equipment(bool parts)
+    {
+        KZSelectLayer* layer = select(0);
+        if (!layer) {
+            return nullptr;
+        }
+        layer->buttonClick(layer->getEquipButton(), gx::ui::kTouchEventEnded);
+        settle(1.0f);
+        KZEquipLayer* screen = childOf<KZEquipLayer>(layer);
+        if (screen && parts) {
+            screen->MenuButtonEvent(screen->getMenuButton("Button_parts"), gx::ui::kTouchEventEnded);
+            settle(1.0f);
+        }
+        return screen;
+    }
+    // A match in the player's control layout (pads on the left unless a
+    // screen says otherwise), the special charged so that its button shows.
+    KZPlayLayer* match(int mode, int subMode, float seconds)
+    {
+        m_pGameInfo->m_nControlType = m_nControlType;
+        KZPlayLayer* layer = startMode(mode, subMode, 0, 1);
+        if (KZMonster* own = layer ? layer->GetMonster(0) : nullptr) {
+            own->boost = 100;
+            own->boostLocked = true;
+        }
+        settle(seconds);
+        return layer;
+    }
+    // The finish of a match ended with these scores; with `recorded` the
+    // player records video, and the finish shows the recording's card.
+    KZFinishLayer* finish(int mode, int own, int other, bool recorded = false)
+    {
+        KZPlayLayer* layer = startMode(mode, -1, 0, 1);
+        if (!layer) {
+            return nullptr;
+        }
+        // Switched on once the match runs, so that nothing is encoded.
+        m_pUser->m_nRecording = recorded ? 1 : 0;
+        KZFinishLayer* finishLayer = finishWith(layer, own, other, {3, 2, 1, 4, 0, 2});
+        if (finishLayer) {
+            runToButtons(finishLayer, 30);
+        }
+        m_pUser->m_nRecording = 0;
+        return finishLayer;
+    }
+
+    // The tournament screen: its first page of the round of 32, or, with a
+    // podium, the ending of a tournament whose bracket entrants were 0, 4,
+    // ..., 28 and whose places 1 to 4 went to `podium` (the player's the
+    // first).
+    TourLayer* tournament(const std::vector<int>& podium)
+    {
+        m_pGameInfo->ResetGameInformation(true);
+        m_pGameInfo->m_nGameMode = 4;
+        m_pGameInfo->m_aMonsterInfo[0].ResetMonsterInfo(0);
+        m_pUser->m_nRateAppState = 0;
+        if (!podium.empty()) {
+            m_pGameInfo->InitTourInformation();
+            m_pGameInfo->m_nTourMySlot = podium[0];
+            for (int entrant = 0; entrant < KZGameInfo::kTourSlots; ++entrant) {
+                m_pGameInfo->m_nTourValue[entrant] = entrant % 4 == 0 ? 8 : (entrant % 2 ? 32 : 16);
+                m_pGameInfo->m_bTourAlive[entrant] = false;
+            }
+            for (size_t place = 0; place < podium.size(); ++place) {
+                m_pGameInfo->m_nTourValue[podium[place]] = static_cast<int>(place) + 1;
+            }
+            m_pGameInfo->m_bTourAlive[podium[0]] = true;
+            m_pGameInfo->m_nTourState = 1;
+        }
+        TourLayer* layer = run<TourLayer>(TourLayer::scene(), podium.empty() ? 1.5f : 5.0f);
+        return layer;
+    }
+
+    // Puts a finger down at a design point (the view shows the design at
+    // its own size) and keeps it there until the test ends.
+    void hold(const gx::GXPoint& at)
+    {
+        m_held = at;
+        m_bHeld = true;
+        touch(&gx::GXEGLView::handleTouchesBegin, at);
+        tick();
+    }
+    static void touch(void (gx::GXEGLView::*entry)(int, int[], float[], float[]), const gx::GXPoint& at)
+    {
+        int ids[] = {1};
+        float xs[] = {at.x};
+        float ys[] = {640 - at.y};
+        (gx::GXEGLView::sharedOpenGLView()->*entry)(1, ids, xs, ys);
+    }
+
+    int m_nControlType = 1;
+    gx::GXPoint m_held;
+    bool m_bHeld = false;
+
+    // Draws the settled screen once and keeps it for a person to look at.
+    std::vector<uint8_t> picture(const std::string& name)
+    {
+        m_pDirector->drawNextFrame();
+        std::vector<uint8_t> frame = drawFrame();
+        const char* output = std::getenv("GX_TEST_OUTPUT");
+        const std::string folder = std::string(output && *output ? output : "/tmp") + "/layout";
+        std::filesystem::create_directories(folder);
+        gx::gxWriteRGBAToPNG(folder + "/" + name + ".png", frame, s_pView->lastFrameWidth(),
+                             s_pView->lastFrameHeight());
+        LayoutCheck::addToSheet(name, frame, s_pView->lastFrameWidth(), s_pView->lastFrameHeight(),
+                                folder + "/contact-sheet.png");
+        return frame;
+    }
+};
+
+// The own fighter's controls in a match are sprites the layer reads
+// touches on: they count as buttons. The special button stands on the
+// screen's edge with half its picture beyond it; its face is the half
+// toward the middle, which is what must show.
+std::vector<GXNode*> matchControls(KZPlayLayer* match)
+{
+    return {match->leftPadSprites[0], match->rightPadSprites[0], match->jumpButtonSprites[0]};
+}
+
+gx::GXRect boxOf(GXNode* node)
+{
+    const gx::GXSize size = node->getContentSize();
+    return gx::GXRectApplyAffineTransform(gx::GXRect(0, 0, size.width, size.height), node->getNodeToWorldTransform());
+}
+
+// A fighter's box: what its armature's bones show, in world points.
+gx::GXRect fighterBox(KZMonster* fighter)
+{
+    GXNode* armature = fighter->armature;
+    return gx::GXRectApplyAffineTransform(armature->getBoundingBox(), armature->getParent()->getNodeToWorldTransform());
+}
+
+bool overlaps(const gx::GXRect& a, const gx::GXRect& b)
+{
+    return std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) > 2 &&
+           std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) > 2;
+}
+
+// The match's own rules: the pads leave the own fighter in sight, the jump
+// button the opponent, and the special button's face is on the screen.
+std::vector<std::string> matchFaults(KZPlayLayer* match)
+{
+    std::vector<std::string> found;
+    KZMonster* own = match->GetMonster(0);
+    KZMonster* other = own ? own->opponent : nullptr;
+    if (!own || !other) {
+        return {"a fighter is missing"};
+    }
+    for (GXNode* pad : {match->leftPadSprites[0], match->rightPadSprites[0]}) {
+        if (overlaps(boxOf(pad), fighterBox(own))) {
+            found.push_back("a move pad covers the own fighter");
+        }
+    }
+    if (overlaps(boxOf(match->jumpButtonSprites[0]), fighterBox(other))) {
+        found.push_back("the jump button covers the opponent");
+    }
+    gx::GXSprite* special = match->specialButtonSprites[0];
+    gx::GXRect face = boxOf(special);
+    face.size.width /= 2;
+    if (special->getPositionX() < 480) {
+        face.origin.x += face.size.width;
+    }
+    if (face.getMinX() < -2 || face.getMaxX() > 962 || face.getMinY() < -2 || face.getMaxY() > 642) {
+        found.push_back("the special button's face leaves the screen");
+    }
+    for (GXNode* control : matchControls(match)) {
+        if (overlaps(face, boxOf(control))) {
+            found.push_back("the special button's face overlaps another control");
+        }
+    }
+    return found;
+}
+
+const Screen kScreens[] = {
+    {"title",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         t.m_pGameInfo->m_bMenuEntered = false;
+         return t.run<KZMainLayer>(KZMainLayer::scene(), 1.0f);
+     }},
+    {"main-menu", [](ScreenLayoutTest& t) -> GXNode* { return t.menu(); }},
+    {"options", [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return Option::create(); }, 16); }},
+    {"statistics",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         Option* option = t.onMenu([] { return Option::create(); }, 16);
+         UserStat* stats = option ? UserStat::create() : nullptr;
+         if (!stats) {
+             return nullptr;
+         }
+         stats->MakeInitialPos();
+         option->addChild(stats, 14);
+         t.settle(1.0f);
+         // A finger on the middle medal: its explanation shows while held.
+         GXNode* medal = stats->getCountLabel(4) ? stats->getCountLabel(4)->getParent() : nullptr;
+         if (medal) {
+             t.hold(medal->convertToWorldSpace(gx::GXPoint(0, 0)));
+         }
+         t.settle(0.5f);
+         return stats;
+     }},
+    {"how-to-page", [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return HowTo::create(); }, 16); }},
+    {"achievements", [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return Achievement::create(); }, 14); }},
+    {"daily-bonus",
+     [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return DailyBonus::create(); }, 13, 3.0f); }},
+    {"multiplayer-menu",
+     [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return MultiplayerMode::create(nullptr); }, 14); }},
+    {"practice-menu",
+     [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return PracticeMode::create(nullptr); }, 14); }},
+    {"boards",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         if (!t.menu()) {
+             return nullptr;
+         }
+         BoardPopup* boards = BoardPopup::Show(0);
+         t.settle(1.0f);
+         return boards;
+     }},
+    {"peer-picker", [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return PeerPicker::create(); }, 16); }},
+    {"matchmaker",
+     [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return MatchmakerPopup::create(2, 2); }, 16); }},
+    {"selection", [](ScreenLayoutTest& t) -> GXNode* { return t.select(0); }},
+    {"selection-unlock-box",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         t.m_pUser->m_aMonsterInfo[1].m_bUnlocked = false;
+         KZSelectLayer* layer = t.select(0);
+         if (!layer) {
+             return nullptr;
+         }
+         t.centre(layer, 1);
+         KZSelectNode* entry = layer->getScroll()->getEntry(1);
+         if (!entry || !entry->getLockButton()) {
+             return nullptr;
+         }
+         entry->LockClick(entry->getLockButton());
+         t.settle(0.6f);
+         return t.childOf<MessageBox>(entry);
+     }},
+    {"equipment", [](ScreenLayoutTest& t) -> GXNode* { return t.equipment(false); }},
+    {"equipment-parts", [](ScreenLayoutTest& t) -> GXNode* { return t.equipment(true); }},
+    {"versus",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         t.setMatch(0, 1, 1);
+         return t.run<Versus>(Versus::scene(), 2.0f);
+     }},
+    {"match", [](ScreenLayoutTest& t) -> GXNode* { return t.match(0, -1, 4.0f); }},
+    {"match-buttons-left",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         t.m_nControlType = 0;
+         return t.match(0, -1, 4.0f);
+     }},
+    {"quick-chat",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         KZPlayLayer* layer = t.match(0, -1, 1.0f);
+         NWChating* chat = layer ? NWChating::create() : nullptr;
+         if (!chat) {
+             return nullptr;
+         }
+         layer->addChild(chat, 50);
+         chat->UpdateMessageList(21);
+         chat->MakeInitialPos();
+         chat->TabClicked(nullptr);
+         t.settle(1.0f);
+         return chat;
+     }},
+    {"practice-course-0", [](ScreenLayoutTest& t) -> GXNode* { return t.match(3, 0, 3.0f); }},
+    {"practice-course-1", [](ScreenLayoutTest& t) -> GXNode* { return t.match(3, 1, 3.0f); }},
+    {"practice-course-2", [](ScreenLayoutTest& t) -> GXNode* { return t.match(3, 2, 3.0f); }},
+    {"tournament-round", [](ScreenLayoutTest& t) -> GXNode* { return t.tournament({}); }},
+    {"tournament-result",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         return t.tournament({4, 0, 8, 12});
+     }},
+    {"finish-win", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(0, 5, 2); }},
+    {"finish-loss", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(0, 2, 5); }},
+    {"finish-video", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(0, 5, 2, true); }},
+    {"survival-result", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(1, 2, 5); }},
+};
+
+TEST_P(ScreenLayoutTest, TextsStayInTheirPanelsAndButtonsApart)
+{
+    const Screen& screen = std::get<0>(GetParam());
+    GXNode* root = screen.open(*this);
+    ASSERT_NE(root, nullptr) << screen.name << " did not open";
+    const std::string name = std::string(screen.name) + (g_language == gx::kLanguageKorean ? "-ko" : "-en");
+    picture(name);
+    std::vector<GXNode*> extra;
+    std::vector<GXNode*> tabs;
+    if (auto* layer = dynamic_cast<KZMainLayer*>(root)) {
+        // The social menu rests below the screen with its first button
+        // peeking out, to be pulled up.
+        for (gx::GXObject* item : *layer->getSocialMenu()->getChildren()) {
+            tabs.push_back(static_cast<GXNode*>(item));
+        }
+    }
+    if (auto* layer = dynamic_cast<KZPlayLayer*>(root)) {
+        extra = matchControls(layer);
+        if (!layer->soloPractice) {
+            for (const std::string& fault : matchFaults(layer)) {
+                ADD_FAILURE() << name << ": " << fault;
+            }
+        }
+    }
+    LayoutCheck check(gx::GXRect(0, 0, 960, 640));
+    for (const std::string& fault : check.faults(root, extra, tabs)) {
+        ADD_FAILURE() << name << ": " << fault;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(kScreens),
+                                            ::testing::Values(gx::kLanguageEnglish, gx::kLanguageKorean)),
+                         [](const ::testing::TestParamInfo<ScreenLayoutTest::ParamType>& info) {
+                             std::string name = std::get<0>(info.param).name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name + (std::get<1>(info.param) == gx::kLanguageKorean ? "_ko" : "_en");
+                         });
+
+}  // namespace
