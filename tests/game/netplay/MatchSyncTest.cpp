@@ -155,10 +155,11 @@ TEST_F(MatchSyncTest, TheLoserCountsThePointAndTheWinnerTakesItsScores)
     EXPECT_EQ(m_pGameInfo->m_nScore[0], 0);
     EXPECT_EQ(match->networkStartCounter, 1) << "the wait is counted";
     EXPECT_TRUE(m_transport.packets.empty());
+    const float clock = m_pGameInfo->m_fRemainTime;
     deliver(scores(32, 4, 6, 50, 700));
     EXPECT_EQ(m_pGameInfo->m_nScore[0], 6) << "the peer's opponent is us";
     EXPECT_EQ(m_pGameInfo->m_nScore[1], 4);
-    EXPECT_FLOAT_EQ(m_pGameInfo->m_fRemainTime, 50);
+    EXPECT_FLOAT_EQ(m_pGameInfo->m_fRemainTime, clock) << "the left-hand clock governs";
     EXPECT_TRUE(m_pGameInfo->m_bRallyOver);
     EXPECT_EQ(sentTypes(), std::vector<int>{47}) << "the left-hand device restarts the rally";
 
