@@ -389,7 +389,12 @@ void KZPlayLayer::ProcessScore(const void* packet)
         ballBody->SetLinearVelocity(score.velocity);
         ballBody->SetAngularVelocity(score.angularVelocity);
         ballBody->SetGravityScale(score.gravityScale);
-        gameInfo->m_fRemainTime = score.remainTime;
+        // The left-hand device's own clock governs the end: the right-hand
+        // clock, a little ahead, once set it to zero here without passing
+        // through the end, and neither side ever finished the match.
+        if (gameInfo->m_nPosition != 1) {
+            gameInfo->m_fRemainTime = score.remainTime;
+        }
         CheckScore(true);
     }
     // The device that counted the point settles it: both sides now hold its scores.

@@ -179,8 +179,9 @@ void NetLink::KeepAlive()
             m_lastPing[i] = now;
             enet_peer_ping(&peer);
         }
-        // A call to a game that is still on its way to listening is tried
-        // again as often, rather than ever more rarely.
+        // Every resend waits at most the ceiling, the call to a game not yet
+        // listening too: it is tried every second until the time-out rather
+        // than ever more rarely.
         const enet_uint32 ceiling = std::max(kResendCeilingMs, 2 * peer.roundTripTime);
         for (ENetListIterator node = enet_list_begin(&peer.sentReliableCommands);
              node != enet_list_end(&peer.sentReliableCommands); node = enet_list_next(node)) {

@@ -157,10 +157,11 @@ TEST_F(MatchSyncTest, TheLoserCountsThePointAndTheWinnerTakesItsScores)
     EXPECT_TRUE(m_transport.packets.empty());
     m_pGameInfo->m_nScore[0] = 2;
     m_pGameInfo->m_nScore[1] = 3;
+    const float clock = m_pGameInfo->m_fRemainTime;
     deliver(scores(32, 4, 3, 50, 700));
     EXPECT_EQ(m_pGameInfo->m_nScore[0], 3) << "the peer's opponent is us";
     EXPECT_EQ(m_pGameInfo->m_nScore[1], 4);
-    EXPECT_FLOAT_EQ(m_pGameInfo->m_fRemainTime, 50);
+    EXPECT_FLOAT_EQ(m_pGameInfo->m_fRemainTime, clock) << "the left-hand clock governs";
     EXPECT_TRUE(m_pGameInfo->m_bRallyOver);
     EXPECT_EQ(sentTypes(), std::vector<int>{47}) << "the left-hand device restarts the rally";
 

@@ -52,10 +52,12 @@ protected:
         };
         const int matches = setting("BRIMVALE_LONG_RUN_MATCHES", 10);
         const int together = setting("BRIMVALE_LONG_RUN_TOGETHER", 3);
+        const int firstSeed = setting("BRIMVALE_LONG_RUN_FIRST_SEED", 1);
+        const int lastSeed = firstSeed + matches - 1;
         std::vector<Outcome> outcomes;
-        for (int first = 1; first <= matches; first += together) {
+        for (int first = firstSeed; first <= lastSeed; first += together) {
             std::vector<Running> batch;
-            for (int seed = first; seed < first + together && seed <= matches; ++seed) {
+            for (int seed = first; seed < first + together && seed <= lastSeed; ++seed) {
                 Running match;
                 match.outcome.seed = seed;
                 const int port = freePort();

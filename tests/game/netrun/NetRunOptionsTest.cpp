@@ -39,6 +39,12 @@ TEST_F(NetRunTest, AMistypedNetworkOptionIsSaidInOneLineAndEndsWithStatusTwo)
         EXPECT_EQ(run.status, 2) << c.options;
         EXPECT_EQ(run.output, std::string(c.line) + "\n") << c.options;
     }
+    // What is refused above, --help tells beforehand.
+    const gx::test::GXRunResult help = gx::test::gxRunCommand("'" GX_BRIMVALE_PROGRAM "' --help 2>&1");
+    EXPECT_EQ(help.status, 0);
+    for (const char* text : {"with --net, the character this side plays", "not with --net"}) {
+        EXPECT_NE(help.output.find(text), std::string::npos) << help.output;
+    }
 }
 
 }  // namespace

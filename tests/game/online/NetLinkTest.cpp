@@ -278,6 +278,52 @@ TEST(NetLinkBadLink, TwoGamesBehindABadHomeLinkKeepEachOtherAndHearEverything)
     EXPECT_GT(relay.reordered(), 0);
 }
 
+// The bad link of the tests does what it is told: a copy of every datagram
+// when duplicating, none at all through a blackout, and all again after it.
+TEST(NetLinkBadLink, TheRelayDuplicatesAndBlacksOut)
+{
+    NetLink::Datagram game;
+    NetLink::Datagram peer;
+    NetLink::Datagram spare;
+    std::string error;
+    ASSERT_TRUE(game.Open(0, &error)) << error;
+    ASSERT_TRUE(peer.Open(0, &error)) << error;
+    ASSERT_TRUE(spare.Open(0, &error)) << error;
+    const int relayPort = spare.getPort();
+    spare.Close();
+    gx::test::GXLinkFaults faults;
+    faults.duplicate = 1.0;
+    gx::test::GXLossyRelay relay(relayPort, peer.getPort(), faults, 3);
+    ASSERT_TRUE(relay.started());
+    // Sends five datagrams and counts what arrives within the time.
+    const auto throughRelay = [&](std::chrono::milliseconds wait) {
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(game.SendTo("127.0.0.1", static_cast<uint16_t>(relayPort), "x", 1));
+        }
+        int arrived = 0;
+        uint8_t buffer[8];
+        std::string from;
+        uint16_t fromPort = 0;
+        const auto end = Clock::now() + wait;
+        while (Clock::now() < end) {
+            arrived += peer.Receive(buffer, sizeof(buffer), &from, &fromPort) > 0 ? 1 : 0;
+        }
+        return arrived;
+    };
+    EXPECT_EQ(throughRelay(std::chrono::milliseconds(500)), 10) << "each one twice";
+    EXPECT_EQ(relay.duplicated(), 5);
+    relay.blackout(std::chrono::milliseconds(300));
+    EXPECT_EQ(throughRelay(std::chrono::milliseconds(200)), 0) << "nothing through the blackout";
+    EXPECT_EQ(relay.dropped(), 5);
+    // Once it is over they pass again, waited for within a generous limit.
+    int after = 0;
+    const auto limit = Clock::now() + std::chrono::seconds(10);
+    while (after < 10 && Clock::now() < limit) {
+        after = throughRelay(std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(after, 10) << "all again after it";
+}
+
 TEST(NetLinkConnect, NoOneListeningEndsInATimedOutConnection)
 {
     NetLink::SetPeerTimeoutForTesting(300);

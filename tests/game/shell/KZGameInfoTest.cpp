@@ -66,7 +66,11 @@ TEST_F(KZGameInfoTest, Resets)
     g_matchStats[4] = 7;
 
     gx::gxRandomSeed(1);
+    m_info->m_nHandshakeNumber = 4242;
     m_info->ResetGameInformation(false);
+    // The sides of a network game are elected from this number: a match or
+    // a selection between two of its matches keeps it.
+    EXPECT_EQ(4242, m_info->m_nHandshakeNumber);
     const int firstHandshake = m_info->m_nHandshakeNumber;
     EXPECT_EQ(1, m_info->m_nGameMode);
     EXPECT_EQ(2, m_info->m_nSubMode);

@@ -1,0 +1,58 @@
+#include <algorithm>
+#include <vector>
+
+#include "tests/game/netplay/NetMatchFixture.h"
+
+namespace {
+
+// The left-hand device's clock ends a network match. A point the right-hand
+// device gave away carries its clock, which may already read zero: taken on
+// the left, it stopped that clock without passing through the end, and both
+// games played on for ever. The right-hand device takes the left-hand clock.
+class NetClockTest : public NetMatchTest {
+protected:
+    // The peer gave the last rally's point away, its clock reading `clock`.
+    static PT_ScoreInfo pointGivenAway(short peerScore, short ownScore, float clock)
+    {
+        auto packet = record<PT_ScoreInfo>(32);
+        packet.ownScore = peerScore;
+        packet.otherScore = ownScore;
+        packet.remainTime = clock;
+        packet.position = b2Vec2(700.0f / 32.0f, 3);
+        packet.gravityScale = 1;
+        return packet;
+    }
+};
+
+TEST_F(NetClockTest, ThePeersClockNeverStopsTheLeftHandClockShortOfTheEnd)
+{
+    KZPlayLayer* match = playingNetworkMatch(1);
+    ASSERT_NE(match, nullptr);
+    m_pGameInfo->m_fRemainTime = 1.0f;
+    m_pGameInfo->m_nScore[0] = 2;
+    m_pGameInfo->m_nScore[1] = 2;
+    deliver(pointGivenAway(2, 3, 0.0f));
+    EXPECT_EQ(m_pGameInfo->m_nScore[0], 3) << "the point counts";
+    EXPECT_GT(m_pGameInfo->m_fRemainTime, 0.5f) << "this side's clock runs on";
+    const int frames = framesUntil(
+        [&] {
+            // The peer is ready for each rally.
+            m_pGameInfo->m_bReady[1] = true;
+            return match->isFinishStarted();
+        },
+        10);
+    EXPECT_GT(frames, 0) << "the left-hand clock ends the match";
+    std::vector<int> types = sentTypes();
+    EXPECT_NE(std::find(types.begin(), types.end(), 44), types.end()) << "and tells the peer";
+}
+
+TEST_F(NetClockTest, TheRightHandDeviceTakesTheLeftHandClock)
+{
+    KZPlayLayer* match = playingNetworkMatch(2);
+    ASSERT_NE(match, nullptr);
+    m_pGameInfo->m_fRemainTime = 40.0f;
+    deliver(pointGivenAway(1, 0, 12.5f));
+    EXPECT_FLOAT_EQ(m_pGameInfo->m_fRemainTime, 12.5f);
+}
+
+}  // namespace
