@@ -274,7 +274,7 @@ gx::GXAnimate* KZAnimation::AnimateOf(gx::GXDictionary* delays, const std::strin
     gx::GXAnimationCache* cache = gx::GXAnimationCache::sharedAnimationCache();
     gx::GXAnimation* animation = cache->animationByName(animationName.c_str());
     if (!animation) {
-        gx::gxLog("animation is nil %p", static_cast<void*>(cache));
+        gx::gxLog("animation is nil [%s]", animationName.c_str());
         return nullptr;
     }
     if (speed != 1.0f) {

@@ -158,12 +158,12 @@ gx::GXSprite* KZPlayLayer::TakeEffectSprite(int index)
 void KZPlayLayer::ShowCustomEffect(gx::GXPoint point, int index, bool flip, KZMonster* fighter)
 {
     if (index < 0 || index >= 15 || !customEffects[index]) {
-        gx::gxLog("Custom Effect is nil");
+        gx::gxLogDetail("Custom Effect is nil");
         return;
     }
     gx::GXSprite* sprite = TakeEffectSprite(index);
     if (!sprite) {
-        gx::gxLog("CAN'T FIND EFFECT OBJECT");
+        gx::gxLogDetail("CAN'T FIND EFFECT OBJECT");
         return;
     }
     sprite->setVisible(true);
@@ -203,12 +203,12 @@ void KZPlayLayer::ShowCustomEffect(gx::GXPoint point, int index, bool flip, KZMo
 void KZPlayLayer::ShowMonsterEffect(KZMonster* fighter, int index)
 {
     if (index < 0 || index >= 15 || !customEffects[index]) {
-        gx::gxLog("Custom Effect is nil");
+        gx::gxLogDetail("Custom Effect is nil");
         return;
     }
     gx::GXSprite* sprite = TakeEffectSprite(index);
     if (!sprite || !fighter) {
-        gx::gxLog("CAN'T FIND EFFECT OBJECT");
+        gx::gxLogDetail("CAN'T FIND EFFECT OBJECT");
         return;
     }
     float d = 1.0f;
@@ -249,12 +249,12 @@ void KZPlayLayer::ShowMonsterEffect(KZMonster* fighter, int index)
 void KZPlayLayer::ShowHitBallEffect(gx::GXPoint point, float angle)
 {
     if (!customEffects[13]) {
-        gx::gxLog("Custom Effect is nil");
+        gx::gxLogDetail("Custom Effect is nil");
         return;
     }
     gx::GXSprite* sprite = TakeEffectSprite(13);
     if (!sprite) {
-        gx::gxLog("CAN'T FIND EFFECT OBJECT");
+        gx::gxLogDetail("CAN'T FIND EFFECT OBJECT");
         return;
     }
     sprite->setVisible(true);

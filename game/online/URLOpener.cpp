@@ -10,7 +10,7 @@ std::string s_sLastURL;
 
 void URLOpener::openURL(const std::string& address)
 {
-    gx::gxLog("Open URL %s", address.c_str());
+    gx::gxLogDetail("Open URL %s", address.c_str());
     s_sLastURL = address;
 }
 

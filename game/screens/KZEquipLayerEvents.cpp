@@ -215,7 +215,7 @@ void KZEquipLayer::OfferPurchase(bool set, int index, int price)
 
 void KZEquipLayer::OfferStonePurchase()
 {
-    gx::gxLog("Offer the store's magic-stone packs");
+    gx::gxLogDetail("Offer the store's magic-stone packs");
 }
 
 void KZEquipLayer::SetEquipButtonEvent(gx::GXObject* sender, gx::ui::TouchEventType type)

@@ -222,7 +222,7 @@ void KZMainLayer::PayArenaEntry()
 
 void KZMainLayer::OfferStonePurchase()
 {
-    gx::gxLog("Offer the store's magic-stone packs");
+    gx::gxLogDetail("Offer the store's magic-stone packs");
 }
 
 void KZMainLayer::StartTutorial()

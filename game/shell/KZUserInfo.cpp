@@ -94,12 +94,12 @@ KZUserInfo::KZUserInfo()
     if (m_pFileUtils) {
         m_sSavePath = m_pFileUtils->getWritablePath() + kSaveFileName;
     }
-    gx::gxLogDetail("Creator %p", static_cast<void*>(m_pSaveDict));
+    gx::gxLogDetail("Creator: save file %s", m_sSavePath.c_str());
 }
 
 KZUserInfo::~KZUserInfo()
 {
-    gx::gxLog("terminator");
+    gx::gxLogDetail("terminator");
     GX_SAFE_RELEASE(m_pSaveDict);
 }
 
