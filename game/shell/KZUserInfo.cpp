@@ -228,7 +228,7 @@ bool KZUserInfo::WriteUserData()
 KZMonsterInfo* KZUserInfo::GetMonsterInfo(short character)
 {
     if (character < 0 || character >= KZMonStd::kCharacterCount) {
-        gx::gxLog("CHAR INDEX ERROR");
+        gx::gxLogDetail("CHAR INDEX ERROR");
         return nullptr;
     }
     return &m_aMonsterInfo[character];
