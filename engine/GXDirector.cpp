@@ -130,7 +130,7 @@ bool GXDirector::init()
 
 GXDirector::~GXDirector()
 {
-    gxLogDetail("gx: deallocing GXDirector %p", static_cast<void*>(this));
+    gxLogDetail("gx: deallocing GXDirector");
     GX_SAFE_RELEASE(m_pFPSLabel);
     GX_SAFE_RELEASE(m_pSPFLabel);
     GX_SAFE_RELEASE(m_pDrawsLabel);

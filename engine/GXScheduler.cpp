@@ -152,8 +152,9 @@ void GXScheduler::scheduleSelector(GXScheduleSelector pfnSelector, GXObject* pTa
         for (unsigned int i = 0; i < group->timers->num; ++i) {
             GXTimer* timer = timerAt(group, i);
             if (timer->getSelector() == pfnSelector) {
-                gxLog("GXScheduler#scheduleSelector. Selector already scheduled. Updating interval from: %.4f to %.4f",
-                      timer->getInterval(), fInterval);
+                gxLogDetail(
+                    "GXScheduler#scheduleSelector. Selector already scheduled. Updating interval from: %.4f to %.4f",
+                    timer->getInterval(), fInterval);
                 timer->setInterval(fInterval);
                 return;
             }

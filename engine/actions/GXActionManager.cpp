@@ -116,7 +116,7 @@ void GXActionManager::removeAction(GXAction* pAction)
     GXObject* pTarget = pAction->getStartTarget();
     _hashElement* pElement = findElement(pTarget);
     if (!pElement) {
-        gxLog("gx: removeAction: Target not found");
+        gxLogDetail("gx: removeAction: Target not found");
         return;
     }
     unsigned int uIndex = gxArrayGetIndexOfObject(pElement->actions, pAction);

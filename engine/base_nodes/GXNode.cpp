@@ -470,7 +470,7 @@ void GXNode::removeChildByTag(int tag, bool cleanup)
     GXAssert(tag != kGXNodeTagInvalid, "Invalid tag");
     GXNode* child = getChildByTag(tag);
     if (!child) {
-        gxLog("gx: removeChildByTag(tag = %d): child not found!", tag);
+        gxLogDetail("gx: removeChildByTag(tag = %d): child not found!", tag);
         return;
     }
     removeChild(child, cleanup);

@@ -55,7 +55,7 @@ int slotOfDownTouch(int id)
 {
     const int slot = slotOfTouch(id);
     if (slot < 0) {
-        gxLog("if the index doesn't exist, it is an error");
+        gxLogDetail("if the index doesn't exist, it is an error");
     }
     return slot;
 }
@@ -201,7 +201,7 @@ void GXEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float
         }
         const int unusedIndex = claimUnusedIndex();
         if (unusedIndex == -1) {
-            gxLog("The touches is more than MAX_TOUCHES, nUnusedIndex = %d", unusedIndex);
+            gxLogDetail("The touches is more than MAX_TOUCHES, nUnusedIndex = %d", unusedIndex);
             continue;
         }
         s_pTouches[unusedIndex] = new GXTouch();
@@ -212,7 +212,7 @@ void GXEGLViewProtocol::handleTouchesBegin(int num, int ids[], float xs[], float
         set->addObject(touch);
     }
     if (set->count() == 0) {
-        gxLog("touchesBegan: count = 0");
+        gxLogDetail("touchesBegan: count = 0");
     } else if (m_pDelegate) {
         m_pDelegate->touchesBegan(set, nullptr);
     }
@@ -229,14 +229,14 @@ void GXEGLViewProtocol::handleTouchesMove(int num, int ids[], float xs[], float 
         }
         GXTouch* touch = placeTouch(slot, xs[i], ys[i]);
         if (!touch) {
-            gxLog("Moving touches with id: %d error", ids[i]);
+            gxLogDetail("Moving touches with id: %d error", ids[i]);
             set->release();
             return;
         }
         set->addObject(touch);
     }
     if (set->count() == 0) {
-        gxLog("touchesMoved: count = 0");
+        gxLogDetail("touchesMoved: count = 0");
     } else if (m_pDelegate) {
         m_pDelegate->touchesMoved(set, nullptr);
     }
@@ -252,7 +252,7 @@ void GXEGLViewProtocol::collectEndedTouches(GXSet* pSet, int num, int ids[], flo
         }
         GXTouch* touch = placeTouch(slot, xs[i], ys[i]);
         if (!touch) {
-            gxLog("Ending touches with id: %d error", ids[i]);
+            gxLogDetail("Ending touches with id: %d error", ids[i]);
             return;
         }
         // The set's reference keeps the touch alive through the delegate call.
@@ -263,7 +263,7 @@ void GXEGLViewProtocol::collectEndedTouches(GXSet* pSet, int num, int ids[], flo
         touchIdReorderMap()->removeObjectForKey(static_cast<intptr_t>(ids[i]));
     }
     if (pSet->count() == 0) {
-        gxLog("touchesEnded or touchesCancel: count = 0");
+        gxLogDetail("touchesEnded or touchesCancel: count = 0");
     }
 }
 

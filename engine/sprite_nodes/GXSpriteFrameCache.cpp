@@ -256,7 +256,7 @@ void GXSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist)
         texturePath = GXFileUtils::sharedFileUtils()->fullPathFromRelativeFile(texturePath.c_str(), pszPlist);
     } else {
         texturePath = textureNameForSheet(pszPlist);
-        gxLog("gx: GXSpriteFrameCache: Trying to use file %s as texture", texturePath.c_str());
+        gxLogDetail("gx: GXSpriteFrameCache: Trying to use file %s as texture", texturePath.c_str());
     }
 
     GXTexture2D* pTexture = GXTextureCache::sharedTextureCache()->addImage(texturePath.c_str());

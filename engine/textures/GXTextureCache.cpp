@@ -188,13 +188,13 @@ void GXTextureCache::removeUnusedTextures()
     GXDictElement* element = nullptr;
     GXDICT_FOREACH(m_pTextures, element)
     {
-        gxLog("gx: GXTextureCache: texture: %s", element->getStrKey());
+        gxLogDetail("gx: GXTextureCache: texture: %s", element->getStrKey());
         if (element->getObject()->retainCount() == 1) {
             unused.emplace_back(element->getStrKey());
         }
     }
     for (const std::string& key : unused) {
-        gxLog("gx: GXTextureCache: removing unused texture: %s", key.c_str());
+        gxLogDetail("gx: GXTextureCache: removing unused texture: %s", key.c_str());
         m_pTextures->removeObjectForKey(key);
     }
 }

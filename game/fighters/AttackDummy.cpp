@@ -83,7 +83,7 @@ bool AttackDummy::init()
 void AttackDummy::SetDummyPosition(const gx::GXPoint& position)
 {
     setPosition(position);
-    gx::gxLog("set pos ; %f,%f", position.x, position.y);
+    gx::gxLogDetail("set pos ; %f,%f", position.x, position.y);
 }
 
 gx::GXPoint AttackDummy::GetFriendsPosition()

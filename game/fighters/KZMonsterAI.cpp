@@ -249,7 +249,7 @@ void KZMonster::DecideAISpecial()
     const auto chance = [this]() { return boostLocked ? evenDraw() : oneIn(10); };
     int variant = 0;
     if (boostLocked) {
-        gx::gxLog("POS : %d , ballMaxTime :%f", zone, apexTime);
+        gx::gxLogDetail("POS : %d , ballMaxTime :%f", zone, apexTime);
     }
     if (chance() && zone <= 2 && (apexTime > 1.3f || ballAway) && specialGauges[0] > 1.3f) {
         variant = 1;

@@ -379,11 +379,11 @@ void KZMonster::ShowEffectOnPlayLayer(int effect)
     KZPlayLayer* layer = gameInfo ? gameInfo->m_pPlayLayer : nullptr;
     gx::GXScene* scene = gx::GXDirector::sharedDirector()->getRunningScene();
     if (!layer || !scene) {
-        gx::gxLog("PLAY IS NIL");
+        gx::gxLogDetail("PLAY IS NIL");
         return;
     }
     if (!scene->getChildren() || !scene->getChildren()->containsObject(layer)) {
-        gx::gxLog("PLAY IS NOT FOUND");
+        gx::gxLogDetail("PLAY IS NOT FOUND");
         return;
     }
     layer->ShowMonsterEffect(this, effect);

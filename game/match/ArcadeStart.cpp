@@ -57,9 +57,9 @@ bool PrepareNextOpponent()
     KZMonsterInfo& own = gameInfo->m_aMonsterInfo[0];
     opponent.ResetAIStatForUser(own.CalculateStat(), own.GetTotalStat(), own.GetTotalImportantStat(),
                                 gameInfo->m_nMatchCount);
-    gx::gxLog("SET : %d , PARTS : %d", next.setLevel, next.parts);
-    gx::gxLog("%d %d %d %d %d %d", opponent.m_nSpeed, opponent.m_nJump, opponent.m_nControl, opponent.m_nHealth,
-              opponent.m_nPower, opponent.m_nMagic);
+    gx::gxLogDetail("SET : %d , PARTS : %d", next.setLevel, next.parts);
+    gx::gxLogDetail("%d %d %d %d %d %d", opponent.m_nSpeed, opponent.m_nJump, opponent.m_nControl, opponent.m_nHealth,
+                    opponent.m_nPower, opponent.m_nMagic);
     gameInfo->DecideNextStageBackgroundIndex();
     gameInfo->DecideNextStageBallIndex();
     return true;

@@ -80,7 +80,7 @@ KZFinishLayer::~KZFinishLayer()
     unscheduleUpdate();
     GXDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
     GXTextureCache::sharedTextureCache()->removeUnusedTextures();
-    gxLog("Terminate Finish layer");
+    gxLogDetail("Terminate Finish layer");
 }
 
 bool KZFinishLayer::init()

@@ -69,7 +69,7 @@ KZPauseLayer::~KZPauseLayer()
     }
     removeAllChildrenWithCleanup(true);
     unscheduleAllSelectors();
-    gxLog("Terminate Pause layer");
+    gxLogDetail("Terminate Pause layer");
     GXTextureCache::sharedTextureCache()->removeUnusedTextures();
 }
 

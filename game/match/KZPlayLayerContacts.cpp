@@ -37,7 +37,7 @@ void KZPlayLayer::ProcessContacts()
     int count = 0;
     for (const KZContact& record : contactListener->contacts) {
         if (!record.fixtureA || !record.fixtureB) {
-            gx::gxLog("FIXTURE IS NIL");
+            gx::gxLogDetail("FIXTURE IS NIL");
             continue;
         }
         b2Body* a = record.fixtureA->GetBody();
@@ -73,12 +73,12 @@ void KZPlayLayer::ProcessContacts()
             floorTouched = false;
         }
         if (count == kPairCapacity) {
-            gx::gxLog("CONTACK CAPACITY OVER");
+            gx::gxLogDetail("CONTACK CAPACITY OVER");
             break;
         }
     }
     if (count > 10) {
-        gx::gxLog("ALL CONTACT COUNT = %d", count);
+        gx::gxLogDetail("ALL CONTACT COUNT = %d", count);
     }
     if (floorTouched) {
         // The ball met the floor and left it inside one step: the pass still

@@ -112,7 +112,7 @@ void KZPlayLayer::StoreTouchPoints(GXSet* touches)
     int stored = 0;
     for (GXObject* object : *touches) {
         if (stored == kMaxTouchPoints) {
-            gxLog("TOUCH OVER");
+            gxLogDetail("TOUCH OVER");
             break;
         }
         const GXPoint gl = locationInGLFromTouch(*static_cast<GXTouch*>(object));

@@ -170,7 +170,7 @@ gx::GXSprite* KZPlayLayer::TakeEffectSprite(int index)
 void KZPlayLayer::ShowCustomEffect(gx::GXPoint point, int index, bool flip, KZMonster* fighter)
 {
     if (index < 0 || index >= 15 || !customEffects[index]) {
-        gx::gxLog("Custom Effect is nil");
+        gx::gxLogDetail("Custom Effect is nil");
         return;
     }
     gx::GXSprite* sprite = TakeEffectSprite(index);
@@ -215,7 +215,7 @@ void KZPlayLayer::ShowCustomEffect(gx::GXPoint point, int index, bool flip, KZMo
 void KZPlayLayer::ShowMonsterEffect(KZMonster* fighter, int index)
 {
     if (index < 0 || index >= 15 || !customEffects[index]) {
-        gx::gxLog("Custom Effect is nil");
+        gx::gxLogDetail("Custom Effect is nil");
         return;
     }
     gx::GXSprite* sprite = TakeEffectSprite(index);
@@ -261,7 +261,7 @@ void KZPlayLayer::ShowMonsterEffect(KZMonster* fighter, int index)
 void KZPlayLayer::ShowHitBallEffect(gx::GXPoint point, float angle)
 {
     if (!customEffects[13]) {
-        gx::gxLog("Custom Effect is nil");
+        gx::gxLogDetail("Custom Effect is nil");
         return;
     }
     gx::GXSprite* sprite = TakeEffectSprite(13);

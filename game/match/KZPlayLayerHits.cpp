@@ -46,7 +46,7 @@ bool KZPlayLayer::BallHitMonster(KZMonster* fighter, SpecialForce* ballSpecial, 
     if (opponent) {
         opponent->ballTouchArmed = true;
         if (opponent->specialState >= 2 && opponent->specialState <= 4 && opponent->specialStyle != 0) {
-            gx::gxLog("SPECIAL PROGRESSING");
+            gx::gxLogDetail("SPECIAL PROGRESSING");
             return false;
         }
     }
@@ -181,7 +181,7 @@ void KZPlayLayer::ApplySpikeForce(KZMonster* fighter)
     const bool aimed =
         special && (character == 0 || character == 5 || (fighter->side == 0 && !fighter->IsArenaCharacter()));
     if (force.x == 0.0f && force.y == 0.0f && !aimed) {
-        gx::gxLog("SPIKE FORCE IS NIL");
+        gx::gxLogDetail("SPIKE FORCE IS NIL");
         return;
     }
     b2Vec2 aim = aimEnd - aimStart;

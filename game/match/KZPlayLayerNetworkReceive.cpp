@@ -373,7 +373,7 @@ void KZPlayLayer::ProcessScore(const void* packet)
     // after that was never played on this side, and the end packet already
     // carried the final scores to the peer.
     if (m_bFinishStarted) {
-        gx::gxLog("A point counted by the peer after the match ended is not counted");
+        gx::gxLogDetail("A point counted by the peer after the match ended is not counted");
         return;
     }
     const auto score = ReadRecord<PT_ScoreInfo>(packet);
@@ -381,7 +381,7 @@ void KZPlayLayer::ProcessScore(const void* packet)
     // point away; taking the peer's point on top would leave each side with
     // the other's scores. The left-hand device's count stands.
     if (pointDecided && gameInfo->m_nPosition == 1) {
-        gx::gxLog("The peer counted this rally's point too: the count made here stands");
+        gx::gxLogDetail("The peer counted this rally's point too: the count made here stands");
         return;
     }
     if (!pointDecided) {

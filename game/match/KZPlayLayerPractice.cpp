@@ -200,7 +200,7 @@ void KZPlayLayer::AimShooter(gx::GXObject* object)
             // Search for an aim point from which the ball lands in the player's half.
             for (int attempt = 0;;) {
                 const b2Vec2 impulse = GetShootImpulse();
-                gx::gxLog("TRAJECTORY CALC : %d %f/%f", attempt, impulse.x, impulse.y);
+                gx::gxLogDetail("TRAJECTORY CALC : %d %f/%f", attempt, impulse.x, impulse.y);
                 ++attempt;
                 if (IsShotLandingLeft(impulse)) {
                     break;
@@ -208,7 +208,7 @@ void KZPlayLayer::AimShooter(gx::GXObject* object)
                 target = aimPoint(p, 300, 340);
                 practiceNode->setPosition(target);
                 if (attempt > kAimAttempts) {
-                    gx::gxLog("IS TOSS MORE GOOD");
+                    gx::gxLogDetail("IS TOSS MORE GOOD");
                     const GXPoint fallbacks[3] = {GXPoint(480, 640), GXPoint(shooter->getPositionX() - 200, 480),
                                                   GXPoint(480, 480)};
                     practiceNode->setPosition(fallbacks[p]);
@@ -234,7 +234,7 @@ b2Vec2 KZPlayLayer::GetShootImpulse()
 {
     const GXPoint target = practiceNode ? practiceNode->getPosition() : GXPoint(480, 320);
     const GXPoint from = ballSprite->getPosition();
-    gx::gxLog("TARGET : %f/%f Shooter : %f/%f", target.x, target.y, from.x, from.y);
+    gx::gxLogDetail("TARGET : %f/%f Shooter : %f/%f", target.x, target.y, from.x, from.y);
     b2Vec2 direction(target.x - from.x, target.y - from.y);
     float power = static_cast<float>(courseScore(gameInfo)) / 20.0f;
     if (power < 1.0f) {

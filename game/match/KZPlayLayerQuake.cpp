@@ -176,7 +176,7 @@ void KZPlayLayer::MakeEnableDoll(gx::GXObject* boxed)
 {
     const int i = stoneIndex(boxed);
     if (i < 0 || !stoneBodies[i]) {
-        gx::gxLog("No stone to throw");
+        gx::gxLogDetail("No stone to throw");
         return;
     }
     stoneBodies[i]->SetEnabled(true);
@@ -187,7 +187,7 @@ void KZPlayLayer::MakeDisableDoll(gx::GXObject* boxed)
 {
     const int i = stoneIndex(boxed);
     if (i < 0 || !stoneBodies[i]) {
-        gx::gxLog("No stone to park");
+        gx::gxLogDetail("No stone to park");
         return;
     }
     stoneSprites[i]->setVisible(false);

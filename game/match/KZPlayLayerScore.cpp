@@ -108,7 +108,7 @@ void KZPlayLayer::CheckScore(bool authoritative)
             break;
         }
         if ((fighter->specialState == 2 || fighter->specialState == 3) && ballInPlay == 0) {
-            gxLog("SPSCHECK Check Score %d kzeSPPStarted", slot);
+            gxLogDetail("SPSCHECK Check Score %d kzeSPPStarted", slot);
             return;
         }
     }
@@ -117,16 +117,16 @@ void KZPlayLayer::CheckScore(bool authoritative)
     }
     const bool network = gameInfo->m_nNetworkGame != 0;
     if (pointDecided && !authoritative) {
-        gxLog("SCORE RETURNED 0");
+        gxLogDetail("SCORE RETURNED 0");
         return;
     }
     if (finished && !network) {
-        gxLog("SCORE RETURNED 1");
+        gxLogDetail("SCORE RETURNED 1");
         return;
     }
     // Once the match has ended its scores are the ones both devices show.
     if (m_bFinishStarted) {
-        gxLog("SCORE RETURNED AFTER THE END");
+        gxLogDetail("SCORE RETURNED AFTER THE END");
         return;
     }
     KZMonster* own = GetMonster(0);
@@ -140,7 +140,7 @@ void KZPlayLayer::CheckScore(bool authoritative)
     int* scores = gameInfo->m_nScore;
     if (ownLeft == ballRight) {
         if (network && !authoritative) {
-            gxLog(ballRight ? "SCORE RETURNED 1" : "SCORE RETURNED 2");
+            gxLogDetail(ballRight ? "SCORE RETURNED 1" : "SCORE RETURNED 2");
             if (ballInPlay == 1) {
                 ++networkStartCounter;
             }

@@ -130,7 +130,7 @@ bool KZPlayLayer::init()
     suddenDeath = false;
     finished = false;
     soloPractice = gameInfo->IsSoloPractice();
-    gx::gxLog("SOLO : %s", soloPractice ? "YES" : "NO");
+    gx::gxLogDetail("SOLO : %s", soloPractice ? "YES" : "NO");
     hasOpponent = !soloPractice;
     gameInfo->ResetGameInformation(false);
     gameInfo->m_pPlayLayer = this;
@@ -234,7 +234,7 @@ void KZPlayLayer::initWorld()
 
 void KZPlayLayer::initFakeWorld()
 {
-    gx::gxLog("initFakeWorld");
+    gx::gxLogDetail("initFakeWorld");
     predictionWorld = newWorld();
     createWalls(predictionWorld, predictionWallBodies);
     predictionWorld->SetGravity(b2Vec2(0.0f, 5.0f));
@@ -259,7 +259,7 @@ void KZPlayLayer::initBall()
     ballBody = CreatePolygonBody(ballSprite, ballSprite->getRotation(), true, false, false, false);
     contactListener->ballBody = ballBody;
     ballSprite->setTag(kBallTag);
-    gx::gxLog("initFakeWorld");
+    gx::gxLogDetail("initFakeWorld");
     predictionBallBody = CreatePolygonBody(ballSprite, ballSprite->getRotation(), true, false, true, false);
     ballSprite->setOpacity(0);
     addChild(ballSprite, 7, kBallTag);
@@ -269,7 +269,7 @@ void KZPlayLayer::initBall()
 void KZPlayLayer::initMonsters()
 {
     const bool ownLeft = gameInfo->m_nPosition == 1;
-    gx::gxLog("MYPOSITION IS %s", ownLeft ? "LEFT" : "RIGHT");
+    gx::gxLogDetail("MYPOSITION IS %s", ownLeft ? "LEFT" : "RIGHT");
     const short own = gameInfo->m_aMonsterInfo[0].m_nCharIndex;
     const short other = gameInfo->m_aMonsterInfo[1].m_nCharIndex;
     if (ownLeft) {
@@ -346,14 +346,14 @@ void KZPlayLayer::initNet()
     netSprite->setPosition(gx::GXPoint(480.0f, netSprite->getContentSize().height / 2.0f + 65.0f - 46.0f));
     addChild(netSprite, 11, kNetTag);
     netBody = CreateVertexBody(netSprite, kNetVertices, 6, true, false, false, netSprite->getRotation());
-    gx::gxLog("_netBody : %p ", static_cast<void*>(netBody));
-    gx::gxLog("initFakeWorld __netBody");
+    gx::gxLogDetail("_netBody : %s", netBody ? "made" : "none");
+    gx::gxLogDetail("initFakeWorld __netBody");
     predictionNetBody = CreateVertexBody(netSprite, kNetVertices, 6, true, false, true, netSprite->getRotation());
 }
 
 void KZPlayLayer::initJoystick()
 {
-    gx::gxLog("initJoystick");
+    gx::gxLogDetail("initJoystick");
     const char* const left[3] = {"ing_left_bn.png", "ing_left_bns.png", "ing_left_bnss.png"};
     const char* const right[3] = {"ing_right_bn.png", "ing_right_bns.png", "ing_right_bnss.png"};
     for (int i = 0; i < 3; ++i) {

@@ -50,7 +50,7 @@ bool KZPlayLayer::SkillObjectExists(int controller, int object)
 {
     if (controller < 0 || controller > 1 || object < 0 || object > 2 || !specialForces[controller] ||
         !specialForces[controller]->skillObjects[object]) {
-        gx::gxLog("No skill object %d of controller %d: ignored", object, controller);
+        gx::gxLogDetail("No skill object %d of controller %d: ignored", object, controller);
         return false;
     }
     return true;
@@ -156,7 +156,7 @@ void KZPlayLayer::SkillCollision(int controller, int object, bool send)
     if (!SkillObjectExists(controller, object)) {
         return;
     }
-    gx::gxLog("SPI : %d , SKI : %d", controller, object);
+    gx::gxLogDetail("SPI : %d , SKI : %d", controller, object);
     PlaySound("CS_SkillHit.mp3");
     SpecialForce* force = specialForces[controller];
     gx::GXSprite* skillObject = force->skillObjects[object];
@@ -186,7 +186,7 @@ void KZPlayLayer::CheckMonsterBump()
         if (specialForces[slot]) {
             specialForces[slot]->BoomGround();
         }
-        gx::gxLog("MONSTER BUMP");
+        gx::gxLogDetail("MONSTER BUMP");
         opponent->bumpArmed = false;
     }
 }

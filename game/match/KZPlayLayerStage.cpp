@@ -163,8 +163,7 @@ void KZPlayLayer::initStage1()
             stageNodesC[1] = gem;
         }
     }
-    gx::gxLog("%p , _animation : %p bling : %p", static_cast<void*>(flyer), static_cast<void*>(animation),
-              static_cast<void*>(stageNodesC[1]));
+    gx::gxLogDetail("Stage 1 flyer %s a gem", stageNodesC[1] ? "carries" : "has no");
     StartStageFlyer();
 }
 
@@ -184,7 +183,7 @@ void KZPlayLayer::StartStageFlyer()
         if (gx::GXAnimate* bling = animation->GetAnimate("CEMS-Bling", 1.0f)) {
             gem->runAction(forever(gx::GXDelayTime::create(0.5f), bling));
         }
-        gx::gxLog("Bling : %p", static_cast<void*>(gem));
+        gx::gxLogDetail("Bling on the stage gem");
     }
     gx::_gxBezierConfig flight;
     flight.controlPoint_1 = GXPoint(480 / 1.5f, static_cast<float>(200 + gx::gxRandomInt() % 200));

@@ -321,7 +321,7 @@ void KZPlayLayer::ResetWorldBodies()
     ballForecast.apexCountdown = 0;
     ballForecast.predictedApex = GXPoint(0, 0);
     if (!predictionWorld) {
-        gxLog("WORLD IS NIL");
+        gxLogDetail("WORLD IS NIL");
         return;
     }
     predictionWorld->SetGravity(b2Vec2(0, -33));
@@ -585,7 +585,7 @@ void KZPlayLayer::FinishGame()
     // A repeated end (a second end packet, say) must not finish twice, or a
     // win would be paid and counted twice.
     if (m_bFinishStarted) {
-        gxLog("The match has already ended");
+        gxLogDetail("The match has already ended");
         return;
     }
     m_bFinishStarted = true;
@@ -686,7 +686,7 @@ void KZPlayLayer::ArcadeBossDown()
 void KZPlayLayer::ShowFinishLayer()
 {
     if (m_bFinishShown) {
-        gxLog("The finish layer is already up");
+        gxLogDetail("The finish layer is already up");
         return;
     }
     m_bFinishShown = true;

@@ -137,7 +137,7 @@ float KZPlayLayer::GetDummyXPosition(float low, float high)
             return x;
         }
     }
-    gx::gxLog("No place for the target between x %f and %f: it takes the middle", low, high);
+    gx::gxLogDetail("No place for the target between x %f and %f: it takes the middle", low, high);
     return (low + high) / 2.0f;
 }
 
@@ -149,7 +149,7 @@ float KZPlayLayer::GetDummyYPosition(float low, float high)
             return y;
         }
     }
-    gx::gxLog("No place for the target between y %f and %f: it takes the middle", low, high);
+    gx::gxLogDetail("No place for the target between y %f and %f: it takes the middle", low, high);
     return (low + high) / 2.0f;
 }
 
@@ -312,7 +312,7 @@ void KZPlayLayer::TeleportTarget(GXPoint point, int kind)
 {
     practiceObjectA->m_pBodySprite->runAction(gx::GXFadeTo::create(0.5f, 0));
     practiceObjectA->m_pWingSprite->runAction(gx::GXFadeTo::create(0.5f, 0));
-    gx::gxLog("TP : %d", kind);
+    gx::gxLogDetail("TP : %d", kind);
     AttackDummy* target = practiceObjectB;
     target->m_bFollow = false;
     float angle = 0.0f;

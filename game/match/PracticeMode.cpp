@@ -131,7 +131,7 @@ void PracticeMode::MenuCallback(gx::GXObject* sender)
         for (int i = 0; i < 3; ++i) {
             if (sender == choiceItems[i]) {
                 gameInfo->m_nSubMode = i;
-                gx::gxLog("Game sub mode [%d] , %p", i, static_cast<void*>(startAction));
+                gx::gxLogDetail("Game sub mode [%d]%s", i, startAction ? "" : ", nothing to start");
                 if (startAction) {
                     runAction(gx::GXSequence::create(gx::GXDelayTime::create(0.45f), startAction, nullptr));
                 }

@@ -74,7 +74,7 @@ Ready* Ready::create()
 
 Ready::~Ready()
 {
-    gxLog("Ready terminate");
+    gxLogDetail("Ready terminate");
     removeAllChildrenWithCleanup(true);
     GXTextureCache::sharedTextureCache()->removeUnusedTextures();
 }

@@ -113,7 +113,7 @@ Versus* Versus::create()
 
 Versus::~Versus()
 {
-    gxLog("Versus terminate");
+    gxLogDetail("Versus terminate");
     for (GXSprite* panel : statPanels) {
         if (panel) {
             panel->removeAllChildrenWithCleanup(true);

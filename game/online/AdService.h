@@ -56,7 +56,7 @@ public:
     bool showAd()
     {
         if (!canShowAd()) {
-            gx::gxLog("No rewarded video to show");
+            gx::gxLogDetail("No rewarded video to show");
             return false;
         }
         m_pProvider->showAd(m_pDelegate);

@@ -13,7 +13,7 @@ void KZLeaderBoard::ShowLeaderBoard()
 
 void KZLeaderBoard::SubmitScore(long long score, int type)
 {
-    gx::gxLog("Score : %lld , Type : %d", score, type);
+    gx::gxLogDetail("Score : %lld , Type : %d", score, type);
     if (type >= 0) {
         m_aSubmitted[type % ::KZLeaderBoard::kBoardCount] = score;
     }

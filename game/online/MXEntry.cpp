@@ -121,10 +121,10 @@ bool MXEntry::canShowHaldenADS()
     const bool zoneCanShow = service->canShowZone();
     const bool adsCanShow = service->canShowAd();
     if (!zoneCanShow) {
-        gx::gxLog("ZONE CANNOT SHOW");
+        gx::gxLogDetail("ZONE CANNOT SHOW");
     }
     if (!adsCanShow) {
-        gx::gxLog("ADS CANNOT SHOW");
+        gx::gxLogDetail("ADS CANNOT SHOW");
     }
     return zoneCanShow && adsCanShow;
 }

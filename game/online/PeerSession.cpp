@@ -123,7 +123,7 @@ void PeerSession::linkReceived(NetLink*, int peer, const uint8_t* bytes, int len
         m_nCalling = -1;
         m_sCallingID.clear();
     } else if (!greeting || m_nPeer >= 0 || (!called && (!m_bAvailable || m_nCalling >= 0))) {
-        gx::gxLog("PeerSession: %s is sent away", m_link.getPeerAddress(peer).c_str());
+        gx::gxLogDetail("PeerSession: %s is sent away", m_link.getPeerAddress(peer).c_str());
         m_link.Disconnect(peer);
         if (called) {
             const std::string calledID = m_sCallingID;

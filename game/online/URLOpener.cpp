@@ -17,7 +17,7 @@ URLOpener::Opener& opener()
 
 void URLOpener::openURL(const std::string& address)
 {
-    gx::gxLog("Open URL %s", address.c_str());
+    gx::gxLogDetail("Open URL %s", address.c_str());
     s_sLastURL = address;
     // A page that does not open is dropped without a word to the player, as
     // the phone drops one; the opener has logged why.

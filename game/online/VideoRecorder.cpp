@@ -327,7 +327,7 @@ void VideoRecorder::takeThumbnail()
         return;
     }
     if (m_lastFrame.empty()) {
-        gx::gxLog("Recording: no frame drawn yet for a thumbnail");
+        gx::gxLogDetail("Recording: no frame drawn yet for a thumbnail");
         return;
     }
     const std::string path = thumbnailPathFor(m_sFinalPath);

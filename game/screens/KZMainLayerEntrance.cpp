@@ -217,5 +217,5 @@ void KZMainLayer::ShowSpecialOffer()
     }
     user->AddPurchaseCount(1);
     gameInfo->m_bOfferPending = false;
-    gx::gxLog("Offer the store's special offer");
+    gx::gxLogDetail("Offer the store's special offer");
 }

@@ -102,7 +102,7 @@ void ShowComingSoon(gx::GXNode* parent, int z, int priority)
 
 void ShowNotice(const char* key, const std::string& detail)
 {
-    gx::gxLog("Notice %s %s", key, detail.c_str());
+    gx::gxLogDetail("Notice %s %s", key, detail.c_str());
     gx::GXScene* scene = gx::GXDirector::sharedDirector()->getRunningScene();
     gx::GXArray* layers = scene ? scene->getChildren() : nullptr;
     if (!layers || layers->count() == 0) {

@@ -245,7 +245,7 @@ void TourLayer::InitBracketFrame()
 void TourLayer::SimulateMatch()
 {
     if (!m_pCardA || !m_pCardB) {
-        gxLog("CARD IS NIL");
+        gxLogDetail("CARD IS NIL");
         return;
     }
     const int strengthA = strengthOf(m_pCardA->m_pInfo);
@@ -268,7 +268,7 @@ void TourLayer::SimulateMatch()
 void TourLayer::ApplyMatchResult()
 {
     if (!m_pCardA || !m_pCardB) {
-        gxLog("CARD IS NIL");
+        gxLogDetail("CARD IS NIL");
         return;
     }
     m_pCardA->m_pScoreLabel->setString(GXString::createWithFormat("%d", m_nScoreA)->getCString());
@@ -317,7 +317,7 @@ void TourLayer::StartPlayerMatch()
 {
     TourCard* opponent = IsPlayerCard(m_pCardA) ? m_pCardB : m_pCardA;
     if (!opponent) {
-        gxLog("CARD IS NIL");
+        gxLogDetail("CARD IS NIL");
         return;
     }
     m_pGameInfo->m_nPosition = 1;

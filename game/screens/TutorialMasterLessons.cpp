@@ -40,7 +40,7 @@ void TutorialMaster::decisionInteractMovement()
 {
     KZPlayLayer* match = Match();
     if (!match) {
-        gx::gxLog("decisionInteractMovement FAILURE =================================");
+        gx::gxLogDetail("decisionInteractMovement FAILURE =================================");
         return;
     }
     gx::GXSprite* left = match->leftPadSprites[0];
@@ -60,11 +60,11 @@ void TutorialMaster::decisionInteractMovement()
         break;
     case 3:
         if (step.lesson == 3) {
-            gx::gxLog("MOVEMENT SLIDE");
+            gx::gxLogDetail("MOVEMENT SLIDE");
             from = gx::GXPoint(at(left).x - widthOf(left) / 2, at(left).y);
             to = gx::GXPoint(at(right).x + widthOf(right) / 2, at(right).y);
         } else {
-            gx::gxLog("MOVEMENT WALK");
+            gx::gxLogDetail("MOVEMENT WALK");
             from = gx::GXPoint(at(left).x - widthOf(left) / 5, at(left).y);
             to = gx::GXPoint(at(right).x + widthOf(right) / 6, at(right).y);
         }
@@ -165,7 +165,7 @@ void TutorialMaster::RunLoop(int carrier, Step setup, float pause)
 void TutorialMaster::decisionInteractParent()
 {
     if (!Match()) {
-        gx::gxLog("decisionInteractParent FAILURE =================================");
+        gx::gxLogDetail("decisionInteractParent FAILURE =================================");
         return;
     }
     if (!step.watch || step.pauseMatch) {
@@ -191,7 +191,7 @@ void TutorialMaster::SetBoost(KZMonster* fighter, float boost, bool full)
 void TutorialMaster::updateBoost30()
 {
     if (!Own()) {
-        gx::gxLog("updateBoost30 FAILURE =================================");
+        gx::gxLogDetail("updateBoost30 FAILURE =================================");
         return;
     }
     SetBoost(Own(), 30, false);
@@ -200,7 +200,7 @@ void TutorialMaster::updateBoost30()
 void TutorialMaster::updateBoost100()
 {
     if (!Own()) {
-        gx::gxLog("updateBoost100 FAILURE =================================");
+        gx::gxLogDetail("updateBoost100 FAILURE =================================");
         return;
     }
     SetBoost(Own(), 100, true);
@@ -209,7 +209,7 @@ void TutorialMaster::updateBoost100()
 void TutorialMaster::updateBoost0()
 {
     if (!Own()) {
-        gx::gxLog("updateBoost0 FAILURE =================================");
+        gx::gxLogDetail("updateBoost0 FAILURE =================================");
         return;
     }
     SetBoost(Own(), 0, false);
@@ -219,7 +219,7 @@ void TutorialMaster::decisionLockCheck()
 {
     KZPlayLayer* match = Match();
     if (!match) {
-        gx::gxLog("decisionLockCheck FAILURE =================================");
+        gx::gxLogDetail("decisionLockCheck FAILURE =================================");
         return;
     }
     lockLeft = lockRight = false;
@@ -271,10 +271,10 @@ void TutorialMaster::decisionLockCheck()
     default:
         break;
     }
-    gx::gxLog("LRECT %f,%f %f,%f", lockRect[0].origin.x, lockRect[0].origin.y, lockRect[0].size.width,
-              lockRect[0].size.height);
-    gx::gxLog("RRECT %f,%f %f,%f", lockRect[1].origin.x, lockRect[1].origin.y, lockRect[1].size.width,
-              lockRect[1].size.height);
+    gx::gxLogDetail("LRECT %f,%f %f,%f", lockRect[0].origin.x, lockRect[0].origin.y, lockRect[0].size.width,
+                    lockRect[0].size.height);
+    gx::gxLogDetail("RRECT %f,%f %f,%f", lockRect[1].origin.x, lockRect[1].origin.y, lockRect[1].size.width,
+                    lockRect[1].size.height);
 }
 
 void TutorialMaster::ResetRally()

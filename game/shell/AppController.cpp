@@ -75,7 +75,7 @@ void AppController::applicationDidBecomeActive()
     gx::GXDirector::sharedDirector()->resume();
     m_nBadgeNumber = 0;
     for (const AppReminder& reminder : m_reminders) {
-        gx::gxLog("Reminder at %" PRId64 " cancelled", reminder.fireDate);
+        gx::gxLogDetail("Reminder at %" PRId64 " cancelled", reminder.fireDate);
     }
     m_reminders.clear();
 }
@@ -117,7 +117,7 @@ void AppController::scheduleReminder()
 
 void AppController::scheduleLocalNotification(const AppReminder& reminder)
 {
-    gx::gxLog("Reminder at %" PRId64 ": \"%s\" (%s), badge %d", reminder.fireDate, reminder.alertBody.c_str(),
-              reminder.alertAction.c_str(), reminder.badgeNumber);
+    gx::gxLogDetail("Reminder at %" PRId64 ": \"%s\" (%s), badge %d", reminder.fireDate, reminder.alertBody.c_str(),
+                    reminder.alertAction.c_str(), reminder.badgeNumber);
     m_reminders.push_back(reminder);
 }

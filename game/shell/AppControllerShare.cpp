@@ -86,15 +86,15 @@ void AppController::shareAction(int kind)
     // An old image must not pass for this share's.
     std::remove(path.c_str());
     if (!image.empty() && gx::gxWriteRGBAToPNG(path, image.rgba, image.width, image.height)) {
-        gx::gxLog("Share image: %s", path.c_str());
+        gx::gxLogDetail("Share image: %s", path.c_str());
         // There is no share sheet here: the player is told where the picture is.
         ShowNotice("shared", path);
     } else {
-        gx::gxLog("Share without an image");
+        gx::gxLogDetail("Share without an image");
     }
     const char* text = kind >= 0 && kind < kShareKinds ? kShareTexts[column][kind] : "";
-    gx::gxLog("Share: %s%s %s%s %s %s", text, kFirstLinkLabels[column], kFirstStoreLink, kSecondLinkLabels[column],
-              kSecondStoreLink, kHashtag);
+    gx::gxLogDetail("Share: %s%s %s%s %s %s", text, kFirstLinkLabels[column], kFirstStoreLink,
+                    kSecondLinkLabels[column], kSecondStoreLink, kHashtag);
 }
 
 AppImage AppController::imageFromScreen()
@@ -173,12 +173,12 @@ void AppController::recorderScreenDidHide()
 
 void AppController::recordingDidStop()
 {
-    gx::gxLog("Recording stopped");
+    gx::gxLogDetail("Recording stopped");
 }
 
 void AppController::thumbnailReady(const std::string& path)
 {
-    gx::gxLog("Recording thumbnail %s", path.c_str());
+    gx::gxLogDetail("Recording thumbnail %s", path.c_str());
     // A later recording may reuse a name: the picture must come from the file.
     gx::GXTextureCache::sharedTextureCache()->removeTextureForKey(path.c_str());
     gx::GXSprite* thumbnail = gx::GXSprite::create(path.c_str());
@@ -194,13 +194,13 @@ void AppController::thumbnailReady(const std::string& path)
 void AppController::videoAdDidStart()
 {
     pauseSound();
-    gx::gxLog("Video ad started");
+    gx::gxLogDetail("Video ad started");
     g_adRewardEarned = false;
 }
 
 void AppController::videoAdDidComplete(bool skipped)
 {
-    gx::gxLog("Video ad %s", skipped ? "skipped" : "completed");
+    gx::gxLogDetail("Video ad %s", skipped ? "skipped" : "completed");
     if (!skipped) {
         g_adRewardEarned = true;
     }
@@ -208,7 +208,7 @@ void AppController::videoAdDidComplete(bool skipped)
 
 void AppController::videoAdScreenDidHide()
 {
-    gx::gxLog("Video ad closed");
+    gx::gxLogDetail("Video ad closed");
     if (g_adRewardEarned) {
         rewardsAction();
     }
@@ -217,22 +217,22 @@ void AppController::videoAdScreenDidHide()
 
 void AppController::adPlayableChanged(bool playable)
 {
-    gx::gxLog("Interstitial ad %s", playable ? "available" : "not available");
+    gx::gxLogDetail("Interstitial ad %s", playable ? "available" : "not available");
 }
 
 void AppController::adWillShow()
 {
     pauseSound();
-    gx::gxLog("Interstitial ad shown");
+    gx::gxLogDetail("Interstitial ad shown");
 }
 
 void AppController::adWillClose(const std::map<std::string, std::string>& viewInfo, bool productSheetFollows)
 {
     if (productSheetFollows) {
-        gx::gxLog("Interstitial ad tapped");
+        gx::gxLogDetail("Interstitial ad tapped");
     }
     for (const auto& [key, value] : viewInfo) {
-        gx::gxLog("%s : %s", key.c_str(), value.c_str());
+        gx::gxLogDetail("%s : %s", key.c_str(), value.c_str());
     }
     if (productSheetFollows) {
         // The product sheet still covers the game: the sound comes back when it closes.
@@ -243,17 +243,17 @@ void AppController::adWillClose(const std::map<std::string, std::string>& viewIn
     if (completed != viewInfo.end() && std::atoi(completed->second.c_str()) == 1) {
         g_adRewardEarned = true;
         rewardsAction();
-        gx::gxLog("Interstitial ad watched: rewarded");
+        gx::gxLogDetail("Interstitial ad watched: rewarded");
     } else {
         g_adRewardEarned = false;
-        gx::gxLog("Interstitial ad not watched to the end");
+        gx::gxLogDetail("Interstitial ad not watched to the end");
     }
     resumeSound();
 }
 
 void AppController::adProductSheetWillClose()
 {
-    gx::gxLog("Product sheet closed");
+    gx::gxLogDetail("Product sheet closed");
     if (m_bProductSheetOpen) {
         m_bProductSheetOpen = false;
         resumeSound();

@@ -61,7 +61,7 @@ KZGameInfo::KZGameInfo() = default;
 
 KZGameInfo::~KZGameInfo()
 {
-    gx::gxLog("Terminate");
+    gx::gxLogDetail("Terminate");
     GX_SAFE_RELEASE(m_pMatchShot);
     GX_SAFE_RELEASE(m_pRecordingThumbnail);
     if (g_magicStone == m_pMagicStone) {

@@ -90,7 +90,7 @@ KZMatchChoice KZGameInfo::NextMatchCharacter()
             } while (character == own && draw() % 7 != 0);
             const int16_t setLevel = GetNextSet(character);
             const int16_t parts = GetNextParts(character, setLevel);
-            gx::gxLog("P : %d , S : %d", parts, setLevel);
+            gx::gxLogDetail("P : %d , S : %d", parts, setLevel);
             return {character, setLevel, parts};
         }
         if (!m_bCharUsed[8]) {
@@ -229,7 +229,7 @@ void KZGameInfo::DecideNextStageBackgroundIndex()
         m_nBackground = 1 + static_cast<int>(draw() % 3);
     }
     m_bStageBonus = false;
-    gx::gxLog("BACKGROUND : [%d]", m_nBackground);
+    gx::gxLogDetail("BACKGROUND : [%d]", m_nBackground);
 }
 
 void KZGameInfo::DecideNextStageBallIndex()
@@ -290,7 +290,7 @@ void KZGameInfo::InitTourInformation()
         if (isSpecial(character)) {
             parts = kNoPart;
         }
-        gx::gxLog("INDEX : %d MONSTER INDEX : %d Set : %d Parts : %d", slot, character, setLevel, parts);
+        gx::gxLogDetail("INDEX : %d MONSTER INDEX : %d Set : %d Parts : %d", slot, character, setLevel, parts);
         m_aTourInfo[slot].ResetMonsterInfo(character);
         m_aTourInfo[slot].GenerateAIMonsterInfo(character, setLevel, parts);
         used[character][setLevel] = true;

@@ -51,7 +51,7 @@ KZMonsterInfo::KZMonsterInfo() = default;
 
 KZMonsterInfo::~KZMonsterInfo()
 {
-    gx::gxLog("MONSTER INFO DIED..");
+    gx::gxLogDetail("MONSTER INFO DIED..");
     GX_SAFE_RELEASE(m_pSets);
     GX_SAFE_RELEASE(m_pParts);
 }
@@ -224,7 +224,7 @@ short KZMonsterInfo::GetPartsIsUsable(short index, short type, short item)
     GXARRAY_FOREACH(m_pParts, object)
     {
         auto* entry = static_cast<gx::GXString*>(object);
-        gx::gxLog("Parts string : %s", entry->getCString());
+        gx::gxLogDetail("Parts string : %s", entry->getCString());
         if (entry->m_sString == wanted) {
             const bool worn = type >= 0 && type < KZMonStd::kPartTypeCount && m_nParts[type] == item;
             return worn ? 2 : 1;
@@ -272,7 +272,7 @@ void KZMonsterInfo::ResetMonsterInfo(short index)
 
 void KZMonsterInfo::GenerateAIMonsterInfo(short index, short setLevel, short partsItem)
 {
-    gx::gxLog("GenerateAIMonsterInfo [%d]", m_nCharIndex);
+    gx::gxLogDetail("GenerateAIMonsterInfo [%d]", m_nCharIndex);
     m_nCharIndex = index;
     UpdateCharLetter();
     m_nSetLevel = setLevel;

@@ -94,12 +94,12 @@ KZUserInfo::KZUserInfo()
     if (m_pFileUtils) {
         m_sSavePath = m_pFileUtils->getWritablePath() + kSaveFileName;
     }
-    gx::gxLogDetail("Creator %p", static_cast<void*>(m_pSaveDict));
+    gx::gxLogDetail("Creator: save file %s", m_sSavePath.c_str());
 }
 
 KZUserInfo::~KZUserInfo()
 {
-    gx::gxLog("terminator");
+    gx::gxLogDetail("terminator");
     GX_SAFE_RELEASE(m_pSaveDict);
     unlockDataFolder();
 }
@@ -235,7 +235,7 @@ bool KZUserInfo::WriteUserData()
 KZMonsterInfo* KZUserInfo::GetMonsterInfo(short character)
 {
     if (character < 0 || character >= KZMonStd::kCharacterCount) {
-        gx::gxLog("CHAR INDEX ERROR");
+        gx::gxLogDetail("CHAR INDEX ERROR");
         return nullptr;
     }
     return &m_aMonsterInfo[character];

@@ -59,7 +59,7 @@ void KZUserInfo::UpdateAchievement(int index)
         return;
     }
     if (m_nAchievement[index] >= 3) {
-        gx::gxLog("Achievement index over");
+        gx::gxLogDetail("Achievement index over");
         return;
     }
     ++m_nAchievement[index];
@@ -257,12 +257,12 @@ void KZUserInfo::MakeEquipUsable(int character, int kind, int a, int b)
     }
     if (kind == kPartKind) {
         if (info->GetPartsIsUsable(static_cast<short>(character), static_cast<short>(a), static_cast<short>(b)) != 0) {
-            gx::gxLog("Parts Already Usable[%d%d] count[%d]", a, b, info->m_nPartsCount);
+            gx::gxLogDetail("Parts Already Usable[%d%d] count[%d]", a, b, info->m_nPartsCount);
             return;
         }
     } else if (kind == kSetKind) {
         if (info->GetSetIsUsable(static_cast<short>(character), static_cast<short>(a)) != 0) {
-            gx::gxLog("Set Already Usable [%d] count[%d]", a, info->m_nSetCount);
+            gx::gxLogDetail("Set Already Usable [%d] count[%d]", a, info->m_nSetCount);
             return;
         }
     } else {

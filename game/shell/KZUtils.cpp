@@ -13,7 +13,7 @@ int g_language = 0;
 gx::GXString* GetLocalizedString(const char* table, const char* key)
 {
     const std::string path = std::string(table) + "_" + GetLanguageCode() + ".plist";
-    gx::gxLog("fname : %s", path.c_str());
+    gx::gxLogDetail("fname : %s", path.c_str());
     gx::GXDictionary* dictionary = gx::GXDictionary::createWithContentsOfFile(path.c_str());
     if (dictionary) {
         if (auto* text = dynamic_cast<gx::GXString*>(dictionary->objectForKey(key))) {

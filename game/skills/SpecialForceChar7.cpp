@@ -235,7 +235,7 @@ void SpecialForce::FollowBeamChar7()
     const float keep = 3.0f / beam->getScaleY();
     pulse->setScaleY(keep);
     if (pulse->numberOfRunningActions() == 0 && pulse->isVisible()) {
-        gx::gxLog("%f", distance);
+        gx::gxLogDetail("%f", distance);
         const float climb = distance / 3.0f * keep;
         pulse->runAction(gx::GXSequence::create(
             gx::GXSpawn::create(

@@ -284,7 +284,7 @@ void SpecialForce::ExecuteSkillChar9(gx::GXNode*)
 void SpecialForce::SkillCollisionChar9(gx::GXNode* object, bool hitFighter)
 {
     if (SkillObjectIndex(object) < 0) {
-        gx::gxLog("NO SKILL INDEX FOUNDED");
+        gx::gxLogDetail("NO SKILL INDEX FOUNDED");
         return;
     }
     KZMonster* opponent = fighter->opponent;

@@ -290,7 +290,7 @@ void SpecialForce::vibration()
 {
     // Linux has no vibration motor: the pulse is logged as the intent.
     if (g_vibrationOn) {
-        gx::gxLog("Vibration pulse");
+        gx::gxLogDetail("Vibration pulse");
     }
 }
 

@@ -188,7 +188,7 @@ void SpecialForce::CollideSkillObject(gx::GXNode* node, bool hitFighter)
 {
     const int index = SkillObjectIndex(node);
     if (index < 0) {
-        gx::gxLog("NO SKILL INDEX FOUNDED");
+        gx::gxLogDetail("NO SKILL INDEX FOUNDED");
         return;
     }
     const ProjectileStyle* style = ProjectileStyleOf(character);

@@ -150,7 +150,7 @@ void MPManager::roomDidChangeStatus(RoomClient* client, const RoomInfo& room, in
         break;
     case kRoomActive:
         keep();
-        gx::gxLogDetail("RoomStatusActive! Game is ready to go [%p] %s", static_cast<void*>(roomToTrack.get()),
+        gx::gxLogDetail("RoomStatusActive! Game is ready to go %s",
                         roomToTrack ? roomToTrack->description().c_str() : "");
         g_gamesServiceFlag = true;
         KZGameInfo::sharedInstance()->m_nNetworkGame = 1;
