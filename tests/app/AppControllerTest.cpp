@@ -6,6 +6,7 @@
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/textures/GXTextureCache.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/MachineSpeed.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
@@ -132,3 +133,16 @@ TEST_F(AppLifeCycleTest, AMemoryWarningDropsTexturesOnlyTheCacheHolds)
 }
 
 }  // namespace
+
+TEST_F(AppLifeCycleTest, AStartDoesNotRunTheRecordingSpeedTest)
+{
+    // A machine no answer is kept for yet, in this process or in the folder.
+    setenv("BRIMVALE_MACHINE", "start-test-machine", 1);
+    std::filesystem::remove(MachineSpeed::verdictPath());
+    const int before = MachineSpeed::measurements();
+    m_controller.applicationDidFinishLaunching();
+    tick();
+    EXPECT_EQ(MachineSpeed::measurements(), before);
+    EXPECT_FALSE(std::filesystem::exists(MachineSpeed::verdictPath()));
+    unsetenv("BRIMVALE_MACHINE");
+}
