@@ -68,4 +68,38 @@ void GXKeypadDispatcher::forceRemoveDelegate(GXKeypadDelegate* pDelegate)
     }
 }
 
+bool GXKeypadDispatcher::dispatch(bool back)
+{
+    if (m_pDelegates->count() == 0) {
+        return false;
+    }
+    // The handler keeps its delegate alive through the call, even when the
+    // delegate leaves the dispatcher while it answers.
+    GXKeypadHandler* pHandler = static_cast<GXKeypadHandler*>(m_pDelegates->lastObject());
+    pHandler->retain();
+    m_bLocked = true;
+    if (back) {
+        pHandler->getDelegate()->onKeyBack();
+    } else {
+        pHandler->getDelegate()->onKeyMenu();
+    }
+    m_bLocked = false;
+    pHandler->release();
+    if (m_bToRemove) {
+        m_bToRemove = false;
+        for (unsigned int i = 0; i < m_pHandlersToRemove->num; ++i) {
+            forceRemoveDelegate(static_cast<GXKeypadDelegate*>(m_pHandlersToRemove->items[i]));
+        }
+        gxCArrayRemoveAllValues(m_pHandlersToRemove);
+    }
+    if (m_bToAdd) {
+        m_bToAdd = false;
+        for (unsigned int i = 0; i < m_pHandlersToAdd->num; ++i) {
+            forceAddDelegate(static_cast<GXKeypadDelegate*>(m_pHandlersToAdd->items[i]));
+        }
+        gxCArrayRemoveAllValues(m_pHandlersToAdd);
+    }
+    return true;
+}
+
 }  // namespace gx

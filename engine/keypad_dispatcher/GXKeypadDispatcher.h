@@ -10,8 +10,10 @@ class GXArray;
 class GXKeypadDelegate;
 
 // Keeps the objects that want the back and menu keys, in registration order.
-// This platform has no such keys, so nothing is ever delivered; registration
-// changes made while locked wait in the two lists.
+// A desktop's Escape is the back key: it goes to the delegate registered
+// last, which is the layer in front (a pop-up registers after the screen
+// under it), so that one press backs out of one thing only. Registration
+// changes made during a dispatch wait in the two lists.
 class GXKeypadDispatcher : public GXObject {
 public:
     GXKeypadDispatcher();
@@ -27,7 +29,14 @@ public:
 
     GXArray* getDelegates() const { return m_pDelegates; }
 
+    // The back (or menu) key to the delegate in front; false when no one
+    // wants the keys.
+    bool dispatchBack() { return dispatch(true); }
+    bool dispatchMenu() { return dispatch(false); }
+
 protected:
+    bool dispatch(bool back);
+
     GXArray* m_pDelegates;
     bool m_bLocked;
     bool m_bToAdd;

@@ -226,6 +226,9 @@ void KZMonster::JustGuard()
 {
     PlaySound("CS_JustGuard.mp3");
     lastAttack = 4;
+    // A guarded blow counts as the fighter's answer, as a pulsed ball does:
+    // the guard lesson waits for it.
+    lastHitKind = 4;
     hitCount = 0;
     damageType = 0;
     SetEffectVisible(guardBurstEffect, true);

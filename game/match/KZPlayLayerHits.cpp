@@ -208,6 +208,11 @@ void KZPlayLayer::ApplySpikeForce(KZMonster* fighter)
         fighter->lastHitKind = 1;
         PlaySound("CS_BallSpike.mp3");
     }
+    // A spike struck while the fighter's special runs is the special's power
+    // spike, the blow the lesson of the full gauge waits for.
+    if (special) {
+        fighter->lastHitKind = 6;
+    }
     if (!(special && fighter->specialStyle != 0)) {
         if (!fighter->extraBodyActive || fighter->side == 2) {
             fighter->DoSpike(false);

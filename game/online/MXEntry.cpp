@@ -4,6 +4,7 @@
 #include "game/online/DesktopOpener.h"
 #include "game/online/MachineSpeed.h"
 #include "game/online/VideoRecorder.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/shell/AppController.h"
 
 namespace {
@@ -63,7 +64,10 @@ void MXEntry::takeThumbnail()
 void MXEntry::showMXCommunity()
 {
     if (isSpeedyDevice()) {
-        DesktopOpener::open(VideoRecorder::sharedRecorder()->recordingsFolder());
+        const std::string folder = VideoRecorder::sharedRecorder()->recordingsFolder();
+        if (!DesktopOpener::open(folder)) {
+            ShowNotice("novideo", folder);
+        }
     }
 }
 
@@ -82,7 +86,9 @@ void MXEntry::playLast()
         gx::gxLog("No recording to play yet");
         return;
     }
-    DesktopOpener::open(last);
+    if (!DesktopOpener::open(last)) {
+        ShowNotice("novideo", last);
+    }
 }
 
 bool MXEntry::showVideoADS()

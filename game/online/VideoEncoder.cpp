@@ -1,5 +1,7 @@
 #include "game/online/VideoEncoder.h"
 
+#include <cmath>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -231,10 +233,18 @@ bool VideoEncoder::open(const std::string& path, int width, int height,
     return true;
 }
 
-bool VideoEncoder::encode(const uint8_t* rgba, int width, int height)
+int64_t VideoEncoder::stampOf(double seconds)
+{
+    return std::llround(seconds * kFramesPerSecond);
+}
+
+bool VideoEncoder::encode(const uint8_t* rgba, int width, int height, int64_t stamp)
 {
     if (!m_pCodec || width <= 0 || height <= 0) {
         return false;
+    }
+    if (stamp < m_nNextStamp) {
+        return true;
     }
     // At the video's size, an odd last column or row is left out rather than scaled in.
     const bool same = evenSize(width) == m_pCodec->width && evenSize(height) == m_pCodec->height;
@@ -255,11 +265,12 @@ bool VideoEncoder::encode(const uint8_t* rgba, int width, int height)
     const uint8_t* source[1] = {rgba};
     const int stride[1] = {width * 4};
     ffmpeg().sws_scale(m_pScaler, source, stride, 0, sourceHeight, m_pFrame->data, m_pFrame->linesize);
-    m_pFrame->pts = m_nFrames;
+    m_pFrame->pts = stamp;
     if (!sendFrame(m_pFrame)) {
         return false;
     }
     ++m_nFrames;
+    m_nNextStamp = stamp + 1;
     return true;
 }
 

@@ -31,10 +31,16 @@ public:
 
     // False, with a log line, when the encoder or the file cannot be opened.
     bool open(const std::string& path, int width, int height, const std::map<std::string, std::string>& metadata);
-    // One frame, RGBA, top row first (rows of width * 4 bytes). A frame of
-    // another size than the video's (a window resized while recording) is
-    // scaled to it. False, with a log line, when it fails.
-    bool encode(const uint8_t* rgba, int width, int height);
+    // The stamp of a frame shown that many seconds into the video.
+    static int64_t stampOf(double seconds);
+    // One frame, RGBA, top row first (rows of width * 4 bytes), shown at its
+    // stamp; a frame whose stamp is not later than the last one's is left
+    // out (two frames within a sixtieth of a second). A frame of another size
+    // than the video's (a window resized while recording) is scaled to it.
+    // False, with a log line, when it fails.
+    bool encode(const uint8_t* rgba, int width, int height, int64_t stamp);
+    // One frame after the last, as a steady 60 frames a second would show it.
+    bool encode(const uint8_t* rgba, int width, int height) { return encode(rgba, width, height, m_nNextStamp); }
     // Flushes the encoder and ends the file. False when anything was lost.
     bool finish();
     int encodedFrames() const { return m_nFrames; }
@@ -51,5 +57,6 @@ private:
     AVPacket* m_pPacket = nullptr;
     SwsContext* m_pScaler = nullptr;
     int m_nFrames = 0;
+    int64_t m_nNextStamp = 0;
     bool m_bFileOpen = false;
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,10 @@ namespace {
 
 // Frames the drawing may run ahead of the encoder before it waits for it.
 constexpr size_t kQueuedFrames = 8;
+// How long a drawn frame waits for the encoder before it is let go: a few
+// frames' time, so that a busy moment loses nothing and only a machine that
+// cannot encode in time drops frames.
+constexpr std::chrono::milliseconds kRoomWait(50);
 constexpr const char* kPrefix = "recording-";
 constexpr const char* kVideoSuffix = ".mp4";
 constexpr const char* kPartSuffix = ".mp4.part";
@@ -163,6 +168,8 @@ void VideoRecorder::startRecording()
     m_bRecording = true;
     m_bPaused = false;
     m_lastFrame.clear();
+    m_dRecordedTime = 0;
+    m_bFirstFrame = true;
     gx::GXDirector::sharedDirector()->setAfterDrawHook([this] { captureFrame(); });
 }
 
@@ -231,12 +238,20 @@ void VideoRecorder::captureFrame()
         stopRecording();
         return;
     }
-    // The frame waits for room rather than leave a gap in the video.
-    m_changed.wait(lock, [this] { return m_queue.size() < kQueuedFrames || m_bFailed; });
-    if (m_bFailed) {
+    // The time the game moved on since the last frame shown, paused time apart.
+    if (!m_bFirstFrame) {
+        m_dRecordedTime += gx::GXDirector::sharedDirector()->getDeltaTime();
+    }
+    m_bFirstFrame = false;
+    // An encoder that cannot keep up loses frames, never time: the frame
+    // waits a little for room, and the next frame it takes is
+    // stamped where it belongs, so the game is not held up for long.
+    const bool room =
+        m_changed.wait_for(lock, kRoomWait, [this] { return m_queue.size() < kQueuedFrames || m_bFailed; });
+    if (!room || m_bFailed) {
         return;
     }
-    m_queue.push_back(Frame{m_lastFrame, width, height});
+    m_queue.push_back(Frame{m_lastFrame, width, height, VideoEncoder::stampOf(m_dRecordedTime)});
     m_changed.notify_all();
 }
 
@@ -267,7 +282,7 @@ void VideoRecorder::encodeFrames()
         m_queue.pop_front();
         m_changed.notify_all();
         lock.unlock();
-        const bool encoded = m_pEncoder->encode(frame.pixels.data(), frame.width, frame.height);
+        const bool encoded = m_pEncoder->encode(frame.pixels.data(), frame.width, frame.height, frame.stamp);
         lock.lock();
         if (!encoded) {
             m_bFailed = true;

@@ -91,10 +91,16 @@ private:
     std::thread m_worker;
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    // The recorded time, in seconds of the game's own clock: a frame is
+    // stamped with it, so that a video lasts as long as what it shows
+    // however many frames a slow machine drew or dropped.
+    double m_dRecordedTime = 0;
+    bool m_bFirstFrame = true;
     struct Frame {
         std::vector<uint8_t> pixels;
         int width;
         int height;
+        int64_t stamp;
     };
     std::deque<Frame> m_queue;
     bool m_bEnding = false;

@@ -118,6 +118,10 @@ bool DailyBonus::gxTouchBegan(gx::GXTouch*, gx::GXEvent*)
 
 void DailyBonus::onTransitionInFinished()
 {
+    if (m_bEntered) {
+        return;
+    }
+    m_bEntered = true;
     m_pDimmer->runAction(gx::GXFadeTo::create(0.5f, 200));
     m_pPanel->runAction(gx::GXSequence::create(gx::GXScaleTo::create(0.1f, 1.03f), gx::GXScaleTo::create(0.05f, 0.97f),
                                                gx::GXScaleTo::create(0.05f, 1.0f), nullptr));

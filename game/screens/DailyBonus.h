@@ -43,4 +43,7 @@ private:
     gx::GXMenu* m_pExitMenu = nullptr;
     gx::GXSprite* m_pDimmer = nullptr;
     gx::GXSprite* m_pPanel = nullptr;
+    // A pop-up added while its scene still fades in is entered again when
+    // the fade ends; the bonus is paid on the first entrance only.
+    bool m_bEntered = false;
 };

@@ -65,6 +65,7 @@ bool HowTo::init()
         return false;
     }
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     m_pGameInfo = KZGameInfo::sharedInstance();
     InitBack();
     InitArrows();
@@ -265,6 +266,13 @@ void HowTo::ExitCallback(gx::GXObject*)
         page->runAction(gx::GXFadeTo::create(0.25f, 0));
     }
     HC::PlaySound("ButtonSub.mp3");
+}
+
+void HowTo::onKeyBack()
+{
+    // One close only: the next Escape goes to what is under the pop-up.
+    setKeypadEnabled(false);
+    ExitCallback(nullptr);
 }
 
 void HowTo::FreeMe()

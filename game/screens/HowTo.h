@@ -37,6 +37,8 @@ public:
     void ShowPage(int page);
     void MovePage(gx::GXObject* sender);
     void ExitCallback(gx::GXObject* sender);
+    // Escape closes the pop-up as its exit button does.
+    void onKeyBack() override;
 
     int getCurrentPage() const { return m_nCurrentPage; }
     // The picture of a page while it is loaded, else null.

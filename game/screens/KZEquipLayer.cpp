@@ -111,6 +111,7 @@ bool KZEquipLayer::init()
         return false;
     }
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     m_nPartType = 0;
     std::fill(std::begin(m_nSetStates), std::end(m_nSetStates), -1);
     std::fill(std::begin(m_nPartsStates), std::end(m_nPartsStates), -1);

@@ -42,6 +42,8 @@ public:
     explicit KZEquipLayer(KZMonsterInfo* record);
     ~KZEquipLayer() override;
     bool init() override;
+    // Escape goes back as the exit button does.
+    void onKeyBack() override;
     void onStopRunning() override;
 
     // The selection screen hands over its preview: this screen shows it

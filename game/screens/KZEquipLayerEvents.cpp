@@ -8,6 +8,7 @@
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/MessageBox.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -131,6 +132,13 @@ void KZEquipLayer::ShowPanel(bool sets)
     }
 }
 
+void KZEquipLayer::onKeyBack()
+{
+    if (m_pExitButton) {
+        MenuButtonEvent(m_pExitButton, gx::ui::kTouchEventEnded);
+    }
+}
+
 void KZEquipLayer::MenuButtonEvent(gx::GXObject* sender, gx::ui::TouchEventType type)
 {
     if (type != gx::ui::kTouchEventEnded) {
@@ -215,7 +223,7 @@ void KZEquipLayer::OfferPurchase(bool set, int index, int price)
 
 void KZEquipLayer::OfferStonePurchase()
 {
-    gx::gxLog("Offer the store's magic-stone packs");
+    ShowStoreUnavailable();
 }
 
 void KZEquipLayer::SetEquipButtonEvent(gx::GXObject* sender, gx::ui::TouchEventType type)

@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "engine/GXDirector.h"
 #include "engine/GXScheduler.h"
+#include "engine/actions/GXActionInstant.h"
 #include "engine/actions/GXDelayTime.h"
 #include "engine/actions/GXFadeActions.h"
 #include "engine/actions/GXRepeat.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXGL.h"
 #include "engine/platform/GXTouchBindings.h"
+#include "engine/platform/linux/GXLifeCycle.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
@@ -21,11 +23,13 @@
 #include "game/online/URLOpener.h"
 #include "game/screens/ADBanner.h"
 #include "game/screens/MainScroll.h"
+#include "game/screens/MessageBox.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
+#include "game/shell/KZUtils.h"
 
 bool g_bFirstEntry = false;
 int KZMainLayer::s_nBannerOpenings = 0;
@@ -116,6 +120,7 @@ bool KZMainLayer::init()
         return false;
     }
     gameInfo->ResetGameInformation(true);
+    setKeypadEnabled(true);
     gameInfo->ResetScore();
     gameInfo->ResetSetScore();
     m_bSocialRaised = false;
@@ -316,6 +321,23 @@ bool KZMainLayer::gxTouchBegan(gx::GXTouch* touch, gx::GXEvent*)
         return true;
     }
     return false;
+}
+
+void KZMainLayer::onKeyBack()
+{
+    // The question is a pop-up of its own: while it is up, Escape goes to it.
+    auto* quit = gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::QuitGame));
+    MessageBox* box = MessageBox::create(quit, nullptr, GetLocalizedString("gameplay", "quit")->getCString(),
+                                         GetLocalizedString("gameplay", "quitd")->getCString(), 0, nullptr);
+    box->setTouchPriority(-140);
+    addChild(box, 60);
+    HC::PlaySound("ButtonSub.mp3");
+}
+
+void KZMainLayer::QuitGame()
+{
+    KZUserInfo::sharedInstance()->WriteUserData();
+    gx::GXLifeCycle::sharedLifeCycle()->requestEnd();
 }
 
 void KZMainLayer::BeginMenu()

@@ -36,6 +36,10 @@ public:
     void onStopRunning() override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
     void registerWithTouchDispatcher() override;
+    // Escape on the title or the menu: the one screen with nowhere to go
+    // back to asks before the game ends.
+    void onKeyBack() override;
+    void QuitGame();
 
     void PlayIntro();
     void StopIntroMusic();

@@ -222,7 +222,7 @@ void KZMainLayer::PayArenaEntry()
 
 void KZMainLayer::OfferStonePurchase()
 {
-    gx::gxLog("Offer the store's magic-stone packs");
+    ShowStoreUnavailable();
 }
 
 void KZMainLayer::StartTutorial()

@@ -92,6 +92,7 @@ bool KZSelectLayer::init()
         OfferTryOut();
     }
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     m_pGameInfo->ResetGameInformation(false);
     m_pGameInfo->m_nMatchCount = 0;
     m_pGameInfo->ResetMatchState();

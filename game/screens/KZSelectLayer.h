@@ -44,6 +44,8 @@ public:
     static KZSelectLayer* create();
     ~KZSelectLayer() override;
     bool init() override;
+    // Escape goes back as the exit button does.
+    void onKeyBack() override;
     void onTransitionInFinished() override;
     void onTransitionOutStarted() override;
     void onStopRunning() override;

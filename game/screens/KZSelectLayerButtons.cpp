@@ -75,6 +75,13 @@ void KZSelectLayer::buttonClick(gx::GXObject* sender, gx::ui::TouchEventType typ
     }
 }
 
+void KZSelectLayer::onKeyBack()
+{
+    if (m_pExitButton) {
+        buttonClick(m_pExitButton, gx::ui::kTouchEventEnded);
+    }
+}
+
 void KZSelectLayer::OpenEquipment()
 {
     // One dressing screen at a time: it holds the preview while it is open.

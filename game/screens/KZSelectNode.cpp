@@ -264,7 +264,7 @@ void KZSelectNode::UnlockCancel()
 
 void KZSelectNode::OfferStonePurchase()
 {
-    gx::gxLog("Offer the store's magic-stone packs");
+    ShowStoreUnavailable();
     // The box is gone either way: the strip gets its controls back.
     UnlockCancel();
 }

@@ -181,7 +181,7 @@ void MagicStone::PlusButtonCallback(gx::GXObject*)
     m_pPlusItem->runAction(
         gx::GXSequence::create(gx::GXScaleTo::create(0.1f, 1.2f), gx::GXScaleTo::create(0.1f, 1.0f), nullptr));
     HC::PlaySound("ButtonSub.mp3");
-    gx::gxLog("Offer the store's magic-stone packs");
+    ShowStoreUnavailable();
 }
 
 void MagicStone::PurchaseADComplete()

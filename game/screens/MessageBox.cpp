@@ -81,6 +81,7 @@ bool MessageBox::init()
     }
     setTouchPriority(-129);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     m_bPressed = false;
     InitBack();
     m_pCancelItem = button("pu_can_bn.png", this);
@@ -195,6 +196,11 @@ void MessageBox::MenuCallback(gx::GXObject* sender)
         GX_SAFE_RELEASE_NULL(entry.action);
     }
     HC::PlaySound("ButtonSub.mp3");
+}
+
+void MessageBox::onKeyBack()
+{
+    MenuCallback(m_pCancelItem->isEnabled() ? m_pCancelItem : m_pAcceptItem);
 }
 
 void MessageBox::releaseActions()

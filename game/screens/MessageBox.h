@@ -30,6 +30,8 @@ public:
     // A box opened over another modal pop-up stands above it: its buttons
     // are served one step before the box itself.
     void setTouchPriority(int priority) override;
+    // Escape answers as the cancel button does (or OK, when that is the only one).
+    void onKeyBack() override;
 
     void InitBack();
     void MakeInitialPos();

@@ -74,6 +74,7 @@ bool Option::init()
     InitRecording();
     InitUserStatButton();
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -364,6 +365,13 @@ void Option::ExitCallback(gx::GXObject*)
     m_pDimmer->runAction(gx::GXFadeTo::create(0.3f, 0));
     m_pPanel->runAction(gx::GXEaseSineInOut::create(gx::GXMoveBy::create(0.25f, gx::GXPoint(0, kDesignHeight))));
     HC::PlaySound("ButtonSub.mp3");
+}
+
+void Option::onKeyBack()
+{
+    // One close only: the next Escape goes to what is under the pop-up.
+    setKeypadEnabled(false);
+    ExitCallback(nullptr);
 }
 
 void Option::FreeMe()

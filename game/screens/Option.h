@@ -49,6 +49,8 @@ public:
     void AnimatePress(const ImagePair& pair, bool release);
     void HowToCallback(gx::GXObject* sender);
     void ExitCallback(gx::GXObject* sender);
+    // Escape closes the pop-up as its exit button does.
+    void onKeyBack() override;
     void FreeMe();
 
     const ImagePair& getPair(Pair which) const { return m_aPairs[which]; }

@@ -99,6 +99,30 @@ void ShowComingSoon(gx::GXNode* parent, int z, int priority)
     parent->addChild(box, z);
 }
 
+void ShowNotice(const char* key, const std::string& detail)
+{
+    gx::gxLog("Notice %s %s", key, detail.c_str());
+    gx::GXScene* scene = gx::GXDirector::sharedDirector()->getRunningScene();
+    gx::GXArray* layers = scene ? scene->getChildren() : nullptr;
+    if (!layers || layers->count() == 0) {
+        return;
+    }
+    std::string text = GetLocalizedString("gameplay", (std::string(key) + "d").c_str())->m_sString;
+    if (const size_t at = text.find("_VALUE_"); at != std::string::npos) {
+        text.replace(at, 7, detail);
+    }
+    MessageBox* box = MessageBox::create(nullptr, nullptr, GetLocalizedString("gameplay", key)->getCString(),
+                                         text.c_str(), 0, nullptr);
+    // Over every pop-up of the screen, whose buttons stop at -134.
+    box->setTouchPriority(-150);
+    static_cast<gx::GXNode*>(layers->lastObject())->addChild(box, 100);
+}
+
+void ShowStoreUnavailable()
+{
+    ShowNotice("nostore");
+}
+
 int BarPercent(double value, double full)
 {
     if (full <= 0) {

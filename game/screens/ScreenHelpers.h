@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "engine/foundation/GXGeometry.h"
@@ -48,6 +50,13 @@ void ReplaceSceneWithFade(gx::GXScene* scene);
 // the z order; a priority below the box's own -129 puts it over another
 // modal pop-up.
 void ShowComingSoon(gx::GXNode* parent, int z, int priority);
+// A short notice in the game's message box over whatever is in front, for a
+// button whose work cannot be seen: the texts are the "gameplay" table's
+// entries `key` and `key` + "d" ("_VALUE_" in the text becomes `detail`).
+void ShowNotice(const char* key, const std::string& detail = std::string());
+// The store's packs are offered where the stones run short; this computer
+// has no store, and says so.
+void ShowStoreUnavailable();
 
 // A numbered text of the "gameplay" table: the title "gameMsgN" or the
 // body "gameMsgNd".

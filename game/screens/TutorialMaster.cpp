@@ -226,6 +226,11 @@ void TutorialMaster::ApplyStep()
         gameInfo->m_nSubMode = step.course - 1;
         ReplaceSceneWithFade(KZPlayLayer::scene());
     }
+    // A lesson solved before its text's time is up takes the text with it,
+    // so that the panel does not hang over the guide's next bubble.
+    if (!step.solve && message) {
+        message->SlideOut();
+    }
     if (step.solve) {
         interactive = true;
         timer = 0;

@@ -8,6 +8,7 @@
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/screens/TutorialMaster.h"
+#include "game/screens/TutorialMessage.h"
 
 // The timed parts of the lesson set-ups: the ball's release, the countdown
 // and the hands' swipes and taps that show the move.
@@ -40,6 +41,11 @@ void TutorialMaster::ReleaseBall()
 void TutorialMaster::StartCountdown()
 {
     if (KZPlayLayer* match = Match()) {
+        // The panel hangs down to the middle of the court, over the
+        // countdown's numbers: it goes up as the count begins.
+        if (message) {
+            message->SlideOut();
+        }
         match->LazyResume(true);
     }
 }

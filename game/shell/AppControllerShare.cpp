@@ -13,6 +13,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/textures/GXTextureCache.h"
 #include "game/screens/MagicStone.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/shell/AppController.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
@@ -86,6 +87,8 @@ void AppController::shareAction(int kind)
     std::remove(path.c_str());
     if (!image.empty() && gx::gxWriteRGBAToPNG(path, image.rgba, image.width, image.height)) {
         gx::gxLog("Share image: %s", path.c_str());
+        // There is no share sheet here: the player is told where the picture is.
+        ShowNotice("shared", path);
     } else {
         gx::gxLog("Share without an image");
     }

@@ -157,6 +157,9 @@ void SpecialForce::StartQueuedSkill()
         return;
     }
     fighter->skillState = 5;
+    // The skill is the fighter's last action on the ball until it touches
+    // the ball again: the skill lesson waits for it.
+    fighter->lastHitKind = 5;
     ExecuteSkill(nullptr);
     if (fighter->side == 0) {
         playLayer->SendNetworkData(25);

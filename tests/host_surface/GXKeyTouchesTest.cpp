@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,43 @@ TEST_F(GXKeyTouchesTest, NothingIsPressedWhereNothingIsPublishedOrWhileAFieldTak
     send(keyEvent(SDLK_LEFT, true));
     EXPECT_EQ(take(), Calls({"began 100,60"}));
     send(keyEvent(SDLK_LEFT, false));
+}
+
+// A window made wider than the picture's shape shows it in the middle with
+// bars at the sides: the mouse and the keys' stand-in fingers land where
+// the picture shows the controls, and the picture keeps its design size.
+TEST_F(GXKeyTouchesTest, InAWiderWindowTouchesLandWhereThePictureShowsTheControls)
+{
+    GXEGLView* glView = GXEGLView::sharedOpenGLView();
+    const GXSize design = glView->getDesignResolutionSize();
+    glView->fitSurface(design.width * 2, design.height);
+    EXPECT_EQ(glView->getDesignResolutionSize().width, design.width);
+    EXPECT_FLOAT_EQ(glView->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(glView->getViewPortRect().origin.x, design.width / 2) << "a bar of half the picture on each side";
+
+    send(keyEvent(SDLK_LEFT, true));
+    send(keyEvent(SDLK_LEFT, false));
+    EXPECT_EQ(take(), Calls({"began 100,60", "ended 100,60"}));
+    // The mouse at the pad as seen in the window, a bar's width further
+    // right, reaches the pad (within the pixel the director's projection rounds to).
+    m_pView->touchesBegan({{1, design.width / 2 + 100, design.height - 60}});
+    const Calls mouse = take();
+    ASSERT_EQ(mouse.size(), 1u);
+    int x = 0;
+    int y = 0;
+    ASSERT_EQ(std::sscanf(mouse[0].c_str(), "began %d,%d", &x, &y), 2) << mouse[0];
+    EXPECT_NEAR(x, 100, 1);
+    EXPECT_NEAR(y, 60, 1);
+    m_pView->touchesEnded({{1, design.width / 2 + 100, design.height - 60}});
+    take();
+
+    // A window taller than wide halves the picture, with bars above and below.
+    glView->fitSurface(design.width / 2, design.height * 2);
+    EXPECT_FLOAT_EQ(glView->getScaleY(), 0.5f);
+    send(keyEvent(SDLK_RIGHT, true));
+    send(keyEvent(SDLK_RIGHT, false));
+    EXPECT_EQ(take(), Calls({"began 300,60", "ended 300,60"}));
+    glView->fitSurface(design.width, design.height);
 }
 
 }  // namespace

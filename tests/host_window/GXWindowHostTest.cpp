@@ -264,7 +264,9 @@ private:
     Uint16 m_modifiers;
 };
 
-TEST(GXWindowHost, EscapeOrControlQQuitsAsClosingTheWindowDoes)
+// Escape is the screens' back key, not a way out: a run with no layer that
+// wants it goes on.
+TEST(GXWindowHost, ControlQQuitsAsClosingTheWindowDoesAndEscapeDoesNot)
 {
     GXVirtualDisplay display;
     if (!display.ready()) {
@@ -276,7 +278,7 @@ TEST(GXWindowHost, EscapeOrControlQQuitsAsClosingTheWindowDoes)
         Uint16 modifiers;
         bool quits;
     } cases[] = {
-        {"Escape", SDLK_ESCAPE, KMOD_NONE, true},
+        {"Escape", SDLK_ESCAPE, KMOD_NONE, false},
         {"Ctrl+Q", SDLK_q, KMOD_LCTRL, true},
         {"Q alone", SDLK_q, KMOD_NONE, false},
     };

@@ -57,6 +57,61 @@ TEST_F(GXKeypadDispatcherTest, SameDelegateTwiceGivesTwoHandlersAndOneRemovalTak
     b->release();
 }
 
+// Counts its back presses; may leave the dispatcher, and bring another in, as it answers.
+class BackProbe : public GXObject, public GXKeypadDelegate {
+public:
+    void onKeyBack() override
+    {
+        ++backs;
+        if (leaveOn) {
+            leaveOn->removeDelegate(this);
+        }
+        if (bringIn) {
+            leaveOn->addDelegate(bringIn);
+        }
+    }
+    void onKeyMenu() override { ++menus; }
+    int backs = 0;
+    int menus = 0;
+    GXKeypadDispatcher* leaveOn = nullptr;
+    GXKeypadDelegate* bringIn = nullptr;
+};
+
+// The back key goes to the delegate in front only; a delegate that leaves
+// (and brings in another) while it answers does so once the answer is over.
+TEST_F(GXKeypadDispatcherTest, BackGoesToTheLastDelegateOnly)
+{
+    auto* dispatcher = new GXKeypadDispatcher();
+    EXPECT_FALSE(dispatcher->dispatchBack()) << "no one wants the key";
+    auto* screen = new BackProbe();
+    auto* popup = new BackProbe();
+    auto* question = new BackProbe();
+    dispatcher->addDelegate(screen);
+    dispatcher->addDelegate(popup);
+    EXPECT_TRUE(dispatcher->dispatchBack());
+    EXPECT_TRUE(dispatcher->dispatchMenu());
+    EXPECT_EQ(popup->backs, 1);
+    EXPECT_EQ(popup->menus, 1);
+    EXPECT_EQ(screen->backs, 0);
+
+    popup->leaveOn = dispatcher;
+    popup->bringIn = question;
+    drain();
+    EXPECT_TRUE(dispatcher->dispatchBack());
+    EXPECT_EQ(popup->backs, 2);
+    ASSERT_EQ(dispatcher->getDelegates()->count(), 2u);
+    EXPECT_EQ(delegateAt(*dispatcher, 1), question);
+    EXPECT_EQ(popup->retainCount(), 1u) << "the handler let go of the pop-up";
+    dispatcher->dispatchBack();
+    EXPECT_EQ(question->backs, 1);
+    EXPECT_EQ(screen->backs, 0);
+
+    dispatcher->release();
+    for (BackProbe* probe : {screen, popup, question}) {
+        probe->release();
+    }
+}
+
 TEST_F(GXKeypadDispatcherTest, NullDelegateIsIgnored)
 {
     GXKeypadDispatcher dispatcher;

@@ -188,6 +188,24 @@ void EAGLView::layoutSubviews()
     GXDirector::sharedDirector()->drawScene();
 }
 
+void EAGLView::windowResized()
+{
+    if (kind_ != GXSurfaceKind::kWindow) {
+        return;
+    }
+    int windowWidth = 0;
+    int windowHeight = 0;
+    static_cast<GXES2WindowRenderer*>(renderer_)->getWindowSize(&windowWidth, &windowHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) {
+        return;
+    }
+    bounds_.size = GXSize(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    resizeSurface();
+    contentScaleFactor_ = size_.width / bounds_.size.width;
+    GXEGLView::sharedOpenGLView()->fitSurface(size_.width, size_.height);
+    GXDirector::sharedDirector()->drawScene();
+}
+
 void EAGLView::setContentScaleFactor(float fContentScaleFactor)
 {
     if (kind_ == GXSurfaceKind::kWindow || fContentScaleFactor <= 0.0f) {

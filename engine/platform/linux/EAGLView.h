@@ -94,6 +94,9 @@ public:
     // Resizes the buffers to the surface and draws a frame at once, so the
     // new size never shows an empty one.
     void layoutSubviews();
+    // The window changed size (or went fullscreen): the surface follows it
+    // and the GL view fits the picture into it.
+    void windowResized();
 
     static GLenum convertPixelFormat(const char* pszPixelFormat);
     GXPoint convertPointFromViewToSurface(const GXPoint& point) const;

@@ -57,6 +57,16 @@ void GXEGLView::setIMEKeyboardState(bool bOpen)
     }
 }
 
+void GXEGLView::fitSurface(float width, float height)
+{
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const GXSize design = getDesignResolutionSize();
+    setFrameSize(width, height);
+    setDesignResolutionSize(design.width, design.height, kResolutionShowAll);
+}
+
 bool GXEGLView::setContentScaleFactor(float fContentScaleFactor)
 {
     GXAssert(m_eResolutionPolicy == kResolutionUnKnown, "m_eResolutionPolicy == kResolutionUnKnown");

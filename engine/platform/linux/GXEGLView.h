@@ -21,6 +21,11 @@ public:
 
     // Only before a design resolution is set; lays the surface out again.
     bool setContentScaleFactor(float fContentScaleFactor);
+    // The surface took a new size in pixels (a resized or fullscreen
+    // window): the picture keeps its design size and shape, scaled to fit
+    // with bars at the sides or above and below, and touches are mapped
+    // through the same fit.
+    void fitSurface(float width, float height);
 
 private:
     GXEGLView();

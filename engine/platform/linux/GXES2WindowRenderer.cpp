@@ -71,7 +71,7 @@ GXES2WindowRenderer* GXES2WindowRenderer::create(const std::string& title, int w
     renderer->multiSampling_ = multiSampling;
     renderer->samplesToUse_ = multiSampling ? numberOfSamples : 0;
     renderer->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!renderer->window_) {
         gxLog("gx: cannot open a window: %s", SDL_GetError());
         delete renderer;
@@ -88,6 +88,8 @@ GXES2WindowRenderer* GXES2WindowRenderer::create(const std::string& title, int w
         SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
         renderer->samplesToUse_ = static_cast<unsigned>(samples);
     }
+    // A quarter of the design size is the smallest picture still worth playing on.
+    SDL_SetWindowMinimumSize(renderer->window_, width / 4, height / 4);
     // Vsync paces the frames where the driver offers it; the host paces them otherwise.
     SDL_GL_SetSwapInterval(1);
     return renderer;

@@ -114,9 +114,10 @@ bool canWriteFile(const std::string& path, std::string* pReason)
     return true;
 }
 
+// Escape is the back key of the screens; Ctrl+Q leaves at once, as closing the window does.
 bool isQuitKey(const SDL_KeyboardEvent& key)
 {
-    return key.keysym.sym == SDLK_ESCAPE || (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0);
+    return key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0;
 }
 
 bool hasDisplay()
@@ -243,7 +244,7 @@ int GXHost::run(GXApplication* pApplication)
             GXDirector::sharedDirector()->drawNextFrame();
         }
         GXDisplayLink::displayDidRefresh();
-        if (s_endingSignal != 0 || m_bEndRequested) {
+        if (s_endingSignal != 0 || m_bEndRequested || lifeCycle->isEndRequested()) {
             GXLifeCycle::sharedLifeCycle()->terminate();
             break;
         }
@@ -294,6 +295,10 @@ bool GXHost::pumpEvents()
         if (event.type == SDL_WINDOWEVENT) {
             handleWindowEvent(event.window.event);
         }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+            toggleFullscreen();
+            continue;
+        }
         m_pView->handleEvent(event);
     }
     return true;
@@ -319,8 +324,20 @@ void GXHost::handleWindowEvent(Uint8 event)
     case SDL_WINDOWEVENT_SHOWN:
         lifeCycle->enterForeground();
         break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        m_pView->windowResized();
+        break;
     default:
         break;
+    }
+}
+
+void GXHost::toggleFullscreen()
+{
+    SDL_Window* window = static_cast<GXES2WindowRenderer*>(m_pView->renderer())->window();
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        gxLog("The window cannot change to or from fullscreen: %s", SDL_GetError());
     }
 }
 

@@ -54,6 +54,8 @@ private:
     bool pumpEvents();
     // A window's focus and minimise events as the application's life cycle.
     void handleWindowEvent(unsigned char event);
+    // F11: fullscreen on the desktop's own mode, or back to the window.
+    void toggleFullscreen();
     int writeScreenshot();
     // A line for the user on stdout under the program's name, unless quiet.
     void say(const std::string& message) const;

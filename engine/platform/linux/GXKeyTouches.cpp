@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/GXDirector.h"
+#include "engine/keypad_dispatcher/GXKeypadDispatcher.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GXEGLView.h"
@@ -80,6 +81,10 @@ bool GXKeyTouches::keyEvent(int32_t key, bool down, bool repeat)
     case SDLK_KP_ENTER:
         button = kConfirmButton;
         break;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        button = kBackButton;
+        break;
     default:
         return false;
     }
@@ -111,6 +116,9 @@ bool GXKeyTouches::gamepadButton(uint8_t sdlButton, bool down)
         break;
     case SDL_CONTROLLER_BUTTON_START:
         button = kPauseButton;
+        break;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        button = kBackButton;
         break;
     default:
         return false;
@@ -169,6 +177,11 @@ void GXKeyTouches::pressed(Button button)
         break;
     case kConfirmButton:
         tap(GXTouchControl::kConfirm);
+        break;
+    case kBackButton:
+        if (!GXDirector::sharedDirector()->getKeypadDispatcher()->dispatchBack()) {
+            tap(GXTouchControl::kPause);
+        }
         break;
     case kButtonCount:
         break;

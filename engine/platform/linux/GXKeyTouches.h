@@ -21,7 +21,9 @@ class EAGLView;
 // attack control toward the net while held (Down away from it) and lets go on
 // release; S or X slides as the screen asks; Z or Y presses the special
 // button; P or Start the pause button; Enter (or Start
-// where there is no pause button) the screen's confirm point.
+// where there is no pause button) the screen's confirm point. Escape or Back
+// is the back key: it goes to the layer in front that wants it, and where no
+// layer does, it presses the pause button (so that it pauses a match).
 class GXKeyTouches {
 public:
     explicit GXKeyTouches(EAGLView* pView);
@@ -37,7 +39,18 @@ public:
     static constexpr int64_t kTapTouch = -103;
 
 private:
-    enum Button { kLeft, kRight, kUp, kDown, kSlideButton, kSpecialButton, kPauseButton, kConfirmButton, kButtonCount };
+    enum Button {
+        kLeft,
+        kRight,
+        kUp,
+        kDown,
+        kSlideButton,
+        kSpecialButton,
+        kPauseButton,
+        kConfirmButton,
+        kBackButton,
+        kButtonCount
+    };
     // Each button may be held from several places at once; it is let go when none holds it.
     enum Source : unsigned { kKeyboard = 1, kGamepadButton = 2, kStick = 4 };
 

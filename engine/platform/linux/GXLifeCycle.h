@@ -48,12 +48,22 @@ public:
     // and goes to the background before it ends.
     void terminate();
 
+    // The player asked the program to end (the title's quit question): the
+    // host ends the run at the end of the frame, as closing the window does.
+    void requestEnd() { m_bEndRequested = true; }
+    bool isEndRequested() const { return m_bEndRequested; }
+
     // A new run starts active, as a launched application does.
-    void reset() { m_eState = State::kActive; }
+    void reset()
+    {
+        m_eState = State::kActive;
+        m_bEndRequested = false;
+    }
 
 private:
     GXLifeCycleDelegate* m_pDelegate = nullptr;
     State m_eState = State::kActive;
+    bool m_bEndRequested = false;
 };
 
 }  // namespace gx

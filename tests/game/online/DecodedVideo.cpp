@@ -24,7 +24,7 @@ struct Decoder {
     }
 };
 
-bool receiveFrames(Decoder& d, DecodedVideo& video)
+bool receiveFrames(Decoder& d, DecodedVideo& video, AVRational timeBase)
 {
     int result;
     while ((result = avcodec_receive_frame(d.codec, d.frame)) >= 0) {
@@ -36,6 +36,7 @@ bool receiveFrames(Decoder& d, DecodedVideo& video)
         const int stride[1] = {d.frame->width * 4};
         sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, d.frame->height, planes, stride);
         video.frames.push_back(std::move(rgba));
+        video.times.push_back(static_cast<double>(d.frame->best_effort_timestamp) * av_q2d(timeBase));
     }
     return result == AVERROR(EAGAIN) || result == AVERROR_EOF;
 }
@@ -75,16 +76,20 @@ DecodedVideo DecodedVideo::read(const std::string& path)
         const bool ours = d.packet->stream_index == stream;
         const bool sent = !ours || avcodec_send_packet(d.codec, d.packet) >= 0;
         av_packet_unref(d.packet);
-        if (!sent || (ours && !receiveFrames(d, video))) {
+        if (!sent || (ours && !receiveFrames(d, video, d.format->streams[stream]->time_base))) {
             video.error = "a packet does not decode";
             return video;
         }
     }
     avcodec_send_packet(d.codec, nullptr);
-    if (!receiveFrames(d, video)) {
+    if (!receiveFrames(d, video, d.format->streams[stream]->time_base)) {
         video.error = "the end does not decode";
         return video;
     }
+    const AVStream* videoStream = d.format->streams[stream];
+    video.duration = videoStream->duration > 0
+                         ? static_cast<double>(videoStream->duration) * av_q2d(videoStream->time_base)
+                         : static_cast<double>(d.format->duration) / AV_TIME_BASE;
     video.ok = true;
     return video;
 }

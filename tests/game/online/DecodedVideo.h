@@ -13,6 +13,9 @@ struct DecodedVideo {
     int width = 0;
     int height = 0;
     std::vector<std::vector<uint8_t>> frames;
+    // When each frame shows, in seconds, and how long the whole video lasts.
+    std::vector<double> times;
+    double duration = 0;
     std::map<std::string, std::string> metadata;
 
     static DecodedVideo read(const std::string& path);

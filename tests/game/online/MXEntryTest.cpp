@@ -355,11 +355,19 @@ TEST_F(MXEntryTest, WithoutAPlayerOrARecordingOneLineSaysSo)
         gx::test::GXLogCapture log;
         MXEntry::playLast();
         std::vector<std::string> said;
+        bool noticed = false;
         for (const std::string& line : log.lines()) {
+            // The player's notice follows the line for the log; building its
+            // box here, without the game's pictures, says more that is not ours.
+            if (line.rfind("Notice", 0) == 0) {
+                noticed = true;
+                break;
+            }
             if (line.rfind("Machine: ", 0) != 0 && line.find("a frame encodes in") == std::string::npos) {
                 said.push_back(line);
             }
         }
+        EXPECT_EQ(noticed, c.steps[0] != '\0') << "without a player the player is told too";
         ASSERT_EQ(said.size(), 1u);
         EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
     }

@@ -77,6 +77,35 @@ TEST_F(RecordingTest, RecordsEachDrawnFrameButThePausedOnesTheRightWayUp)
     EXPECT_LT(topLeft[2], 10);
 }
 
+// A machine under load draws fewer frames than the game's time passes (here
+// one for every three sixtieths), and an encoder that falls behind drops
+// some: each frame kept is stamped with the game's own time, so the video
+// lasts as long as the match it shows.
+TEST_F(RecordingTest, AVideoLastsAsLongAsTheGameTimeItShows)
+{
+    openView(160, 120);
+    VideoRecorder* recorder = VideoRecorder::sharedRecorder();
+    ASSERT_TRUE(recorder->isSupported());
+    m_clock.setFrameInterval(3.0 / 60.0);
+    recorder->startRecording();
+    const int drawn = 120;
+    for (int frame = 0; frame < drawn; ++frame) {
+        drawFrame(frame);
+    }
+    recorder->stopRecording();
+    m_clock.setFrameInterval(1.0 / 60.0);
+    const DecodedVideo video = DecodedVideo::read(recorder->lastRecording());
+    ASSERT_TRUE(video.ok) << video.error;
+    ASSERT_GE(video.times.size(), 2u);
+    const double gameTime = (drawn - 1) * 3.0 / 60.0;
+    EXPECT_NEAR(video.times.back() - video.times.front(), gameTime, 0.1)
+        << "the last frame shows when the game was there";
+    EXPECT_NEAR(video.duration, gameTime + 1.0 / 60.0, 0.1);
+    for (size_t i = 1; i < video.times.size(); ++i) {
+        ASSERT_GT(video.times[i], video.times[i - 1]) << "frame " << i;
+    }
+}
+
 TEST_F(RecordingTest, AnOddViewLosesItsLastColumnAndRow)
 {
     openView(161, 121);

@@ -273,6 +273,12 @@ TEST_F(MainMenuTest, TheOutsideServicesReachTheirDesktopStandIns)
     tapNode(layer->getSideItem(1));
     setenv("PATH", savedPath.c_str(), 1);
     EXPECT_TRUE(!MXEntry::isSpeedyDevice() || log.contains("recordings"));
+    // Without a player the button says so in a notice, which is closed before going on.
+    if (MessageBox* notice = childOf<MessageBox>(layer)) {
+        EXPECT_STREQ(notice->getTitle(), "No video player");
+        notice->onKeyBack();
+        tickFor(0.5f);
+    }
     tapNode(layer->getBottomItem(0));
     EXPECT_TRUE(std::filesystem::exists(AppController::shareImagePath()));
     IOS_TO_CPP::KZLeaderBoard* bridge = IOS_TO_CPP::KZLeaderBoard::sharedInstance();

@@ -201,6 +201,24 @@ TEST_F(DailyBonusTest, TheLadderPaysStepByStepAndStartsAgain)
     EXPECT_EQ(reminder.alertBody, GameMessage(38, false)->getCString());
 }
 
+// The menu that follows the tutorial comes in through a fade and opens the
+// bonus before the fade is over: the end of the fade enters the pop-up a
+// second time, and a second entrance must not pay again.
+TEST_F(DailyBonusTest, AMenuEnteredThroughAFadePaysTheBonusOnce)
+{
+    runMenu();
+    m_pUser->m_nDailyDay = 0;
+    m_pUser->m_nDailyTime = kNow - 100000;
+    const int before = m_pUser->m_nCoin;
+    ReplaceSceneWithFade(KZMainLayer::scene());
+    tickFor(3.0f);
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(countOf<DailyBonus>(menu()), 1);
+    EXPECT_EQ(m_pUser->m_nCoin, before + 500);
+    EXPECT_EQ(m_pUser->m_nDailyDay, 1);
+    EXPECT_EQ(m_controller.getScheduledReminders().size(), 1u) << "one reminder for one claim";
+}
+
 TEST_F(DailyBonusTest, AStepOffTheLadderCreditsNothing)
 {
     KZMainLayer* layer = runMenu();

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <set>
+
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZMonster.h"
@@ -17,6 +19,7 @@ class TutorialTest : public ScreensTest {
 protected:
     void TearDown() override
     {
+        releaseKeys();
         m_pDirector->replaceScene(gx::GXScene::create());
         tick();
         tick();
@@ -48,6 +51,11 @@ protected:
         m_pGameInfo->m_nBallIndex = 0;
         m_pGameInfo->m_aMonsterInfo[0].ResetMonsterInfo(0);
         m_pGameInfo->m_aMonsterInfo[1].GenerateAIMonsterInfo(1, 0, 78);
+        return runMatchScene();
+    }
+    // A new match scene in front, set up from the session as it stands.
+    KZPlayLayer* runMatchScene()
+    {
         if (m_pDirector->getRunningScene()) {
             m_pDirector->replaceScene(KZPlayLayer::scene());
         } else {
@@ -96,5 +104,27 @@ protected:
         m_pView->handleEvent(event);
     }
 
+    // A scripted player's keys: each pressed once while held, all let go together.
+    void holdKey(SDL_Keycode code, bool down)
+    {
+        if (down == (m_heldKeys.count(code) != 0)) {
+            return;
+        }
+        key(code, down);
+        if (down) {
+            m_heldKeys.insert(code);
+        } else {
+            m_heldKeys.erase(code);
+        }
+    }
+    void releaseKeys()
+    {
+        for (SDL_Keycode code : std::set<SDL_Keycode>(m_heldKeys)) {
+            holdKey(code, false);
+        }
+    }
+
     static gx::GXPoint pad(gx::GXSprite* sprite) { return sprite->getPosition(); }
+
+    std::set<SDL_Keycode> m_heldKeys;
 };

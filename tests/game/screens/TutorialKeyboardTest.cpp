@@ -1,0 +1,169 @@
+#include <map>
+#include <set>
+
+#include "game/screens/TutorialMaster.h"
+#include "tests/game/screens/TutorialFixture.h"
+
+namespace {
+
+// A child at a desktop: the arrows, Up, Down, S and Z, and the mouse for
+// the guide's bubble. The player watches the ball as a person would: it
+// walks under it, and jumps and swings when the ball comes down within reach.
+class TutorialKeyboardTest : public TutorialTest {
+protected:
+    void SetUp() override
+    {
+        TutorialTest::SetUp();
+        m_pGameInfo->m_nSlideType = 0;
+    }
+    KZMonster* own() const { return g_currentPlayLayer ? g_currentPlayLayer->GetMonster(0) : nullptr; }
+    void hold(SDL_Keycode code, bool down) { holdKey(code, down); }
+    void releaseAll() { releaseKeys(); }
+
+    // One frame of the game, with the stand-in's held drag moved on as the host does.
+    void frame()
+    {
+        m_pView->stepKeyTouches();
+        tick();
+        ++m_nFrame;
+    }
+
+    // One frame of play in a lesson that waits for the player.
+    void play(int lesson)
+    {
+        KZPlayLayer* match = g_currentPlayLayer;
+        KZMonster* me = own();
+        if (!match || !me) {
+            return;
+        }
+        const int t = m_nFrame - m_nLessonStart;
+        switch (lesson) {
+        case 0:
+            hold(SDLK_LEFT, t < 20);
+            hold(SDLK_RIGHT, t >= 25 && t < 45);
+            return;
+        case 3:
+            hold(SDLK_s, t < 20 || (t >= 30 && t < 50));
+            hold(SDLK_LEFT, t < 20);
+            hold(SDLK_RIGHT, t >= 30 && t < 50);
+            return;
+        case 1:
+            hold(SDLK_UP, t % 60 < 10);
+            return;
+        case 2:
+            hold(SDLK_UP, t % 120 < 100);
+            return;
+        case 8:
+            hold(SDLK_z, t % 60 < 5);
+            return;
+        case 12:
+            // The guard is a touch on the pad just before the blow lands.
+            hold(SDLK_RIGHT, t % 20 < 3);
+            return;
+        default:
+            chase(match, me, lesson);
+            return;
+        }
+    }
+
+    void chase(KZPlayLayer* match, KZMonster* me, int lesson)
+    {
+        if (lesson == 10 && me->specialState == 0 && me->boost >= 30) {
+            hold(SDLK_z, m_nFrame % 10 < 5);
+        } else {
+            hold(SDLK_z, false);
+        }
+        const gx::GXPoint ball = match->ballSprite->getPosition();
+        const gx::GXPoint at = me->getPosition();
+        const bool falling = ball.y < m_fLastBallY;
+        m_fLastBallY = ball.y;
+        const float target = ball.x - 25;
+        const bool inPlay = match->ballInPlay != 0 && ball.x < 480;
+        hold(SDLK_RIGHT, inPlay && at.x < target - 12);
+        hold(SDLK_LEFT, inPlay && at.x > target + 12);
+        const SDL_Keycode swing = lesson == 7 ? SDLK_DOWN : SDLK_UP;
+        if (m_nSwingFrames > 0) {
+            if (--m_nSwingFrames == 0) {
+                hold(swing, false);
+            }
+            return;
+        }
+        if (inPlay && falling && std::abs(ball.x - at.x) < 90 && ball.y < 330 && me->bodyState != 2) {
+            hold(swing, true);
+            m_nSwingFrames = lesson == 6 ? 45 : 24;
+        }
+    }
+
+    // Plays the records from the current one until a record past `lastStep`
+    // shows or `seconds` of game time pass; each solve step's failures and
+    // skip buttons are counted.
+    void playThrough(int lastStepNo, float seconds)
+    {
+        const int limit = static_cast<int>(seconds * 60);
+        int lastStep = -1;
+        for (int i = 0; i < limit && state() != -1 && stepNo() <= lastStepNo; ++i) {
+            TutorialMaster* tutorial = overlay();
+            if (!tutorial) {
+                frame();
+                continue;
+            }
+            const TutorialStep& step = tutorial->getStep();
+            if (step.textNo != lastStep) {
+                releaseAll();
+                lastStep = step.textNo;
+                m_nLessonStart = m_nFrame;
+                m_nSwingFrames = 0;
+                m_shown.push_back(step.textNo);
+            }
+            if (tutorial->isWaitingTap()) {
+                tapBubble();
+                continue;
+            }
+            if (step.solve && tutorial->isInteractive() && !tutorial->isSolved()) {
+                m_fails[step.lesson] = std::max(m_fails[step.lesson], tutorial->getFailCount());
+                if (tutorial->getSkipMenu()->isVisible()) {
+                    m_skips.insert(step.lesson);
+                }
+                play(step.lesson);
+            } else {
+                releaseAll();
+            }
+            frame();
+        }
+        releaseAll();
+    }
+
+    int timesShown(int stepNo) const { return static_cast<int>(std::count(m_shown.begin(), m_shown.end(), stepNo)); }
+
+    int m_nFrame = 0;
+    int m_nLessonStart = 0;
+    int m_nSwingFrames = 0;
+    float m_fLastBallY = 0;
+    std::vector<int> m_shown;
+    std::map<int, int> m_fails;
+    std::set<int> m_skips;
+};
+
+// Each lesson that waits for the player, played with the keys alone: solved
+// within its time, at most once back to the show.
+TEST_F(TutorialKeyboardTest, EachLessonIsPassedWithTheKeys)
+{
+    const struct {
+        int demo;
+        int solve;
+        int lesson;
+    } lessons[] = {{12, 13, 0}, {15, 16, 3}, {19, 20, 1}, {22, 23, 2}, {35, 36, 7}, {38, 39, 6}};
+    for (const auto& l : lessons) {
+        SCOPED_TRACE(testing::Message() << "lesson " << l.lesson << " at step " << l.solve);
+        m_shown.clear();
+        m_fails.clear();
+        ASSERT_NE(startMatch(l.solve), nullptr);
+        playThrough(l.solve, 40.0f);
+        EXPECT_GT(stepNo(), l.solve) << "not passed";
+        EXPECT_LE(timesShown(l.demo), 1) << "back to the demonstration more than once";
+        std::printf("lesson %d: failures %d, demonstrations again %d\n", l.lesson, m_fails[l.lesson],
+                    timesShown(l.demo));
+    }
+}
+
+}  // namespace
