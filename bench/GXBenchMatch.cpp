@@ -53,6 +53,15 @@ const int kStartUpRuns = 5;
 
 int s_rounds = 3;
 
+// The goals the game is held to, and what this run found for each (a
+// negative figure: not measured in this run).
+const double kStartUpGoalSeconds = 0.15;
+const double kPeakGoalMegabytes = 120.0;
+const double kLoopGoalRate = 1500.0;
+double s_startUpSeconds = -1.0;
+double s_peakMegabytes = -1.0;
+double s_slowestLoopRate = -1.0;
+
 struct MatchRun {
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
@@ -220,6 +229,8 @@ bool runMatches(const std::string& folder)
         std::snprintf(cpuRate, sizeof cpuRate, "%.1f", median(cpuRates));
         std::snprintf(resident, sizeof resident, "%.1f MB", peak / 1024.0);
         std::printf(kMatchFormat, chosen[i]->name, simulated, wall, rate, spread, cpuRate, resident);
+        s_peakMegabytes = std::max(s_peakMegabytes, peak / 1024.0);
+        s_slowestLoopRate = s_slowestLoopRate < 0.0 ? median(cpuRates) : std::min(s_slowestLoopRate, median(cpuRates));
         if (!finished) {
             std::fprintf(stderr, "run-benchmarks: %s did not finish\n", chosen[i]->name);
             ok = false;
@@ -242,9 +253,39 @@ bool runStartUp(const std::string& folder)
         }
         times.push_back(seconds);
     }
+    s_startUpSeconds = median(times);
     std::printf("\n%s: median %.3f s of %d runs (%.3f to %.3f s)\n", kStartUp, median(times), kStartUpRuns,
                 *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
     return true;
+}
+
+// Each figure measured in this run beside its goal.
+void printGoals()
+{
+    struct Goal {
+        const char* what;
+        const char* goal;
+        double measured;
+        const char* format;
+        bool met;
+    };
+    const Goal goals[] = {
+        {"start to first frame, headless", "under 0.15 s", s_startUpSeconds, "%.3f s",
+         s_startUpSeconds < kStartUpGoalSeconds},
+        {"a match's peak memory (highest pair)", "under 120 MB", s_peakMegabytes, "%.1f MB",
+         s_peakMegabytes < kPeakGoalMegabytes},
+        {"match s/CPU s (slowest pair)", "1,500 or more", s_slowestLoopRate, "%.1f",
+         s_slowestLoopRate >= kLoopGoalRate},
+    };
+    std::printf("\n%-40s %14s %12s\n", "goal", "wanted", "measured");
+    for (const Goal& goal : goals) {
+        if (goal.measured < 0.0) {
+            continue;
+        }
+        char measured[32];
+        std::snprintf(measured, sizeof measured, goal.format, goal.measured);
+        std::printf("%-40s %14s %12s  %s\n", goal.what, goal.goal, measured, goal.met ? "met" : "missed");
+    }
 }
 
 }  // namespace
@@ -269,6 +310,9 @@ bool gxBenchMatch()
     const std::string folder =
         (std::filesystem::temp_directory_path() / ("run-benchmarks-match-" + std::to_string(getpid()))).string();
     const bool ok = runMatches(folder + "/data") && runStartUp(folder);
+    if (ok) {
+        printGoals();
+    }
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     return ok;

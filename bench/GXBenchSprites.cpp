@@ -208,6 +208,8 @@ bool gxBenchSprites()
         s_rounds, kBenchWarmUpFrames);
     std::printf(kRowFormat, "case", "frames", "time/frame", "time spread", "main thread", "ratio", "ratio spread");
     std::printf(kRowFormat, "----", "------", "----------", "-----------", "-----------", "-----", "------------");
+    // The goal: batched sprites at 1.0 of plain GL or better at every size.
+    double lowestBatched = -1.0;
     for (int count : kCounts) {
         const int frames = framesFor(count);
         std::vector<std::string> names;
@@ -256,6 +258,9 @@ bool gxBenchSprites()
                 char text[48];
                 std::snprintf(text, sizeof text, "%.2f", median(ratios));
                 ratio = text;
+                if (which == Case::kBatched) {
+                    lowestBatched = lowestBatched < 0.0 ? median(ratios) : std::min(lowestBatched, median(ratios));
+                }
                 const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
                 std::snprintf(text, sizeof text, "%.2f to %.2f", *low, *high);
                 spread = text;
@@ -267,6 +272,10 @@ bool gxBenchSprites()
                         gxBenchFormatDuration(median(cpu)).c_str(), ratio.c_str(), spread.c_str());
             std::fflush(stdout);
         }
+    }
+    if (lowestBatched >= 0.0) {
+        std::printf("\ngoal: batched at 1.0 of plain GL or better at every size; lowest median ratio %.2f: %s\n",
+                    lowestBatched, lowestBatched >= 1.0 ? "met" : "missed");
     }
     return true;
 }

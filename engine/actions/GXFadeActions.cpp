@@ -23,7 +23,7 @@ GXObject* GXFadeIn::copyWithZone(GXZone* pZone)
 
 void GXFadeIn::update(float t)
 {
-    if (GXRGBAProtocol* pRGBA = gxColorTarget(m_pTarget)) {
+    if (GXRGBAProtocol* pRGBA = colorTarget()) {
         pRGBA->setOpacity(gxTruncateToByte(t * 255));
     }
 }
@@ -50,7 +50,7 @@ GXObject* GXFadeOut::copyWithZone(GXZone* pZone)
 
 void GXFadeOut::update(float t)
 {
-    if (GXRGBAProtocol* pRGBA = gxColorTarget(m_pTarget)) {
+    if (GXRGBAProtocol* pRGBA = colorTarget()) {
         pRGBA->setOpacity(gxTruncateToByte((1 - t) * 255));
     }
 }
@@ -87,15 +87,15 @@ GXObject* GXFadeTo::copyWithZone(GXZone* pZone)
 
 void GXFadeTo::startWithTarget(GXNode* pTarget)
 {
-    GXActionInterval::startWithTarget(pTarget);
-    if (GXRGBAProtocol* pRGBA = gxColorTarget(pTarget)) {
+    GXColorAction::startWithTarget(pTarget);
+    if (GXRGBAProtocol* pRGBA = colorTarget()) {
         m_fromOpacity = pRGBA->getOpacity();
     }
 }
 
 void GXFadeTo::update(float t)
 {
-    if (GXRGBAProtocol* pRGBA = gxColorTarget(m_pTarget)) {
+    if (GXRGBAProtocol* pRGBA = colorTarget()) {
         pRGBA->setOpacity(gxColorStep(m_fromOpacity, m_toOpacity, t));
     }
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/actions/GXActionInterval.h"
+#include "engine/actions/GXColorSteps.h"
 
 namespace gx {
 
@@ -10,7 +10,7 @@ namespace gx {
 // node they still run their time and change nothing.
 
 // Opacity from 0 to 255, whatever the opacity was.
-class GXFadeIn : public GXActionInterval {
+class GXFadeIn : public GXColorAction {
 public:
     static GXFadeIn* create(float d);
 
@@ -20,7 +20,7 @@ public:
 };
 
 // Opacity from 255 to 0, whatever the opacity was.
-class GXFadeOut : public GXActionInterval {
+class GXFadeOut : public GXColorAction {
 public:
     static GXFadeOut* create(float d);
 
@@ -30,7 +30,7 @@ public:
 };
 
 // Opacity from the node's at the start to a given one.
-class GXFadeTo : public GXActionInterval {
+class GXFadeTo : public GXColorAction {
 public:
     GXFadeTo();
 

@@ -33,15 +33,15 @@ GXObject* GXTintTo::copyWithZone(GXZone* pZone)
 
 void GXTintTo::startWithTarget(GXNode* pTarget)
 {
-    GXActionInterval::startWithTarget(pTarget);
-    if (GXRGBAProtocol* pRGBA = gxColorTarget(pTarget)) {
+    GXColorAction::startWithTarget(pTarget);
+    if (GXRGBAProtocol* pRGBA = colorTarget()) {
         m_from = pRGBA->getColor();
     }
 }
 
 void GXTintTo::update(float t)
 {
-    if (GXRGBAProtocol* pRGBA = gxColorTarget(m_pTarget)) {
+    if (GXRGBAProtocol* pRGBA = colorTarget()) {
         pRGBA->setColor(_gxColor3B{gxColorStep(m_from.r, m_to.r, t), gxColorStep(m_from.g, m_to.g, t),
                                    gxColorStep(m_from.b, m_to.b, t)});
     }

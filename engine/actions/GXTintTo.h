@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/GXTypes.h"
-#include "engine/actions/GXActionInterval.h"
+#include "engine/actions/GXColorSteps.h"
 
 namespace gx {
 
 // Colour from the node's at the start to a given one.
-class GXTintTo : public GXActionInterval {
+class GXTintTo : public GXColorAction {
 public:
     GXTintTo();
 

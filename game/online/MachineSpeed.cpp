@@ -2,14 +2,17 @@
 
 #include <sys/utsname.h>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "engine/GXDirector.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXEGLViewProtocol.h"
+#include "engine/platform/GXFileUtils.h"
 #include "game/online/VideoEncoder.h"
 
 namespace {
@@ -21,6 +24,9 @@ constexpr double kFrameInterval = 1.0 / 60.0;
 // Without a view, the size the game is designed at.
 constexpr int kDefaultWidth = 960;
 constexpr int kDefaultHeight = 640;
+const char* const kVerdictFile = "machine-speed.txt";
+
+int s_nMeasurements = 0;
 
 std::string processorModel()
 {
@@ -65,6 +71,50 @@ void logMachine(const std::string& identifier)
                     battery.empty() ? "none" : (battery + "%").c_str());
 }
 
+// The verdict kept for this identity: its first line the identity, its
+// second "1" or "0" and the seconds a frame took. Anything else, or another
+// machine's verdict, is no verdict.
+bool readVerdict(const std::string& path, const std::string& identity, bool* pSpeedy, double* pSeconds)
+{
+    std::ifstream file(path);
+    std::string keptIdentity;
+    std::string verdictLine;
+    if (!std::getline(file, keptIdentity) || keptIdentity != identity || !std::getline(file, verdictLine)) {
+        return false;
+    }
+    std::istringstream verdict(verdictLine);
+    int speedy = -1;
+    double seconds = -1.0;
+    std::string rest;
+    if (!(verdict >> speedy >> seconds) || (speedy != 0 && speedy != 1) || seconds < 0.0 || verdict >> rest) {
+        return false;
+    }
+    *pSpeedy = speedy == 1;
+    *pSeconds = seconds;
+    return true;
+}
+
+// Written whole under a temporary name and then renamed, so that a launch
+// never reads half a verdict. A folder that cannot take it only costs the
+// next launch a measurement.
+void keepVerdict(const std::string& path, const std::string& identity, bool speedy, double seconds)
+{
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        file << identity << '\n' << (speedy ? 1 : 0) << ' ' << seconds << '\n';
+        if (!file.flush()) {
+            gx::gxLogDetail("Recording: the speed verdict cannot be kept in %s", path.c_str());
+            std::remove(temporary.c_str());
+            return;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        gx::gxLogDetail("Recording: the speed verdict cannot be kept in %s", path.c_str());
+        std::remove(temporary.c_str());
+    }
+}
+
 }  // namespace
 
 std::string MachineSpeed::machineIdentifier()
@@ -77,8 +127,24 @@ std::string MachineSpeed::machineIdentifier()
     return system.machine;
 }
 
+std::string MachineSpeed::machineIdentity()
+{
+    return machineIdentifier() + "; " + processorModel();
+}
+
+std::string MachineSpeed::verdictPath()
+{
+    return gx::GXFileUtils::sharedFileUtils()->getWritablePath() + kVerdictFile;
+}
+
+int MachineSpeed::measurements()
+{
+    return s_nMeasurements;
+}
+
 bool MachineSpeed::measure(double* pSecondsPerFrame)
 {
+    ++s_nMeasurements;
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     if (gx::GXEGLViewProtocol* view = gx::GXDirector::sharedDirector()->getOpenGLView()) {
@@ -112,20 +178,45 @@ bool MachineSpeed::measure(double* pSecondsPerFrame)
     return *pSecondsPerFrame <= kFrameInterval;
 }
 
-bool MachineSpeed::isSpeedy()
+bool MachineSpeed::isListedSlow()
 {
     const std::string identifier = machineIdentifier();
     logMachine(identifier);
     for (const char* slow : kSlowMachines) {
         if (identifier == slow) {
             gx::gxLogDetail("Recording: %s is too slow to record", identifier.c_str());
-            return false;
+            return true;
         }
     }
-    // Measured once: the machine does not change while the game runs.
-    static double s_seconds = 0.0;
-    static const bool s_measured = measure(&s_seconds);
-    gx::gxLogDetail("Recording: a frame encodes in %.2f ms, so this machine %s", s_seconds * 1000.0,
-                    s_measured ? "records" : "does not record");
-    return s_measured;
+    return false;
+}
+
+bool MachineSpeed::isSpeedy()
+{
+    if (isListedSlow()) {
+        return false;
+    }
+    // Kept for the process too, for the identity and the folder it was found
+    // for: the machine does not change while the game runs.
+    static std::string s_forIdentity;
+    static std::string s_forPath;
+    static bool s_bSpeedy = false;
+    const std::string identity = machineIdentity();
+    const std::string path = verdictPath();
+    if (identity == s_forIdentity && path == s_forPath) {
+        return s_bSpeedy;
+    }
+    double seconds = 0.0;
+    if (readVerdict(path, identity, &s_bSpeedy, &seconds)) {
+        gx::gxLogDetail("Recording: a frame encoded in %.2f ms when last measured, so this machine %s",
+                        seconds * 1000.0, s_bSpeedy ? "records" : "does not record");
+    } else {
+        s_bSpeedy = measure(&seconds);
+        gx::gxLogDetail("Recording: a frame encodes in %.2f ms, so this machine %s", seconds * 1000.0,
+                        s_bSpeedy ? "records" : "does not record");
+        keepVerdict(path, identity, s_bSpeedy, seconds);
+    }
+    s_forIdentity = identity;
+    s_forPath = path;
+    return s_bSpeedy;
 }

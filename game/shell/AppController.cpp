@@ -6,7 +6,7 @@
 #include "engine/GXDirector.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/textures/GXTextureCache.h"
-#include "game/online/MXEntry.h"
+#include "game/online/MachineSpeed.h"
 #include "game/online/PacketRouter.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -55,8 +55,11 @@ AppController* AppController::sharedController()
 
 void AppController::applicationDidFinishLaunching()
 {
-    // Recording needs a machine that keeps up with the game.
-    if (MXEntry::isSpeedyDevice()) {
+    // Recording needs a machine that keeps up with the game; whether this one
+    // does is measured when a recording is first wanted, not here before the
+    // title's first frame. Until then the recorder is only ready: every
+    // recording operation asks for the measured answer itself.
+    if (!MachineSpeed::isListedSlow()) {
         VideoRecorder::sharedRecorder()->start(this);
     }
     sharedVideoAdService()->start(kVideoAdGameId, this);

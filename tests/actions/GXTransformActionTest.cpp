@@ -287,4 +287,26 @@ TEST_F(TransformActionTest, ColourActionsOnAPlainNodeChangeNothingButTakeTheirTi
     EXPECT_EQ(manager->numberOfRunningActionsInTarget(pPlain), 0u);
 }
 
+// The colour side is found when the action starts; an action moved to
+// another node afterwards, or started again on one, changes that node.
+TEST_F(TransformActionTest, AColourActionFollowsItsTargetAfterTheStart)
+{
+    GXNodeRGBA* pOther = GXNodeRGBA::create();
+    GXNode* pPlain = GXNode::create();
+    node->setOpacity(255);
+    pOther->setOpacity(255);
+    auto* pFade = GXFadeOut::create(1);
+    pFade->startWithTarget(node);
+    pFade->setTarget(pOther);
+    pFade->update(0.5f);
+    EXPECT_EQ(pOther->getOpacity(), 127);
+    EXPECT_EQ(node->getOpacity(), 255);
+    pFade->setTarget(pPlain);
+    pFade->update(0.75f);
+    EXPECT_EQ(pOther->getOpacity(), 127) << "a node without colour is left alone";
+    pFade->startWithTarget(node);
+    pFade->update(0.25f);
+    EXPECT_EQ(node->getOpacity(), 191);
+}
+
 }  // namespace

@@ -1,4 +1,6 @@
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/actions/GXMoveActions.h"
 #include "engine/actions/GXRepeat.h"
@@ -6,6 +8,8 @@
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/textures/GXTextureCache.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/MachineSpeed.h"
+#include "game/online/VideoEncoder.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
@@ -132,3 +136,40 @@ TEST_F(AppLifeCycleTest, AMemoryWarningDropsTexturesOnlyTheCacheHolds)
 }
 
 }  // namespace
+
+TEST_F(AppLifeCycleTest, AStartDoesNotRunTheRecordingSpeedTest)
+{
+    // A machine no answer is kept for yet, in this process or in the folder.
+    setenv("BRIMVALE_MACHINE", "start-test-machine", 1);
+    std::filesystem::remove(MachineSpeed::verdictPath());
+    const int before = MachineSpeed::measurements();
+    m_controller.applicationDidFinishLaunching();
+    tick();
+    EXPECT_EQ(MachineSpeed::measurements(), before);
+    EXPECT_FALSE(std::filesystem::exists(MachineSpeed::verdictPath()));
+    unsetenv("BRIMVALE_MACHINE");
+}
+
+// This program, like the game, is not linked with FFmpeg: the encoder opens
+// its libraries at its first use and encodes.
+TEST(RecorderLibrariesTest, TheEncoderOpensFFmpegWhenFirstUsed)
+{
+    const auto mapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line)) {
+            if (line.find("libavcodec") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(VideoEncoder::hasEncoder());
+    EXPECT_TRUE(mapped());
+    VideoEncoder encoder;
+    ASSERT_TRUE(encoder.open("", 64, 48, {}));
+    std::vector<uint8_t> frame(64 * 48 * 4, 200);
+    EXPECT_TRUE(encoder.encode(frame.data(), 64, 48));
+    EXPECT_TRUE(encoder.finish());
+    EXPECT_EQ(encoder.encodedFrames(), 1);
+}

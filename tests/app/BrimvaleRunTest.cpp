@@ -98,6 +98,22 @@ TEST_F(BrimvaleRunTest, AFirstRunMakesTheSaveAndShowsTheTitleAndALaterRunKeepsTh
     EXPECT_EQ(savedCoins(), 600);
 }
 
+// Recording is rare and FFmpeg is heavy: a start to the title maps none of
+// its libraries, neither linked nor opened on the way (the loader's own trace
+// lists both kinds).
+TEST_F(BrimvaleRunTest, AStartToTheTitleLoadsNoneOfTheRecordersLibraries)
+{
+    const gx::test::GXRunResult run = gx::test::gxRunCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null LD_DEBUG=files '" GX_BRIMVALE_PROGRAM
+        "' --headless --frames 1 --data-dir '" +
+        m_data.path() + "' 2>&1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_NE(run.output.find("libEGL"), std::string::npos) << "the loader's trace is missing:\n" << run.output;
+    for (const char* library : {"libavcodec", "libavformat", "libavutil", "libswscale"}) {
+        EXPECT_EQ(run.output.find(library), std::string::npos) << library;
+    }
+}
+
 TEST_F(BrimvaleRunTest, ABrokenSaveStartsAFreshOneAndSaysSo)
 {
     const gx::test::GXRunResult first = runGame(GX_BRIMVALE_PROGRAM, arguments());

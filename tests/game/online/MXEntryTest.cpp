@@ -14,6 +14,7 @@
 
 #include "engine/platform/GXImage.h"
 #include "game/online/MXEntry.h"
+#include "game/online/MachineSpeed.h"
 #include "game/online/URLOpener.h"
 #include "game/online/VideoRecorder.h"
 #include "tests/game/online/DecodedVideo.h"
@@ -197,6 +198,70 @@ TEST_F(MXEntryTest, AnyOtherMachineIsMeasuredAndLogged)
     EXPECT_TRUE(log.contains("identifier iPod4,2"));
     EXPECT_TRUE(log.contains("a frame encodes in"));
     EXPECT_EQ(MXEntry::isSpeedyDevice(), first) << "the answer is kept for the process";
+}
+
+TEST_F(MXEntryTest, TheKeptVerdictForThisMachineSparesTheSpeedTest)
+{
+    struct Case {
+        const char* what;
+        bool ownIdentity;
+        const char* verdict;  // the second line; nullptr: no file at all
+        bool measured;
+        bool speedy;  // when not measured
+    };
+    const Case cases[] = {
+        {"no verdict yet", true, nullptr, true, false},
+        {"kept: records", true, "1 0.004", false, true},
+        {"kept: does not record", true, "0 0.05", false, false},
+        {"another machine's verdict", false, "1 0.004", true, false},
+        {"a damaged verdict", true, "1 fast", true, false},
+        {"a verdict with more after it", true, "1 0.004 9", true, false},
+        {"an unknown verdict", true, "2 0.004", true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A machine of its own for each case, so that no answer kept in the
+        // process stands in for the folder's.
+        ScopedEnv machine("BRIMVALE_MACHINE", "verdict-test-" + std::to_string(n++));
+        const std::string path = MachineSpeed::verdictPath();
+        std::filesystem::remove(path);
+        if (c.verdict) {
+            const std::string identity = c.ownIdentity ? MachineSpeed::machineIdentity() : "elsewhere; another cpu";
+            m_data.write("machine-speed.txt", identity + "\n" + c.verdict + "\n");
+        }
+        const int before = MachineSpeed::measurements();
+        const bool speedy = MachineSpeed::isSpeedy();
+        EXPECT_EQ(MachineSpeed::measurements() - before, c.measured ? 1 : 0);
+        if (!c.measured) {
+            EXPECT_EQ(speedy, c.speedy);
+            continue;
+        }
+        // Measured: the verdict is kept for this machine, and the next
+        // question reads it instead of measuring again.
+        std::ifstream kept(path);
+        std::string identity;
+        int verdict = -1;
+        ASSERT_TRUE(std::getline(kept, identity));
+        EXPECT_EQ(identity, MachineSpeed::machineIdentity());
+        ASSERT_TRUE(kept >> verdict);
+        EXPECT_EQ(verdict, speedy ? 1 : 0);
+        EXPECT_EQ(MachineSpeed::isSpeedy(), speedy);
+        EXPECT_EQ(MachineSpeed::measurements() - before, 1);
+    }
+}
+
+TEST_F(MXEntryTest, AVerdictThatCannotBeKeptCostsOnlyAnotherMeasurement)
+{
+    ScopedEnv machine("BRIMVALE_MACHINE", "verdict-test-unkept");
+    // A folder in the verdict's place: it cannot be replaced by a file.
+    std::filesystem::create_directories(MachineSpeed::verdictPath());
+    const int before = MachineSpeed::measurements();
+    const bool speedy = MachineSpeed::isSpeedy();
+    EXPECT_EQ(MachineSpeed::measurements() - before, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(MachineSpeed::verdictPath()));
+    EXPECT_FALSE(std::filesystem::exists(MachineSpeed::verdictPath() + ".new"));
+    EXPECT_EQ(MachineSpeed::isSpeedy(), speedy) << "the answer is still kept for the process";
 }
 
 namespace {
