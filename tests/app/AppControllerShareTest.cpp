@@ -58,6 +58,12 @@ TEST_F(AppShareTest, RecordSharesSendTheCurrentFrameUpright)
     tick();
     for (int kind = 1; kind <= 4; ++kind) {
         SCOPED_TRACE(kind);
+        // The last share's notice, which tells where its picture went, stands
+        // over the front layer: it is closed before the next share, as a
+        // player would close it.
+        top->removeAllChildren();
+        bottom->removeAllChildren();
+        tick();
         std::filesystem::remove(AppController::shareImagePath());
         MXEntry::shareGame(kind);
         GXImage* shared = sharedImage();
