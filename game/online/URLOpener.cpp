@@ -15,17 +15,11 @@ URLOpener::Opener& opener()
 
 }  // namespace
 
-void URLOpener::openURL(const std::string& address)
+bool URLOpener::openURL(const std::string& address)
 {
     gx::gxLogDetail("Open URL %s", address.c_str());
     s_sLastURL = address;
-    // A page that does not open is dropped without a word to the player, as
-    // the phone drops one; the opener has logged why.
-    if (opener()) {
-        opener()(address);
-    } else {
-        DesktopOpener::open(address);
-    }
+    return opener() ? opener()(address) : DesktopOpener::open(address);
 }
 
 bool URLOpener::canOpenURL(const std::string& address)

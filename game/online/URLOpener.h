@@ -13,7 +13,9 @@ public:
     // What hands a page to the desktop: true when it started.
     using Opener = std::function<bool(const std::string& address)>;
 
-    static void openURL(const std::string& address);
+    // True when the page was handed on; false, with one log line, when
+    // nothing on this computer opens pages (the caller tells the player).
+    static bool openURL(const std::string& address);
     // Whether an app answers the address. No social app is installed here,
     // so its pages always fall back to the web.
     static bool canOpenURL(const std::string& address);

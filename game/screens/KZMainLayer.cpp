@@ -20,7 +20,6 @@
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/KZLeaderBoard.h"
-#include "game/online/URLOpener.h"
 #include "game/screens/ADBanner.h"
 #include "game/screens/MainScroll.h"
 #include "game/screens/MessageBox.h"
@@ -317,7 +316,7 @@ bool KZMainLayer::gxTouchBegan(gx::GXTouch* touch, gx::GXEvent*)
         return true;
     }
     if (point.x <= left && point.y >= 450) {
-        URLOpener::openURL(kBannerStorePage);
+        OpenPage(kBannerStorePage);
         return true;
     }
     return false;

@@ -56,7 +56,7 @@ void KZMainLayer::SideMenuCallback(gx::GXObject* sender)
         if (MXEntry::isSpeedyDevice()) {
             MXEntry::showMXCommunity();
         } else {
-            URLOpener::openURL(kVideoSharingPage);
+            OpenPage(kVideoSharingPage);
         }
     } else if (sender == m_pOptionItem) {
         if (Option* option = Option::create()) {
@@ -122,7 +122,7 @@ void KZMainLayer::SocialMenuCallback(gx::GXObject* sender)
 void KZMainLayer::OpenSocialPage(bool maker)
 {
     const char* app = maker ? kMakerSocialApp : kGameSocialApp;
-    URLOpener::openURL(URLOpener::canOpenURL(app) ? app : (maker ? kMakerSocialWeb : kGameSocialWeb));
+    OpenPage(URLOpener::canOpenURL(app) ? app : (maker ? kMakerSocialWeb : kGameSocialWeb));
 }
 
 void KZMainLayer::StartMode(KZMainLayer* layer, int mode)

@@ -12,6 +12,7 @@
 #include "extensions/studio/timeline/ActionManager.h"
 #include "extensions/studio/widgets/TouchGroup.h"
 #include "extensions/studio/widgets/Widget.h"
+#include "game/online/URLOpener.h"
 #include "game/screens/MessageBox.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUtils.h"
@@ -117,6 +118,13 @@ void ShowNotice(const char* key, const std::string& detail)
     // Over every pop-up of the screen, whose buttons stop at -134.
     box->setTouchPriority(-150);
     static_cast<gx::GXNode*>(layers->lastObject())->addChild(box, 100);
+}
+
+void OpenPage(const std::string& address)
+{
+    if (!URLOpener::openURL(address)) {
+        ShowNotice("nopage", address);
+    }
 }
 
 void ShowStoreUnavailable()

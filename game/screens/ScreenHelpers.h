@@ -61,6 +61,9 @@ void ShowComingSoon(gx::GXNode* parent, int z, int priority);
 // button whose work cannot be seen: the texts are the "gameplay" table's
 // entries `key` and `key` + "d" ("_VALUE_" in the text becomes `detail`).
 void ShowNotice(const char* key, const std::string& detail = std::string());
+// An outside page through the one opener; when nothing on this computer
+// opens pages, a notice gives the player the address instead.
+void OpenPage(const std::string& address);
 // The store's packs are offered where the stones run short; this computer
 // has no store, and says so.
 void ShowStoreUnavailable();

@@ -8,8 +8,8 @@
 #include "game/online/BoardPopup.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRouter.h"
-#include "game/online/URLOpener.h"
 #include "game/online/platform/TEST.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/KZGameInfo.h"
 
@@ -326,7 +326,7 @@ bool KZLeaderBoard::sendData(const void* bytes, int length)
 
 void KZLeaderBoard::rateThisApp()
 {
-    URLOpener::openURL(kStorePage);
+    OpenPage(kStorePage);
 }
 
 void KZLeaderBoard::setGameState(int state)

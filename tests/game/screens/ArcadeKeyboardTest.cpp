@@ -65,9 +65,11 @@ protected:
 
 // Ten seeded first matches; the scores are printed for a person to judge.
 // The player must at least score: the keys reach the ball and send it over.
-// A measurement, run by hand (--gtest_also_run_disabled_tests): the finished
-// arcade run leaves the session so that a later practice match in the same
-// program queues its fighter's skill for ever, which is not yet understood.
+// A measurement of ten whole matches, run by hand
+// (--gtest_also_run_disabled_tests), kept out of the routine run for its
+// length. Run after another test of the program, its own fighter has no
+// skill: the director each test purges takes the frames that the game's
+// shared animation table loaded once, and the table does not load them again.
 TEST_F(ArcadeKeyboardTest, DISABLED_TheFirstOpponentCanBeScoredAgainst)
 {
     // Nothing is looked at: the match runs undrawn, as a benchmark's does.
