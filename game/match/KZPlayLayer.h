@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <utility>
 
 #include "engine/foundation/GXGeometry.h"
@@ -42,6 +43,7 @@ extern float g_groundHeight;
 
 // The running match, or null. Set when a match layer is created and cleared
 // by its destructor only while it still points at that layer.
+enum class PacketType : int16_t;
 class KZPlayLayer;
 extern KZPlayLayer* g_currentPlayLayer;
 
@@ -116,18 +118,22 @@ public:
     void PushAction(bool show);
     void DragAction(bool moveHint, bool show);
     void SendSkillBoom(int type, int* pair, int controller, int object, gx::GXPoint point);
-    void SendNetworkData(short type);
+    // A match event to the peer; nothing outside a network game or for a
+    // type the match does not send.
+    void SendNetworkData(PacketType type);
+    // The same for a type's number; nothing for a number no game sends.
+    void SendNetworkData(short number);
 
     // A network match: the events the peer must see go out as packets, and
     // the peer's packets move its fighter and pull the two balls together.
-    void SendBallState(short type);
-    void SendMove(short type);
-    void SendBallAndMoveState(short type);
-    void SendSpecial(short type);
-    void SendSpecialBallMove(short type);
-    void SendSpecialBallSpike(short type);
-    void SendScore(short type);
-    void SendGameEndAndSudden(short type);
+    void SendBallState(PacketType type);
+    void SendMove(PacketType type);
+    void SendBallAndMoveState(PacketType type);
+    void SendSpecial(PacketType type);
+    void SendSpecialBallMove(PacketType type);
+    void SendSpecialBallSpike(PacketType type);
+    void SendScore(PacketType type);
+    void SendGameEndAndSudden(PacketType type);
     // The packet has the length of its type's record; its fields are checked here.
     void ProcessNetworkData(const void* packet);
     void ProcessBallState(const void* packet, bool force);

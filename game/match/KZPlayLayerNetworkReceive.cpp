@@ -9,6 +9,7 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PT_SkillActionInfo.h"
 #include "game/online/PacketRecords.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SpecialForce.h"
 
@@ -54,55 +55,55 @@ void KZPlayLayer::ProcessNetworkData(const void* packet)
     if (!IsPacketSound(packet, type) || !IsResultSound(packet, type)) {
         return;
     }
-    switch (type) {
-    case 8:
+    switch (static_cast<PacketType>(type)) {
+    case PacketType::BallBounce:
         ballInPlay = 1;
         ProcessBallState(packet, true);
         break;
-    case 9:
+    case PacketType::BallWall:
         if (!gameInfo->m_bRallyOver) {
             own->powerFull = false;
             remote->powerFull = false;
             ProcessBallState(packet, false);
         }
         break;
-    case 10:
+    case PacketType::Jump:
         ProcessMove(packet);
         remote->MakeJump();
         break;
-    case 11:
+    case PacketType::JumpBack:
         ProcessMove(packet);
         remote->moveFlags = 0;
         if (remote->bodyState == 2) {
             remote->MakeJumpBack();
         }
         break;
-    case 12:
+    case PacketType::Slide:
         ProcessMove(packet);
         remote->MakeSlide(true);
         break;
-    case 13:
+    case PacketType::SpikeForce:
         if (remote->specialState == 0) {
             remote->DoSpike(false);
         }
         ballInPlay = 1;
         ProcessBallState(packet, true);
         break;
-    case 14:
+    case PacketType::Spike:
         remote->DoSpike(true);
         break;
-    case 15:
+    case PacketType::SpikeReady:
         if (remote->bodyState == 2) {
             remote->powerFull = false;
             remote->PlayAnimation(6, 0);
         }
         break;
-    case 16:
+    case PacketType::AttackCancel:
         if (remote->bodyState == 2) {
             remote->AttackCancle();
         }
         break;
-    case 17:
+    case PacketType::SpecialTriggered:
         if (remote->specialAttackSeed >= 1 && remote->character == kTwinSpecialCharacter) {
             remote->boostLocked = false;
             remote->boost -= kTwinSpecialCost;
@@ -111,10 +112,10 @@ void KZPlayLayer::ProcessNetworkData(const void* packet)
         }
         remote->specialState = 1;
         break;
-    case 18:
-    case 20:
+    case PacketType::SpecialHitReceiver:
+    case PacketType::SkillHitFighter:
         ballInPlay = 1;
-        if (type == 18) {
+        if (IsPacket(type, PacketType::SpecialHitReceiver)) {
             ProcessBallState(packet, true);
         } else {
             ProcessBallAndMove(packet);
@@ -123,88 +124,88 @@ void KZPlayLayer::ProcessNetworkData(const void* packet)
             if (remote->justGuardWindow) {
                 ShowSideIndicator(remote, 0);
             }
-            force->ExecuteSpecialHit(type == 18);
+            force->ExecuteSpecialHit(IsPacket(type, PacketType::SpecialHitReceiver));
         }
         break;
-    case 19:
+    case PacketType::SpecialHitSender:
         ballInPlay = 1;
         ProcessBallState(packet, true);
         if (SpecialForce* force = ForceOf(remote)) {
             force->ExecuteSpecialHit(true);
         }
         break;
-    case 21:
+    case PacketType::GroundExplosion:
         if (SpecialForce* force = ForceOf(own)) {
             force->BoomGround();
         }
         break;
-    case 22:
+    case PacketType::SpecialStart:
         if (remote->specialStyle == 1 || remote->specialStyle == 2) {
             MakeSpecialDark(false);
         }
         ProcessSpecial(packet);
         break;
-    case 23:
+    case PacketType::SpecialRequest:
         ProcessSpecialRequest(packet);
         break;
-    case 24:
+    case PacketType::Boost:
         ProcessBoost(packet);
         break;
-    case 25:
+    case PacketType::SkillStep:
         if (SpecialForce* force = ForceOf(remote)) {
             force->ExecuteSkill(nullptr);
         }
         break;
-    case 26:
-    case 27:
-    case 28:
+    case PacketType::SkillBoom:
+    case PacketType::SkillJustGuard:
+    case PacketType::SkillCollision:
         ProcessSkillBoom(packet);
         break;
-    case 29:
+    case PacketType::Walk:
         ProcessMove(packet);
         break;
-    case 30:
+    case PacketType::BallSteer:
         ProcessSpecialBallMove(packet);
         break;
-    case 31:
+    case PacketType::AimedSpike:
         ProcessSpecialBallSpike(packet);
         break;
-    case 32:
+    case PacketType::Score:
         ProcessScore(packet);
         break;
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 38:
+    case PacketType::Stun:
+    case PacketType::StunToUser:
+    case PacketType::KnockDown:
+    case PacketType::Damage:
+    case PacketType::SpecialDamage:
+    case PacketType::HealthCapped:
         ProcessHealthSet(packet);
         break;
-    case 39:
+    case PacketType::BallPulse:
         MakeBallPulse(remote);
         break;
-    case 40:
+    case PacketType::StunEnded:
         if (!finished) {
             remote->StuneDone(false);
         }
         break;
-    case 44:
+    case PacketType::MatchEnd:
         gameInfo->m_fRemainTime = 0.5f;
         ProcessEndAndSuddenDeath(packet);
         UpdateClock(90.0f);
         FinishGame();
         break;
-    case 45:
+    case PacketType::SuddenDeath:
         gameInfo->m_fRemainTime = 0.5f;
         ProcessEndAndSuddenDeath(packet);
         UpdateClock(90.0f);
         break;
-    case 47:
+    case PacketType::NextRally:
         gameInfo->m_bRallyOver = true;
         ScheduleMatchOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), kPeerRestartDelay);
         break;
-    case 123:
-    case 223:
+    case PacketType::SpecialAccepted:
+    case PacketType::SpecialRefused:
         ProcessSpecialAnswer(type);
         break;
     default:
@@ -227,7 +228,7 @@ void KZPlayLayer::ProcessBallState(const void* packet, bool force)
     const auto ball = ReadRecord<PT_BallInfo>(packet);
     KZMonster* remote = GetMonster(1);
     remote->powerFull = ball.powerFull != 0;
-    if (ball.header.type == 13 && remote->powerFull) {
+    if (IsPacket(ball.header.type, PacketType::SpikeForce) && remote->powerFull) {
         ShowSideIndicator(remote, 1);
     }
     if (!force && CloseEnough(ballBody->GetLinearVelocity(), ball.velocity)) {
@@ -324,11 +325,11 @@ void KZPlayLayer::ProcessBoost(const void* packet)
 void KZPlayLayer::ProcessSkillBoom(const void* packet)
 {
     auto skill = ReadRecord<PT_SkillActionInfo>(packet);
-    switch (skill.header.type) {
-    case 26:
+    switch (static_cast<PacketType>(skill.header.type)) {
+    case PacketType::SkillBoom:
         SkillBoom(skill.skillIndex);
         break;
-    case 27:
+    case PacketType::SkillJustGuard:
         SkillJustGuard(skill.controllerIndex, skill.objectIndex, false);
         break;
     default:
@@ -342,23 +343,23 @@ void KZPlayLayer::ProcessHealthSet(const void* packet)
     const auto health = ReadRecord<PT_HealthSet>(packet);
     KZMonster* own = GetMonster(0);
     KZMonster* remote = GetMonster(1);
-    (health.header.type == 34 ? own : remote)->health = health.health;
-    switch (health.header.type) {
-    case 33:
+    (IsPacket(health.header.type, PacketType::StunToUser) ? own : remote)->health = health.health;
+    switch (static_cast<PacketType>(health.header.type)) {
+    case PacketType::Stun:
         remote->HealthStun(health.bodyState, true);
         break;
-    case 34:
+    case PacketType::StunToUser:
         own->HealthStunToUser(health.bodyState, true);
         break;
-    case 35:
+    case PacketType::KnockDown:
         remote->setPosition(health.position);
         ballPosition.x = health.ballX;
         remote->HealthDown(health.bodyState, false, true, false);
         break;
-    case 36:
+    case PacketType::Damage:
         remote->HealthDamage(health.bodyState, true);
         break;
-    case 37:
+    case PacketType::SpecialDamage:
         remote->HealthSpecial(false, true);
         break;
     default:
@@ -408,7 +409,7 @@ void KZPlayLayer::ProcessEndAndSuddenDeath(const void* packet)
     const auto score = ReadRecord<PT_ScoreInfo>(packet);
     // The end packet carries the left-hand device's final scores too: a point
     // this side counted while the end was on its way must not outlive it.
-    if (score.header.type != 44 && score.header.type != 45) {
+    if (!IsPacket(score.header.type, PacketType::MatchEnd) && !IsPacket(score.header.type, PacketType::SuddenDeath)) {
         return;
     }
     gameInfo->m_nScore[0] = score.otherScore;

@@ -6,6 +6,8 @@ namespace gx {
 class GXScene;
 }  // namespace gx
 
+enum class PacketType : int16_t;
+
 // The one road every packet takes, whatever carries it: numbering,
 // reliability by type and the hand-over to the bridge on the way out; on the
 // way in, the checks of each packet from the peer, the handshake, the
@@ -35,7 +37,9 @@ bool IsReliablePacket(short type);
 void SendPacket(const void* bytes, int length);
 
 // Builds and sends the 8-byte header-only packet of the type.
-void SendHeaderPacket(short type);
+void SendHeaderPacket(PacketType type);
+// The same under a bare number, whatever it is.
+void SendHeaderPacket(short number);
 
 // A new number for the side election: the sum of three draws below 100000,
 // from the system's entropy, so that two games started with one seed do not
