@@ -441,12 +441,25 @@ private:
     // Whether a packet's fields are in range for this match; logs the first
     // that is not.
     bool IsPacketSound(const void* packet, short type);
-    // Whether this side takes the peer's end (44), sudden death (45) or
-    // score (32) packet: only the left-hand side ends the match, once, at
-    // the clock's end, on scores this match can have reached.
+    // Whether this side takes the peer's end, sudden death or score packet: only the left-hand side ends the match,
+    // once, at the clock's end, on scores this match can have reached.
     bool IsResultSound(const void* packet, short type);
     void ProcessSpecialRequest(const void* packet);
     void ProcessSpecialAnswer(short type);
+    // What the match does with one type of packet from the peer, the packet
+    // already checked; own and remote are the two fighters.
+    struct PeerPacketHandler {
+        PacketType type;
+        void (*handle)(KZPlayLayer& match, const void* packet, KZMonster* own, KZMonster* remote);
+    };
+    // The handler of the type, or null for a type the match does not take.
+    static const PeerPacketHandler* FindPeerPacketHandler(short type);
+    // A special of the own fighter hit on the peer's device, with the ball
+    // held by it or a skill object.
+    void ProcessOwnSpecialHit(KZMonster* own, KZMonster* remote, bool ballHeld);
+    // The left-hand side's clock ran out: the clock shows 0 and the scores
+    // are the peer's.
+    void ProcessClockRunOut(const void* packet);
     // A stage decoration from an image file or a frame of the stage's sheet,
     // added to the layer; a missing one fails init like every match image.
     gx::GXSprite* StageFileSprite(const char* file, gx::GXPoint anchor, gx::GXPoint position, int z);

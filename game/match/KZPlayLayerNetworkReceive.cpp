@@ -55,162 +55,195 @@ void KZPlayLayer::ProcessNetworkData(const void* packet)
     if (!IsPacketSound(packet, type) || !IsResultSound(packet, type)) {
         return;
     }
-    switch (static_cast<PacketType>(type)) {
-    case PacketType::BallBounce:
-        ballInPlay = 1;
-        ProcessBallState(packet, true);
-        break;
-    case PacketType::BallWall:
-        if (!gameInfo->m_bRallyOver) {
-            own->powerFull = false;
-            remote->powerFull = false;
-            ProcessBallState(packet, false);
-        }
-        break;
-    case PacketType::Jump:
-        ProcessMove(packet);
-        remote->MakeJump();
-        break;
-    case PacketType::JumpBack:
-        ProcessMove(packet);
-        remote->moveFlags = 0;
-        if (remote->bodyState == 2) {
-            remote->MakeJumpBack();
-        }
-        break;
-    case PacketType::Slide:
-        ProcessMove(packet);
-        remote->MakeSlide(true);
-        break;
-    case PacketType::SpikeForce:
-        if (remote->specialState == 0) {
-            remote->DoSpike(false);
-        }
-        ballInPlay = 1;
-        ProcessBallState(packet, true);
-        break;
-    case PacketType::Spike:
-        remote->DoSpike(true);
-        break;
-    case PacketType::SpikeReady:
-        if (remote->bodyState == 2) {
-            remote->powerFull = false;
-            remote->PlayAnimation(6, 0);
-        }
-        break;
-    case PacketType::AttackCancel:
-        if (remote->bodyState == 2) {
-            remote->AttackCancle();
-        }
-        break;
-    case PacketType::SpecialTriggered:
-        if (remote->specialAttackSeed >= 1 && remote->character == kTwinSpecialCharacter) {
-            remote->boostLocked = false;
-            remote->boost -= kTwinSpecialCost;
-        } else {
-            remote->ResetBoost();
-        }
-        remote->specialState = 1;
-        break;
-    case PacketType::SpecialHitReceiver:
-    case PacketType::SkillHitFighter:
-        ballInPlay = 1;
-        if (IsPacket(type, PacketType::SpecialHitReceiver)) {
-            ProcessBallState(packet, true);
-        } else {
-            ProcessBallAndMove(packet);
-        }
-        if (SpecialForce* force = ForceOf(own)) {
-            if (remote->justGuardWindow) {
-                ShowSideIndicator(remote, 0);
-            }
-            force->ExecuteSpecialHit(IsPacket(type, PacketType::SpecialHitReceiver));
-        }
-        break;
-    case PacketType::SpecialHitSender:
-        ballInPlay = 1;
-        ProcessBallState(packet, true);
-        if (SpecialForce* force = ForceOf(remote)) {
-            force->ExecuteSpecialHit(true);
-        }
-        break;
-    case PacketType::GroundExplosion:
-        if (SpecialForce* force = ForceOf(own)) {
-            force->BoomGround();
-        }
-        break;
-    case PacketType::SpecialStart:
-        if (remote->specialStyle == 1 || remote->specialStyle == 2) {
-            MakeSpecialDark(false);
-        }
-        ProcessSpecial(packet);
-        break;
-    case PacketType::SpecialRequest:
-        ProcessSpecialRequest(packet);
-        break;
-    case PacketType::Boost:
-        ProcessBoost(packet);
-        break;
-    case PacketType::SkillStep:
-        if (SpecialForce* force = ForceOf(remote)) {
-            force->ExecuteSkill(nullptr);
-        }
-        break;
-    case PacketType::SkillBoom:
-    case PacketType::SkillJustGuard:
-    case PacketType::SkillCollision:
-        ProcessSkillBoom(packet);
-        break;
-    case PacketType::Walk:
-        ProcessMove(packet);
-        break;
-    case PacketType::BallSteer:
-        ProcessSpecialBallMove(packet);
-        break;
-    case PacketType::AimedSpike:
-        ProcessSpecialBallSpike(packet);
-        break;
-    case PacketType::Score:
-        ProcessScore(packet);
-        break;
-    case PacketType::Stun:
-    case PacketType::StunToUser:
-    case PacketType::KnockDown:
-    case PacketType::Damage:
-    case PacketType::SpecialDamage:
-    case PacketType::HealthCapped:
-        ProcessHealthSet(packet);
-        break;
-    case PacketType::BallPulse:
-        MakeBallPulse(remote);
-        break;
-    case PacketType::StunEnded:
-        if (!finished) {
-            remote->StuneDone(false);
-        }
-        break;
-    case PacketType::MatchEnd:
-        gameInfo->m_fRemainTime = 0.5f;
-        ProcessEndAndSuddenDeath(packet);
-        UpdateClock(90.0f);
-        FinishGame();
-        break;
-    case PacketType::SuddenDeath:
-        gameInfo->m_fRemainTime = 0.5f;
-        ProcessEndAndSuddenDeath(packet);
-        UpdateClock(90.0f);
-        break;
-    case PacketType::NextRally:
-        gameInfo->m_bRallyOver = true;
-        ScheduleMatchOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), kPeerRestartDelay);
-        break;
-    case PacketType::SpecialAccepted:
-    case PacketType::SpecialRefused:
-        ProcessSpecialAnswer(type);
-        break;
-    default:
-        break;
+    if (const PeerPacketHandler* handler = FindPeerPacketHandler(type)) {
+        handler->handle(*this, packet, own, remote);
     }
+}
+
+const KZPlayLayer::PeerPacketHandler* KZPlayLayer::FindPeerPacketHandler(short type)
+{
+    using T = PacketType;
+    // The handlers sit here, inside the match, so that they reach what the
+    // match keeps to itself.
+    static const PeerPacketHandler kHandlers[] = {
+        {T::BallBounce,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) {
+             match.ballInPlay = 1;
+             match.ProcessBallState(packet, true);
+         }},
+        {T::BallWall,
+         [](KZPlayLayer& match, const void* packet, KZMonster* own, KZMonster* remote) {
+             if (!match.gameInfo->m_bRallyOver) {
+                 own->powerFull = false;
+                 remote->powerFull = false;
+                 match.ProcessBallState(packet, false);
+             }
+         }},
+        {T::Jump,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster* remote) {
+             match.ProcessMove(packet);
+             remote->MakeJump();
+         }},
+        {T::JumpBack,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster* remote) {
+             match.ProcessMove(packet);
+             remote->moveFlags = 0;
+             if (remote->bodyState == 2) {
+                 remote->MakeJumpBack();
+             }
+         }},
+        {T::Slide,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster* remote) {
+             match.ProcessMove(packet);
+             remote->MakeSlide(true);
+         }},
+        {T::SpikeForce,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster* remote) {
+             if (remote->specialState == 0) {
+                 remote->DoSpike(false);
+             }
+             match.ballInPlay = 1;
+             match.ProcessBallState(packet, true);
+         }},
+        {T::Spike, [](KZPlayLayer&, const void*, KZMonster*, KZMonster* remote) { remote->DoSpike(true); }},
+        {T::SpikeReady,
+         [](KZPlayLayer&, const void*, KZMonster*, KZMonster* remote) {
+             if (remote->bodyState == 2) {
+                 remote->powerFull = false;
+                 remote->PlayAnimation(6, 0);
+             }
+         }},
+        {T::AttackCancel,
+         [](KZPlayLayer&, const void*, KZMonster*, KZMonster* remote) {
+             if (remote->bodyState == 2) {
+                 remote->AttackCancle();
+             }
+         }},
+        {T::SpecialTriggered,
+         [](KZPlayLayer&, const void*, KZMonster*, KZMonster* remote) {
+             if (remote->specialAttackSeed >= 1 && remote->character == kTwinSpecialCharacter) {
+                 remote->boostLocked = false;
+                 remote->boost -= kTwinSpecialCost;
+             } else {
+                 remote->ResetBoost();
+             }
+             remote->specialState = 1;
+         }},
+        {T::SpecialHitReceiver,
+         [](KZPlayLayer& match, const void* packet, KZMonster* own, KZMonster* remote) {
+             match.ballInPlay = 1;
+             match.ProcessBallState(packet, true);
+             match.ProcessOwnSpecialHit(own, remote, true);
+         }},
+        {T::SkillHitFighter,
+         [](KZPlayLayer& match, const void* packet, KZMonster* own, KZMonster* remote) {
+             match.ballInPlay = 1;
+             match.ProcessBallAndMove(packet);
+             match.ProcessOwnSpecialHit(own, remote, false);
+         }},
+        {T::SpecialHitSender,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster* remote) {
+             match.ballInPlay = 1;
+             match.ProcessBallState(packet, true);
+             if (SpecialForce* force = match.ForceOf(remote)) {
+                 force->ExecuteSpecialHit(true);
+             }
+         }},
+        {T::GroundExplosion,
+         [](KZPlayLayer& match, const void*, KZMonster* own, KZMonster*) {
+             if (SpecialForce* force = match.ForceOf(own)) {
+                 force->BoomGround();
+             }
+         }},
+        {T::SpecialStart,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster* remote) {
+             if (remote->specialStyle == 1 || remote->specialStyle == 2) {
+                 match.MakeSpecialDark(false);
+             }
+             match.ProcessSpecial(packet);
+         }},
+        {T::SpecialRequest,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessSpecialRequest(packet); }},
+        {T::Boost, [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessBoost(packet); }},
+        {T::SkillStep,
+         [](KZPlayLayer& match, const void*, KZMonster*, KZMonster* remote) {
+             if (SpecialForce* force = match.ForceOf(remote)) {
+                 force->ExecuteSkill(nullptr);
+             }
+         }},
+        {T::SkillBoom,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessSkillBoom(packet); }},
+        {T::SkillJustGuard,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessSkillBoom(packet); }},
+        {T::SkillCollision,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessSkillBoom(packet); }},
+        {T::Walk, [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessMove(packet); }},
+        {T::BallSteer,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessSpecialBallMove(packet); }},
+        {T::AimedSpike,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessSpecialBallSpike(packet); }},
+        {T::Score, [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessScore(packet); }},
+        {T::Stun, [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessHealthSet(packet); }},
+        {T::StunToUser,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessHealthSet(packet); }},
+        {T::KnockDown,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessHealthSet(packet); }},
+        {T::Damage, [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessHealthSet(packet); }},
+        {T::SpecialDamage,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessHealthSet(packet); }},
+        {T::HealthCapped,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessHealthSet(packet); }},
+        {T::BallPulse, [](KZPlayLayer& match, const void*, KZMonster*, KZMonster* remote) { match.MakeBallPulse(remote); }},
+        {T::StunEnded,
+         [](KZPlayLayer& match, const void*, KZMonster*, KZMonster* remote) {
+             if (!match.finished) {
+                 remote->StuneDone(false);
+             }
+         }},
+        {T::MatchEnd,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) {
+             match.ProcessClockRunOut(packet);
+             match.FinishGame();
+         }},
+        {T::SuddenDeath,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessClockRunOut(packet); }},
+        {T::NextRally,
+         [](KZPlayLayer& match, const void*, KZMonster*, KZMonster*) {
+             match.gameInfo->m_bRallyOver = true;
+             match.ScheduleMatchOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), kPeerRestartDelay);
+         }},
+        {T::SpecialAccepted,
+         [](KZPlayLayer& match, const void*, KZMonster*, KZMonster*) {
+             match.ProcessSpecialAnswer(PacketNumber(T::SpecialAccepted));
+         }},
+        {T::SpecialRefused,
+         [](KZPlayLayer& match, const void*, KZMonster*, KZMonster*) {
+             match.ProcessSpecialAnswer(PacketNumber(T::SpecialRefused));
+         }},
+    };
+    for (const PeerPacketHandler& handler : kHandlers) {
+        if (PacketNumber(handler.type) == type) {
+            return &handler;
+        }
+    }
+    return nullptr;
+}
+
+void KZPlayLayer::ProcessOwnSpecialHit(KZMonster* own, KZMonster* remote, bool ballHeld)
+{
+    if (SpecialForce* force = ForceOf(own)) {
+        if (remote->justGuardWindow) {
+            ShowSideIndicator(remote, 0);
+        }
+        force->ExecuteSpecialHit(ballHeld);
+    }
+}
+
+void KZPlayLayer::ProcessClockRunOut(const void* packet)
+{
+    gameInfo->m_fRemainTime = 0.5f;
+    ProcessEndAndSuddenDeath(packet);
+    UpdateClock(90.0f);
 }
 
 SpecialForce* KZPlayLayer::ForceOf(KZMonster* fighter)
