@@ -29,8 +29,8 @@ extern uint32_t g_uSendSequence;
 // The send sequence number, which then moves on by one.
 uint32_t NextSendSequence();
 
-// Whether packets of the type must arrive: a fixed set of the types 1 to 51,
-// and the two answers to a special request (123 and 223).
+// Whether packets of the type must arrive, as the packet table says; a few
+// numbers no game sends keep the reliability they always had.
 bool IsReliablePacket(short type);
 
 // Sends a built packet, reliably or not by the type at its offset 4.
