@@ -13,6 +13,8 @@
 #include "extensions/studio/Armature/GXSkin.h"
 #include "game/fighters/KZBallForecast.h"
 
+enum class PacketType : int16_t;
+
 class KZAnimation;
 class KZGameInfo;
 class KZMonsterInfo;
@@ -133,7 +135,7 @@ public:
     void SetLockType(int32_t bits, bool set);
     void ClearAllLock();
     void SendJumpBack();
-    void SendNetworkData(short type);
+    void SendNetworkData(PacketType type);
     void makeIdle();
     void makeOriginalDirection();
     void makeOriginalScale();
@@ -158,8 +160,8 @@ public:
     void UpdateBoost(float amount);
     void ResetBoost();
     void GenerateSpecialAttackSeed();
-    void SendHealthSet(short type);
-    void SendHealthSetToUser(short type);
+    void SendHealthSet(PacketType type);
+    void SendHealthSetToUser(PacketType type);
     void SendBoost();
     void PushAction(bool push);
     void damageDownUpAction();

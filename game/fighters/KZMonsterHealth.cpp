@@ -11,6 +11,7 @@
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 
 namespace {
@@ -33,10 +34,10 @@ float stunFor(const KZMonster* fighter, float seconds)
 }
 
 // The body state goes out as it was before the hit's action changes it.
-void sendHealthPacket(KZMonster* fighter, short type)
+void sendHealthPacket(KZMonster* fighter, PacketType type)
 {
     PT_HealthSet packet{};
-    packet.header.type = type;
+    packet.header.type = PacketNumber(type);
     packet.header.sequence = NextSendSequence();
     packet.health = fighter->health;
     packet.bodyState = static_cast<int16_t>(fighter->bodyState);
@@ -56,7 +57,7 @@ void KZMonster::HealthSet(float amount)
         damageType = 0;
         hitCount = 0;
         health = std::min(health, MaxHealth());
-        SendHealthSet(38);
+        SendHealthSet(PacketType::HealthCapped);
         return;
     }
     if (amount < 24.0f) {
@@ -87,7 +88,7 @@ void KZMonster::HealthStun(short, bool forced)
     hitCount = 0;
     stunTimer = stunFor(this, 3.0f);
     SetLockType(kAllLocks, true);
-    SendHealthSet(33);
+    SendHealthSet(PacketType::Stun);
     if (bodyState == 3) {
         stopAllActions();
         setPositionY(startPosition.y);
@@ -105,7 +106,7 @@ void KZMonster::HealthStunToUser(short, bool forced)
     const bool ownOfNetworkGame = gameInfo->m_nNetworkGame != 0 && side == 0;
     stunTimer = ownOfNetworkGame ? 3.0f - kFrame : 3.0f;
     SetLockType(kAllLocks, true);
-    SendHealthSetToUser(34);
+    SendHealthSetToUser(PacketType::StunToUser);
     if (bodyState == 3) {
         stopAllActions();
         setPositionY(startPosition.y);
@@ -121,7 +122,7 @@ void KZMonster::HealthDamage(short state, bool forced)
         return;
     }
     SetLockType(kAllLocks, true);
-    SendHealthSet(36);
+    SendHealthSet(PacketType::Damage);
     if (state == 2 || state == 3) {
         stopAllActions();
     }
@@ -138,7 +139,7 @@ void KZMonster::HealthDown(short state, bool send, bool forced, bool inPlace)
     SetLockType(kAllLocks, true);
     health = MaxHealth() / 2.0f;
     if (send) {
-        SendHealthSet(35);
+        SendHealthSet(PacketType::KnockDown);
     }
     if (inPlace) {
         PlayAnimation(16, 0);
@@ -172,7 +173,7 @@ void KZMonster::HealthSpecial(bool send, bool forced)
     }
     bodyState = 7;
     if (send) {
-        SendHealthSet(37);
+        SendHealthSet(PacketType::SpecialDamage);
     }
     if (opponent && (opponent->character == 3 || opponent->character == 15)) {
         SetLockType(kWalkLock, false);
@@ -187,7 +188,7 @@ void KZMonster::StuneDone(bool send)
     makeIdle();
     PlayAnimation(10, 1);
     if (side == 0 && send && gameInfo->m_nNetworkGame != 0) {
-        SendHeaderPacket(40);
+        SendHeaderPacket(PacketType::StunEnded);
     }
     ThawSnowMan();
     if (armature) {
@@ -306,7 +307,7 @@ void KZMonster::GenerateSpecialAttackSeed()
     }
 }
 
-void KZMonster::SendHealthSet(short type)
+void KZMonster::SendHealthSet(PacketType type)
 {
     if (gameInfo->m_nNetworkGame == 0 || side != 0) {
         return;
@@ -314,7 +315,7 @@ void KZMonster::SendHealthSet(short type)
     sendHealthPacket(this, type);
 }
 
-void KZMonster::SendHealthSetToUser(short type)
+void KZMonster::SendHealthSetToUser(PacketType type)
 {
     if (gameInfo->m_nNetworkGame == 0 || side == 0) {
         return;
@@ -329,7 +330,7 @@ void KZMonster::SendBoost()
     }
     PT_Boost packet;
     std::memset(&packet, 0, sizeof(packet));
-    packet.header.type = 24;
+    packet.header.type = PacketNumber(PacketType::Boost);
     packet.header.sequence = NextSendSequence();
     packet.boost = boost;
     SendPacket(&packet, sizeof(packet));

@@ -10,6 +10,7 @@
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZMatchStats.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 
 namespace {
@@ -72,7 +73,7 @@ bool KZMonster::setWalkType(KZE_MWALK_TYPE type)
         return false;
     }
     if (side == 0) {
-        SendNetworkData(29);
+        SendNetworkData(PacketType::Walk);
     }
     walkChanged = true;
     return true;
@@ -95,7 +96,7 @@ void KZMonster::MakeJump()
     stopAllActions();
     setPositionY(startPosition.y);
     ImpulseSet(false);
-    SendNetworkData(10);
+    SendNetworkData(PacketType::Jump);
     makeOriginalDirection();
     bodyState = 2;
     jumpPhase = 1;
@@ -198,7 +199,7 @@ void KZMonster::OnLanding()
         MakeWalk(walkType);
     }
     jumpPhase = 0;
-    SendNetworkData(29);
+    SendNetworkData(PacketType::Walk);
     SetEffectVisible(powerGatherEffect, false);
     SetEffectVisible(powerFullEffect, false);
 }
@@ -219,7 +220,7 @@ void KZMonster::MakeSlide(bool back)
         setPositionY(startPosition.y);
     }
     ImpulseSet(false);
-    SendNetworkData(12);
+    SendNetworkData(PacketType::Slide);
     makeOriginalDirection();
     slideWalkType = walkType;
     bodyState = 3;
@@ -373,10 +374,10 @@ void KZMonster::ClearAllLock()
 
 void KZMonster::SendJumpBack()
 {
-    SendNetworkData(11);
+    SendNetworkData(PacketType::JumpBack);
 }
 
-void KZMonster::SendNetworkData(short type)
+void KZMonster::SendNetworkData(PacketType type)
 {
     if (gameInfo->m_nNetworkGame == 0 || side != 0 || !gameInfo->m_pPlayLayer) {
         return;

@@ -20,6 +20,7 @@
 #include "game/match/Versus.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/MagicStone.h"
@@ -36,7 +37,7 @@ using namespace finish;
 
 namespace {
 
-const int kGameStatusPacket = 51;
+const int kGameStatusPacket = PacketNumber(PacketType::GameStatus);
 const int kStatusLeaving = 14;
 const int kRateReward = 3000;
 const int kRandomDrawRejects = 7;

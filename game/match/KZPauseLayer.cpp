@@ -15,6 +15,7 @@
 #include "engine/textures/GXTextureCache.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/screens/HowTo.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
@@ -33,7 +34,7 @@ const int kModeTournament = 4;
 const int kModeArena = 5;
 const int kMenuPriority = -130;
 const int kBoxPriority = kMenuPriority - 1;
-const int kGameStatusPacket = 51;
+const int kGameStatusPacket = PacketNumber(PacketType::GameStatus);
 const int kStatusLeaving = 14;
 enum { kGiveUp, kOptions, kHowTo, kHome };
 const char kItemImages[4][20] = {"p_giveu_bn.png", "p_option_bn.png", "p_howto_bn.png", "p_home_bn.png"};

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <utility>
 
 #include "engine/foundation/GXGeometry.h"
@@ -42,6 +43,7 @@ extern float g_groundHeight;
 
 // The running match, or null. Set when a match layer is created and cleared
 // by its destructor only while it still points at that layer.
+enum class PacketType : int16_t;
 class KZPlayLayer;
 extern KZPlayLayer* g_currentPlayLayer;
 
@@ -116,18 +118,22 @@ public:
     void PushAction(bool show);
     void DragAction(bool moveHint, bool show);
     void SendSkillBoom(int type, int* pair, int controller, int object, gx::GXPoint point);
-    void SendNetworkData(short type);
+    // A match event to the peer; nothing outside a network game or for a
+    // type the match does not send.
+    void SendNetworkData(PacketType type);
+    // The same for a type's number; nothing for a number no game sends.
+    void SendNetworkData(short number);
 
     // A network match: the events the peer must see go out as packets, and
     // the peer's packets move its fighter and pull the two balls together.
-    void SendBallState(short type);
-    void SendMove(short type);
-    void SendBallAndMoveState(short type);
-    void SendSpecial(short type);
-    void SendSpecialBallMove(short type);
-    void SendSpecialBallSpike(short type);
-    void SendScore(short type);
-    void SendGameEndAndSudden(short type);
+    void SendBallState(PacketType type);
+    void SendMove(PacketType type);
+    void SendBallAndMoveState(PacketType type);
+    void SendSpecial(PacketType type);
+    void SendSpecialBallMove(PacketType type);
+    void SendSpecialBallSpike(PacketType type);
+    void SendScore(PacketType type);
+    void SendGameEndAndSudden(PacketType type);
     // The packet has the length of its type's record; its fields are checked here.
     void ProcessNetworkData(const void* packet);
     void ProcessBallState(const void* packet, bool force);
@@ -435,12 +441,25 @@ private:
     // Whether a packet's fields are in range for this match; logs the first
     // that is not.
     bool IsPacketSound(const void* packet, short type);
-    // Whether this side takes the peer's end (44), sudden death (45) or
-    // score (32) packet: only the left-hand side ends the match, once, at
-    // the clock's end, on scores this match can have reached.
+    // Whether this side takes the peer's end, sudden death or score packet: only the left-hand side ends the match,
+    // once, at the clock's end, on scores this match can have reached.
     bool IsResultSound(const void* packet, short type);
     void ProcessSpecialRequest(const void* packet);
     void ProcessSpecialAnswer(short type);
+    // What the match does with one type of packet from the peer, the packet
+    // already checked; own and remote are the two fighters.
+    struct PeerPacketHandler {
+        PacketType type;
+        void (*handle)(KZPlayLayer& match, const void* packet, KZMonster* own, KZMonster* remote);
+    };
+    // The handler of the type, or null for a type the match does not take.
+    static const PeerPacketHandler* FindPeerPacketHandler(short type);
+    // A special of the own fighter hit on the peer's device, with the ball
+    // held by it or a skill object.
+    void ProcessOwnSpecialHit(KZMonster* own, KZMonster* remote, bool ballHeld);
+    // The left-hand side's clock ran out: the clock shows 0 and the scores
+    // are the peer's.
+    void ProcessClockRunOut(const void* packet);
     // A stage decoration from an image file or a frame of the stage's sheet,
     // added to the layer; a missing one fails init like every match image.
     gx::GXSprite* StageFileSprite(const char* file, gx::GXPoint anchor, gx::GXPoint position, int z);

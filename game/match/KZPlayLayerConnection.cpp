@@ -6,6 +6,7 @@
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/KZGameInfo.h"
 
@@ -34,8 +35,12 @@ void KZPlayLayer::ConnectionResumed(bool byMe)
     int& held = byMe ? m_nConnectionPauseCount : m_nPeerPauseCount;
     if (held <= 0) {
         // Taken as it came, it would undo a pause someone else holds.
-        gx::gxLog(byMe ? "A resume of this side with no pause of its own held is ignored"
-                       : "Packet 51 dropped: the peer resumes a pause it does not hold");
+        if (byMe) {
+            gx::gxLog("A resume of this side with no pause of its own held is ignored");
+        } else {
+            gx::gxLog("Packet %d dropped: the peer resumes a pause it does not hold",
+                      PacketNumber(PacketType::GameStatus));
+        }
         return;
     }
     --held;
@@ -73,7 +78,7 @@ void KZPlayLayer::PeerPauseExpired()
               static_cast<double>(KZPeerPauseWatch::kLimit));
     PT_GameStatus gone;
     std::memset(&gone, 0, sizeof(gone));
-    gone.header.type = 51;
+    gone.header.type = PacketNumber(PacketType::GameStatus);
     gone.header.sequence = NextSendSequence();
     gone.status = 6;
     ProcessGameStatus(&gone);

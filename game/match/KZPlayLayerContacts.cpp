@@ -5,6 +5,7 @@
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZContactListner.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SpecialForce.h"
 
@@ -202,12 +203,12 @@ void KZPlayLayer::BallHitWall(b2Body* a, b2Body* b, SpecialForce* ballSpecial)
         const int character = ballSpecial->fighter->character;
         if (character == 0 || character == 7) {
             ballSpecial->ExecuteSpecialHit(true);
-            SendNetworkData(18);
+            SendNetworkData(PacketType::SpecialHitReceiver);
         }
     } else if (ownSpecial) {
         ballInPlay = 0;
     } else if (!ballSpecial && gameInfo->m_nPosition == 1) {
-        SendNetworkData(9);
+        SendNetworkData(PacketType::BallWall);
     }
     PlaySound("CS_BallWallBounce.mp3");
     ActiveMonsterBodies();
@@ -217,12 +218,12 @@ void KZPlayLayer::BallHitWall(b2Body* a, b2Body* b, SpecialForce* ballSpecial)
 void KZPlayLayer::LandBallOnFloor(SpecialForce* ballSpecial, bool victimHere, bool ownSpecial)
 {
     if (victimHere) {
-        SendNetworkData(18);
+        SendNetworkData(PacketType::SpecialHitReceiver);
         ballSpecial->ExecuteSpecialHit(true);
     } else if (ownSpecial) {
         // Landing on its caster's own half, the caster's side settles it.
         if (ballSpecial->fighter->IsInMyArea(ballSprite->getPositionX())) {
-            SendNetworkData(19);
+            SendNetworkData(PacketType::SpecialHitSender);
             ballSpecial->ExecuteSpecialHit(true);
         } else {
             ballInPlay = 0;
@@ -239,7 +240,7 @@ bool KZPlayLayer::FloorGuardSavesBall()
     // A raised guard saves the ball once; while it stays up, the floor of its
     // half gives no point.
     if (!guard->flags[1]) {
-        SendNetworkData(19);
+        SendNetworkData(PacketType::SpecialHitSender);
         guard->ExecuteSpecialHit(true);
         PlaySound("CS_BallWallBounce.mp3");
         ActiveMonsterBodies();

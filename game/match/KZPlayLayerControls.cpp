@@ -21,6 +21,7 @@
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUtils.h"
 
@@ -194,7 +195,7 @@ void KZPlayLayer::HandlePad(KZMonster* fighter, GXPoint point, short phase)
         fighter->previousPadState = fighter->padState;
         fighter->padState = 2;
         if (fighter->previousPadState != fighter->padState) {
-            SendNetworkData(30);
+            SendNetworkData(PacketType::BallSteer);
         }
         ButtonArrayPushed(leftPadSprites, false);
         ButtonArrayPushed(rightPadSprites, false);
@@ -213,7 +214,7 @@ void KZPlayLayer::HandlePad(KZMonster* fighter, GXPoint point, short phase)
                 fighter->previousPadState = fighter->padState;
                 fighter->padState = walk;
                 if (fighter->previousPadState != fighter->padState) {
-                    SendNetworkData(30);
+                    SendNetworkData(PacketType::BallSteer);
                 }
             }
         }
@@ -260,7 +261,7 @@ void KZPlayLayer::HandleButtons(KZMonster* fighter, GXPoint point, short phase)
                                          : static_cast<GXFiniteTimeAction*>(GXFadeTo::create(0.2f, 0)));
                 fighter->specialState = 1;
                 fighter->specialAttackSeed = static_cast<short>(k + 1);
-                SendNetworkData(17);
+                SendNetworkData(PacketType::SpecialTriggered);
                 fighter->boostLocked = false;
                 fighter->boost -= 50;
                 return;
@@ -279,7 +280,7 @@ void KZPlayLayer::HandleButtons(KZMonster* fighter, GXPoint point, short phase)
                         fighter->specialAttackSeed = 0;
                     }
                     fighter->specialState = 1;
-                    SendNetworkData(17);
+                    SendNetworkData(PacketType::SpecialTriggered);
                     fighter->ResetBoost();
                 } else if (!opponent || opponent->specialState < 2) {
                     fighter->boost -= 30;
@@ -317,7 +318,7 @@ void KZPlayLayer::HandleButtons(KZMonster* fighter, GXPoint point, short phase)
         const bool inJump = fighter->jumpPhase == 1 || fighter->jumpPhase == 2;
         if (inJump && (fighter->moveFlags & 2) == 0 && !fighter->spikeUsed && distance > 39) {
             fighter->PlayAnimation(6, 0);
-            SendNetworkData(15);
+            SendNetworkData(PacketType::SpikeReady);
             fighter->moveFlags |= 2;
             attackPressedSprite->stopAllActions();
             attackPressedSprite->setPosition(GXPoint(aimStart.x, aimStart.y));
@@ -360,7 +361,7 @@ void KZPlayLayer::HandleButtons(KZMonster* fighter, GXPoint point, short phase)
     const bool armed = (fighter->moveFlags & 2) != 0;
     if (armed && (fighter->specialState == 0 || fighter->specialStyle == 0) && fighter->stunTimer <= 0) {
         if (gameInfo->m_nNetworkGame != 0) {
-            SendNetworkData(14);
+            SendNetworkData(PacketType::Spike);
         }
         if (fighter->IsArenaCharacter()) {
             fighter->DecideAIAction();

@@ -20,6 +20,7 @@
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PT_SkillActionInfo.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 
 namespace {
@@ -415,15 +416,18 @@ void KZPlayLayer::SendSkillBoom(int type, int* pair, int controller, int object,
     PT_SkillActionInfo packet{};
     packet.header.sequence = NextSendSequence();
     packet.header.type = static_cast<int16_t>(type);
-    if (type == 26 && pair) {
+    const bool boom = IsPacket(static_cast<short>(type), PacketType::SkillBoom);
+    const bool objectHit = IsPacket(static_cast<short>(type), PacketType::SkillJustGuard) ||
+                           IsPacket(static_cast<short>(type), PacketType::SkillCollision);
+    if (boom && pair) {
         packet.skillIndex[0] = pair[0];
         packet.skillIndex[1] = pair[1];
     }
-    if (type == 27 || type == 28) {
+    if (objectHit) {
         packet.objectIndex = object;
         packet.controllerIndex = controller;
     }
-    if (type >= 26 && type <= 28) {
+    if (boom || objectHit) {
         packet.point = point;
     }
     SendPacket(&packet, sizeof(packet));

@@ -5,6 +5,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SpecialForce.h"
 
@@ -36,7 +37,7 @@ void KZPlayLayer::StartSpecialOffBall(KZMonster* fighter)
         ballInPlay = 0;
         fighter->stopAllActions();
         MakeSpecialDark(true);
-        SendNetworkData(23);
+        SendNetworkData(PacketType::SpecialRequest);
     }
 }
 
@@ -61,7 +62,7 @@ bool KZPlayLayer::BallHitMonster(KZMonster* fighter, SpecialForce* ballSpecial, 
         // fighter plays on settles the blow.
         if (gameInfo->isSingleOrMultiUser(fighter->side)) {
             ballSpecial->ExecuteSpecialHit(false);
-            SendNetworkData(20);
+            SendNetworkData(PacketType::SkillHitFighter);
         } else if (gameInfo->m_nNetworkGame && ballSpecial->fighter->side == 0) {
             ballInPlay = 0;
         }
@@ -130,7 +131,7 @@ void KZPlayLayer::ApplyBallDamage(KZMonster* fighter)
     }
     if (fighter->justGuardWindow) {
         if (fighter->side == 0) {
-            SendNetworkData(39);
+            SendNetworkData(PacketType::BallPulse);
         }
         MakeBallPulse(fighter);
         ShowSideIndicator(fighter, 0);
@@ -158,7 +159,7 @@ void KZPlayLayer::BounceBallOffMonster(KZMonster* fighter)
     ballBody->ApplyLinearImpulse(impulse, ballBody->GetWorldCenter(), true);
     ballBody->ApplyAngularImpulse(-impulse.x, true);
     if (fighter->side == 0) {
-        SendNetworkData(8);
+        SendNetworkData(PacketType::BallBounce);
     }
     ResetWorldBodies();
     PlaySound("CS_BallBodyBounce.mp3");
@@ -253,7 +254,7 @@ void KZPlayLayer::ApplySpikeForce(KZMonster* fighter)
         ballBody->ApplyAngularImpulse(std::min(speed * 3.7f, 400.0f) * mirror, true);
     }
     if (fighter->side == 0) {
-        SendNetworkData(13);
+        SendNetworkData(PacketType::SpikeForce);
     }
     if (fighter->opponent) {
         fighter->opponent->impulseSet = false;

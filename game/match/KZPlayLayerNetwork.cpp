@@ -6,6 +6,7 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 
 // The match's events as packets to the peer. Each record is cleared whole
@@ -18,12 +19,12 @@ namespace {
 constexpr int kSpecialCopies = 5;
 
 template <typename Record>
-Record ClearedRecord(short type)
+Record ClearedRecord(PacketType type)
 {
     Record record;
     // Every byte cleared, padding too: the record goes out as it lies in memory.
     std::memset(static_cast<void*>(&record), 0, sizeof(record));
-    record.header.type = type;
+    record.header.type = PacketNumber(type);
     record.header.sequence = NextSendSequence();
     return record;
 }
@@ -47,73 +48,64 @@ void FillMove(PT_MoveInfo& move, KZMonster* fighter)
 
 }  // namespace
 
-void KZPlayLayer::SendNetworkData(short type)
+void KZPlayLayer::SendNetworkData(short number)
+{
+    if (const PacketSpec* spec = FindPacketSpec(number)) {
+        SendNetworkData(spec->type);
+    }
+}
+
+void KZPlayLayer::SendNetworkData(PacketType type)
 {
     if (!gameInfo || !gameInfo->m_nNetworkGame) {
         return;
     }
-    switch (type) {
-    case 6:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 21:
-    case 25:
-    case 39:
-    case 47:
+    const PacketSpec* spec = FindPacketSpec(PacketNumber(type));
+    // The router's and the fighters' types are their owners' to send.
+    if (!spec || spec->sender != PacketSender::Match) {
+        return;
+    }
+    switch (spec->record) {
+    case PacketRecord::Header:
         SendHeaderPacket(type);
         break;
-    case 8:
-    case 9:
-    case 13:
-    case 18:
-    case 19:
+    case PacketRecord::BallInfo:
         SendBallState(type);
         break;
-    case 10:
-    case 11:
-    case 12:
-    case 29:
+    case PacketRecord::MoveInfo:
         SendMove(type);
         break;
-    case 20:
+    case PacketRecord::BallAndMoveInfo:
+        if (type == PacketType::SpecialRequest) {
+            // Asked: the peer's answer grants or refuses the special.
+            specialRequestState = 1;
+        }
         SendBallAndMoveState(type);
         break;
-    case 23:
-        // Asked: the peer's answer grants or refuses the special.
-        specialRequestState = 1;
-        SendBallAndMoveState(type);
-        break;
-    case 22:
+    case PacketRecord::SpecialInfo:
         for (int copy = g_gamesServiceFlag ? kSpecialCopies : 1; copy > 0; --copy) {
             SendSpecial(type);
         }
         break;
-    case 30:
+    case PacketRecord::BallMove:
         SendSpecialBallMove(type);
         break;
-    case 31:
+    case PacketRecord::BallPosAndTwoPos:
         SendSpecialBallSpike(type);
         break;
-    case 32:
-        SendScore(type);
-        break;
-    case 44:
-    case 45:
-        SendGameEndAndSudden(type);
+    case PacketRecord::ScoreInfo:
+        if (type == PacketType::Score) {
+            SendScore(type);
+        } else {
+            SendGameEndAndSudden(type);
+        }
         break;
     default:
-        // The answers to a special request; the other types are sent by
-        // their owners.
-        if (type >= 100) {
-            SendHeaderPacket(type);
-        }
         break;
     }
 }
 
-void KZPlayLayer::SendBallState(short type)
+void KZPlayLayer::SendBallState(PacketType type)
 {
     auto packet = ClearedRecord<PT_BallInfo>(type);
     FillBall(packet, ballBody);
@@ -122,7 +114,7 @@ void KZPlayLayer::SendBallState(short type)
     SendPacket(&packet, sizeof(packet));
 }
 
-void KZPlayLayer::SendMove(short type)
+void KZPlayLayer::SendMove(PacketType type)
 {
     KZMonster* own = GetMonster(0);
     if (!own) {
@@ -134,7 +126,7 @@ void KZPlayLayer::SendMove(short type)
     SendPacket(&packet, sizeof(packet));
 }
 
-void KZPlayLayer::SendBallAndMoveState(short type)
+void KZPlayLayer::SendBallAndMoveState(PacketType type)
 {
     KZMonster* own = GetMonster(0);
     if (!own) {
@@ -147,7 +139,7 @@ void KZPlayLayer::SendBallAndMoveState(short type)
     SendPacket(&packet, sizeof(packet));
 }
 
-void KZPlayLayer::SendSpecial(short type)
+void KZPlayLayer::SendSpecial(PacketType type)
 {
     KZMonster* own = GetMonster(0);
     if (!own) {
@@ -164,7 +156,7 @@ void KZPlayLayer::SendSpecial(short type)
     SendPacket(&packet, sizeof(packet));
 }
 
-void KZPlayLayer::SendSpecialBallMove(short type)
+void KZPlayLayer::SendSpecialBallMove(PacketType type)
 {
     KZMonster* own = GetMonster(0);
     if (!own) {
@@ -176,7 +168,7 @@ void KZPlayLayer::SendSpecialBallMove(short type)
     SendPacket(&packet, sizeof(packet));
 }
 
-void KZPlayLayer::SendSpecialBallSpike(short type)
+void KZPlayLayer::SendSpecialBallSpike(PacketType type)
 {
     KZMonster* own = GetMonster(0);
     if (!own) {
@@ -190,7 +182,7 @@ void KZPlayLayer::SendSpecialBallSpike(short type)
     SendPacket(&packet, sizeof(packet));
 }
 
-void KZPlayLayer::SendScore(short type)
+void KZPlayLayer::SendScore(PacketType type)
 {
     auto packet = ClearedRecord<PT_ScoreInfo>(type);
     packet.ownScore = gameInfo->m_nScore[0];
@@ -204,7 +196,7 @@ void KZPlayLayer::SendScore(short type)
     SendPacket(&packet, sizeof(packet));
 }
 
-void KZPlayLayer::SendGameEndAndSudden(short type)
+void KZPlayLayer::SendGameEndAndSudden(PacketType type)
 {
     auto packet = ClearedRecord<PT_ScoreInfo>(type);
     packet.ownScore = gameInfo->m_nScore[0];

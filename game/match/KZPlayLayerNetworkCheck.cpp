@@ -5,6 +5,7 @@
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRecords.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 
 // Every field of a packet from the peer that reaches the physics, a table or
@@ -95,36 +96,32 @@ private:
 
 bool KZPlayLayer::IsPacketSound(const void* packet, short type)
 {
+    const PacketSpec* spec = FindPacketSpec(type);
+    if (!spec) {
+        return true;
+    }
     FieldCheck check(type);
-    switch (type) {
-    case 8:
-    case 9:
-    case 13:
-    case 18:
-    case 19:
+    switch (spec->record) {
+    case PacketRecord::BallInfo:
         return check.ball(ReadRecord<PT_BallInfo>(packet));
-    case 10:
-    case 11:
-    case 12:
-    case 29:
+    case PacketRecord::MoveInfo:
         return check.move(ReadRecord<PT_MoveInfo>(packet));
-    case 20:
-    case 23: {
+    case PacketRecord::BallAndMoveInfo: {
         const auto record = ReadRecord<PT_BallAndMoveInfo>(packet);
         return check.ball(record.ball) && check.move(record.move);
     }
-    case 22: {
+    case PacketRecord::SpecialInfo: {
         const auto record = ReadRecord<PT_SpecialInfo>(packet);
         const KZMonster* remote = GetMonster(1);
         if (!remote) {
-            gx::gxLog("Packet 22 dropped: no remote fighter");
+            gx::gxLog("Packet %d dropped: no remote fighter", type);
             return false;
         }
         const SeedRange seeds = SpecialSeedRange(remote->character);
         const bool known = record.bodyState >= 0 && record.bodyState < KZMonster::kActionCount &&
                            remote->actionNames[record.bodyState][0] != '\0';
         if (!known) {
-            gx::gxLog("Packet 22 dropped: the fighter has no body state %d", record.bodyState);
+            gx::gxLog("Packet %d dropped: the fighter has no body state %d", type, record.bodyState);
             return false;
         }
         return check.range("special index", record.specialIndex, seeds.first, seeds.last) &&
@@ -132,28 +129,26 @@ bool KZPlayLayer::IsPacketSound(const void* packet, short type)
                check.vector("fighter position", record.position.x, record.position.y, kPixelLimit) &&
                check.vector("ball position", record.ballPosition.x, record.ballPosition.y, kPixelLimit);
     }
-    case 24:
+    case PacketRecord::Boost:
         return check.number("gauge", ReadRecord<PT_Boost>(packet).boost);
-    case 30: {
+    case PacketRecord::BallMove: {
         const auto record = ReadRecord<PT_BallMove>(packet);
         return check.range("steering", record.steering, 0, 2) &&
                check.vector("ball position", record.ballPosition.x, record.ballPosition.y, kPixelLimit);
     }
-    case 31: {
+    case PacketRecord::BallPosAndTwoPos: {
         const auto record = ReadRecord<PT_BallPosAndTwoPos>(packet);
         return check.range("steering", record.steering, 0, 2) &&
                check.vector("ball position", record.ballPosition.x, record.ballPosition.y, kPixelLimit) &&
                check.vector("aim start", record.aimStart.x, record.aimStart.y, kPixelLimit) &&
                check.vector("aim end", record.aimEnd.x, record.aimEnd.y, kPixelLimit);
     }
-    case 32:
-    case 44:
-    case 45: {
+    case PacketRecord::ScoreInfo: {
         const auto record = ReadRecord<PT_ScoreInfo>(packet);
         const bool scores = check.range("score", record.ownScore, 0, kScoreLimit) &&
                             check.range("score", record.otherScore, 0, kScoreLimit) &&
                             check.between("clock", record.remainTime, 0.0f, kClockLimit);
-        if (!scores || type != 32) {
+        if (!scores || spec->guard != PacketGuard::ScoreWithBall) {
             return scores;
         }
         return check.vector("ball position", record.position.x, record.position.y, kMetreLimit) &&
@@ -161,20 +156,14 @@ bool KZPlayLayer::IsPacketSound(const void* packet, short type)
                check.number("ball angular velocity", record.angularVelocity) &&
                check.number("ball gravity scale", record.gravityScale) && check.number("ball angle", record.angle);
     }
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 38: {
+    case PacketRecord::HealthSet: {
         const auto record = ReadRecord<PT_HealthSet>(packet);
         return check.number("health", record.health) &&
                check.vector("fighter position", record.position.x, record.position.y, kPixelLimit) &&
                check.number("ball x", record.ballX, kPixelLimit);
     }
-    case 123:
-    case 223:
-        if (specialRequestState != 1) {
+    case PacketRecord::Header:
+        if (spec->guard == PacketGuard::SpecialAnswer && specialRequestState != 1) {
             gx::gxLog("Packet %d dropped: no special request is waiting for it", type);
             return false;
         }
@@ -186,11 +175,12 @@ bool KZPlayLayer::IsPacketSound(const void* packet, short type)
 
 bool KZPlayLayer::IsResultSound(const void* packet, short type)
 {
-    if (type != 32 && type != 44 && type != 45) {
+    const PacketSpec* spec = FindPacketSpec(type);
+    if (!spec || spec->record != PacketRecord::ScoreInfo) {
         return true;
     }
     const auto score = ReadRecord<PT_ScoreInfo>(packet);
-    if (type != 32) {
+    if (spec->guard != PacketGuard::ScoreWithBall) {
         if (gameInfo->m_nPosition == 1) {
             gx::gxLog("Packet %d dropped: only the left-hand side ends the match, and that is this side", type);
             return false;
@@ -205,12 +195,12 @@ bool KZPlayLayer::IsResultSound(const void* packet, short type)
             gx::gxLog("Packet %d dropped: the clock shows %.1f s", type, static_cast<double>(score.remainTime));
             return false;
         }
-        if (type == 44 && score.ownScore == score.otherScore) {
-            gx::gxLog("Packet 44 dropped: an end needs a winner");
+        if (IsPacket(type, PacketType::MatchEnd) && score.ownScore == score.otherScore) {
+            gx::gxLog("Packet %d dropped: an end needs a winner", type);
             return false;
         }
-        if (type == 45 && score.ownScore != score.otherScore) {
-            gx::gxLog("Packet 45 dropped: a sudden death needs equal scores");
+        if (IsPacket(type, PacketType::SuddenDeath) && score.ownScore != score.otherScore) {
+            gx::gxLog("Packet %d dropped: a sudden death needs equal scores", type);
             return false;
         }
     }

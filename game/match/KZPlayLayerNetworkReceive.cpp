@@ -9,6 +9,7 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PT_SkillActionInfo.h"
 #include "game/online/PacketRecords.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SpecialForce.h"
 
@@ -54,162 +55,195 @@ void KZPlayLayer::ProcessNetworkData(const void* packet)
     if (!IsPacketSound(packet, type) || !IsResultSound(packet, type)) {
         return;
     }
-    switch (type) {
-    case 8:
-        ballInPlay = 1;
-        ProcessBallState(packet, true);
-        break;
-    case 9:
-        if (!gameInfo->m_bRallyOver) {
-            own->powerFull = false;
-            remote->powerFull = false;
-            ProcessBallState(packet, false);
-        }
-        break;
-    case 10:
-        ProcessMove(packet);
-        remote->MakeJump();
-        break;
-    case 11:
-        ProcessMove(packet);
-        remote->moveFlags = 0;
-        if (remote->bodyState == 2) {
-            remote->MakeJumpBack();
-        }
-        break;
-    case 12:
-        ProcessMove(packet);
-        remote->MakeSlide(true);
-        break;
-    case 13:
-        if (remote->specialState == 0) {
-            remote->DoSpike(false);
-        }
-        ballInPlay = 1;
-        ProcessBallState(packet, true);
-        break;
-    case 14:
-        remote->DoSpike(true);
-        break;
-    case 15:
-        if (remote->bodyState == 2) {
-            remote->powerFull = false;
-            remote->PlayAnimation(6, 0);
-        }
-        break;
-    case 16:
-        if (remote->bodyState == 2) {
-            remote->AttackCancle();
-        }
-        break;
-    case 17:
-        if (remote->specialAttackSeed >= 1 && remote->character == kTwinSpecialCharacter) {
-            remote->boostLocked = false;
-            remote->boost -= kTwinSpecialCost;
-        } else {
-            remote->ResetBoost();
-        }
-        remote->specialState = 1;
-        break;
-    case 18:
-    case 20:
-        ballInPlay = 1;
-        if (type == 18) {
-            ProcessBallState(packet, true);
-        } else {
-            ProcessBallAndMove(packet);
-        }
-        if (SpecialForce* force = ForceOf(own)) {
-            if (remote->justGuardWindow) {
-                ShowSideIndicator(remote, 0);
-            }
-            force->ExecuteSpecialHit(type == 18);
-        }
-        break;
-    case 19:
-        ballInPlay = 1;
-        ProcessBallState(packet, true);
-        if (SpecialForce* force = ForceOf(remote)) {
-            force->ExecuteSpecialHit(true);
-        }
-        break;
-    case 21:
-        if (SpecialForce* force = ForceOf(own)) {
-            force->BoomGround();
-        }
-        break;
-    case 22:
-        if (remote->specialStyle == 1 || remote->specialStyle == 2) {
-            MakeSpecialDark(false);
-        }
-        ProcessSpecial(packet);
-        break;
-    case 23:
-        ProcessSpecialRequest(packet);
-        break;
-    case 24:
-        ProcessBoost(packet);
-        break;
-    case 25:
-        if (SpecialForce* force = ForceOf(remote)) {
-            force->ExecuteSkill(nullptr);
-        }
-        break;
-    case 26:
-    case 27:
-    case 28:
-        ProcessSkillBoom(packet);
-        break;
-    case 29:
-        ProcessMove(packet);
-        break;
-    case 30:
-        ProcessSpecialBallMove(packet);
-        break;
-    case 31:
-        ProcessSpecialBallSpike(packet);
-        break;
-    case 32:
-        ProcessScore(packet);
-        break;
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 38:
-        ProcessHealthSet(packet);
-        break;
-    case 39:
-        MakeBallPulse(remote);
-        break;
-    case 40:
-        if (!finished) {
-            remote->StuneDone(false);
-        }
-        break;
-    case 44:
-        gameInfo->m_fRemainTime = 0.5f;
-        ProcessEndAndSuddenDeath(packet);
-        UpdateClock(90.0f);
-        FinishGame();
-        break;
-    case 45:
-        gameInfo->m_fRemainTime = 0.5f;
-        ProcessEndAndSuddenDeath(packet);
-        UpdateClock(90.0f);
-        break;
-    case 47:
-        gameInfo->m_bRallyOver = true;
-        ScheduleMatchOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), kPeerRestartDelay);
-        break;
-    case 123:
-    case 223:
-        ProcessSpecialAnswer(type);
-        break;
-    default:
-        break;
+    if (const PeerPacketHandler* handler = FindPeerPacketHandler(type)) {
+        handler->handle(*this, packet, own, remote);
     }
+}
+
+const KZPlayLayer::PeerPacketHandler* KZPlayLayer::FindPeerPacketHandler(short type)
+{
+    using T = PacketType;
+    // The handlers sit here, inside the match, so that they reach what the
+    // match keeps to itself.
+    static const PeerPacketHandler kHandlers[] = {
+        {T::BallBounce,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) {
+             match.ballInPlay = 1;
+             match.ProcessBallState(packet, true);
+         }},
+        {T::BallWall,
+         [](KZPlayLayer& match, const void* packet, KZMonster* own, KZMonster* remote) {
+             if (!match.gameInfo->m_bRallyOver) {
+                 own->powerFull = false;
+                 remote->powerFull = false;
+                 match.ProcessBallState(packet, false);
+             }
+         }},
+        {T::Jump,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster* remote) {
+             match.ProcessMove(packet);
+             remote->MakeJump();
+         }},
+        {T::JumpBack,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster* remote) {
+             match.ProcessMove(packet);
+             remote->moveFlags = 0;
+             if (remote->bodyState == 2) {
+                 remote->MakeJumpBack();
+             }
+         }},
+        {T::Slide,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster* remote) {
+             match.ProcessMove(packet);
+             remote->MakeSlide(true);
+         }},
+        {T::SpikeForce,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster* remote) {
+             if (remote->specialState == 0) {
+                 remote->DoSpike(false);
+             }
+             match.ballInPlay = 1;
+             match.ProcessBallState(packet, true);
+         }},
+        {T::Spike, [](KZPlayLayer&, const void*, KZMonster*, KZMonster* remote) { remote->DoSpike(true); }},
+        {T::SpikeReady,
+         [](KZPlayLayer&, const void*, KZMonster*, KZMonster* remote) {
+             if (remote->bodyState == 2) {
+                 remote->powerFull = false;
+                 remote->PlayAnimation(6, 0);
+             }
+         }},
+        {T::AttackCancel,
+         [](KZPlayLayer&, const void*, KZMonster*, KZMonster* remote) {
+             if (remote->bodyState == 2) {
+                 remote->AttackCancle();
+             }
+         }},
+        {T::SpecialTriggered,
+         [](KZPlayLayer&, const void*, KZMonster*, KZMonster* remote) {
+             if (remote->specialAttackSeed >= 1 && remote->character == kTwinSpecialCharacter) {
+                 remote->boostLocked = false;
+                 remote->boost -= kTwinSpecialCost;
+             } else {
+                 remote->ResetBoost();
+             }
+             remote->specialState = 1;
+         }},
+        {T::SpecialHitReceiver,
+         [](KZPlayLayer& match, const void* packet, KZMonster* own, KZMonster* remote) {
+             match.ballInPlay = 1;
+             match.ProcessBallState(packet, true);
+             match.ProcessOwnSpecialHit(own, remote, true);
+         }},
+        {T::SkillHitFighter,
+         [](KZPlayLayer& match, const void* packet, KZMonster* own, KZMonster* remote) {
+             match.ballInPlay = 1;
+             match.ProcessBallAndMove(packet);
+             match.ProcessOwnSpecialHit(own, remote, false);
+         }},
+        {T::SpecialHitSender,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster* remote) {
+             match.ballInPlay = 1;
+             match.ProcessBallState(packet, true);
+             if (SpecialForce* force = match.ForceOf(remote)) {
+                 force->ExecuteSpecialHit(true);
+             }
+         }},
+        {T::GroundExplosion,
+         [](KZPlayLayer& match, const void*, KZMonster* own, KZMonster*) {
+             if (SpecialForce* force = match.ForceOf(own)) {
+                 force->BoomGround();
+             }
+         }},
+        {T::SpecialStart,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster* remote) {
+             if (remote->specialStyle == 1 || remote->specialStyle == 2) {
+                 match.MakeSpecialDark(false);
+             }
+             match.ProcessSpecial(packet);
+         }},
+        {T::SpecialRequest,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessSpecialRequest(packet); }},
+        {T::Boost, [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessBoost(packet); }},
+        {T::SkillStep,
+         [](KZPlayLayer& match, const void*, KZMonster*, KZMonster* remote) {
+             if (SpecialForce* force = match.ForceOf(remote)) {
+                 force->ExecuteSkill(nullptr);
+             }
+         }},
+        {T::SkillBoom,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessSkillBoom(packet); }},
+        {T::SkillJustGuard,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessSkillBoom(packet); }},
+        {T::SkillCollision,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessSkillBoom(packet); }},
+        {T::Walk, [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessMove(packet); }},
+        {T::BallSteer,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessSpecialBallMove(packet); }},
+        {T::AimedSpike,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessSpecialBallSpike(packet); }},
+        {T::Score, [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessScore(packet); }},
+        {T::Stun, [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessHealthSet(packet); }},
+        {T::StunToUser,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessHealthSet(packet); }},
+        {T::KnockDown,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessHealthSet(packet); }},
+        {T::Damage, [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessHealthSet(packet); }},
+        {T::SpecialDamage,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessHealthSet(packet); }},
+        {T::HealthCapped,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessHealthSet(packet); }},
+        {T::BallPulse, [](KZPlayLayer& match, const void*, KZMonster*, KZMonster* remote) { match.MakeBallPulse(remote); }},
+        {T::StunEnded,
+         [](KZPlayLayer& match, const void*, KZMonster*, KZMonster* remote) {
+             if (!match.finished) {
+                 remote->StuneDone(false);
+             }
+         }},
+        {T::MatchEnd,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) {
+             match.ProcessClockRunOut(packet);
+             match.FinishGame();
+         }},
+        {T::SuddenDeath,
+         [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessClockRunOut(packet); }},
+        {T::NextRally,
+         [](KZPlayLayer& match, const void*, KZMonster*, KZMonster*) {
+             match.gameInfo->m_bRallyOver = true;
+             match.ScheduleMatchOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), kPeerRestartDelay);
+         }},
+        {T::SpecialAccepted,
+         [](KZPlayLayer& match, const void*, KZMonster*, KZMonster*) {
+             match.ProcessSpecialAnswer(PacketNumber(T::SpecialAccepted));
+         }},
+        {T::SpecialRefused,
+         [](KZPlayLayer& match, const void*, KZMonster*, KZMonster*) {
+             match.ProcessSpecialAnswer(PacketNumber(T::SpecialRefused));
+         }},
+    };
+    for (const PeerPacketHandler& handler : kHandlers) {
+        if (PacketNumber(handler.type) == type) {
+            return &handler;
+        }
+    }
+    return nullptr;
+}
+
+void KZPlayLayer::ProcessOwnSpecialHit(KZMonster* own, KZMonster* remote, bool ballHeld)
+{
+    if (SpecialForce* force = ForceOf(own)) {
+        if (remote->justGuardWindow) {
+            ShowSideIndicator(remote, 0);
+        }
+        force->ExecuteSpecialHit(ballHeld);
+    }
+}
+
+void KZPlayLayer::ProcessClockRunOut(const void* packet)
+{
+    gameInfo->m_fRemainTime = 0.5f;
+    ProcessEndAndSuddenDeath(packet);
+    UpdateClock(90.0f);
 }
 
 SpecialForce* KZPlayLayer::ForceOf(KZMonster* fighter)
@@ -227,7 +261,7 @@ void KZPlayLayer::ProcessBallState(const void* packet, bool force)
     const auto ball = ReadRecord<PT_BallInfo>(packet);
     KZMonster* remote = GetMonster(1);
     remote->powerFull = ball.powerFull != 0;
-    if (ball.header.type == 13 && remote->powerFull) {
+    if (IsPacket(ball.header.type, PacketType::SpikeForce) && remote->powerFull) {
         ShowSideIndicator(remote, 1);
     }
     if (!force && CloseEnough(ballBody->GetLinearVelocity(), ball.velocity)) {
@@ -324,11 +358,11 @@ void KZPlayLayer::ProcessBoost(const void* packet)
 void KZPlayLayer::ProcessSkillBoom(const void* packet)
 {
     auto skill = ReadRecord<PT_SkillActionInfo>(packet);
-    switch (skill.header.type) {
-    case 26:
+    switch (static_cast<PacketType>(skill.header.type)) {
+    case PacketType::SkillBoom:
         SkillBoom(skill.skillIndex);
         break;
-    case 27:
+    case PacketType::SkillJustGuard:
         SkillJustGuard(skill.controllerIndex, skill.objectIndex, false);
         break;
     default:
@@ -342,23 +376,23 @@ void KZPlayLayer::ProcessHealthSet(const void* packet)
     const auto health = ReadRecord<PT_HealthSet>(packet);
     KZMonster* own = GetMonster(0);
     KZMonster* remote = GetMonster(1);
-    (health.header.type == 34 ? own : remote)->health = health.health;
-    switch (health.header.type) {
-    case 33:
+    (IsPacket(health.header.type, PacketType::StunToUser) ? own : remote)->health = health.health;
+    switch (static_cast<PacketType>(health.header.type)) {
+    case PacketType::Stun:
         remote->HealthStun(health.bodyState, true);
         break;
-    case 34:
+    case PacketType::StunToUser:
         own->HealthStunToUser(health.bodyState, true);
         break;
-    case 35:
+    case PacketType::KnockDown:
         remote->setPosition(health.position);
         ballPosition.x = health.ballX;
         remote->HealthDown(health.bodyState, false, true, false);
         break;
-    case 36:
+    case PacketType::Damage:
         remote->HealthDamage(health.bodyState, true);
         break;
-    case 37:
+    case PacketType::SpecialDamage:
         remote->HealthSpecial(false, true);
         break;
     default:
@@ -408,7 +442,7 @@ void KZPlayLayer::ProcessEndAndSuddenDeath(const void* packet)
     const auto score = ReadRecord<PT_ScoreInfo>(packet);
     // The end packet carries the left-hand device's final scores too: a point
     // this side counted while the end was on its way must not outlive it.
-    if (score.header.type != 44 && score.header.type != 45) {
+    if (!IsPacket(score.header.type, PacketType::MatchEnd) && !IsPacket(score.header.type, PacketType::SuddenDeath)) {
         return;
     }
     gameInfo->m_nScore[0] = score.otherScore;

@@ -1,11 +1,12 @@
 #include "engine/support/GXRandom.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 
-// The negotiation of a special that takes the ball: the asking side sends 23
-// and waits; this side grants it (123) once its own side is free, or refuses
-// it (223).
+// The negotiation of a special that takes the ball: the asking side sends its
+// request and waits; this side grants it once its own side is free, or
+// refuses it.
 
 namespace {
 
@@ -28,7 +29,7 @@ void KZPlayLayer::ProcessSpecialRequest(const void* packet)
     KZMonster* remote = GetMonster(1);
     if (IsOwnSideBusy()) {
         if (remote->specialStyle != 0) {
-            SendNetworkData(223);
+            SendNetworkData(PacketType::SpecialRefused);
             remote->MakeJumpBack();
         } else {
             ballServeState = 0;
@@ -41,7 +42,7 @@ void KZPlayLayer::ProcessSpecialRequest(const void* packet)
         remote->stopAllActions();
         MakeSpecialDark(true);
     }
-    SendNetworkData(123);
+    SendNetworkData(PacketType::SpecialAccepted);
 }
 
 void KZPlayLayer::SpecialCheckReturn(float)
@@ -50,12 +51,12 @@ void KZPlayLayer::SpecialCheckReturn(float)
     if (!IsOwnSideBusy()) {
         unschedule(retry);
         ballServeState = 0;
-        SendNetworkData(123);
+        SendNetworkData(PacketType::SpecialAccepted);
         return;
     }
     if (ballServeState > gx::gxRandomInt() % 7 + 10) {
         unschedule(retry);
-        SendNetworkData(223);
+        SendNetworkData(PacketType::SpecialRefused);
     } else {
         // A timer that repeats: one set again from its own call would end with that call.
         ScheduleMatchTimer(retry, kRetryInterval, gx::kGXRepeatForever, 0.0f);
@@ -67,7 +68,7 @@ void KZPlayLayer::ProcessSpecialAnswer(short type)
 {
     KZMonster* own = GetMonster(0);
     MakeSpecialDark(false);
-    if (type == 123) {
+    if (IsPacket(type, PacketType::SpecialAccepted)) {
         if (own->specialStyle == 0) {
             specialRequestState = 2;
             return;
@@ -77,7 +78,7 @@ void KZPlayLayer::ProcessSpecialAnswer(short type)
         specialRequestState = 0;
         own->specialState = 2;
         MakeSpecialFlash(own);
-        SendNetworkData(22);
+        SendNetworkData(PacketType::SpecialStart);
         return;
     }
     specialRequestState = 0;

@@ -18,6 +18,7 @@
 #include "game/match/KZMatchStats.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/match/Ready.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 
@@ -88,7 +89,7 @@ void KZPlayLayer::UpdateClock(float dt)
                 ready->ShowSuddenDeath();
             }
             if (host && gameInfo->m_nNetworkGame != 0) {
-                SendNetworkData(45);
+                SendNetworkData(PacketType::SuddenDeath);
             }
         }
     }
@@ -165,7 +166,7 @@ void KZPlayLayer::CheckScore(bool authoritative)
             own->UpdateBoost(25);
         }
         ++g_matchStats[1];
-        SendNetworkData(32);
+        SendNetworkData(PacketType::Score);
     }
     PlaySound("CS_Score.mp3");
     EndRally();
@@ -212,7 +213,7 @@ void KZPlayLayer::EndRally()
     }
     if (!guest && !finished && !IsTutorialPlay()) {
         ScheduleMatchOnce(static_cast<GXScheduleSelector>(&KZPlayLayer::StartMatch), 0.5f);
-        SendNetworkData(47);
+        SendNetworkData(PacketType::NextRally);
     }
 }
 

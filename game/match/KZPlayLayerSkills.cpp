@@ -6,6 +6,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SpecialForce.h"
 
@@ -129,7 +130,7 @@ void KZPlayLayer::SkillBoom(int objectIndex[2])
         ShowCustomEffect(at, 9, false, nullptr);
     }
     if (gameInfo->m_nNetworkGame && gameInfo->m_nPosition == 1) {
-        SendSkillBoom(26, objectIndex, 0, 0, at);
+        SendSkillBoom(PacketNumber(PacketType::SkillBoom), objectIndex, 0, 0, at);
     }
 }
 
@@ -147,7 +148,7 @@ void KZPlayLayer::SkillJustGuard(int controller, int object, bool send)
     const gx::GXPoint at = skillObject->getPosition();
     force->ExecuteSkill(skillObject);
     if (send && gameInfo->m_nNetworkGame) {
-        SendSkillBoom(27, nullptr, controller, object, at);
+        SendSkillBoom(PacketNumber(PacketType::SkillJustGuard), nullptr, controller, object, at);
     }
 }
 
@@ -164,7 +165,7 @@ void KZPlayLayer::SkillCollision(int controller, int object, bool send)
     const gx::GXPoint at = skillObject->getPosition();
     force->ExecuteSkillCollision(skillObject, true);
     if (send && gameInfo->m_nNetworkGame) {
-        SendSkillBoom(28, nullptr, controller, object, at);
+        SendSkillBoom(PacketNumber(PacketType::SkillCollision), nullptr, controller, object, at);
     }
 }
 
@@ -182,7 +183,7 @@ void KZPlayLayer::CheckMonsterBump()
             continue;
         }
         fighter->bumpArmed = false;
-        SendNetworkData(21);
+        SendNetworkData(PacketType::GroundExplosion);
         if (specialForces[slot]) {
             specialForces[slot]->BoomGround();
         }

@@ -31,6 +31,7 @@
 #include "game/online/MXEntry.h"
 #include "game/online/NWChating.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
@@ -235,8 +236,8 @@ void KZPlayLayer::ServeBall()
             GXSequence::create(GXEaseSineInOut::create(GXMoveBy::create(0.5f, GXPoint(0, 50))),
                                GXEaseSineInOut::create(GXMoveBy::create(0.5f, GXPoint(0, -50))), nullptr)));
         gameInfo->m_bReady[0] = true;
-        SendNetworkData(6);
-        SendNetworkData(29);
+        SendNetworkData(PacketType::Ready);
+        SendNetworkData(PacketType::Walk);
         playTime = 0;
         CheckMultiReady();
         return;
@@ -274,7 +275,7 @@ void KZPlayLayer::CheckMultiReady(float)
     // One side waits on the other past the first point: both restart the rally.
     if (playTime >= kReadyWaitLimit && (gameInfo->m_nScore[0] != 0 || gameInfo->m_nScore[1] != 0)) {
         playTime = kReadyWaitRetry;
-        SendGameStatus(51, 15, 0);
+        SendGameStatus(PacketNumber(PacketType::GameStatus), 15, 0);
     }
     // A timer that repeats: one set again from its own call would end with that call.
     ScheduleMatchTimer(poll, kReadyPollInterval, kGXRepeatForever, 0.0f);
@@ -305,7 +306,7 @@ void KZPlayLayer::ReleaseServeBall()
         StopBall();
     }
     ResetWorldBodies();
-    SendNetworkData(6);
+    SendNetworkData(PacketType::Ready);
 }
 
 void KZPlayLayer::ResetWorldBodies()
@@ -591,7 +592,7 @@ void KZPlayLayer::FinishGame()
     m_bFinishStarted = true;
     unschedule(static_cast<GXScheduleSelector>(&KZPlayLayer::CheckMultiReady));
     if (gameInfo->m_nPosition == 1) {
-        SendNetworkData(44);
+        SendNetworkData(PacketType::MatchEnd);
     }
     if (chat) {
         chat->UpdateMessageList(14);

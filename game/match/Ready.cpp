@@ -19,6 +19,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/textures/GXTextureCache.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 
 using namespace gx;
@@ -233,7 +234,7 @@ void Ready::multiGo()
 {
     if (!gameInfo->m_bReady[0]) {
         gameInfo->m_bReady[0] = true;
-        SendHeaderPacket(6);
+        SendHeaderPacket(PacketType::Ready);
     }
     if (gameInfo->IsMultiReady()) {
         runAction(GXSequence::create(call(this, &Ready::HideReady), GXDelayTime::create(0.1f),

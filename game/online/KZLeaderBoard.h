@@ -23,6 +23,9 @@ public:
     // Not owned; null unplugs the transport.
     void SetTransport(KZTransport* transport);
     KZTransport* GetTransport() const { return m_pTransport; }
+    // What carries the packets now: the plugged-in transport, else the room
+    // on the games-service transport, else the platform's match or session.
+    KZTransport* CurrentTransport() const;
 
     void SendData(const void* bytes, int length, bool reliable);
 

@@ -6,9 +6,9 @@
 #include "engine/foundation/GXGeometry.h"
 #include "game/online/PacketRecords.h"
 
-// Two skill objects met (type 26: the two objects' indexes), a skill object
-// was just-guarded (27) or hit a fighter (28: the object's and its
-// controller's indexes), with where it happened.
+// Two skill objects met (the two objects' indexes), a skill object was
+// just-guarded or hit a fighter (the object's and its controller's indexes),
+// with where it happened.
 struct PT_SkillActionInfo {
     PT_Header header;
     int32_t skillIndex[2];

@@ -26,7 +26,7 @@ struct PT_Header {
 static_assert(sizeof(PT_Header) == 8);
 static_assert(offsetof(PT_Header, type) == 4);
 
-// Type 2: the side election's number and the protocol version.
+// The side election's number and the protocol version.
 struct PT_Handshake {
     PT_Header header;
     int32_t randomNumber;
@@ -36,7 +36,7 @@ static_assert(sizeof(PT_Handshake) == 16);
 static_assert(offsetof(PT_Handshake, randomNumber) == 8);
 static_assert(offsetof(PT_Handshake, version) == 12);
 
-// Type 5: the sender's character record as text, NUL-terminated.
+// The sender's character record as text, NUL-terminated.
 struct PT_MonsterInfo {
     static constexpr int kTextSize = 102;
     PT_Header header;
@@ -47,7 +47,7 @@ static_assert(sizeof(PT_MonsterInfo) == 112);
 static_assert(offsetof(PT_MonsterInfo, slot) == 8);
 static_assert(offsetof(PT_MonsterInfo, text) == 10);
 
-// Type 50: the stage the left-hand device chose.
+// The stage the left-hand device chose.
 struct PT_StageInfo {
     PT_Header header;
     int32_t background;
@@ -57,7 +57,7 @@ static_assert(sizeof(PT_StageInfo) == 16);
 static_assert(offsetof(PT_StageInfo, background) == 8);
 static_assert(offsetof(PT_StageInfo, ball) == 12);
 
-// Type 51: a connection or screen event; the value is a quick-chat phrase.
+// A connection or screen event; the value is a quick-chat phrase.
 struct PT_GameStatus {
     PT_Header header;
     int16_t status;
@@ -67,7 +67,7 @@ static_assert(sizeof(PT_GameStatus) == 12);
 static_assert(offsetof(PT_GameStatus, status) == 8);
 static_assert(offsetof(PT_GameStatus, value) == 10);
 
-// Type 24: the sender's fighter's special gauge.
+// The sender's fighter's special gauge.
 struct PT_Boost {
     PT_Header header;
     float boost;
@@ -75,7 +75,7 @@ struct PT_Boost {
 static_assert(sizeof(PT_Boost) == 12);
 static_assert(offsetof(PT_Boost, boost) == 8);
 
-// Types 8, 9, 13, 18, 19: the ball's physics state.
+// The ball's physics state.
 struct PT_BallInfo {
     PT_Header header;
     b2Vec2 velocity;
@@ -94,7 +94,7 @@ static_assert(offsetof(PT_BallInfo, position) == 24);
 static_assert(offsetof(PT_BallInfo, powerFull) == 32);
 static_assert(offsetof(PT_BallInfo, angle) == 36);
 
-// Types 10, 11, 12, 29: the sender's fighter's movement.
+// The sender's fighter's movement.
 struct PT_MoveInfo {
     PT_Header header;
     gx::GXPoint position;
@@ -110,7 +110,7 @@ static_assert(offsetof(PT_MoveInfo, walkType) == 20);
 static_assert(offsetof(PT_MoveInfo, moveFlags) == 24);
 static_assert(offsetof(PT_MoveInfo, boost) == 28);
 
-// Types 20, 23: ball and movement together; the embedded headers, power-full
+// Ball and movement together; the embedded headers, power-full
 // flag and gauge stay zero.
 struct PT_BallAndMoveInfo {
     PT_Header header;
@@ -124,7 +124,7 @@ static_assert(offsetof(PT_BallAndMoveInfo, ball) == 8);
 static_assert(offsetof(PT_BallAndMoveInfo, move) == 48);
 static_assert(offsetof(PT_BallAndMoveInfo, ballEffect) == 80);
 
-// Type 22: the start of the sender's special.
+// The start of the sender's special.
 struct PT_SpecialInfo {
     PT_Header header;
     int32_t specialIndex;
@@ -144,7 +144,7 @@ static_assert(offsetof(PT_SpecialInfo, walkType) == 28);
 static_assert(offsetof(PT_SpecialInfo, moveFlags) == 32);
 static_assert(offsetof(PT_SpecialInfo, ballPosition) == 36);
 
-// Type 30: a special's steering of the ball (2 is none).
+// A special's steering of the ball (2 is none).
 struct PT_BallMove {
     PT_Header header;
     int32_t steering;
@@ -154,7 +154,7 @@ static_assert(sizeof(PT_BallMove) == 20);
 static_assert(offsetof(PT_BallMove, steering) == 8);
 static_assert(offsetof(PT_BallMove, ballPosition) == 12);
 
-// Type 31: a special's aimed spike, with the drag that aimed it.
+// A special's aimed spike, with the drag that aimed it.
 struct PT_BallPosAndTwoPos {
     PT_Header header;
     int32_t steering;
@@ -168,8 +168,8 @@ static_assert(offsetof(PT_BallPosAndTwoPos, ballPosition) == 12);
 static_assert(offsetof(PT_BallPosAndTwoPos, aimStart) == 20);
 static_assert(offsetof(PT_BallPosAndTwoPos, aimEnd) == 28);
 
-// Types 32, 44, 45: both scores (the sender's first) and the clock; the
-// ball's state rides only on 32.
+// Both scores (the sender's first) and the clock; the
+// ball's state rides only on the score of a point.
 struct PT_ScoreInfo {
     PT_Header header;
     int32_t ownScore;
@@ -191,7 +191,7 @@ static_assert(offsetof(PT_ScoreInfo, angle) == 32);
 static_assert(offsetof(PT_ScoreInfo, velocity) == 36);
 static_assert(offsetof(PT_ScoreInfo, angularVelocity) == 44);
 
-// Types 33 to 38: a change of a fighter's health or stun.
+// A change of a fighter's health or stun.
 struct PT_HealthSet {
     PT_Header header;
     float health;

@@ -6,6 +6,8 @@ namespace gx {
 class GXScene;
 }  // namespace gx
 
+enum class PacketType : int16_t;
+
 // The one road every packet takes, whatever carries it: numbering,
 // reliability by type and the hand-over to the bridge on the way out; on the
 // way in, the checks of each packet from the peer, the handshake, the
@@ -27,15 +29,17 @@ extern uint32_t g_uSendSequence;
 // The send sequence number, which then moves on by one.
 uint32_t NextSendSequence();
 
-// Whether packets of the type must arrive: a fixed set of the types 1 to 51,
-// and the two answers to a special request (123 and 223).
+// Whether packets of the type must arrive, as the packet table says; a few
+// numbers no game sends keep the reliability they always had.
 bool IsReliablePacket(short type);
 
 // Sends a built packet, reliably or not by the type at its offset 4.
 void SendPacket(const void* bytes, int length);
 
 // Builds and sends the 8-byte header-only packet of the type.
-void SendHeaderPacket(short type);
+void SendHeaderPacket(PacketType type);
+// The same under a bare number, whatever it is.
+void SendHeaderPacket(short number);
 
 // A new number for the side election: the sum of three draws below 100000,
 // from the system's entropy, so that two games started with one seed do not

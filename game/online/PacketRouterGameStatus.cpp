@@ -4,6 +4,7 @@
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/screens/TopMessage.h"
@@ -107,7 +108,7 @@ void ProcessGameStatus(const void* bytes)
             match->ballLandedRight = false;
             PT_Header restart;
             std::memset(&restart, 0, sizeof(restart));
-            restart.type = 47;
+            restart.type = PacketNumber(PacketType::NextRally);
             restart.sequence = NextSendSequence();
             match->ProcessNetworkData(&restart);
         }
@@ -116,7 +117,8 @@ void ProcessGameStatus(const void* bytes)
         // A phrase is a message number; the others (6 and 8 among them)
         // would act on the game, not say something.
         if (packet.value < kFirstPhrase || packet.value > kLastPhrase) {
-            gx::gxLog("Packet 51 dropped: status 16 carries %d, not a phrase 14 to 34", packet.value);
+            gx::gxLog("Packet %d dropped: status 16 carries %d, not a phrase 14 to 34", packet.header.type,
+                      packet.value);
             return;
         }
         g_topMessage->ShowMessage(packet.value);

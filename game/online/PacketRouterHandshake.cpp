@@ -8,6 +8,7 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/screens/TopMessage.h"
@@ -34,7 +35,7 @@ void SendHandshake()
 {
     PT_Handshake packet;
     std::memset(&packet, 0, sizeof(packet));
-    packet.header.type = 2;
+    packet.header.type = PacketNumber(PacketType::Handshake);
     packet.header.sequence = NextSendSequence();
     packet.randomNumber = KZGameInfo::sharedInstance()->m_nHandshakeNumber;
     packet.version = kPacketProtocolVersion;
@@ -54,7 +55,7 @@ void ProcessHandshake(const void* bytes)
                   static_cast<double>(kPacketProtocolVersion));
         gameInfo->m_nVersionError = 1;
         gameInfo->m_fPeerVersion = packet.version;
-        SendHeaderPacket(3);
+        SendHeaderPacket(PacketType::VersionRefused);
         g_topMessage->ShowMessage(9);
         LeaveMatch();
         ReplaceSceneWithFade(KZMainLayer::scene());
@@ -67,7 +68,7 @@ void ProcessHandshake(const void* bytes)
     if (gameInfo->m_bSidesElected && match && !match->finished) {
         gx::gxLogDetail("Handshake: the match runs on the sides elected before it; %d changes nothing",
                         packet.randomNumber);
-        SendHeaderPacket(102);
+        SendHeaderPacket(PacketType::HandshakeAccepted);
         return;
     }
     bool accepted = true;
@@ -83,7 +84,7 @@ void ProcessHandshake(const void* bytes)
         accepted = false;
     }
     gameInfo->m_bSidesElected = accepted;
-    SendHeaderPacket(accepted ? 102 : 202);
+    SendHeaderPacket(accepted ? PacketType::HandshakeAccepted : PacketType::HandshakeTied);
 }
 
 void SendStageInfo()
@@ -91,7 +92,7 @@ void SendStageInfo()
     const KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
     PT_StageInfo packet;
     std::memset(&packet, 0, sizeof(packet));
-    packet.header.type = 50;
+    packet.header.type = PacketNumber(PacketType::StageInfo);
     packet.header.sequence = NextSendSequence();
     packet.background = gameInfo->m_nBackground;
     packet.ball = gameInfo->m_nBallIndex;
@@ -103,7 +104,7 @@ void SendMonsterInfo()
     KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
     PT_MonsterInfo packet;
     std::memset(&packet, 0, sizeof(packet));
-    packet.header.type = 5;
+    packet.header.type = PacketNumber(PacketType::MonsterInfo);
     packet.header.sequence = NextSendSequence();
     const std::string text = gameInfo->m_aMonsterInfo[0].GetMonsterInfo()->getCString();
     if (text.size() >= sizeof(packet.text)) {

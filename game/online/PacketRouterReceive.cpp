@@ -5,6 +5,7 @@
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/screens/TopMessage.h"
@@ -38,11 +39,12 @@ void ProcessMonsterInfo(const void* bytes, KZGameInfo* gameInfo)
 {
     const auto packet = ReadRecord<PT_MonsterInfo>(bytes);
     if (!std::memchr(packet.text, '\0', sizeof(packet.text))) {
-        gx::gxLog("Packet 5 dropped: the character record has no end within its %d bytes", PT_MonsterInfo::kTextSize);
+        gx::gxLog("Packet %d dropped: the character record has no end within its %d bytes", packet.header.type,
+                  PT_MonsterInfo::kTextSize);
         return;
     }
     if (!gameInfo->m_aMonsterInfo[1].SetMonsterInfo(packet.slot, gx::GXString::create(packet.text), true)) {
-        gx::gxLog("Packet 5 dropped: the character record does not read");
+        gx::gxLog("Packet %d dropped: the character record does not read", packet.header.type);
         return;
     }
     g_topMessage->ShowMessage(5);
@@ -53,11 +55,11 @@ void ProcessStageInfo(const void* bytes, KZGameInfo* gameInfo)
 {
     const auto packet = ReadRecord<PT_StageInfo>(bytes);
     if (packet.background < 0 || packet.background >= kStageChoices) {
-        gx::gxLog("Packet 50 dropped: background %d is not 0 to 4", packet.background);
+        gx::gxLog("Packet %d dropped: background %d is not 0 to 4", packet.header.type, packet.background);
         return;
     }
     if (packet.ball < 0 || packet.ball >= kStageChoices) {
-        gx::gxLog("Packet 50 dropped: ball %d is not 0 to 4", packet.ball);
+        gx::gxLog("Packet %d dropped: ball %d is not 0 to 4", packet.header.type, packet.ball);
         return;
     }
     gameInfo->m_nBackground = packet.background;
@@ -79,44 +81,44 @@ void ReceivePacket(const void* bytes, int length)
         gx::gxLog("Packet %d dropped: %d bytes, its record is %d", header.type, length, needed);
         return;
     }
-    switch (header.type) {
-    case 1:
+    switch (static_cast<PacketType>(header.type)) {
+    case PacketType::MatchStarted:
         g_topMessage->ShowMessage(2);
         g_uSendSequence = 0;
         gameInfo->m_nSubMode = -1;
         EnterNetworkSelection(gameInfo);
         break;
-    case 2:
+    case PacketType::Handshake:
         ProcessHandshake(bytes);
         break;
-    case 3:
+    case PacketType::VersionRefused:
         g_topMessage->ShowMessage(9);
         LeaveMatch();
         ReplaceSceneWithFade(KZMainLayer::scene());
         break;
-    case 4:
-    case 202:
+    case PacketType::HandshakeAsked:
+    case PacketType::HandshakeTied:
         SendHandshake();
         break;
-    case 5:
+    case PacketType::MonsterInfo:
         ProcessMonsterInfo(bytes, gameInfo);
         break;
-    case 6:
+    case PacketType::Ready:
         gameInfo->m_bReady[1] = true;
         break;
-    case 7:
+    case PacketType::SelectionOpened:
         g_uSendSequence = 0;
         g_topMessage->ShowMessage(3);
         if (!gameInfo->m_bNetJoined) {
             EnterNetworkSelection(gameInfo);
         }
         SendHandshake();
-        SendHeaderPacket(4);
+        SendHeaderPacket(PacketType::HandshakeAsked);
         break;
-    case 50:
+    case PacketType::StageInfo:
         ProcessStageInfo(bytes, gameInfo);
         break;
-    case 51:
+    case PacketType::GameStatus:
         ProcessGameStatus(bytes);
         break;
     default:

@@ -12,6 +12,7 @@
 #include "extensions/studio/widgets/Button.h"
 #include "game/match/ArcadeStart.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/screens/KZEquipLayer.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
@@ -94,7 +95,7 @@ void KZSelectLayer::OpenEquipment()
     }
     addChild(equipment, 15, kEquipmentTag);
     if (IsNetworkGame()) {
-        SendGameStatus(51, 12, 0);
+        SendGameStatus(PacketNumber(PacketType::GameStatus), 12, 0);
     }
     if (!m_pPreview) {
         return;
@@ -158,7 +159,7 @@ void KZSelectLayer::GoSelect()
 {
     if (IsNetworkGame()) {
         // Tells the peer and ends the connection.
-        SendGameStatus(51, 14, 0);
+        SendGameStatus(PacketNumber(PacketType::GameStatus), 14, 0);
     }
     ReplaceSceneWithFade(KZMainLayer::scene());
 }

@@ -2,6 +2,7 @@
 #include "game/match/Versus.h"
 #include "game/online/NWChating.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/shell/KZGameInfo.h"
@@ -23,7 +24,7 @@ bool KZSelectLayer::IsNetworkGame() const
 void KZSelectLayer::EnterNetworkGame()
 {
     // The peer learns that this side is choosing.
-    SendHeaderPacket(7);
+    SendHeaderPacket(PacketType::SelectionOpened);
     if (NWChating* chat = NWChating::create()) {
         addChild(chat, 15);
         chat->UpdateMessageList(28);

@@ -8,6 +8,7 @@
 #include "engine/textures/GXTextureCache.h"
 #include "game/online/MachineSpeed.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 #include "game/shell/KZUtils.h"
@@ -28,7 +29,7 @@ const int64_t kReminderDelay = 86410;
 const short kStatusPaused = 1;
 const short kStatusResumed = 3;
 const short kStatusLeft = 6;
-const int kGameStatusPacket = 51;
+const int kGameStatusPacket = PacketNumber(PacketType::GameStatus);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZMonsterInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -162,7 +163,7 @@ void SpecialForce::StartQueuedSkill()
     fighter->lastHitKind = 5;
     ExecuteSkill(nullptr);
     if (fighter->side == 0) {
-        playLayer->SendNetworkData(25);
+        playLayer->SendNetworkData(PacketType::SkillStep);
     }
     runAction(gx::GXSequence::create(SkillDelay(0.3f), SkillCall(this, &SpecialForce::ShowSkillStartEffect), nullptr));
 }

@@ -19,6 +19,7 @@
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
@@ -109,7 +110,7 @@ void SpecialForce::UpdateSkillChar12(float)
         if (std::fabs(opponent->getPositionX() - statue.x) <= kStatueReach &&
             opponent->getPositionY() <= opponent->startPosition.y + kStatueHeight) {
             flags[kStatueHit] = true;
-            playLayer->SendNetworkData(18);
+            playLayer->SendNetworkData(PacketType::SpecialHitReceiver);
             SpecialHitChar12(true);
         }
     }

@@ -15,6 +15,7 @@
 #include "extensions/studio/Armature/GXArmature.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/HC.h"
 #include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
@@ -122,7 +123,7 @@ void SpecialForce::CheckCatchChar2()
         spiking |= SpriteAt(effectList, i)->numberOfRunningActions() > 0;
     }
     if (here && !spiking) {
-        playLayer->SendNetworkData(20);
+        playLayer->SendNetworkData(PacketType::SkillHitFighter);
         SpecialStep3Char2();
     }
     gx::GXSprite* leader = skillSprites[0];
@@ -131,7 +132,7 @@ void SpecialForce::CheckCatchChar2()
     const bool passing = leader->numberOfRunningActions() > 0 && at.x > bx - kCatchReach && at.x < bx + kCatchReach &&
                          at.y < opponent->startPosition.y + kCatchHeight;
     if (passing && here) {
-        playLayer->SendNetworkData(18);
+        playLayer->SendNetworkData(PacketType::SpecialHitReceiver);
         SpecialHitChar2(true);
     }
 }

@@ -10,6 +10,7 @@
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/SnowMan.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/Frozener.h"
 #include "game/skills/SkillActions.h"
@@ -59,7 +60,7 @@ void SpecialForce::UpdateSkillChar3(float)
     if (thaws && gameInfo->isSingleOrMultiUser(opponent->side)) {
         fighter->padState = 2;
         fighter->specialState = 0;
-        playLayer->SendNetworkData(18);
+        playLayer->SendNetworkData(PacketType::SpecialHitReceiver);
         SpecialHitChar3(true);
     }
 }

@@ -22,6 +22,7 @@
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/fighters/LightWing.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUtils.h"
 #include "game/skills/LightBall.h"
@@ -370,7 +371,7 @@ void SpecialForce::SpecialStep2Char7()
         bar->stopAllActions();
         bar->runAction(gx::GXFadeTo::create(0.1f, 0));
         extraSprites[0]->runAction(gx::GXFadeTo::create(0.2f, 0));
-        playLayer->SendNetworkData(31);
+        playLayer->SendNetworkData(PacketType::AimedSpike);
     }
     fighter->specialState = 5;
     PlaySound("CF_7ArrowFire.mp3");

@@ -13,6 +13,7 @@
 #include "game/fighters/DevilMan.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
@@ -221,7 +222,7 @@ void SpecialForce::SpecialStep3Char8()
         if (hit && gameInfo->isSingleOrMultiUser(opponent->side)) {
             StopStrikesChar8();
             SpecialHitChar8(false);
-            playLayer->SendNetworkData(20);
+            playLayer->SendNetworkData(PacketType::SkillHitFighter);
         }
     }
     vibration();

@@ -21,6 +21,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUtils.h"
 #include "game/skills/SkillActions.h"
@@ -242,7 +243,7 @@ void SpecialForce::AimSentryChar9()
     }
     if (opponent->bodyState == 2 && !gameInfo->m_bRallyOver && fighter->specialSubState == 2 &&
         OpponentControlledHere()) {
-        playLayer->SendNetworkData(20);
+        playLayer->SendNetworkData(PacketType::SkillHitFighter);
         ExecuteSpecialHit(false);
     }
 }
@@ -610,7 +611,7 @@ void SpecialForce::EndHeadLaserChar9()
                                              SkillCallO(this, &SpecialForce::HideSkillSprite, charge), nullptr));
     KZMonster* opponent = fighter->opponent;
     if (opponent && opponent->getPositionY() < opponent->startPosition.y + 80.0f && OpponentControlledHere()) {
-        playLayer->SendNetworkData(21);
+        playLayer->SendNetworkData(PacketType::GroundExplosion);
         SpecialHitChar9(true);
     }
 }

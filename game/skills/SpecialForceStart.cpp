@@ -3,6 +3,7 @@
 #include "engine/support/GXRandom.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SpecialForce.h"
 
@@ -29,11 +30,11 @@ void SpecialForce::StartSpecialWithoutBall(bool ready)
         // While this side still answers the peer's own request, two crossing
         // requests are settled by chance.
         if (playLayer->ballServeState == 0 || gx::gxRandomInt() % 37 == 0) {
-            playLayer->SendNetworkData(23);
+            playLayer->SendNetworkData(PacketType::SpecialRequest);
         }
     } else if (playLayer->specialRequestState == 2) {
         playLayer->specialRequestState = 0;
         fighter->specialState = 2;
-        playLayer->SendNetworkData(22);
+        playLayer->SendNetworkData(PacketType::SpecialStart);
     }
 }

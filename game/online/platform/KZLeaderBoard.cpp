@@ -8,6 +8,7 @@
 #include "game/online/BoardPopup.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/online/platform/TEST.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/screens/TopMessage.h"
@@ -120,7 +121,7 @@ void KZLeaderBoard::matchStarted()
         // The room still open is left first; its status 6 goes out over the
         // new match since the flag is already clear.
         g_gamesServiceFlag = false;
-        ::SendGameStatus(51, 6, 0);
+        ::SendGameStatus(PacketNumber(PacketType::GameStatus), 6, 0);
         TEST().leaveRoomMP();
     }
     gameInfo()->m_nNetworkGame = 1;
@@ -132,7 +133,7 @@ void KZLeaderBoard::matchStart()
     setOpenInfo(0);
     // A new network game: nothing waits on the last one's end any more.
     gameInfo()->m_bNetworkGameLeft = false;
-    SendHeaderPacket(1);
+    SendHeaderPacket(PacketType::MatchStarted);
 }
 
 void KZLeaderBoard::inviteReceived()
@@ -169,7 +170,7 @@ void KZLeaderBoard::inviteAfterTime(float)
 
 void KZLeaderBoard::matchEnded()
 {
-    ::SendGameStatus(51, 6, 0);
+    ::SendGameStatus(PacketNumber(PacketType::GameStatus), 6, 0);
 }
 
 void KZLeaderBoard::match(DirectMatch*, const uint8_t* bytes, int length, const std::string& playerID)
@@ -252,7 +253,7 @@ void KZLeaderBoard::peerPickerControllerDidCancel(PeerPicker* picker)
 void KZLeaderBoard::sessionPeerDidChangeState(PeerSession*, const std::string&, int state)
 {
     if (state == PeerSession::kPeerStateDisconnected) {
-        ::SendGameStatus(51, 6, 0);
+        ::SendGameStatus(PacketNumber(PacketType::GameStatus), 6, 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/GXCommon.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/online/platform/IncomingInvitesPopup.h"
 #include "game/online/platform/InviteFriendsPopup.h"
 #include "game/online/platform/RoomPopupLook.h"
@@ -112,7 +113,7 @@ void MPManager::leaveRoom()
     KZGameInfo::sharedInstance()->m_nNetworkGame = 0;
     // With the transport at 0 nothing is sent: only the local effects run
     // (the match closes, the main menu returns).
-    SendGameStatus(51, 6, 0);
+    SendGameStatus(PacketNumber(PacketType::GameStatus), 6, 0);
     getClient()->leaveRoom();
     // What a second call finds.
     roomToTrack->status = kRoomDeleted;
@@ -158,7 +159,7 @@ void MPManager::roomDidChangeStatus(RoomClient* client, const RoomInfo& room, in
         // Nothing else opens the selection on either side: the room's game
         // starts as a direct match does, with the match-start header.
         KZGameInfo::sharedInstance()->m_bNetworkGameLeft = false;
-        SendHeaderPacket(1);
+        SendHeaderPacket(PacketType::MatchStarted);
         if (lobbyDelegate) {
             lobbyDelegate->readyToStartMultiPlayerGame();
         }

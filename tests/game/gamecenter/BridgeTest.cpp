@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "game/online/KZLeaderBoard.h"
+#include "game/online/KZTransport.h"
 #include "game/online/RoomMessage.h"
 #include "game/online/platform/MPManager.h"
 #include "tests/game/gamecenter/GameCenterFixture.h"
@@ -82,6 +83,33 @@ TEST_F(BridgeTest, APluggedTransportTakesEveryPacketWhateverTheRoute)
         EXPECT_FALSE(log.contains("stat : : : : : [2]"));
         EXPECT_FALSE(log.contains("Network status is not allowed"));
     }
+}
+
+TEST_F(BridgeTest, EachRouteIsOneTransportBehindTheSameInterface)
+{
+    auto* bridge = IOS_TO_CPP::KZLeaderBoard::sharedInstance();
+    const uint8_t packet[8] = {1, 0, 0, 0, 24, 0, 0, 0};
+    g_gamesServiceFlag = true;
+    KZTransport* room = bridge->CurrentTransport();
+    g_gamesServiceFlag = false;
+    KZTransport* platform = bridge->CurrentTransport();
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(platform, nullptr);
+    EXPECT_NE(room, platform);
+    {
+        gx::test::GXLogCapture log;
+        room->SendData(packet, sizeof(packet), false);
+        EXPECT_TRUE(log.contains("stat : : : : : [2]")) << "the room manager had it";
+        EXPECT_FALSE(log.contains("Network status is not allowed"));
+    }
+    {
+        gx::test::GXLogCapture log;
+        platform->SendData(packet, sizeof(packet), true);
+        EXPECT_FALSE(log.contains("stat : : : : : [2]"));
+        EXPECT_TRUE(log.contains("Network status is not allowed")) << "the platform side had it";
+    }
+    gx::test::KZTestTransport plugged;
+    EXPECT_EQ(bridge->CurrentTransport(), &plugged);
 }
 
 }  // namespace
