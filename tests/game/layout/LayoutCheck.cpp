@@ -202,7 +202,7 @@ void LayoutCheck::collect(GXNode* node, bool shown)
 }
 
 std::vector<std::string> LayoutCheck::faults(GXNode* root, const std::vector<GXNode*>& controls,
-                                             const std::vector<GXNode*>& tabs)
+                                             const std::vector<GXNode*>& tabs, const std::vector<GXNode*>& overlays)
 {
     std::vector<std::string> found;
     m_drawn.clear();
@@ -239,7 +239,7 @@ std::vector<std::string> LayoutCheck::faults(GXNode* root, const std::vector<GXN
             // A picture over the whole screen is a tint or a dimmer, seen through.
             const GXRect& overBox = m_drawn[later].box;
             if (textOf(over) || !dynamic_cast<GXSprite*>(over) || !opaque(over) || isAncestor(node, over) ||
-                isAncestor(over, node) ||
+                isAncestor(over, node) || std::find(overlays.begin(), overlays.end(), over) != overlays.end() ||
                 overlapArea(overBox, m_screen) > 0.9f * m_screen.size.width * m_screen.size.height) {
                 continue;
             }
