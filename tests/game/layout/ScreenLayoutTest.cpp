@@ -582,6 +582,18 @@ TEST_P(ScreenLayoutTest, TextsStayInTheirPanelsAndButtonsApart)
             tabs.push_back(static_cast<GXNode*>(item));
         }
     }
+    if (auto* box = dynamic_cast<MessageBox*>(root)) {
+        // A question's buttons belong to its panel: they stand on it.
+        for (GXNode* button :
+             {static_cast<GXNode*>(box->getCancelItem()), static_cast<GXNode*>(box->getAcceptItem())}) {
+            const gx::GXRect panel = boxOf(box->getPanel());
+            const gx::GXRect item = boxOf(button);
+            if (button->isVisible() && !(panel.containsPoint(item.origin) &&
+                                         panel.containsPoint(gx::GXPoint(item.getMaxX(), item.getMaxY())))) {
+                ADD_FAILURE() << name << ": a button of the box hangs out of its panel";
+            }
+        }
+    }
     if (auto* layer = dynamic_cast<KZPlayLayer*>(root)) {
         extra = matchControls(layer);
         // The guide's lessons place the own fighter and walk it themselves:
