@@ -207,6 +207,17 @@ std::vector<std::string> LayoutCheck::faults(GXNode* root, const std::vector<GXN
     std::vector<std::string> found;
     m_drawn.clear();
     collect(root, true);
+    // A text or a control under an overlay is out of sight while the
+    // overlay stands: neither judged nor run into.
+    for (size_t n = 0; n < m_drawn.size(); ++n) {
+        for (size_t later = n + 1; later < m_drawn.size(); ++later) {
+            const GXRect& box = m_drawn[n].box;
+            if (std::find(overlays.begin(), overlays.end(), m_drawn[later].node) != overlays.end() &&
+                overlapArea(box, m_drawn[later].box) > 0.3f * box.size.width * box.size.height) {
+                m_drawn[n].box = GXRect();
+            }
+        }
+    }
     std::vector<Drawn> touchable;
     for (size_t n = 0; n < m_drawn.size(); ++n) {
         GXNode* node = m_drawn[n].node;

@@ -36,6 +36,7 @@
 #include "game/screens/MessageBox.h"
 #include "game/screens/MultiplayerMode.h"
 #include "game/screens/Option.h"
+#include "game/screens/TopMessage.h"
 #include "game/screens/TourLayer.h"
 #include "game/screens/TutorialMaster.h"
 #include "game/screens/TutorialMessage.h"
@@ -544,9 +545,10 @@ const Screen kScreens[] = {
      }},
     {"tutorial-menu-bubble",
      [](ScreenLayoutTest& t) -> GXNode* {
+         // The guide stands over the dimmed menu, which waits under it.
          t.newcomer(1);
-         t.m_pGameInfo->m_bMenuEntered = false;
-         return t.run<KZMainLayer>(KZMainLayer::scene(), 2.0f);
+         KZMainLayer* layer = t.run<KZMainLayer>(KZMainLayer::scene(), 2.0f);
+         return layer ? t.childOf<TutorialMaster>(layer) : nullptr;
      }},
     // The steps that show the match's controls one by one: the pads, the
     // jump button, the gauge, the special button, the clock.
@@ -580,6 +582,21 @@ TEST_P(ScreenLayoutTest, TextsStayInTheirPanelsAndButtonsApart)
         // peeking out, to be pulled up.
         for (gx::GXObject* item : *layer->getSocialMenu()->getChildren()) {
             tabs.push_back(static_cast<GXNode*>(item));
+        }
+    }
+    if (auto* pause = dynamic_cast<KZPauseLayer*>(root)) {
+        // The banner that tells a network match it paused comes down over
+        // the panel: it leaves the panel's buttons in sight.
+        TopMessage* banner = g_topMessage;
+        // Its picture hangs round the node's origin: the box is the picture's.
+        gx::GXSprite* picture = banner ? childOf<gx::GXSprite>(banner) : nullptr;
+        const gx::GXRect bannerBox = picture && banner->isVisible() ? boxOf(picture) : gx::GXRect();
+        for (GXNode* button : {static_cast<GXNode*>(pause->menuItems[0]), static_cast<GXNode*>(pause->menuItems[1]),
+                               static_cast<GXNode*>(pause->menuItems[2]), static_cast<GXNode*>(pause->menuItems[3]),
+                               static_cast<GXNode*>(pause->resumeItem)}) {
+            if (button->isVisible() && overlaps(bannerBox, boxOf(button))) {
+                ADD_FAILURE() << name << ": the top banner covers a button of the pause panel";
+            }
         }
     }
     if (auto* box = dynamic_cast<MessageBox*>(root)) {
