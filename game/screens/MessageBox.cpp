@@ -20,6 +20,8 @@
 namespace {
 
 const int kEnglish = 0;
+// Between the buttons and the panel's foot, and twice that in from its sides.
+const float kButtonMargin = 20;
 
 gx::GXMenuItemSprite* button(const char* file, gx::GXObject* target)
 {
@@ -88,8 +90,14 @@ bool MessageBox::init()
     m_pAcceptItem = button(m_pAcceptAction ? "pu_con_bn.png" : "pu_ok_bn.png", this);
     m_pMenu = gx::GXMenu::create(m_pCancelItem, m_pAcceptItem, nullptr);
     const gx::GXSize panel = m_pPanel->getContentSize();
-    m_pMenu->setPosition(gx::GXPoint(panel.width / 2, 0));
-    m_pMenu->alignItemsHorizontallyWithPadding(400);
+    // Our buttons are 200-wide pills: 400 points between them, as the
+    // layout was first drawn for smaller buttons, put each 100 past the
+    // panel's side and half below its foot. They stand inside the foot, a
+    // margin in from the sides; the text's box ends above them.
+    const gx::GXSize button = m_pAcceptItem->getContentSize();
+    const float foot = button.height + kButtonMargin;
+    m_pMenu->setPosition(gx::GXPoint(panel.width / 2, button.height / 2 + kButtonMargin / 2));
+    m_pMenu->alignItemsHorizontallyWithPadding(panel.width - 2 * button.width - 4 * kButtonMargin);
     m_pPanel->addChild(m_pMenu, 1);
     if (!m_pAcceptAction) {
         m_pCancelItem->setEnabled(false);
@@ -107,7 +115,8 @@ bool MessageBox::init()
     // The title keeps to one line: a second would run into the text below it.
     ShrinkToFit(m_pTitleLabel, english ? 60 : 56);
     m_pPanel->addChild(m_pTitleLabel, 14);
-    m_pTextLabel = gx::GXLabelTTF::create(getText(), font, english ? 30 : 25, gx::GXSize(panel.width - 165, 110), 0, 1);
+    m_pTextLabel = gx::GXLabelTTF::create(getText(), font, english ? 30 : 25,
+                                          gx::GXSize(panel.width - 165, panel.height - 170 - foot), 0, 1);
     m_pTextLabel->setColor(gx::_gxColor3B{89, 51, 29});
     m_pTextLabel->setAnchorPoint(gx::GXPoint(0, 1));
     m_pTextLabel->setPosition(gx::GXPoint(100, panel.height - 170));

@@ -79,10 +79,13 @@ void TutorialMaster::InitGuide()
     bubbleLabel->setPosition(gx::GXPoint(box.width / 2 + 10, box.height / 2));
     bubble->addChild(bubbleLabel, 2);
 
-    watchLabel = gx::GXLabelTTF::create("Watch Mode", "brimvale.ttf", 57);
+    // The top edge is the scores', the clock's and the gauges' (a label
+    // there ran over the score and the pause button); right of the bubble,
+    // between its tip and the jump button, the court is free in every step.
+    watchLabel = gx::GXLabelTTF::create("Watch Mode", "brimvale.ttf", 40);
     watchLabel->setColor(gx::_gxColor3B{255, 255, 0});
     const gx::GXSize label = watchLabel->getContentSize();
-    watchLabel->setPosition(gx::GXPoint(960 - label.width + 7, 640 - label.height + 17));
+    watchLabel->setPosition(gx::GXPoint(960 - label.width / 2 - 30, 330));
     watchLabel->setOpacity(0);
     addChild(watchLabel, 14);
 

@@ -202,11 +202,22 @@ void LayoutCheck::collect(GXNode* node, bool shown)
 }
 
 std::vector<std::string> LayoutCheck::faults(GXNode* root, const std::vector<GXNode*>& controls,
-                                             const std::vector<GXNode*>& tabs)
+                                             const std::vector<GXNode*>& tabs, const std::vector<GXNode*>& overlays)
 {
     std::vector<std::string> found;
     m_drawn.clear();
     collect(root, true);
+    // A text or a control under an overlay is out of sight while the
+    // overlay stands: neither judged nor run into.
+    for (size_t n = 0; n < m_drawn.size(); ++n) {
+        for (size_t later = n + 1; later < m_drawn.size(); ++later) {
+            const GXRect& box = m_drawn[n].box;
+            if (std::find(overlays.begin(), overlays.end(), m_drawn[later].node) != overlays.end() &&
+                overlapArea(box, m_drawn[later].box) > 0.3f * box.size.width * box.size.height) {
+                m_drawn[n].box = GXRect();
+            }
+        }
+    }
     std::vector<Drawn> touchable;
     for (size_t n = 0; n < m_drawn.size(); ++n) {
         GXNode* node = m_drawn[n].node;
@@ -239,7 +250,7 @@ std::vector<std::string> LayoutCheck::faults(GXNode* root, const std::vector<GXN
             // A picture over the whole screen is a tint or a dimmer, seen through.
             const GXRect& overBox = m_drawn[later].box;
             if (textOf(over) || !dynamic_cast<GXSprite*>(over) || !opaque(over) || isAncestor(node, over) ||
-                isAncestor(over, node) ||
+                isAncestor(over, node) || std::find(overlays.begin(), overlays.end(), over) != overlays.end() ||
                 overlapArea(overBox, m_screen) > 0.9f * m_screen.size.width * m_screen.size.height) {
                 continue;
             }

@@ -19,9 +19,10 @@ public:
     // panel (the nearest picture it hangs from), a text hidden under a
     // picture drawn over it, two texts on one spot, a text half on a
     // button, a control off the screen, two controls on one spot. `controls` adds nodes the screen reads touches on by
-    // itself; `tabs` are controls that stand across the screen's edge on purpose, as a tab to pull in.
+    // itself; `tabs` are controls that stand across the screen's edge on purpose, as a tab to pull in;
+    // `overlays` are pictures laid over the screen on purpose, under which a text is not counted hidden.
     std::vector<std::string> faults(GXNode* root, const std::vector<GXNode*>& controls = {},
-                                    const std::vector<GXNode*>& tabs = {});
+                                    const std::vector<GXNode*>& tabs = {}, const std::vector<GXNode*>& overlays = {});
 
     // Adds a frame (RGBA, top row first) to the program's contact sheet,
     // shrunk, and writes the sheet so far to path.

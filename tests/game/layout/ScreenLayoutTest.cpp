@@ -17,6 +17,7 @@
 #include "extensions/studio/widgets/ImageView.h"
 #include "extensions/studio/widgets/Widget.h"
 #include "game/fighters/KZMonster.h"
+#include "game/match/KZPauseLayer.h"
 #include "game/match/PracticeMode.h"
 #include "game/match/Versus.h"
 #include "game/online/BoardPopup.h"
@@ -31,15 +32,20 @@
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/KZSelectNode.h"
 #include "game/screens/KZSelectScroll.h"
+#include "game/screens/MagicStatUI.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/MultiplayerMode.h"
 #include "game/screens/Option.h"
+#include "game/screens/TopMessage.h"
 #include "game/screens/TourLayer.h"
+#include "game/screens/TutorialMaster.h"
+#include "game/screens/TutorialMessage.h"
 #include "game/screens/UserStat.h"
 #include "game/shell/KZClock.h"
 #include "game/shell/KZUtils.h"
 #include "tests/game/layout/LayoutCheck.h"
 #include "tests/game/match/FinishFixture.h"
+#include "tests/game/screens/Newcomer.h"
 #include "tests/game/screens/StripPlacement.h"
 
 namespace {
@@ -85,6 +91,8 @@ public:
         }
         m_pDirector->setSkipDraw(false);
         g_language = gx::kLanguageEnglish;
+        m_pGameInfo->m_nNetworkGame = 0;
+        m_pGameInfo->m_nTutorialCount = 0;
         FinishTest::TearDown();
     }
 
@@ -220,6 +228,41 @@ public:
         return layer;
     }
 
+    // The pause panel over a running match, opened by its pause button; in
+    // a network match it has no "give up". With `ask`, "give up" was
+    // pressed and its question stands over the panel.
+    KZPauseLayer* pause(int network, bool ask)
+    {
+        KZPlayLayer* layer = match(0, -1, 2.0f);
+        if (!layer) {
+            return nullptr;
+        }
+        m_pGameInfo->m_nNetworkGame = network;
+        layer->PauseButtonPressed(nullptr);
+        m_pGameInfo->m_nNetworkGame = 0;
+        KZPauseLayer* panel = childOf<KZPauseLayer>(layer);
+        settle(0.6f);
+        if (panel && ask) {
+            panel->MenuCallback(panel->menuItems[0]);
+            settle(0.5f);
+        }
+        return panel;
+    }
+
+    // A newcomer's tutorial at a step of its script: the first steps over
+    // the menu, the rest over a practice match on course 0.
+    void newcomer(int step) { MakeNewcomer(m_pUser, m_pGameInfo, step); }
+    KZPlayLayer* lesson(int step, float seconds)
+    {
+        newcomer(step);
+        setMatch(0, 1, 0);
+        m_pGameInfo->m_nGameMode = 3;
+        m_pGameInfo->m_nSubMode = 0;
+        m_pDirector->replaceScene(KZPlayLayer::scene());
+        settle(seconds);
+        return g_currentPlayLayer && g_currentPlayLayer->tutorial ? g_currentPlayLayer : nullptr;
+    }
+
     // Puts a finger down at a design point (the view shows the design at
     // its own size) and keeps it there until the test ends.
     void hold(const gx::GXPoint& at)
@@ -320,6 +363,79 @@ std::vector<std::string> matchFaults(KZPlayLayer* match)
     return found;
 }
 
+gx::GXRect spanning(const gx::GXRect& a, const gx::GXRect& b)
+{
+    const float left = std::min(a.getMinX(), b.getMinX());
+    const float bottom = std::min(a.getMinY(), b.getMinY());
+    return gx::GXRect(left, bottom, std::max(a.getMaxX(), b.getMaxX()) - left,
+                      std::max(a.getMaxY(), b.getMaxY()) - bottom);
+}
+
+// What a node and the nodes under it draw, as one box (a display such as
+// the gauge is a bare node holding its pictures).
+gx::GXRect drawnBox(GXNode* node)
+{
+    gx::GXRect box = boxOf(node);
+    bool found = box.size.width > 0 && box.size.height > 0;
+    if (!node->getChildren()) {
+        return box;
+    }
+    for (gx::GXObject* object : *node->getChildren()) {
+        auto* child = static_cast<GXNode*>(object);
+        if (!child->isVisible()) {
+            continue;
+        }
+        const gx::GXRect inner = drawnBox(child);
+        if (inner.size.width > 0 && inner.size.height > 0) {
+            box = found ? spanning(box, inner) : inner;
+            found = true;
+        }
+    }
+    return box;
+}
+
+// The guide's hand points at what its step talks about: the fingertip
+// (the hand's anchor) lies on the control or display of its target.
+std::vector<std::string> handFaults(KZPlayLayer* match)
+{
+    TutorialMaster* tutorial = match->tutorial;
+    gx::GXSprite* hand = tutorial->getHand(0);
+    const gx::GXPoint tip = hand->getParent()->convertToWorldSpace(hand->getPosition());
+    if (!gx::GXRect(0, 0, 960, 640).containsPoint(tip)) {
+        return {"the guide's hand points off the screen"};
+    }
+    std::vector<gx::GXRect> targets;
+    switch (tutorial->getStep().handTarget) {
+    case 3:
+        // The sweep runs from one pad across to the other.
+        targets = {spanning(boxOf(match->leftPadSprites[0]), boxOf(match->rightPadSprites[0]))};
+        break;
+    case 5:
+        targets = {boxOf(match->specialButtonSprites[0])};
+        break;
+    case 6:
+        targets = {drawnBox(match->magicStats[0])};
+        break;
+    case 7:
+        targets = {boxOf(match->jumpButtonSprites[0])};
+        break;
+    case 9:
+        targets = {boxOf(reinterpret_cast<GXNode*>(match->clockLabel))};
+        break;
+    default:
+        return {};
+    }
+    for (const gx::GXRect& target : targets) {
+        if (target.containsPoint(tip)) {
+            return {};
+        }
+    }
+    char text[96];
+    std::snprintf(text, sizeof(text), "the guide's hand at (%.0f,%.0f) points beside its target %d", tip.x, tip.y,
+                  tutorial->getStep().handTarget);
+    return {text};
+}
+
 const Screen kScreens[] = {
     {"title",
      [](ScreenLayoutTest& t) -> GXNode* {
@@ -418,6 +534,33 @@ const Screen kScreens[] = {
      [](ScreenLayoutTest& t) -> GXNode* {
          return t.tournament({4, 0, 8, 12});
      }},
+    {"pause-panel", [](ScreenLayoutTest& t) -> GXNode* { return t.pause(0, false); }},
+    {"pause-panel-network", [](ScreenLayoutTest& t) -> GXNode* { return t.pause(1, false); }},
+    {"pause-give-up-box",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         // The question is the panel's while it stands: its own buttons take
+         // the touches, and the panel's wait under it.
+         KZPauseLayer* panel = t.pause(0, true);
+         return panel ? t.childOf<MessageBox>(panel) : nullptr;
+     }},
+    {"tutorial-menu-bubble",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         // The guide stands over the dimmed menu, which waits under it.
+         t.newcomer(1);
+         KZMainLayer* layer = t.run<KZMainLayer>(KZMainLayer::scene(), 2.0f);
+         return layer ? t.childOf<TutorialMaster>(layer) : nullptr;
+     }},
+    // The steps that show the match's controls one by one: the pads, the
+    // jump button, the gauge, the special button, the clock.
+    {"tutorial-step-6", [](ScreenLayoutTest& t) -> GXNode* { return t.lesson(6, 1.5f); }},
+    {"tutorial-step-7", [](ScreenLayoutTest& t) -> GXNode* { return t.lesson(7, 1.5f); }},
+    {"tutorial-step-8", [](ScreenLayoutTest& t) -> GXNode* { return t.lesson(8, 1.5f); }},
+    {"tutorial-step-9", [](ScreenLayoutTest& t) -> GXNode* { return t.lesson(9, 1.5f); }},
+    {"tutorial-step-10", [](ScreenLayoutTest& t) -> GXNode* { return t.lesson(10, 1.5f); }},
+    // A lesson's panel as it comes down, and the spike lesson once its
+    // countdown has begun.
+    {"tutorial-lesson-panel", [](ScreenLayoutTest& t) -> GXNode* { return t.lesson(13, 1.0f); }},
+    {"tutorial-countdown", [](ScreenLayoutTest& t) -> GXNode* { return t.lesson(33, 1.6f); }},
     {"finish-win", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(0, 5, 2); }},
     {"finish-loss", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(0, 2, 5); }},
     {"finish-video", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(0, 5, 2, true); }},
@@ -433,6 +576,7 @@ TEST_P(ScreenLayoutTest, TextsStayInTheirPanelsAndButtonsApart)
     picture(name);
     std::vector<GXNode*> extra;
     std::vector<GXNode*> tabs;
+    std::vector<GXNode*> overlays;
     if (auto* layer = dynamic_cast<KZMainLayer*>(root)) {
         // The social menu rests below the screen with its first button
         // peeking out, to be pulled up.
@@ -440,16 +584,57 @@ TEST_P(ScreenLayoutTest, TextsStayInTheirPanelsAndButtonsApart)
             tabs.push_back(static_cast<GXNode*>(item));
         }
     }
+    if (auto* pause = dynamic_cast<KZPauseLayer*>(root)) {
+        // The banner that tells a network match it paused comes down over
+        // the panel: it leaves the panel's buttons in sight.
+        TopMessage* banner = g_topMessage;
+        // Its picture hangs round the node's origin: the box is the picture's.
+        gx::GXSprite* picture = banner ? childOf<gx::GXSprite>(banner) : nullptr;
+        const gx::GXRect bannerBox = picture && banner->isVisible() ? boxOf(picture) : gx::GXRect();
+        for (GXNode* button : {static_cast<GXNode*>(pause->menuItems[0]), static_cast<GXNode*>(pause->menuItems[1]),
+                               static_cast<GXNode*>(pause->menuItems[2]), static_cast<GXNode*>(pause->menuItems[3]),
+                               static_cast<GXNode*>(pause->resumeItem)}) {
+            if (button->isVisible() && overlaps(bannerBox, boxOf(button))) {
+                ADD_FAILURE() << name << ": the top banner covers a button of the pause panel";
+            }
+        }
+    }
+    if (auto* box = dynamic_cast<MessageBox*>(root)) {
+        // A question's buttons belong to its panel: they stand on it.
+        for (GXNode* button :
+             {static_cast<GXNode*>(box->getCancelItem()), static_cast<GXNode*>(box->getAcceptItem())}) {
+            const gx::GXRect panel = boxOf(box->getPanel());
+            const gx::GXRect item = boxOf(button);
+            if (button->isVisible() && !(panel.containsPoint(item.origin) &&
+                                         panel.containsPoint(gx::GXPoint(item.getMaxX(), item.getMaxY())))) {
+                ADD_FAILURE() << name << ": a button of the box hangs out of its panel";
+            }
+        }
+    }
     if (auto* layer = dynamic_cast<KZPlayLayer*>(root)) {
         extra = matchControls(layer);
-        if (!layer->soloPractice) {
+        // The guide's lessons place the own fighter and walk it themselves:
+        // the match's own rules are for the match as it starts.
+        if (!layer->soloPractice && !layer->tutorial) {
             for (const std::string& fault : matchFaults(layer)) {
                 ADD_FAILURE() << name << ": " << fault;
             }
         }
+        if (TutorialMaster* tutorial = layer->tutorial) {
+            for (const std::string& fault : handFaults(layer)) {
+                ADD_FAILURE() << name << ": " << fault;
+            }
+            // A hand points at what it stands on; a lesson's panel comes
+            // down over the top bar for the few seconds of its text and goes
+            // up again before the count starts.
+            overlays = {tutorial->getHand(0), tutorial->getHand(1)};
+            if (tutorial->getMessage()) {
+                overlays.push_back(tutorial->getMessage()->getBackground());
+            }
+        }
     }
     LayoutCheck check(gx::GXRect(0, 0, 960, 640));
-    for (const std::string& fault : check.faults(root, extra, tabs)) {
+    for (const std::string& fault : check.faults(root, extra, tabs, overlays)) {
         ADD_FAILURE() << name << ": " << fault;
     }
 }

@@ -9,6 +9,7 @@
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/screens/TutorialMaster.h"
+#include "tests/game/screens/Newcomer.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 // A newcomer meeting the tutorial: a save of 100 stones at a given step,
@@ -28,16 +29,7 @@ protected:
         ScreensTest::TearDown();
     }
 
-    void newcomer(int state)
-    {
-        KZUserInfo::WriteBatch batch(m_pUser);
-        g_magicStone->UpdateCoin(100 - m_pUser->m_nCoin);
-        m_pUser->SetTutorialState(state);
-        m_pUser->UpdateUserOption(3, 1);
-        m_pGameInfo->m_nControlType = 1;
-        m_pGameInfo->m_nSlideType = 0;
-        m_pGameInfo->m_nTutorialCount = 0;
-    }
+    void newcomer(int state) { MakeNewcomer(m_pUser, m_pGameInfo, state); }
 
     // A practice match on course 0 whose overlay has applied the record of
     // that state.

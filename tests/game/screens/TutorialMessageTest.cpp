@@ -38,7 +38,8 @@ protected:
         const gx::GXPoint at = panel->getPosition();
         int lines = 0;
         bool inLine = false;
-        for (float y = at.y + size.height / 2 - 50; y > at.y - size.height / 2 + 20; y -= 1.0f) {
+        // Inside the border (the light strip along the top is no white).
+        for (float y = at.y + size.height / 2 - 12; y > at.y - size.height / 2 + 12; y -= 1.0f) {
             bool white = false;
             for (float x = at.x - size.width / 2 + 30; x < at.x + size.width / 2 - 30 && !white; x += 1.0f) {
                 const Rgb pixel = pixelAt(x, y);
@@ -129,7 +130,7 @@ TEST_F(TutorialMessageTest, APanelOfTwoLinesReadsWhiteOnDeepColour)
     const gx::GXPoint at = panel->getPosition();
     const float half = panel->getContentSize().width / 2;
     // A corner of the panel away from the text: deep enough under white.
-    const Rgb panelColour = pixelAt(at.x - half + 30, at.y - 100);
+    const Rgb panelColour = pixelAt(at.x - half + 30, at.y - panel->getContentSize().height / 2 + 24);
     EXPECT_LT(panelColour.r + panelColour.g + panelColour.b, 3 * 150);
     EXPECT_GT(panelColour.b, panelColour.g);
     const Rgb outside = pixelAt(at.x - half - 20, at.y);
