@@ -8,11 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/foundation/GXAutoreleasePool.h"
-#include "engine/platform/GXFileUtils.h"
 #include "engine/platform/GXImage.h"
-#include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "game/shell/KZUserInfo.h"
+#include "tests/app/SaveInFolder.h"
 #include "tests/harness/GXChildProcess.h"
 #include "tests/harness/GXRunCommand.h"
 #include "tests/harness/GXTempDir.h"
@@ -40,20 +38,7 @@ protected:
     std::string savePath() const { return m_data.path() + "/GameData.plist"; }
 
     // Loads the save through this process's user data, as the game would.
-    void withSave(const std::function<void(KZUserInfo*)>& use) const
-    {
-        auto* files = static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
-        files->setResourceRootPath(GX_RESOURCES_DIR);
-        files->setWritablePath(m_data.path());
-        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
-        KZUserInfo* user = KZUserInfo::create();
-        use(user);
-        if (user) {
-            user->release();
-        }
-        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
-        files->setWritablePath("");
-    }
+    void withSave(const std::function<void(KZUserInfo*)>& use) const { withSaveIn(m_data.path(), use); }
     int savedCoins() const
     {
         int coins = -1;

@@ -12,10 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/foundation/GXAutoreleasePool.h"
-#include "engine/platform/GXFileUtils.h"
-#include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "game/shell/KZUserInfo.h"
+#include "tests/app/SaveInFolder.h"
 #include "tests/harness/GXRunCommand.h"
 #include "tests/harness/GXTempDir.h"
 
@@ -43,26 +41,10 @@ protected:
     std::string dataFolder() const { return m_folder.file("data"); }
     std::string savePath() const { return dataFolder() + "/GameData.plist"; }
 
-    // The save in the folder, loaded as the game loads it.
-    static void withUser(const std::string& folder, const std::function<void(KZUserInfo*)>& use)
-    {
-        fs::create_directories(folder);
-        auto* files = static_cast<gx::GXFileUtilsLinux*>(gx::GXFileUtils::sharedFileUtils());
-        files->setResourceRootPath(GX_RESOURCES_DIR);
-        files->setWritablePath(folder);
-        gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
-        KZUserInfo* user = KZUserInfo::create();
-        use(user);
-        if (user) {
-            user->release();
-        }
-        gx::GXAutoreleasePoolManager::sharedManager()->popPool();
-        files->setWritablePath("");
-    }
     // A save with that many stones, made as the game makes one.
     void makeSave(int stones) const
     {
-        withUser(dataFolder(), [stones](KZUserInfo* user) {
+        withSaveIn(dataFolder(), [stones](KZUserInfo* user) {
             ASSERT_NE(user, nullptr);
             user->UpdateCoin(stones - user->m_nCoin);
             ASSERT_EQ(user->m_nCoin, stones);
@@ -71,7 +53,7 @@ protected:
     int savedStones() const
     {
         int stones = -1;
-        withUser(dataFolder(), [&stones](KZUserInfo* user) { stones = user ? user->m_nCoin : -1; });
+        withSaveIn(dataFolder(), [&stones](KZUserInfo* user) { stones = user ? user->m_nCoin : -1; });
         return stones;
     }
 

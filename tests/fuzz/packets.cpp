@@ -19,7 +19,6 @@
 
 #include "engine/GXDirector.h"
 #include "engine/GXScheduler.h"
-#include "engine/foundation/GXArray.h"
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
@@ -36,6 +35,7 @@
 #include "game/online/PacketRouter.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
+#include "tests/harness/GXChildOf.h"
 
 namespace {
 
@@ -132,17 +132,6 @@ constexpr int kOverlayClose = 3;
 constexpr int kOwnActions = 4;
 constexpr size_t kScriptTypeCount = sizeof(kScriptTypes) / sizeof(kScriptTypes[0]);
 
-KZPauseLayer* overlay(KZPlayLayer* match)
-{
-    gx::GXArray* children = match->getChildren();
-    for (unsigned int i = 0; children && i < children->count(); ++i) {
-        if (auto* pause = dynamic_cast<KZPauseLayer*>(children->objectAtIndex(i))) {
-            return pause;
-        }
-    }
-    return nullptr;
-}
-
 void ownAction(int action)
 {
     KZPlayLayer* match = g_currentPlayLayer;
@@ -159,7 +148,7 @@ void ownAction(int action)
         }
         break;
     case kOverlayClose:
-        if (KZPauseLayer* pause = match ? overlay(match) : nullptr) {
+        if (KZPauseLayer* pause = match ? gx::test::childOf<KZPauseLayer>(match) : nullptr) {
             pause->MenuCallback(pause->resumeItem);
         }
         break;

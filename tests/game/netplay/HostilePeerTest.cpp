@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "engine/GXDirector.h"
-#include "engine/foundation/GXArray.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "game/match/KZFinishLayer.h"
 #include "game/match/KZPauseLayer.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/KZUserInfo.h"
 #include "tests/game/netplay/NetMatchFixture.h"
+#include "tests/harness/GXChildOf.h"
 #include "tests/harness/GXLogCapture.h"
 
 // Packets that are well formed but arrive in an order, at a time or from a
@@ -103,26 +103,6 @@ protected:
         match->specialRequestState = 1;
         deliver(packet);
     }
-    KZPauseLayer* overlay(KZPlayLayer* match)
-    {
-        gx::GXArray* children = match->getChildren();
-        for (unsigned int i = 0; children && i < children->count(); ++i) {
-            if (auto* pause = dynamic_cast<KZPauseLayer*>(children->objectAtIndex(i))) {
-                return pause;
-            }
-        }
-        return nullptr;
-    }
-    bool finishShown(KZPlayLayer* match)
-    {
-        gx::GXArray* children = match->getChildren();
-        for (unsigned int i = 0; children && i < children->count(); ++i) {
-            if (dynamic_cast<KZFinishLayer*>(children->objectAtIndex(i))) {
-                return true;
-            }
-        }
-        return false;
-    }
     bool runs(KZPlayLayer* match)
     {
         const float before = match->playTime;
@@ -173,7 +153,7 @@ protected:
             tick(40);
             break;
         case Do::OverlayClose:
-            if (KZPauseLayer* pause = overlay(match)) {
+            if (KZPauseLayer* pause = gx::test::childOf<KZPauseLayer>(match)) {
                 pause->MenuCallback(pause->resumeItem);
             }
             tick(20);
@@ -416,7 +396,7 @@ TEST_F(HostilePeerTest, NoPacketSequenceStopsFreezesOrDecidesTheMatch)
         for (const Step& step : c.script) {
             play(match, step);
         }
-        EXPECT_EQ(finishShown(match), c.finishShown);
+        EXPECT_EQ(gx::test::childOf<KZFinishLayer>(match) != nullptr, c.finishShown);
         EXPECT_EQ(user->m_nWin - wins, c.wins) << "a win is credited once, or not at all";
         EXPECT_EQ(user->m_nLose, losses);
         EXPECT_EQ(m_pGameInfo->m_nNetworkGame == 0, c.leftMatch);
