@@ -552,10 +552,15 @@ void KZPlayLayer::PublishControls()
         const float inward = gameInfo->m_nControlType == 1 ? -slide.width / 2 : slide.width / 2;
         publish(GXTouchControl::kSlide, slideButtonSprites[0]->getPosition() + GXPoint(inward, 0));
     }
-    // A drag toward the net aims a spike; one away from it is the drop shot.
+    // A drag toward the net aims a spike along it; one away from it is the
+    // drop shot. A key cannot aim as a finger does, so its spike goes up and
+    // toward the net on the diagonal: a level one, from the height of a jump,
+    // meets the net and drops back on the player's own side. The drag starts
+    // 20 points left of where the touch began (aimStart).
     const float towardNet = own->positionFlag ? kKeyDrag : -kKeyDrag;
+    const float diagonal = 0.70710678f;
     publish(GXTouchControl::kAttack, attackTouchPoint);
-    publish(GXTouchControl::kAttackForward, attackTouchPoint + GXPoint(towardNet - 20, 0));
+    publish(GXTouchControl::kAttackForward, attackTouchPoint + GXPoint(towardNet * diagonal - 20, kKeyDrag * diagonal));
     publish(GXTouchControl::kAttackBack, attackTouchPoint + GXPoint(-towardNet - 20, 0));
     const GXSize special = specialButtonSprites[0]->getContentSize();
     const float inward = gameInfo->m_nControlType == 1 ? -special.width / 2 : special.width / 2;

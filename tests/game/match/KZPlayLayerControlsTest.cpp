@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -207,6 +208,33 @@ TEST_F(KZPlayLayerControlsTest, KeysWalkJumpSpikeAndSlideTheOwnFighterAsTouchesD
     s_pView->stepKeyTouches();
     EXPECT_EQ(match->DecideAttackType(fighter), 2) << "Down drags away from the net: the drop shot";
     key(SDLK_DOWN, false);
+}
+
+// A key cannot aim as a finger does, so its spike must serve wherever a
+// player jumps on the own half: from the height of a jump it goes over the
+// net, not into it (which sent the ball back down on the player's side).
+TEST_F(KZPlayLayerControlsTest, AKeySpikeFromAJumpGoesOverTheNet)
+{
+    KZPlayLayer* match = playing();
+    KZMonster* fighter = own(match);
+    for (float x : {120.0f, 250.0f, 380.0f}) {
+        SCOPED_TRACE(x);
+        match->StartMatch();
+        fighter->setPosition(gx::GXPoint(x, fighter->startPosition.y));
+        key(SDLK_UP, true);
+        s_pView->stepKeyTouches();
+        tick();
+        putBallInPlay(match, gx::GXPoint(x + 10, fighter->getPositionY() + 220), b2Vec2(0, 0));
+        float farthest = 0;
+        for (int frame = 0; frame < 120 && !m_pGameInfo->m_bRallyOver; ++frame) {
+            s_pView->stepKeyTouches();
+            tick();
+            farthest = std::max(farthest, match->ballSprite->getPositionX());
+        }
+        key(SDLK_UP, false);
+        EXPECT_EQ(fighter->lastHitKind, 1) << "the jump met the ball with a spike";
+        EXPECT_GT(farthest, 480 + match->ballSprite->getContentSize().width / 2) << "the ball went over the net";
+    }
 }
 
 }  // namespace

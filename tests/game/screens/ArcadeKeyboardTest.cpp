@@ -18,6 +18,7 @@ protected:
     {
         // The run and its last rally end here, as the main menu ends them.
         m_pGameInfo->ResetGameInformation(true);
+        m_pDirector->setSkipDraw(false);
         TutorialTest::TearDown();
     }
     void hold(SDL_Keycode code, bool down) { holdKey(code, down); }
@@ -31,6 +32,8 @@ protected:
         m_pGameInfo->m_nNetworkGame = 0;
         m_pGameInfo->m_nControlType = 1;
         m_pGameInfo->m_nSlideType = 0;
+        // A new run, as the main menu starts one: no opponent met yet.
+        m_pGameInfo->ResetMatchState();
         m_pGameInfo->initArcadeInformation();
         m_pGameInfo->m_aMonsterInfo[0].ResetMonsterInfo(0);
         return PrepareNextOpponent() ? runMatchScene() : nullptr;
@@ -63,38 +66,35 @@ protected:
     int m_nSwing = 0;
 };
 
-// Ten seeded first matches; the scores are printed for a person to judge.
-// The player must at least score: the keys reach the ball and send it over.
-// A measurement of ten whole matches, run by hand
-// (--gtest_also_run_disabled_tests), kept out of the routine run for its
-// length. Run after another test of the program, its own fighter has no
-// skill: the director each test purges takes the frames that the game's
-// shared animation table loaded once, and the table does not load them again.
-TEST_F(ArcadeKeyboardTest, DISABLED_TheFirstOpponentCanBeScoredAgainst)
+// Ten seeded first matches. The first opponent of a run is an easy one, so
+// a child who only walks under the ball and jumps at it must be able to beat
+// it: the keys' spike has to clear the net, and the computer has to leave
+// chances. The scores are printed for a person to judge.
+TEST_F(ArcadeKeyboardTest, TheFirstOpponentCanBeBeaten)
 {
     // Nothing is looked at: the match runs undrawn, as a benchmark's does.
     m_pDirector->setSkipDraw(true);
     int wins = 0;
-    int pointsFor = 0;
     for (unsigned seed = 1; seed <= 10; ++seed) {
         KZPlayLayer* match = startFirstArcadeMatch(seed);
         ASSERT_NE(match, nullptr);
         const int opponent = m_pGameInfo->m_aMonsterInfo[1].m_nCharIndex;
         const int level = m_pGameInfo->m_aMonsterInfo[1].m_nSetLevel;
-        for (int frame = 0; frame < 100 * 60 && !match->finished; ++frame) {
+        // A match's clock shows 90 s over about 71; the serves and the slow
+        // motion after each point come on top. Three minutes is ample.
+        for (int frame = 0; frame < 180 * 60 && !match->finished; ++frame) {
             playFrame(match);
         }
         const int mine = m_pGameInfo->m_nScore[0];
         const int theirs = m_pGameInfo->m_nScore[1];
         std::printf("seed %u: opponent %d at set level %d: %d-%d\n", seed, opponent, level, mine, theirs);
-        std::fflush(stdout);
+        EXPECT_TRUE(match->finished) << "seed " << seed << ": the match ran past its clock";
+        EXPECT_GT(mine, 0) << "seed " << seed << ": the keyboard player never scored";
         wins += mine > theirs;
-        pointsFor += mine;
         releaseKeys();
     }
-    m_pDirector->setSkipDraw(false);
-    std::printf("the keyboard player won %d of 10, %d points in all\n", wins, pointsFor);
-    EXPECT_GT(pointsFor, 0);
+    std::printf("the keyboard player won %d of 10\n", wins);
+    EXPECT_GE(wins, 1);
 }
 
 }  // namespace

@@ -88,7 +88,10 @@ protected:
             }
             return;
         }
-        if (inPlay && falling && std::abs(ball.x - at.x) < 90 && ball.y < 330 && me->bodyState != 2) {
+        // A charged spike needs the drag held a third of a second before the
+        // ball arrives: for it the player jumps while the ball is still high.
+        const float reach = lesson == 6 ? 480 : 330;
+        if (inPlay && falling && std::abs(ball.x - at.x) < 90 && ball.y < reach && me->bodyState != 2) {
             hold(swing, true);
             m_nSwingFrames = lesson == 6 ? 45 : 24;
         }
