@@ -8,9 +8,12 @@
 #include "game/online/PacketRouter.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
+#include "game/screens/online/OnlineScreens.h"
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
+    // The online services show their notices, boards and questions as the game's own pop-ups.
+    OnlineScreens::PlugIn();
     gx::GXDirector* director = gx::GXDirector::sharedDirector();
     gx::GXEGLView* view = gx::GXEGLView::sharedOpenGLView();
     director->setProjection(gx::kGXDirectorProjection2D);

@@ -4,8 +4,8 @@
 #include "game/online/AdService.h"
 #include "game/online/DesktopOpener.h"
 #include "game/online/MachineSpeed.h"
+#include "game/online/ServiceNotices.h"
 #include "game/online/VideoRecorder.h"
-#include "game/screens/ScreenHelpers.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void MXEntry::showMXCommunity()
     if (isSpeedyDevice()) {
         const std::string folder = VideoRecorder::sharedRecorder()->recordingsFolder();
         if (!DesktopOpener::open(folder)) {
-            ShowNotice("novideo", folder);
+            ServiceNotices::Show("novideo", folder);
         }
     }
 }
@@ -87,7 +87,7 @@ void MXEntry::playLast()
         return;
     }
     if (!DesktopOpener::open(last)) {
-        ShowNotice("novideo", last);
+        ServiceNotices::Show("novideo", last);
     }
 }
 

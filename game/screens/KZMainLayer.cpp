@@ -25,6 +25,7 @@
 #include "game/screens/MessageBox.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/screens/TopMessage.h"
+#include "game/screens/online/OnlineScreens.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -141,6 +142,8 @@ bool KZMainLayer::init()
     addChild(versionLabel, 14);
 
     m_pLeaderBoard = IOS_TO_CPP::KZLeaderBoard::sharedInstance();
+    // The services this menu starts ask their questions through the game's pop-ups.
+    OnlineScreens::PlugIn();
     g_groundHeight = 50;
 
     const gx::GXPoint centre = gameInfo->m_obWinCenter;

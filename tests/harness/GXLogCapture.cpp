@@ -30,6 +30,15 @@ const std::vector<std::string>& GXLogCapture::lines() const
     return s_lines;
 }
 
+int GXLogCapture::count(const std::string& text) const
+{
+    int found = 0;
+    for (const auto& line : s_lines) {
+        found += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return found;
+}
+
 bool GXLogCapture::contains(const std::string& text) const
 {
     for (const auto& line : s_lines) {

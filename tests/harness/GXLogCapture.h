@@ -12,6 +12,8 @@ public:
     ~GXLogCapture();
     const std::vector<std::string>& lines() const;
     bool contains(const std::string& text) const;
+    // How many lines hold the text.
+    int count(const std::string& text) const;
 };
 
 }  // namespace gx::test

@@ -2,19 +2,15 @@
 
 #include <utility>
 
-#include "engine/GXDirector.h"
-#include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/platform/GXCommon.h"
 #include "game/online/Achievements.h"
 #include "game/online/Leaderboards.h"
 #include "game/online/LocalPlayer.h"
 #include "game/online/MainQueue.h"
+#include "game/online/platform/GameCenterScreens.h"
 #include "game/online/platform/KZLeaderBoard.h"
 
 namespace {
-
-// The matchmaker pop-up sits over everything the running screen shows.
-constexpr int kMatchmakerZOrder = 40;
 
 const char* completionName(GameCenterManager::Completion selector)
 {
@@ -113,26 +109,20 @@ void GameCenterManager::findMatchWithMinPlayers(int minPlayers, int maxPlayers, 
     delegate = newDelegate;
     // Whatever the matchmaker showed before goes, as the platform's modal screen would.
     dismissMatchmaker(m_pMatchmaker);
-    int hostType = 1;
-    if (invite) {
-        gx::gxLogDetail("find match from another user");
-        m_pMatchmaker = MatchmakerPopup::create(*invite);
-        hostType = 2;
-    } else {
-        gx::gxLogDetail("find match from me");
-        m_pMatchmaker = MatchmakerPopup::create(minPlayers, maxPlayers);
-    }
-    m_pMatchmaker->retain();
-    m_pMatchmaker->setDelegate(this);
-    gx::GXNode* parent = viewController ? viewController : gx::GXDirector::sharedDirector()->getRunningScene();
-    if (parent) {
-        parent->addChild(m_pMatchmaker, kMatchmakerZOrder);
+    const int hostType = invite ? 2 : 1;
+    gx::gxLogDetail(invite ? "find match from another user" : "find match from me");
+    if (GameCenterScreens* screens = GameCenterScreens::Plugged()) {
+        m_pMatchmaker = screens->openMatchmaker(minPlayers, maxPlayers, invite, viewController, this);
     }
     pendingInvite.reset();
     leaderBoard->pendingInvite.reset();
     leaderBoard->hostType = hostType;
     pendingPlayersToInvite.clear();
     setNetworkTypeGameCenter(true);
+    if (!m_pMatchmaker) {
+        gx::gxLogDetail("No screen shows the matchmaker: the match is not looked for");
+        matchmakerWasCancelled(nullptr);
+    }
 }
 
 void GameCenterManager::setNetworkTypeGameCenter(bool on)
@@ -144,37 +134,35 @@ void GameCenterManager::setNetworkTypeGameCenter(bool on)
     }
 }
 
-void GameCenterManager::dismissMatchmaker(MatchmakerPopup* popup)
+void GameCenterManager::dismissMatchmaker(MatchmakerView* view)
 {
-    if (!popup) {
+    if (!view) {
         return;
     }
-    popup->setDelegate(nullptr);
-    popup->removeFromParentAndCleanup(true);
-    if (popup == m_pMatchmaker) {
+    if (view == m_pMatchmaker) {
         m_pMatchmaker = nullptr;
     }
-    popup->release();
+    view->close();
 }
 
-void GameCenterManager::matchmakerWasCancelled(MatchmakerPopup* popup)
+void GameCenterManager::matchmakerWasCancelled(MatchmakerView* view)
 {
     gx::gxLogDetail("matchmakerViewControllerWasCancelled");
     setNetworkTypeGameCenter(false);
-    dismissMatchmaker(popup);
+    dismissMatchmaker(view);
 }
 
-void GameCenterManager::matchmakerDidFailWithError(MatchmakerPopup* popup, const std::string& error)
+void GameCenterManager::matchmakerDidFailWithError(MatchmakerView* view, const std::string& error)
 {
-    dismissMatchmaker(popup);
+    dismissMatchmaker(view);
     setNetworkTypeGameCenter(false);
     gx::gxLogDetail("Error finding match: %s", error.c_str());
 }
 
-void GameCenterManager::matchmakerDidFindMatch(MatchmakerPopup* popup, DirectMatch* found)
+void GameCenterManager::matchmakerDidFindMatch(MatchmakerView* view, DirectMatch* found)
 {
     gx::gxLogDetail("didfindmatch");
-    dismissMatchmaker(popup);
+    dismissMatchmaker(view);
     setMatch(found);
     setNetworkTypeGameCenter(true);
     if (!matchStarted && found->expectedPlayerCount() == 0) {

@@ -7,7 +7,7 @@
 
 #include "game/online/DirectMatch.h"
 #include "game/online/MatchInvite.h"
-#include "game/screens/online/MatchmakerPopup.h"
+#include "game/online/platform/MatchmakerView.h"
 
 namespace gx {
 class GXNode;
@@ -37,7 +37,7 @@ public:
 // reports and achievements for one delegate. Two live at once: the sign-in
 // manager the platform leaderboard makes at start-up, and the shared one
 // that runs the match.
-class GameCenterManager : public DirectMatch::Delegate, public MatchmakerPopup::Delegate {
+class GameCenterManager : public DirectMatch::Delegate, public MatchmakerView::Delegate {
 public:
     // The optional completions, as the delegate is told of them.
     enum class Completion {
@@ -58,7 +58,8 @@ public:
     GameCenterManager& operator=(const GameCenterManager&) = delete;
 
     void authenticateLocalUser();
-    // The matchmaker goes on viewController (the running scene when null).
+    // The matchmaker goes on viewController (the running scene when null);
+    // with no screens to show it, the request ends as if cancelled.
     void findMatchWithMinPlayers(int minPlayers, int maxPlayers, gx::GXNode* viewController,
                                  GameCenterManagerDelegate* delegate);
     void reportScore(long long score, const std::string& category);
@@ -74,9 +75,9 @@ public:
     void callDelegateOnMainThread(Completion selector, const std::string& arg, const std::string& error);
 
     // The matchmaker's callbacks.
-    void matchmakerWasCancelled(MatchmakerPopup* popup) override;
-    void matchmakerDidFailWithError(MatchmakerPopup* popup, const std::string& error) override;
-    void matchmakerDidFindMatch(MatchmakerPopup* popup, DirectMatch* match) override;
+    void matchmakerWasCancelled(MatchmakerView* view) override;
+    void matchmakerDidFailWithError(MatchmakerView* view, const std::string& error) override;
+    void matchmakerDidFindMatch(MatchmakerView* view, DirectMatch* match) override;
 
     // The match's callbacks; each ignores a match other than `match`.
     void matchDidReceiveData(DirectMatch* match, const uint8_t* bytes, int length,
@@ -105,8 +106,8 @@ public:
 
 private:
     void reportAchievement(const std::string& identifier, double percentComplete);
-    void dismissMatchmaker(MatchmakerPopup* popup);
+    void dismissMatchmaker(MatchmakerView* view);
 
     int m_nObserver = -1;
-    MatchmakerPopup* m_pMatchmaker = nullptr;
+    MatchmakerView* m_pMatchmaker = nullptr;
 };

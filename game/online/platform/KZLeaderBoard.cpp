@@ -8,10 +8,10 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
+#include "game/online/ServiceNotices.h"
+#include "game/online/URLOpener.h"
+#include "game/online/platform/LeaderBoardScreens.h"
 #include "game/online/platform/TEST.h"
-#include "game/screens/ScreenHelpers.h"
-#include "game/screens/TopMessage.h"
-#include "game/screens/online/BoardPopup.h"
 #include "game/shell/KZGameInfo.h"
 
 namespace {
@@ -106,7 +106,11 @@ void KZLeaderBoard::submitScore(long long score, int type)
 void KZLeaderBoard::showLeaderBoard()
 {
     // The pop-up opens on the last-info board, board 0.
-    BoardPopup::Show(0);
+    if (LeaderBoardScreens* screens = LeaderBoardScreens::Plugged()) {
+        screens->showBoard(0);
+    } else {
+        gx::gxLogDetail("No screen shows the boards");
+    }
 }
 
 void KZLeaderBoard::startGameCenter()
@@ -150,9 +154,7 @@ void KZLeaderBoard::inviteReceived()
     scheduler->unscheduleSelector(static_cast<gx::GXScheduleSelector>(&KZLeaderBoard::inviteAfterTime), this);
     scheduler->scheduleSelector(static_cast<gx::GXScheduleSelector>(&KZLeaderBoard::inviteAfterTime), this, kInvitePoll,
                                 gx::kGXRepeatForever, kInvitePoll, false);
-    if (g_topMessage) {
-        g_topMessage->ShowMessage(1);
-    }
+    ServiceNotices::ShowOnTop(1);
 }
 
 void KZLeaderBoard::inviteAfterTime(float)
@@ -192,10 +194,13 @@ void KZLeaderBoard::matchCanceled()
 void KZLeaderBoard::startBlueTooth()
 {
     dropPicker();
-    m_pPicker = PeerPicker::create();
-    m_pPicker->retain();
-    m_pPicker->setDelegate(this);
-    m_pPicker->show();
+    if (LeaderBoardScreens* screens = LeaderBoardScreens::Plugged()) {
+        m_pPicker = screens->openPeerPicker(this);
+    }
+    if (!m_pPicker) {
+        gx::gxLogDetail("No screen shows the picker: no game is looked for");
+        peerPickerControllerDidCancel(nullptr);
+    }
 }
 
 void KZLeaderBoard::dropPicker()
@@ -203,19 +208,18 @@ void KZLeaderBoard::dropPicker()
     if (!m_pPicker) {
         return;
     }
-    m_pPicker->setDelegate(nullptr);
-    m_pPicker->dismiss();
-    m_pPicker->release();
+    PeerPickerView* picker = m_pPicker;
     m_pPicker = nullptr;
+    picker->close();
 }
 
-PeerSession* KZLeaderBoard::peerPickerControllerSessionForConnectionType(PeerPicker*, int)
+PeerSession* KZLeaderBoard::peerPickerControllerSessionForConnectionType(PeerPickerView*, int)
 {
     networkType = 2;
     return PeerSession::create(kSessionID, "", PeerSession::kSessionModePeer);
 }
 
-void KZLeaderBoard::peerPickerControllerDidConnectPeer(PeerPicker* picker, const std::string&, PeerSession* session)
+void KZLeaderBoard::peerPickerControllerDidConnectPeer(PeerPickerView* picker, const std::string&, PeerSession* session)
 {
     setGameSession(session);
     session->setDelegate(this);
@@ -233,14 +237,13 @@ void KZLeaderBoard::peerPickerControllerDidConnectPeer(PeerPicker* picker, const
     matchStart();
 }
 
-void KZLeaderBoard::peerPickerControllerDidCancel(PeerPicker* picker)
+void KZLeaderBoard::peerPickerControllerDidCancel(PeerPickerView* picker)
 {
-    if (picker) {
-        picker->setDelegate(nullptr);
-    }
-    if (picker && picker == m_pPicker) {
-        m_pPicker->release();
-        m_pPicker = nullptr;
+    // The cancelled picker goes from the screen with the search it ran.
+    if (picker == m_pPicker) {
+        dropPicker();
+    } else if (picker) {
+        picker->close();
     }
     if (gameSession) {
         invalidateSession(gameSession);
@@ -327,7 +330,10 @@ bool KZLeaderBoard::sendData(const void* bytes, int length)
 
 void KZLeaderBoard::rateThisApp()
 {
-    OpenPage(kStorePage);
+    // With nothing on this computer to open pages, the player is given the address.
+    if (!URLOpener::openURL(kStorePage)) {
+        ServiceNotices::Show("nopage", kStorePage);
+    }
 }
 
 void KZLeaderBoard::setGameState(int state)

@@ -11,7 +11,7 @@
 #include "game/online/MatchInvite.h"
 #include "game/online/PeerSession.h"
 #include "game/online/platform/GameCenterManager.h"
-#include "game/screens/online/PeerPicker.h"
+#include "game/online/platform/PeerPickerView.h"
 
 class KZGameInfo;
 
@@ -21,7 +21,7 @@ class KZGameInfo;
 // rating page. The engine side reaches it only through the bridge.
 class KZLeaderBoard : public gx::GXObject,
                       public GameCenterManagerDelegate,
-                      public PeerPicker::Delegate,
+                      public PeerPickerView::Delegate,
                       public PeerSession::Delegate {
 public:
     static constexpr int kBoardCount = 7;
@@ -59,9 +59,9 @@ public:
     void match(DirectMatch* match, const uint8_t* bytes, int length, const std::string& playerID) override;
 
     // The peer picker's and the peer session's.
-    void peerPickerControllerDidCancel(PeerPicker* picker) override;
-    PeerSession* peerPickerControllerSessionForConnectionType(PeerPicker* picker, int type) override;
-    void peerPickerControllerDidConnectPeer(PeerPicker* picker, const std::string& peerID,
+    void peerPickerControllerDidCancel(PeerPickerView* picker) override;
+    PeerSession* peerPickerControllerSessionForConnectionType(PeerPickerView* picker, int type) override;
+    void peerPickerControllerDidConnectPeer(PeerPickerView* picker, const std::string& peerID,
                                             PeerSession* session) override;
     void sessionPeerDidChangeState(PeerSession* session, const std::string& peerID, int state) override;
     void receiveData(const uint8_t* bytes, int length, const std::string& peerID);
@@ -112,5 +112,5 @@ private:
     void sendHeaderOnly(short value);
     void logRankDic() const;
 
-    PeerPicker* m_pPicker = nullptr;
+    PeerPickerView* m_pPicker = nullptr;
 };

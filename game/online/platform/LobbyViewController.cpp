@@ -5,7 +5,7 @@
 #include "engine/actions/GXActionInstant.h"
 #include "engine/platform/GXCommon.h"
 #include "game/online/PacketRouter.h"
-#include "game/screens/online/RoomPopupLook.h"
+#include "game/online/platform/RoomScreens.h"
 
 LobbyViewController* LobbyViewController::sharedInstance()
 {
@@ -138,7 +138,13 @@ void LobbyViewController::signOutButtonWasPressed()
 
 void LobbyViewController::requestSignIn()
 {
-    PresentRoomAlert(
+    RoomScreens* screens = RoomScreens::Plugged();
+    if (!screens) {
+        gx::gxLogDetail("No screen asks to sign in: the player is taken to say no");
+        AlertCancelled();
+        return;
+    }
+    screens->ask(
         "Sign in?",
         "Playing with friends needs a sign-in to the games service (" + RoomClient::getServerHost() + "). Sign in now?",
         gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&LobbyViewController::AlertAccepted)),

@@ -7,9 +7,7 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
-#include "game/screens/online/IncomingInvitesPopup.h"
-#include "game/screens/online/InviteFriendsPopup.h"
-#include "game/screens/online/RoomPopupLook.h"
+#include "game/online/platform/RoomScreens.h"
 #include "game/shell/KZGameInfo.h"
 
 namespace {
@@ -37,19 +35,19 @@ RoomClient* MPManager::getClient() const
 void MPManager::startQuickMatchGameWithTotalPlayers(int total)
 {
     getClient()->startQuickMatch(total - 1, total - 1);
-    InviteFriendsPopup::Present(InviteFriendsPopup::kWaiting, "Looking for another player...");
+    showRoomScreen(false, "Looking for another player...");
 }
 
 void MPManager::startInvitationGameWithMinPlayers(int minPlayers, int maxPlayers)
 {
     gx::gxLogDetail("Showing a RTRVC with max players of %d", maxPlayers);
     getClient()->createInvitationRoom(minPlayers, maxPlayers);
-    InviteFriendsPopup::Present(InviteFriendsPopup::kInvite, "");
+    showRoomScreen(true, "");
 }
 
 void MPManager::showIncomingInvitesScreen()
 {
-    getClient()->loadRooms(50, [](const std::vector<RoomInfo>& rooms, const std::string& error) {
+    getClient()->loadRooms(50, [this](const std::vector<RoomInfo>& rooms, const std::string& error) {
         if (!error.empty()) {
             gx::gxLogDetail("*** ERROR: %s", error.c_str());
         }
@@ -60,7 +58,12 @@ void MPManager::showIncomingInvitesScreen()
                 invitations.push_back(room);
             }
         }
-        IncomingInvitesPopup::Present(invitations);
+        if (RoomScreens* screens = RoomScreens::Plugged()) {
+            screens->showIncomingInvites(invitations);
+            return;
+        }
+        gx::gxLogDetail("No screen shows the invitations: they are taken as closed");
+        getClient()->reportLauncherDisappeared();
     });
 }
 
@@ -80,9 +83,15 @@ void MPManager::numberOfInvitesAwaitingResponse(std::function<void(int)> block)
 void MPManager::requestSignIn()
 {
     const std::string challenger = inviteRoom ? inviteRoom->creatorName : "Someone";
-    PresentRoomAlert("Incoming invitation!", challenger + " is challenging you to a game!",
-                     gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MPManager::AlertAccepted)),
-                     gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MPManager::AlertCancelled)));
+    RoomScreens* screens = RoomScreens::Plugged();
+    if (!screens) {
+        gx::gxLogDetail("No screen asks about the invitation: it is taken as declined");
+        AlertCancelled();
+        return;
+    }
+    screens->ask("Incoming invitation!", challenger + " is challenging you to a game!",
+                 gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MPManager::AlertAccepted)),
+                 gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MPManager::AlertCancelled)));
 }
 
 void MPManager::alertView(int buttonIndex)
@@ -91,7 +100,22 @@ void MPManager::alertView(int buttonIndex)
         return;
     }
     getClient()->acceptInvitation(*inviteRoom);
-    InviteFriendsPopup::Present(InviteFriendsPopup::kWaiting, "Joining " + inviteRoom->creatorName + "'s game...");
+    showRoomScreen(false, "Joining " + inviteRoom->creatorName + "'s game...");
+}
+
+void MPManager::showRoomScreen(bool inviting, const std::string& text)
+{
+    RoomScreens* screens = RoomScreens::Plugged();
+    if (!screens) {
+        // As the screen's own close button: the room is left, and the lobby hears of it.
+        gx::gxLogDetail("No screen shows the room: it is left");
+        getClient()->leaveRoom();
+        getClient()->reportLauncherDisappeared();
+    } else if (inviting) {
+        screens->showInviting();
+    } else {
+        screens->showWaiting(text);
+    }
 }
 
 void MPManager::AlertAccepted()
@@ -199,7 +223,9 @@ void MPManager::roomDidFail(RoomClient*, const RoomInfo&, const std::string& err
 {
     gx::gxLogDetail("*** ERROR: Room failed with error %s", error.c_str());
     // A friend's code that leads nowhere is said where it was typed.
-    IncomingInvitesPopup::ShowError(error);
+    if (RoomScreens* screens = RoomScreens::Plugged()) {
+        screens->showRoomError(error);
+    }
 }
 
 void MPManager::didReceiveData(RoomClient*, const RoomInfo&, const uint8_t* bytes, int length, const std::string&, bool)
@@ -211,7 +237,9 @@ void MPManager::invitationReceived(RoomClient*, const RoomInfo& room)
 {
     gx::gxLogDetail("I received an invite from our room... %s", room.description().c_str());
     inviteRoom = std::make_shared<RoomInfo>(room);
-    IncomingInvitesPopup::DismissShown();
+    if (RoomScreens* screens = RoomScreens::Plugged()) {
+        screens->dismissIncomingInvites();
+    }
     requestSignIn();
 }
 

@@ -59,6 +59,8 @@ public:
 
 private:
     MPManager() = default;
+    // The room screen, inviting or waiting with the text; without screens the room is left.
+    void showRoomScreen(bool inviting, const std::string& text);
 
     RoomClient* m_pClient = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/TopMessage.h"
+#include "game/screens/online/OnlineScreens.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 #include "tests/harness/GXHeadlessHostTest.h"
@@ -58,6 +59,8 @@ protected:
             }
         }
         m_pGameInfo->m_bMenuEntered = true;
+        // The services ask their questions through the game's pop-ups, as in the program.
+        OnlineScreens::PlugIn();
         // A screen runs, as one always does when the services are used.
         m_pDirector->runWithScene(gx::GXScene::create());
         tick();

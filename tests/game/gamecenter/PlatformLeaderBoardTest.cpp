@@ -6,6 +6,10 @@
 #include "game/online/DirectMatch.h"
 #include "game/online/Leaderboards.h"
 #include "game/online/PeerSession.h"
+#include "game/online/ServiceNotices.h"
+#include "game/online/URLOpener.h"
+#include "game/online/platform/GameCenterScreens.h"
+#include "game/online/platform/LeaderBoardScreens.h"
 #include "game/online/platform/MPManager.h"
 #include "tests/game/gamecenter/GameCenterFixture.h"
 #include "tests/game/online/NetWait.h"
@@ -219,6 +223,67 @@ TEST_F(PlatformLeaderBoardTest, AnInvitationWaitsForTheMenuThenOpensTheMatchmake
     }
     EXPECT_EQ(m_pLeaderBoard->pendingInvite, nullptr) << "the matchmaker took it";
     EXPECT_EQ(connection(), (Connection{1, 5, 1, 2}));
+}
+
+// With no screens plugged in, each request ends as the player's cancel or
+// close would, shows nothing and says so in one line.
+TEST_F(PlatformLeaderBoardTest, WithoutScreensEachRequestEndsAsCancelledInOneLine)
+{
+    ServiceNotices* const notices = ServiceNotices::Plugged();
+    LeaderBoardScreens* const boards = LeaderBoardScreens::Plugged();
+    GameCenterScreens* const matchmaker = GameCenterScreens::Plugged();
+    ServiceNotices::Plug(nullptr);
+    LeaderBoardScreens::Plug(nullptr);
+    GameCenterScreens::Plug(nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> request;
+        const char* said;
+        Connection after;
+    } cases[] = {
+        {"matchmaker", [this] { m_pLeaderBoard->startGameCenter(); }, "No screen shows the matchmaker", {0, 4, 0, 0}},
+        {"peer picker",
+         [this] {
+             m_pGameInfo->m_nNetworkGame = 2;
+             m_pLeaderBoard->startBlueTooth();
+         },
+         "No screen shows the picker",
+         {0, 4, 0, 0}},
+        {"boards", [this] { m_pLeaderBoard->showLeaderBoard(); }, "No screen shows the boards", {0, 4, 0, 0}},
+        {"invitation banner",
+         [this] {
+             m_pGameInfo->m_bMenuEntered = false;
+             m_pLeaderBoard->inviteReceived();
+             m_pDirector->getScheduler()->unscheduleSelector(
+                 static_cast<gx::GXScheduleSelector>(&KZLeaderBoard::inviteAfterTime), m_pLeaderBoard);
+         },
+         "No screen shows the top message 1",
+         {1, 5, 1, 2}},
+        {"rating page without a browser",
+         [this] {
+             URLOpener::setOpener([](const std::string&) { return false; });
+             m_pLeaderBoard->rateThisApp();
+             URLOpener::setOpener([](const std::string&) { return true; });
+         },
+         "No screen shows the notice nopage",
+         {0, 4, 0, 0}},
+    };
+    gx::GXScene* screen = m_pDirector->getRunningScene();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetConnection();
+        const unsigned int shown = screen->getChildrenCount();
+        gx::test::GXLogCapture log;
+        c.request();
+        tick();
+        EXPECT_EQ(log.count("No screen"), 1);
+        EXPECT_TRUE(log.contains(c.said));
+        EXPECT_EQ(screen->getChildrenCount(), shown) << "nothing is shown";
+        EXPECT_EQ(connection(), c.after);
+    }
+    ServiceNotices::Plug(notices);
+    LeaderBoardScreens::Plug(boards);
+    GameCenterScreens::Plug(matchmaker);
 }
 
 TEST_F(PlatformLeaderBoardTest, ScoresGoToTheBoardOfTheirTypeWrappingAndNeverBelowOne)

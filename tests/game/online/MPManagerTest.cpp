@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "game/online/platform/LobbyViewController.h"
 #include "game/online/platform/MPManager.h"
+#include "game/online/platform/RoomScreens.h"
 #include "game/online/platform/TEST.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/online/IncomingInvitesPopup.h"
@@ -165,6 +167,44 @@ TEST_F(MPManagerTest, StartRandomSignedOutAsksToSignInAndStartsNothing)
     EXPECT_FALSE(m_pClient->isSignedIn());
     EXPECT_FALSE(LobbyViewController::sharedInstance()->currentlySigningIn);
     EXPECT_TRUE(TEST::is64bitHardware());
+}
+
+// With no screens plugged in, the room is left as the room screen's close
+// button would leave it, and every question is answered no; nothing is shown
+// and one line says so.
+TEST_F(MPManagerTest, WithoutScreensTheRoomIsLeftAndEveryQuestionAnsweredNo)
+{
+    RoomScreens* const plugged = RoomScreens::Plugged();
+    RoomScreens::Plug(nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> request;
+        const char* said;
+        int lobbyCancelled;
+    } cases[] = {
+        {"quick match", [] { manager()->startQuickMatchGameWithTotalPlayers(2); }, "No screen shows the room", 1},
+        {"invitation room", [] { manager()->startInvitationGameWithMinPlayers(2, 2); }, "No screen shows the room", 1},
+        {"incoming invitations", [] { manager()->showIncomingInvitesScreen(); }, "No screen shows the invitations", 1},
+        {"an invitation", [this] { manager()->invitationReceived(m_pClient, room(0)); }, "taken as declined", 0},
+        // Last: the lobby's first use makes it the manager's lobby.
+        {"sign-in", [] { TEST{}.startRandom(); }, "taken to say no", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_lobby = Lobby();
+        manager()->lobbyDelegate = &m_lobby;
+        gx::test::GXLogCapture log;
+        c.request();
+        tick();
+        EXPECT_EQ(log.count("No screen"), 1);
+        EXPECT_TRUE(log.contains(c.said));
+        EXPECT_EQ(m_lobby.cancelled, c.lobbyCancelled);
+        EXPECT_EQ(nullptr, shown<MessageBox>(kAlertTag));
+        EXPECT_EQ(nullptr, shown<InviteFriendsPopup>(InviteFriendsPopup::kTag));
+        EXPECT_EQ(nullptr, shown<IncomingInvitesPopup>(IncomingInvitesPopup::kTag));
+    }
+    EXPECT_EQ(nullptr, m_pClient->getRoom()) << "no room is kept";
+    RoomScreens::Plug(plugged);
 }
 
 TEST_F(MPManagerTest, ReadyWithTheLobbyOffScreenDoesNothing)

@@ -18,6 +18,7 @@
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "engine/textures/GXTextureCache.h"
 #include "game/online/VideoRecorder.h"
+#include "game/screens/online/OnlineScreens.h"
 #include "tests/harness/GXTempDir.h"
 
 // A headless view of the test's size under a director on a virtual clock,
@@ -29,6 +30,8 @@ protected:
     {
         gx::GXAutoreleasePoolManager::sharedManager()->pushPool();
         files()->setWritablePath(m_data.path());
+        // The recorder's notices go to the game's message box, as in the program.
+        OnlineScreens::PlugIn();
         m_pView = gx::EAGLView::viewWithFrame(gx::GXRect(0, 0, width, height), gx::GXSurfaceKind::kHeadless,
                                               gx::kEAGLColorFormatRGBA8, GL_DEPTH24_STENCIL8_OES);
         ASSERT_NE(m_pView, nullptr);

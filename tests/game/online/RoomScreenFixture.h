@@ -20,6 +20,7 @@
 #include "game/online/RoomClient.h"
 #include "game/online/platform/MPManager.h"
 #include "game/online/platform/RoomAutoplay.h"
+#include "game/screens/online/OnlineScreens.h"
 #include "game/shell/KZGameInfo.h"
 #include "tests/harness/GXTempDir.h"
 
@@ -53,6 +54,8 @@ protected:
         m_pScene = gx::GXScene::create();
         m_pDirector->runWithScene(m_pScene);
         tick();
+        // The room manager and the lobby show the game's room screens, as in the program.
+        OnlineScreens::PlugIn();
         m_pClient = new RoomClient();
         manager()->setClient(m_pClient);
         manager()->roomToTrack = nullptr;

@@ -18,6 +18,7 @@
 #include "game/screens/MagicStone.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/screens/TopMessage.h"
+#include "game/screens/online/OnlineScreens.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZClock.h"
 #include "game/shell/KZGameInfo.h"
@@ -45,6 +46,8 @@ protected:
         m_pUser = KZUserInfo::sharedInstance();
         ASSERT_NE(m_pUser, nullptr);
         m_pGameInfo = KZGameInfo::sharedInstance();
+        // The online services ask through the game's pop-ups, as in the program.
+        OnlineScreens::PlugIn();
         // The kept nodes outlive the director each test purges.
         for (gx::GXNode* kept : {static_cast<gx::GXNode*>(g_magicStone), static_cast<gx::GXNode*>(g_topMessage)}) {
             if (kept) {
