@@ -17,6 +17,7 @@
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/ScreensAroundMatch.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZClock.h"
@@ -45,6 +46,8 @@ protected:
         m_pUser = KZUserInfo::sharedInstance();
         ASSERT_NE(m_pUser, nullptr);
         m_pGameInfo = KZGameInfo::sharedInstance();
+        // A match a test starts by itself has the screens around it too.
+        ScreensAroundMatch::Plug();
         // The kept nodes outlive the director each test purges.
         for (gx::GXNode* kept : {static_cast<gx::GXNode*>(g_magicStone), static_cast<gx::GXNode*>(g_topMessage)}) {
             if (kept) {
