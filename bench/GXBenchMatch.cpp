@@ -23,6 +23,7 @@
 #include "engine/support/GXRandom.h"
 #include "game/match/KZAutoplay.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/screens/ScreensAroundMatch.h"
 #include "game/shell/KZUserInfo.h"
 
 extern char** environ;
@@ -113,6 +114,8 @@ bool prepareGame(const std::string& folder)
         return false;
     }
     user->m_nRecording = 0;
+    // The match as the game plays it, with its gauges and finish panel.
+    ScreensAroundMatch::Plug();
     return true;
 }
 

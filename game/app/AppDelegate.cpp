@@ -9,6 +9,7 @@
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/online/OnlineScreens.h"
+#include "game/screens/ScreensAroundMatch.h"
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
@@ -23,6 +24,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setAnimationInterval(1.0 / 60);
     // The packets that begin a network match open the character selection.
     g_networkSelectionScene = &KZSelectLayer::scene;
+    // The screens go around every match, an autoplayed one's too.
+    ScreensAroundMatch::Plug();
     // An autoplayed run goes straight to its match; the menus have no part in
     // it, unless it plays against another desktop: that run chooses its way
     // there through the menus.

@@ -4,10 +4,10 @@
 #include "engine/platform/GXCommon.h"
 #include "game/match/KZPeerPauseWatch.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/match/MatchScreens.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
-#include "game/screens/TopMessage.h"
 #include "game/shell/KZGameInfo.h"
 
 // The pauses that hold a network match: this side's (the application left
@@ -66,8 +66,10 @@ void KZPlayLayer::ConnectionClosed(bool byMe)
     }
     stopAllActions();
     unscheduleUpdate();
-    if (byMe && g_topMessage) {
-        g_topMessage->ShowMessage(7);
+    if (byMe) {
+        if (MatchScreens* screens = MatchScreens::For("the message of the closed connection")) {
+            screens->ShowTopMessage(7);
+        }
     }
     PauseResumeChildren(this, false, true);
 }

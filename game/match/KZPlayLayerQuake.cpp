@@ -18,7 +18,7 @@
 #include "game/fighters/GXShake.h"
 #include "game/fighters/KZAnimation.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/screens/MagicStone.h"
+#include "game/match/MatchScreens.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 
@@ -96,9 +96,8 @@ void KZPlayLayer::CheckStageBonus1(GXPoint point)
     gem->stopAllActions();
     gem->runAction(gx::GXSequence::create(gx::GXSpawn::create(gx::GXRotateTo::create(0.3f, 0.0f), show, nullptr),
                                           gx::GXFadeOut::create(0.5f), nullptr));
-    if (g_magicStone) {
-        g_magicStone->UpdateCoin(kStageBonus);
-    } else if (userInfo) {
+    MatchScreens* screens = MatchScreens::For("the stone counter");
+    if (!(screens && screens->AddStones(kStageBonus)) && userInfo) {
         userInfo->UpdateCoin(kStageBonus);
     }
     PlaySound("MS_Chime.mp3");

@@ -22,11 +22,9 @@
 #include "game/fighters/SnowMan.h"
 #include "game/match/KZContactListner.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/match/MatchScreens.h"
 #include "game/match/NWChating.h"
 #include "game/match/b2DebugDraw.h"
-#include "game/screens/MagicStatUI.h"
-#include "game/screens/TopMessage.h"
-#include "game/screens/TutorialMaster.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 #include "game/skills/SpecialForce.h"
@@ -192,19 +190,14 @@ bool KZPlayLayer::init()
     }
     gx::GXTextureCache::sharedTextureCache()->removeUnusedTextures();
     scheduleUpdate();
-    if (TopMessage* banner = gameInfo->GetTopMessage()) {
-        addChild(banner, 46);
-        // Taken from the last screen with its timers stopped: the peer's
-        // messages show only once its checks run again.
-        banner->MakeInitialPos();
+    if (MatchScreens* screens = MatchScreens::For("the banner of messages")) {
+        screens->TakeTopMessage(this);
     }
     if (IsTutorialPlay()) {
         // Kept for the whole match: the pause of the match skips it, so the
         // guide goes on over a frozen court.
-        tutorial = TutorialMaster::create();
-        if (tutorial) {
-            addChild(tutorial, 46);
-            tutorial->MakeInitialPos();
+        if (MatchScreens* screens = MatchScreens::For("the guide of the lesson")) {
+            screens->ShowTutorial(this);
         }
     }
     if (gameInfo->m_nNetworkGame) {
@@ -298,13 +291,8 @@ void KZPlayLayer::initMonsters()
         monsters[1]->opponent = monsters[0];
     }
     if (!soloPractice) {
-        const float top = gameInfo->m_obWinSize.height;
-        for (int i = 0; i < 2; ++i) {
-            if (monsters[i]) {
-                magicStats[i] = MagicStatUI::create(monsters[i]);
-                magicStats[i]->setPosition(gx::GXPoint(i == 0 ? 0 : gameInfo->m_obWinSize.width, top));
-                addChild(magicStats[i], 14);
-            }
+        if (MatchScreens* screens = MatchScreens::For("the magic gauges")) {
+            screens->ShowMagicStats(this);
         }
         for (KZMonster* fighter : monsters) {
             if (fighter && fighter->opponent && fighter->opponent->character == 3) {

@@ -25,14 +25,12 @@
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZAutoplay.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/match/MatchScreens.h"
 #include "game/match/NWChating.h"
 #include "game/match/Ready.h"
 #include "game/online/MXEntry.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
-#include "game/screens/KZFinishLayer.h"
-#include "game/screens/KZPauseLayer.h"
-#include "game/screens/TopMessage.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZMonsterInfo.h"
@@ -424,17 +422,17 @@ void KZPlayLayer::PauseButtonPressed(GXObject*)
     if (pauseShown) {
         return;
     }
+    // Without a panel nothing could resume the match: it plays on.
+    MatchScreens* screens = MatchScreens::For("the pause panel");
+    if (!screens) {
+        return;
+    }
     // The peer's match stops with this one: say why on this side too.
-    if (gameInfo->m_nNetworkGame != 0 && g_topMessage) {
-        g_topMessage->ShowMessage(11);
+    if (gameInfo->m_nNetworkGame != 0) {
+        screens->ShowTopMessage(11);
     }
     PauseResumeChildren(this, false, false);
-    KZPauseLayer* pause = KZPauseLayer::create();
-    if (pause) {
-        pause->playLayer = this;
-        addChild(pause, 16);
-        pause->MakeInitialPos();
-    }
+    screens->ShowPause(this);
     pauseShown = true;
     ++pauseCount;
     PlaySound("ButtonSub.mp3");
@@ -478,11 +476,11 @@ void KZPlayLayer::PauseResumeTree(GXNode* node, bool resume)
             PauseRecord();
         }
     }
+    MatchScreens* screens = MatchScreens::Plugged();
     if (GXArray* children = node->getChildren()) {
         for (unsigned int i = 0; i < children->count(); ++i) {
             auto* child = static_cast<GXNode*>(children->objectAtIndex(i));
-            if (child == g_topMessage || (tutorial && child == reinterpret_cast<GXNode*>(tutorial)) ||
-                dynamic_cast<KZPauseLayer*>(child)) {
+            if (screens && screens->RunsWhilePaused(this, child)) {
                 continue;
             }
             if (resume) {
@@ -693,11 +691,9 @@ void KZPlayLayer::ShowFinishLayer()
     m_bFinishShown = true;
     scheduler()->setTimeScale(1.0f);
     StopRecord();
-    KZFinishLayer* finish = KZFinishLayer::create();
     unscheduleUpdate();
-    if (finish) {
-        addChild(finish, 16);
-        finish->MakeInitialPos();
+    if (MatchScreens* screens = MatchScreens::For("the finish panel")) {
+        screens->ShowFinish(this);
     }
     KZAutoplay::FinishLayerShown();
 }

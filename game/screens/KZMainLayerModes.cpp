@@ -18,6 +18,7 @@
 #include "game/screens/Option.h"
 #include "game/screens/PracticeMode.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/ScreensAroundMatch.h"
 #include "game/screens/TutorialMaster.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
@@ -235,6 +236,8 @@ void KZMainLayer::OfferStonePurchase()
 
 void KZMainLayer::StartTutorial()
 {
+    // The guide's first steps start its practice match themselves.
+    ScreensAroundMatch::Plug();
     if (KZUserInfo::sharedInstance()->GetTutorialState() == 1) {
         if (TutorialMaster* tutorial = TutorialMaster::create()) {
             addChild(tutorial, 46);

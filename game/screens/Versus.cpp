@@ -29,6 +29,7 @@
 #include "extensions/studio/Armature/utils/GXDataReaderHelper.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/screens/KZMainLayer.h"
+#include "game/screens/ScreensAroundMatch.h"
 #include "game/screens/UserAlert.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
@@ -383,6 +384,7 @@ void Versus::GoToMatch()
 {
     PreloadSounds();
     GXDirector* director = GXDirector::sharedDirector();
+    ScreensAroundMatch::Plug();
     GXScene* match = KZPlayLayer::scene();
     if (!match) {
         // A match that cannot be built must not leave the player on a

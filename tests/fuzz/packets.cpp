@@ -33,6 +33,7 @@
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
 #include "game/screens/KZPauseLayer.h"
+#include "game/screens/ScreensAroundMatch.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 #include "tests/harness/GXChildOf.h"
@@ -78,6 +79,8 @@ void startHost()
     }
     user->m_nRecording = 0;
     user->m_nCoin = 5000;
+    // Packets reach the pause and finish panels as in the game.
+    ScreensAroundMatch::Plug();
 }
 
 // A network match on the left-hand side, under way.

@@ -5,10 +5,13 @@
 #include "engine/GXScheduler.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/match/MatchScreens.h"
 #include "game/match/Ready.h"
 #include "game/screens/KZFinishLayer.h"
 #include "game/screens/KZPauseLayer.h"
+#include "game/screens/ScreensAroundMatch.h"
 #include "tests/game/match/PlayFixture.h"
+#include "tests/harness/GXLogCapture.h"
 
 namespace {
 
@@ -224,6 +227,38 @@ TEST_F(KZPlayLayerStartTest, BeatingTheArcadeBossPlaysItsEndingAndOtherFinishesS
             EXPECT_NEAR(match->ballSprite->getPositionY(), 480, 30) << "the ball floats up to the middle";
         }
     }
+}
+
+// A match that nothing put the screens around (a tool, a test of the match
+// alone) still plays: no gauges, a pause button that leaves it running, since
+// no panel could resume it, and an end with nothing over the court. Each
+// thing it goes without says so.
+TEST_F(KZPlayLayerStartTest, AMatchWithNoScreensAroundPlaysOnWithoutThem)
+{
+    MatchScreens::Plug(nullptr);
+    gx::test::GXLogCapture log;
+    KZPlayLayer* match = startAndServe();
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(match->magicStats[0], nullptr);
+    EXPECT_EQ(match->magicStats[1], nullptr);
+    EXPECT_TRUE(log.contains("No screens around the match: it goes on without the magic gauges"));
+
+    match->PauseButtonPressed(nullptr);
+    EXPECT_FALSE(match->pauseShown);
+    EXPECT_EQ(countChildren<KZPauseLayer>(match), 0);
+    EXPECT_TRUE(log.contains("it goes on without the pause panel"));
+    const gx::GXPoint ballAt = match->ballSprite->getPosition();
+    tick(10);
+    EXPECT_NE(match->ballSprite->getPosition().y, ballAt.y) << "the match plays on";
+
+    m_pGameInfo->m_nScore[0] = 4;
+    m_pGameInfo->m_nScore[1] = 3;
+    match->finished = true;
+    match->FinishGame();
+    tick(120);
+    EXPECT_EQ(countChildren<KZFinishLayer>(match), 0);
+    EXPECT_TRUE(log.contains("it goes on without the finish panel"));
+    ScreensAroundMatch::Plug();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/textures/GXTextureCache.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/screens/ScreensAroundMatch.h"
 #include "game/screens/TutorialMaster.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -95,6 +96,9 @@ protected:
         m_pGameInfo->m_obWinSize = gx::GXSize(960, 640);
         m_pGameInfo->m_obWinCenter = gx::GXPoint(480, 320);
         m_pGameInfo->m_bSkillTime = false;
+        // The pause and finish panels, the gauges and banners, as the
+        // screens that start a match put them around it.
+        ScreensAroundMatch::Plug();
         setMatch(0, 1, 0);
     }
     void TearDown() override

@@ -17,6 +17,7 @@
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/ScreensAroundMatch.h"
 #include "game/screens/TopMessage.h"
 #include "game/screens/online/OnlineScreens.h"
 #include "game/shell/HC.h"
@@ -48,6 +49,8 @@ protected:
         m_pGameInfo = KZGameInfo::sharedInstance();
         // The online services ask through the game's pop-ups, as in the program.
         OnlineScreens::PlugIn();
+        // A match a test starts by itself has the screens around it too.
+        ScreensAroundMatch::Plug();
         // The kept nodes outlive the director each test purges.
         for (gx::GXNode* kept : {static_cast<gx::GXNode*>(g_magicStone), static_cast<gx::GXNode*>(g_topMessage)}) {
             if (kept) {
