@@ -8,8 +8,8 @@
 #include "game/online/PacketRouter.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
-#include "game/screens/online/OnlineScreens.h"
 #include "game/screens/ScreensAroundMatch.h"
+#include "game/screens/online/OnlineScreens.h"
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
