@@ -8,6 +8,7 @@
 #include "game/online/PacketRouter.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
+#include "game/screens/NetworkScreenChanges.h"
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
@@ -20,6 +21,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setAnimationInterval(1.0 / 60);
     // The packets that begin a network match open the character selection.
     g_networkSelectionScene = &KZSelectLayer::scene;
+    // The peer's packets change the screens through the screens themselves.
+    NetworkScreenChanges::Plug();
     // An autoplayed run goes straight to its match; the menus have no part in
     // it, unless it plays against another desktop: that run chooses its way
     // there through the menus.

@@ -4,6 +4,7 @@
 
 #include "engine/platform/GXCommon.h"
 #include "game/online/KZLeaderBoard.h"
+#include "game/online/KZTransport.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketTypes.h"
 
@@ -24,6 +25,11 @@ void SendPacket(const void* bytes, int length)
     }
     const auto header = ReadRecord<PT_Header>(bytes);
     IOS_TO_CPP::KZLeaderBoard::sharedInstance()->SendData(bytes, length, IsReliablePacket(header.type));
+}
+
+bool TransportMayLosePackets()
+{
+    return IOS_TO_CPP::KZLeaderBoard::sharedInstance()->CurrentTransport()->MayLosePackets();
 }
 
 void SendHeaderPacket(short number)

@@ -110,7 +110,6 @@ bool KZMainLayer::init()
     if (!gx::GXLayer::init()) {
         return false;
     }
-    g_gamesServiceFlag = false;
     gx::GXDirector::sharedDirector()->getScheduler()->setTimeScale(1.0f);
     KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
     KZUserInfo* user = KZUserInfo::sharedInstance();
@@ -141,6 +140,8 @@ bool KZMainLayer::init()
     addChild(versionLabel, 14);
 
     m_pLeaderBoard = IOS_TO_CPP::KZLeaderBoard::sharedInstance();
+    // A network game is made anew from the menu: no way is picked yet.
+    m_pLeaderBoard->PickTransport(nullptr);
     g_groundHeight = 50;
 
     const gx::GXPoint centre = gameInfo->m_obWinCenter;
