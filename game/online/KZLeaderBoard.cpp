@@ -19,6 +19,7 @@ public:
     }
     bool MayLosePackets() const override { return true; }
     bool ClosedByItsOwner() const override { return true; }
+    const char* Name() const override { return "games-service room"; }
 };
 
 // One of the platform side's two ways, the direct match (1) or the peer
@@ -32,6 +33,7 @@ public:
         ::KZLeaderBoard::sharedLeaderBoard()->sendData(bytes, length, m_way);
         return true;
     }
+    const char* Name() const override { return m_way == 2 ? "peer session" : "direct match"; }
 
 private:
     int m_way;

@@ -12,4 +12,6 @@ public:
     // Whether the connection is ended by the manager that made it, not by
     // the game leaving the match.
     virtual bool ClosedByItsOwner() const { return false; }
+    // What it is, for the log and the autoplayed run's report.
+    virtual const char* Name() const { return "plugged-in transport"; }
 };

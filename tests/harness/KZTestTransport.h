@@ -58,6 +58,7 @@ public:
     }
     bool MayLosePackets() const override { return actsAsRoom; }
     bool ClosedByItsOwner() const override { return actsAsRoom; }
+    const char* Name() const override { return "test transport"; }
 
     std::vector<Packet> packets;
     // Behaves as the games-service room does: it may lose a packet, and its
