@@ -8,6 +8,7 @@
 #include "game/online/PacketRouter.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
+#include "game/screens/NetworkScreenChanges.h"
 #include "game/screens/ScreensAroundMatch.h"
 #include "game/screens/online/OnlineScreens.h"
 
@@ -26,6 +27,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     g_networkSelectionScene = &KZSelectLayer::scene;
     // The screens go around every match, an autoplayed one's too.
     ScreensAroundMatch::Plug();
+    // The peer's packets change the screens through the screens themselves.
+    NetworkScreenChanges::Plug();
     // An autoplayed run goes straight to its match; the menus have no part in
     // it, unless it plays against another desktop: that run chooses its way
     // there through the menus.

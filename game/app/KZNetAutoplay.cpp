@@ -11,6 +11,8 @@
 #include "engine/layers_scenes_transitions_nodes/GXTransitionScene.h"
 #include "engine/platform/GXCommon.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/KZLeaderBoard.h"
+#include "game/online/KZTransport.h"
 #include "game/online/MatchInvite.h"
 #include "game/online/RoomClient.h"
 #include "game/online/platform/GameCenterManager.h"
@@ -329,6 +331,9 @@ void KZNetAutoplay::OnMatch(KZPlayLayer* match)
         const int peer = gameInfo->m_aMonsterInfo[1].m_nCharIndex;
         say("network fighters: left " + std::to_string(left ? own : peer) + " right " +
             std::to_string(left ? peer : own));
+        // What carries the match's packets, as the bridge picked it.
+        say(std::string("network transport: ") +
+            IOS_TO_CPP::KZLeaderBoard::sharedInstance()->CurrentTransport()->Name());
         say("match started");
     }
     // The result stands once the match has ended, whatever the peer does next.

@@ -51,7 +51,21 @@ KZPlayLayer* KZPlayLayer::create()
     return layer;
 }
 
-KZPlayLayer::KZPlayLayer() = default;
+namespace {
+
+// The router's way to the running match: the one the session names.
+NetworkMatch* SessionMatch()
+{
+    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    return gameInfo ? gameInfo->m_pPlayLayer : nullptr;
+}
+
+}  // namespace
+
+KZPlayLayer::KZPlayLayer()
+{
+    NetworkMatch::SetLookup(&SessionMatch);
+}
 
 KZPlayLayer::~KZPlayLayer()
 {

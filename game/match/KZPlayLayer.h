@@ -9,6 +9,7 @@
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 #include "engine/platform/GXGL.h"
 #include "game/fighters/KZBallForecast.h"
+#include "game/online/NetworkMatch.h"
 
 namespace gx {
 class GXArray;
@@ -53,7 +54,7 @@ extern KZPlayLayer* g_currentPlayLayer;
 // score, and the fighters' special-skill controllers. Its fields are public:
 // the fighters, the skill units, the overlays and the packet receiver read
 // and write them.
-class KZPlayLayer : public gx::GXLayer {
+class KZPlayLayer : public gx::GXLayer, public NetworkMatch {
 public:
     static gx::GXScene* scene();
     static KZPlayLayer* create();
@@ -135,7 +136,7 @@ public:
     void SendScore(PacketType type);
     void SendGameEndAndSudden(PacketType type);
     // The packet has the length of its type's record; its fields are checked here.
-    void ProcessNetworkData(const void* packet);
+    void ProcessNetworkData(const void* packet) override;
     void ProcessBallState(const void* packet, bool force);
     void ProcessBallAndMove(const void* packet);
     void ProcessMove(const void* packet);
@@ -294,10 +295,14 @@ public:
     // The connection state of a network match: pauses are counted, this
     // side's and the peer's apart, and the match runs again only once neither
     // side holds one and the pause overlay is closed.
-    void ConnectionPaused(bool byMe);
-    void ConnectionResumed(bool byMe);
+    void ConnectionPaused(bool byMe) override;
+    void ConnectionResumed(bool byMe) override;
     // Freezes the match for good; the caller then leaves it.
-    void ConnectionClosed(bool byMe);
+    void ConnectionClosed(bool byMe) override;
+    bool IsFinished() const override { return finished; }
+    // The rally starts again as a next-rally packet from the peer starts it,
+    // the ball no longer counted as landed on the right.
+    void RestartRally() override;
     // The peer has held its pause too long: the match ends as if it had left.
     void PeerPauseExpired();
     bool isConnectionPaused() const { return m_bConnectionPaused; }

@@ -3,7 +3,6 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
@@ -83,7 +82,7 @@ void KZPlayLayer::SendNetworkData(PacketType type)
         SendBallAndMoveState(type);
         break;
     case PacketRecord::SpecialInfo:
-        for (int copy = g_gamesServiceFlag ? kSpecialCopies : 1; copy > 0; --copy) {
+        for (int copy = TransportMayLosePackets() ? kSpecialCopies : 1; copy > 0; --copy) {
             SendSpecial(type);
         }
         break;

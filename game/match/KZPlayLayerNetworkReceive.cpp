@@ -1,14 +1,15 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/online/KZLeaderBoard.h"
 #include "game/online/PT_SkillActionInfo.h"
 #include "game/online/PacketRecords.h"
+#include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SpecialForce.h"
@@ -58,6 +59,16 @@ void KZPlayLayer::ProcessNetworkData(const void* packet)
     if (const PeerPacketHandler* handler = FindPeerPacketHandler(type)) {
         handler->handle(*this, packet, own, remote);
     }
+}
+
+void KZPlayLayer::RestartRally()
+{
+    ballLandedRight = false;
+    PT_Header restart;
+    std::memset(&restart, 0, sizeof(restart));
+    restart.type = PacketNumber(PacketType::NextRally);
+    restart.sequence = NextSendSequence();
+    ProcessNetworkData(&restart);
 }
 
 const KZPlayLayer::PeerPacketHandler* KZPlayLayer::FindPeerPacketHandler(short type)
@@ -308,7 +319,7 @@ void KZPlayLayer::ProcessSpecial(const void* packet)
     KZMonster* remote = GetMonster(1);
     // The room repeats the start of a special; the first copy moved the
     // phase on, and the repeats find it past 1.
-    if (g_gamesServiceFlag && remote->specialState != 1) {
+    if (TransportMayLosePackets() && remote->specialState != 1) {
         return;
     }
     const auto special = ReadRecord<PT_SpecialInfo>(packet);

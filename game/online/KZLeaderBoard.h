@@ -4,17 +4,13 @@
 
 class KZTransport;
 
-// True while the network game runs, or is to run, over a games-service room:
-// packets go through the room, and a special's start goes out five times
-// since the room may lose it. The main menu clears it whenever it starts.
-extern bool g_gamesServiceFlag;
-
 namespace IOS_TO_CPP {
 
-// The game's one door to the online services. Packets go to the room manager
-// while the games-service flag is set and to the platform leaderboard's
-// direct match or peer session otherwise; a transport plugged in (a test's)
-// takes them all instead. Every other request goes to the platform side.
+// The game's one door to the online services. Packets go through one
+// transport: the games-service room when the network game was made there,
+// else the platform leaderboard's direct match or peer session, whichever it
+// connected; a transport plugged in (a test's) takes them all instead. Every
+// other request goes to the platform side.
 class KZLeaderBoard : public gx::GXObject {
 public:
     // Created on first use and kept for the whole process.
@@ -23,9 +19,21 @@ public:
     // Not owned; null unplugs the transport.
     void SetTransport(KZTransport* transport);
     KZTransport* GetTransport() const { return m_pTransport; }
-    // What carries the packets now: the plugged-in transport, else the room
-    // on the games-service transport, else the platform's match or session.
+    // What carries the packets now: the plugged-in transport, else the picked
+    // one, else the platform's peer session when it is connected and its
+    // direct match otherwise.
     KZTransport* CurrentTransport() const;
+
+    // The ways to the peer a network game can be made on.
+    static KZTransport* RoomTransport();
+    static KZTransport* DirectMatchTransport();
+    static KZTransport* PeerSessionTransport();
+    // The way the network game being made takes; null leaves it to the
+    // platform side (the main menu clears it whenever it starts).
+    void PickTransport(KZTransport* transport);
+    KZTransport* GetPickedTransport() const { return m_pPicked; }
+    // Whether the network game runs, or is to run, over a games-service room.
+    bool RoomPicked() const { return m_pPicked == RoomTransport(); }
 
     void SendData(const void* bytes, int length, bool reliable);
 
@@ -36,7 +44,8 @@ public:
     long long GetSubmittedScore(int type) const;
     void StartBlueTooth();
     void StartGameCenter();
-    // The games-service room is closed by its own manager, not here.
+    // Ends the connection of the current transport, unless its own manager
+    // ends it (the games-service room).
     void CloseConnection();
     // Opens the store's rating page of the game.
     void RateThisApp();
@@ -45,6 +54,7 @@ private:
     KZLeaderBoard();
 
     KZTransport* m_pTransport = nullptr;
+    KZTransport* m_pPicked = nullptr;
     long long m_aSubmitted[7] = {-1, -1, -1, -1, -1, -1, -1};
 };
 

@@ -1,8 +1,7 @@
 #include "engine/platform/GXCommon.h"
 #include "game/online/KZLeaderBoard.h"
+#include "game/online/KZTransport.h"
 #include "game/online/platform/KZLeaderBoard.h"
-
-bool g_gamesServiceFlag = false;
 
 namespace IOS_TO_CPP {
 
@@ -37,8 +36,7 @@ void KZLeaderBoard::StartGameCenter()
 
 void KZLeaderBoard::CloseConnection()
 {
-    // The room is left by its own manager.
-    if (g_gamesServiceFlag) {
+    if (CurrentTransport()->ClosedByItsOwner()) {
         return;
     }
     ::KZLeaderBoard::sharedLeaderBoard()->closeConnection();

@@ -8,12 +8,12 @@
 
 #include "engine/foundation/GXGeometry.h"
 
-// The records two games exchange: each packet is one record, sent as it lies
-// in memory (little-endian, natural alignment, no framing). The sender clears
-// a whole record before filling it, so every byte no field names is zero.
-// "Own" is always the sender's own fighter; the receiver applies it to its
-// remote one.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the packets are sent as little-endian memory");
+// The records two games exchange: each packet is one record, its fields in
+// the order and at the offsets below, each little-endian, with no framing
+// (PacketWriter writes them field by field). The sender clears a whole record
+// before filling it, so every byte no field names is zero. "Own" is always
+// the sender's own fighter; the receiver applies it to its remote one.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a received packet is read as little-endian memory");
 static_assert(sizeof(gx::GXPoint) == 8);
 static_assert(sizeof(b2Vec2) == 8);
 

@@ -4,8 +4,10 @@
 
 #include "engine/platform/GXCommon.h"
 #include "game/online/KZLeaderBoard.h"
+#include "game/online/KZTransport.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketTypes.h"
+#include "game/online/PacketWriter.h"
 
 gx::GXScene* (*g_networkSelectionScene)() = nullptr;
 
@@ -23,7 +25,15 @@ void SendPacket(const void* bytes, int length)
         return;
     }
     const auto header = ReadRecord<PT_Header>(bytes);
-    IOS_TO_CPP::KZLeaderBoard::sharedInstance()->SendData(bytes, length, IsReliablePacket(header.type));
+    PacketWriter wire;
+    wire.WritePacket(bytes, length);
+    IOS_TO_CPP::KZLeaderBoard::sharedInstance()->SendData(wire.Bytes().data(), static_cast<int>(wire.Bytes().size()),
+                                                          IsReliablePacket(header.type));
+}
+
+bool TransportMayLosePackets()
+{
+    return IOS_TO_CPP::KZLeaderBoard::sharedInstance()->CurrentTransport()->MayLosePackets();
 }
 
 void SendHeaderPacket(short number)

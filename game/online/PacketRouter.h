@@ -36,6 +36,9 @@ bool IsReliablePacket(short type);
 // Sends a built packet, reliably or not by the type at its offset 4.
 void SendPacket(const void* bytes, int length);
 
+// Whether the transport now carrying the packets may lose one on the way.
+bool TransportMayLosePackets();
+
 // Builds and sends the 8-byte header-only packet of the type.
 void SendHeaderPacket(PacketType type);
 // The same under a bare number, whatever it is.

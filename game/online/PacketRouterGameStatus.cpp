@@ -1,13 +1,11 @@
 #include <cstring>
 
 #include "engine/platform/GXCommon.h"
-#include "game/match/KZPlayLayer.h"
+#include "game/online/NetworkMatch.h"
+#include "game/online/NetworkScreens.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
-#include "game/screens/KZMainLayer.h"
-#include "game/screens/ScreenHelpers.h"
-#include "game/screens/TopMessage.h"
 #include "game/shell/KZGameInfo.h"
 
 namespace {
@@ -30,7 +28,7 @@ void SendGameStatus(short type, short status, short value)
     if (gameInfo->m_nNetworkGame != 0) {
         SendPacket(&packet, sizeof(packet));
     }
-    KZPlayLayer* match = gameInfo->m_pPlayLayer;
+    NetworkMatch* match = NetworkMatch::Running();
     switch (status) {
     case 1:
         if (match) {
@@ -47,7 +45,7 @@ void SendGameStatus(short type, short status, short value)
             match->ConnectionClosed(true);
         }
         LeaveMatch();
-        ReplaceSceneWithFade(KZMainLayer::scene());
+        NetworkScreens::Get()->ReturnToMainMenu();
         break;
     case 14:
         if (match) {
@@ -58,7 +56,7 @@ void SendGameStatus(short type, short status, short value)
         }
         break;
     case 15:
-        g_topMessage->ShowMessage(13);
+        NetworkScreens::Get()->ShowMessage(13);
         break;
     default:
         break;
@@ -68,11 +66,11 @@ void SendGameStatus(short type, short status, short value)
 void ProcessGameStatus(const void* bytes)
 {
     const auto packet = ReadRecord<PT_GameStatus>(bytes);
-    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
-    KZPlayLayer* match = gameInfo->m_pPlayLayer;
+    NetworkScreens* screens = NetworkScreens::Get();
+    NetworkMatch* match = NetworkMatch::Running();
     switch (packet.status) {
     case 1:
-        g_topMessage->ShowMessage(10);
+        screens->ShowMessage(10);
         if (match) {
             match->ConnectionPaused(false);
         }
@@ -83,34 +81,29 @@ void ProcessGameStatus(const void* bytes)
         }
         break;
     case 6:
-        g_topMessage->ShowMessage(8);
+        screens->ShowMessage(8);
         if (match) {
             match->ConnectionClosed(false);
             LeaveMatch();
         }
         break;
     case 12:
-        g_topMessage->ShowMessage(4);
+        screens->ShowMessage(4);
         break;
     case 13:
-        g_topMessage->ShowMessage(12);
+        screens->ShowMessage(12);
         break;
     case 14:
-        g_topMessage->ShowMessage(6);
+        screens->ShowMessage(6);
         if (match) {
             match->ConnectionClosed(false);
         }
         LeaveMatch();
         break;
     case 15:
-        g_topMessage->ShowMessage(13);
+        screens->ShowMessage(13);
         if (match) {
-            match->ballLandedRight = false;
-            PT_Header restart;
-            std::memset(&restart, 0, sizeof(restart));
-            restart.type = PacketNumber(PacketType::NextRally);
-            restart.sequence = NextSendSequence();
-            match->ProcessNetworkData(&restart);
+            match->RestartRally();
         }
         break;
     case 16:
@@ -121,7 +114,7 @@ void ProcessGameStatus(const void* bytes)
                       packet.value);
             return;
         }
-        g_topMessage->ShowMessage(packet.value);
+        screens->ShowMessage(packet.value);
         break;
     default:
         break;

@@ -4,14 +4,12 @@
 #include <string>
 
 #include "engine/platform/GXCommon.h"
-#include "game/match/KZPlayLayer.h"
 #include "game/online/KZLeaderBoard.h"
+#include "game/online/NetworkMatch.h"
+#include "game/online/NetworkScreens.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
-#include "game/screens/KZMainLayer.h"
-#include "game/screens/ScreenHelpers.h"
-#include "game/screens/TopMessage.h"
 #include "game/shell/KZGameInfo.h"
 
 namespace {
@@ -56,16 +54,16 @@ void ProcessHandshake(const void* bytes)
         gameInfo->m_nVersionError = 1;
         gameInfo->m_fPeerVersion = packet.version;
         SendHeaderPacket(PacketType::VersionRefused);
-        g_topMessage->ShowMessage(9);
+        NetworkScreens::Get()->ShowMessage(9);
         LeaveMatch();
-        ReplaceSceneWithFade(KZMainLayer::scene());
+        NetworkScreens::Get()->ReturnToMainMenu();
         return;
     }
     // A late or resent copy of the peer's handshake must not turn a running
     // match around (nor make the left-hand side choose a new stage under
     // it): it is answered, and elects nothing until the match is over.
-    const KZPlayLayer* match = gameInfo->m_pPlayLayer;
-    if (gameInfo->m_bSidesElected && match && !match->finished) {
+    const NetworkMatch* match = NetworkMatch::Running();
+    if (gameInfo->m_bSidesElected && match && !match->IsFinished()) {
         gx::gxLogDetail("Handshake: the match runs on the sides elected before it; %d changes nothing",
                         packet.randomNumber);
         SendHeaderPacket(PacketType::HandshakeAccepted);
@@ -128,7 +126,5 @@ void LeaveMatch()
 
 void ShowMultiplayerStartMessage()
 {
-    if (g_topMessage) {
-        g_topMessage->ShowMessage(5);
-    }
+    NetworkScreens::Get()->ShowMessage(5);
 }

@@ -2,13 +2,11 @@
 
 #include "engine/foundation/GXString.h"
 #include "engine/platform/GXCommon.h"
-#include "game/match/KZPlayLayer.h"
+#include "game/online/NetworkMatch.h"
+#include "game/online/NetworkScreens.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
-#include "game/screens/KZMainLayer.h"
-#include "game/screens/ScreenHelpers.h"
-#include "game/screens/TopMessage.h"
 #include "game/shell/KZGameInfo.h"
 
 namespace {
@@ -27,12 +25,7 @@ void EnterNetworkSelection(KZGameInfo* gameInfo)
         gameInfo->m_nNetworkGame = 1;
     }
     gameInfo->m_nGameMode = 2;
-    gx::GXScene* selection = g_networkSelectionScene ? g_networkSelectionScene() : nullptr;
-    if (!selection) {
-        gx::gxLog("[[[ERROR]]] No character selection to open for the network game");
-        return;
-    }
-    ReplaceSceneWithFade(selection);
+    NetworkScreens::Get()->OpenNetworkSelection();
 }
 
 void ProcessMonsterInfo(const void* bytes, KZGameInfo* gameInfo)
@@ -47,7 +40,7 @@ void ProcessMonsterInfo(const void* bytes, KZGameInfo* gameInfo)
         gx::gxLog("Packet %d dropped: the character record does not read", packet.header.type);
         return;
     }
-    g_topMessage->ShowMessage(5);
+    NetworkScreens::Get()->ShowMessage(5);
     gameInfo->m_bInfoExchanged[1] = true;
 }
 
@@ -83,7 +76,7 @@ void ReceivePacket(const void* bytes, int length)
     }
     switch (static_cast<PacketType>(header.type)) {
     case PacketType::MatchStarted:
-        g_topMessage->ShowMessage(2);
+        NetworkScreens::Get()->ShowMessage(2);
         g_uSendSequence = 0;
         gameInfo->m_nSubMode = -1;
         EnterNetworkSelection(gameInfo);
@@ -92,9 +85,9 @@ void ReceivePacket(const void* bytes, int length)
         ProcessHandshake(bytes);
         break;
     case PacketType::VersionRefused:
-        g_topMessage->ShowMessage(9);
+        NetworkScreens::Get()->ShowMessage(9);
         LeaveMatch();
-        ReplaceSceneWithFade(KZMainLayer::scene());
+        NetworkScreens::Get()->ReturnToMainMenu();
         break;
     case PacketType::HandshakeAsked:
     case PacketType::HandshakeTied:
@@ -108,7 +101,7 @@ void ReceivePacket(const void* bytes, int length)
         break;
     case PacketType::SelectionOpened:
         g_uSendSequence = 0;
-        g_topMessage->ShowMessage(3);
+        NetworkScreens::Get()->ShowMessage(3);
         if (!gameInfo->m_bNetJoined) {
             EnterNetworkSelection(gameInfo);
         }
@@ -122,8 +115,8 @@ void ReceivePacket(const void* bytes, int length)
         ProcessGameStatus(bytes);
         break;
     default:
-        if (gameInfo->m_pPlayLayer) {
-            gameInfo->m_pPlayLayer->ProcessNetworkData(bytes);
+        if (NetworkMatch* match = NetworkMatch::Running()) {
+            match->ProcessNetworkData(bytes);
         }
         break;
     }

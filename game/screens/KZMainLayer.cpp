@@ -111,7 +111,6 @@ bool KZMainLayer::init()
     if (!gx::GXLayer::init()) {
         return false;
     }
-    g_gamesServiceFlag = false;
     gx::GXDirector::sharedDirector()->getScheduler()->setTimeScale(1.0f);
     KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
     KZUserInfo* user = KZUserInfo::sharedInstance();
@@ -144,6 +143,8 @@ bool KZMainLayer::init()
     m_pLeaderBoard = IOS_TO_CPP::KZLeaderBoard::sharedInstance();
     // The services this menu starts ask their questions through the game's pop-ups.
     OnlineScreens::PlugIn();
+    // A network game is made anew from the menu: no way is picked yet.
+    m_pLeaderBoard->PickTransport(nullptr);
     g_groundHeight = 50;
 
     const gx::GXPoint centre = gameInfo->m_obWinCenter;

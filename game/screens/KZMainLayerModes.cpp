@@ -193,7 +193,7 @@ void KZMainLayer::StartNetworkMatch()
     if (transport == 2) {
         m_pLeaderBoard->StartBlueTooth();
     } else if (transport == 1) {
-        if (g_gamesServiceFlag) {
+        if (m_pLeaderBoard->RoomPicked()) {
             TEST().startRandom();
         } else {
             m_pLeaderBoard->StartGameCenter();

@@ -143,15 +143,16 @@ void MultiplayerMode::OnButton(gx::GXObject* sender)
     ScrollPopup::Pulse(sender);
     if (sender != closeButton) {
         gameInfo->m_nGameMode = kModeMultiplayer;
+        IOS_TO_CPP::KZLeaderBoard* bridge = IOS_TO_CPP::KZLeaderBoard::sharedInstance();
         if (sender == buttons[kGameCenter]) {
             gameInfo->m_nNetworkGame = 1;
-            g_gamesServiceFlag = false;
+            bridge->PickTransport(nullptr);
         } else if (sender == buttons[kGamesService]) {
             gameInfo->m_nNetworkGame = 1;
-            g_gamesServiceFlag = true;
+            bridge->PickTransport(IOS_TO_CPP::KZLeaderBoard::RoomTransport());
         } else if (sender == buttons[kBlueTooth]) {
             gameInfo->m_nNetworkGame = 2;
-            g_gamesServiceFlag = false;
+            bridge->PickTransport(nullptr);
         }
         auto* action = dynamic_cast<gx::GXFiniteTimeAction*>(startAction);
         if (gameInfo->m_nNetworkGame != 0 && action) {

@@ -15,7 +15,7 @@ class KZUserInfo;
 // The multiplayer pop-up over the main menu: a scroll drops in, unrolls
 // between its rollers and offers the three transports (the direct match, the
 // games-service room, the local-network peer session). The first press records
-// the choice in the session and the games-service flag, runs the start action
+// the choice in the session and picks the bridge's transport, runs the start action
 // the main menu handed over 0.45 s later, and rolls the scroll away; the pop-up
 // goes 0.5 s after the press. The close button only rolls it away.
 class MultiplayerMode : public gx::GXLayer {

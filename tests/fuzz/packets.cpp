@@ -33,6 +33,7 @@
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
 #include "game/screens/KZPauseLayer.h"
+#include "game/screens/NetworkScreenChanges.h"
 #include "game/screens/ScreensAroundMatch.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -73,6 +74,8 @@ void startHost()
     files->setWritablePath(data.string());
     director->runWithScene(gx::GXScene::create());
     frame();
+    // The peer's packets change the screens as in the game.
+    NetworkScreenChanges::Plug();
     KZUserInfo* user = KZUserInfo::sharedInstance();
     if (!user) {
         std::abort();

@@ -56,8 +56,14 @@ public:
         packets.push_back({std::vector<uint8_t>(first, first + length), reliable});
         return true;
     }
+    bool MayLosePackets() const override { return actsAsRoom; }
+    bool ClosedByItsOwner() const override { return actsAsRoom; }
+    const char* Name() const override { return "test transport"; }
 
     std::vector<Packet> packets;
+    // Behaves as the games-service room does: it may lose a packet, and its
+    // connection is ended by its own manager.
+    bool actsAsRoom = false;
 };
 
 }  // namespace gx::test

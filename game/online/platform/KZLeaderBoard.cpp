@@ -121,10 +121,11 @@ void KZLeaderBoard::startGameCenter()
 
 void KZLeaderBoard::matchStarted()
 {
-    if (g_gamesServiceFlag) {
+    IOS_TO_CPP::KZLeaderBoard* bridge = IOS_TO_CPP::KZLeaderBoard::sharedInstance();
+    if (bridge->RoomPicked()) {
         // The room still open is left first; its status 6 goes out over the
-        // new match since the flag is already clear.
-        g_gamesServiceFlag = false;
+        // new match since the room is no longer the picked way.
+        bridge->PickTransport(nullptr);
         ::SendGameStatus(PacketNumber(PacketType::GameStatus), 6, 0);
         TEST().leaveRoomMP();
     }
@@ -305,6 +306,11 @@ void KZLeaderBoard::setOpenInfo(int value)
 
 bool KZLeaderBoard::sendData(const void* bytes, int length)
 {
+    return sendData(bytes, length, networkType);
+}
+
+bool KZLeaderBoard::sendData(const void* bytes, int length, int way)
+{
     if (gameInfo()->m_nNetworkGame == 0) {
         gx::gxLogDetail("Network status is not allowed");
         return false;
@@ -313,9 +319,9 @@ bool KZLeaderBoard::sendData(const void* bytes, int length)
     bool sent = false;
     std::string error;
     DirectMatch* current = GameCenterManager::sharedInstance()->getMatch();
-    if (networkType == 1 && current) {
+    if (way == 1 && current) {
         sent = current->sendDataToAllPlayers(bytes, length, true, &error);
-    } else if (networkType == 2 && gameSession) {
+    } else if (way == 2 && gameSession) {
         sent = gameSession->sendDataToAllPeers(bytes, length, true, &error);
     } else {
         gx::gxLogDetail("FAIL TO SEND NETWORK DATA [FATAL]");

@@ -39,7 +39,10 @@ public:
     void startGameCenter();
     void startBlueTooth();
     void closeConnection();
+    // Sends on the way networkType names.
     bool sendData(const void* bytes, int length);
+    // Sends on the way given, 1 the direct match or 2 the peer session.
+    bool sendData(const void* bytes, int length, int way);
     void rateThisApp();
 
     // The board of a type, wrapping past 6; empty, with a log line, for a negative type.

@@ -177,7 +177,7 @@ void MPManager::roomDidChangeStatus(RoomClient* client, const RoomInfo& room, in
         keep();
         gx::gxLogDetail("RoomStatusActive! Game is ready to go %s",
                         roomToTrack ? roomToTrack->description().c_str() : "");
-        g_gamesServiceFlag = true;
+        IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(IOS_TO_CPP::KZLeaderBoard::RoomTransport());
         KZGameInfo::sharedInstance()->m_nNetworkGame = 1;
         gx::gxLogDetail("rooo %s", roomToTrack ? roomToTrack->description().c_str() : "");
         // Nothing else opens the selection on either side: the room's game

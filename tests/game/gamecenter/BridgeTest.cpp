@@ -35,14 +35,14 @@ TEST_F(BridgeTest, APacketTakesTheRoomOrThePlatformSideNeverBoth)
 {
     {
         gx::test::GXLogCapture log;
-        g_gamesServiceFlag = true;
+        IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(IOS_TO_CPP::KZLeaderBoard::RoomTransport());
         send();
         EXPECT_TRUE(log.contains("stat : : : : : [2]")) << "the room manager had it";
         EXPECT_FALSE(log.contains("Network status is not allowed"));
     }
     {
         gx::test::GXLogCapture log;
-        g_gamesServiceFlag = false;
+        IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);
         send();
         EXPECT_FALSE(log.contains("stat : : : : : [2]"));
         EXPECT_TRUE(log.contains("Network status is not allowed")) << "the platform side had it";
@@ -64,10 +64,10 @@ TEST_F(BridgeTest, ClosingTheConnectionOfARoomIsLeftToTheRoom)
 {
     m_pGameInfo->m_nNetworkGame = 1;
     m_pGameInfo->m_nConnectionState = 5;
-    g_gamesServiceFlag = true;
+    IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(IOS_TO_CPP::KZLeaderBoard::RoomTransport());
     IOS_TO_CPP::KZLeaderBoard::sharedInstance()->CloseConnection();
     EXPECT_EQ(connection(), (Connection{1, 5, 0, 0}));
-    g_gamesServiceFlag = false;
+    IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);
     IOS_TO_CPP::KZLeaderBoard::sharedInstance()->CloseConnection();
     EXPECT_EQ(connection(), (Connection{0, 4, 0, 0}));
 }
@@ -76,7 +76,8 @@ TEST_F(BridgeTest, APluggedTransportTakesEveryPacketWhateverTheRoute)
 {
     for (const bool gamesService : {true, false}) {
         gx::test::GXLogCapture log;
-        g_gamesServiceFlag = gamesService;
+        IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(
+            gamesService ? IOS_TO_CPP::KZLeaderBoard::RoomTransport() : nullptr);
         gx::test::KZTestTransport transport;
         send();
         EXPECT_EQ(transport.packets.size(), 1u);
@@ -89,9 +90,9 @@ TEST_F(BridgeTest, EachRouteIsOneTransportBehindTheSameInterface)
 {
     auto* bridge = IOS_TO_CPP::KZLeaderBoard::sharedInstance();
     const uint8_t packet[8] = {1, 0, 0, 0, 24, 0, 0, 0};
-    g_gamesServiceFlag = true;
+    IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(IOS_TO_CPP::KZLeaderBoard::RoomTransport());
     KZTransport* room = bridge->CurrentTransport();
-    g_gamesServiceFlag = false;
+    IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);
     KZTransport* platform = bridge->CurrentTransport();
     ASSERT_NE(room, nullptr);
     ASSERT_NE(platform, nullptr);

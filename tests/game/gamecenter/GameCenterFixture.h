@@ -88,7 +88,7 @@ protected:
     }
     void resetConnection()
     {
-        g_gamesServiceFlag = false;
+        IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);
         GameCenterManager::sharedInstance()->setMatch(nullptr);
         GameCenterManager::sharedInstance()->delegate = nullptr;
         m_pLeaderBoard->peerPickerControllerDidCancel(nullptr);

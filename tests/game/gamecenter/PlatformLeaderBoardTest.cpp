@@ -144,11 +144,11 @@ TEST_F(PlatformLeaderBoardTest, APeerConnectedWhileThePeerSessionWasChosenSendsT
 TEST_F(PlatformLeaderBoardTest, AMatchStartingWhileARoomIsOpenLeavesTheRoomFirst)
 {
     // The room's game still runs.
-    g_gamesServiceFlag = true;
+    IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(IOS_TO_CPP::KZLeaderBoard::RoomTransport());
     m_pGameInfo->m_nNetworkGame = 1;
     m_pLeaderBoard->networkType = 1;
     m_pLeaderBoard->matchStarted();
-    EXPECT_FALSE(g_gamesServiceFlag);
+    EXPECT_FALSE(IOS_TO_CPP::KZLeaderBoard::sharedInstance()->RoomPicked());
     // Status 6 goes out over the new match before its start header.
     ASSERT_EQ(sentTypes(), (std::vector<int>{51, 1}));
     EXPECT_EQ(connection(), (Connection{1, 5, 1, 0}));

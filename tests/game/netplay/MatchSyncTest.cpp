@@ -312,7 +312,7 @@ TEST_F(MatchSyncTest, TheRoomCarriesFiveCopiesOfASpecialAndOneStartsIt)
 {
     KZPlayLayer* match = playingNetworkMatch();
     ASSERT_NE(match, nullptr);
-    g_gamesServiceFlag = true;
+    m_transport.actsAsRoom = true;
     match->SendNetworkData(22);
     ASSERT_EQ(sentTypes(), std::vector<int>(5, 22));
     for (size_t i = 1; i < 5; ++i) {

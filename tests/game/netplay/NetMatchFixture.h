@@ -18,13 +18,13 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
-        g_gamesServiceFlag = false;
+        IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);
     }
     void TearDown() override
     {
         m_pGameInfo->m_nNetworkGame = 0;
         m_pGameInfo->m_bSidesElected = false;
-        g_gamesServiceFlag = false;
+        IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);
         PlayTest::TearDown();
     }
 

@@ -61,11 +61,11 @@ TEST_F(MPManagerTest, RoomStatusesActAsTheTableSays)
         EXPECT_TRUE(log.contains(test.log)) << test.status;
     }
     ASSERT_NE(nullptr, manager()->roomToTrack) << "auto-matching keeps the room";
-    EXPECT_FALSE(g_gamesServiceFlag);
+    EXPECT_FALSE(IOS_TO_CPP::KZLeaderBoard::sharedInstance()->RoomPicked());
     EXPECT_EQ(0, m_lobby.ready);
 
     manager()->roomDidChangeStatus(m_pClient, room(3), 3);
-    EXPECT_TRUE(g_gamesServiceFlag);
+    EXPECT_TRUE(IOS_TO_CPP::KZLeaderBoard::sharedInstance()->RoomPicked());
     EXPECT_EQ(1, gameInfo->m_nNetworkGame);
     EXPECT_EQ(1, m_lobby.ready);
     ASSERT_NE(nullptr, manager()->roomToTrack);

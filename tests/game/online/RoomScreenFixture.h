@@ -50,7 +50,7 @@ protected:
         gameInfo->m_obWinCenter = gx::GXPoint(480, 320);
         gameInfo->m_nNetworkGame = 0;
         gameInfo->m_bNetworkGameLeft = false;
-        g_gamesServiceFlag = false;
+        IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);
         m_pScene = gx::GXScene::create();
         m_pDirector->runWithScene(m_pScene);
         tick();
@@ -71,7 +71,7 @@ protected:
         manager()->setClient(nullptr);
         m_pClient->release();
         KZGameInfo::sharedInstance()->m_nNetworkGame = 0;
-        g_gamesServiceFlag = false;
+        IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);
         m_pDirector->purgeDirector();
         gx::GXTextureCache::purgeSharedTextureCache();
         m_pView->release();

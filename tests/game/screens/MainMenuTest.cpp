@@ -286,10 +286,10 @@ TEST_F(MainMenuTest, TheOutsideServicesReachTheirDesktopStandIns)
     EXPECT_TRUE(log.contains("Score : 12345 , Type : 5"));
     KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
     gameInfo->m_nNetworkGame = 1;
-    g_gamesServiceFlag = true;
+    IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(IOS_TO_CPP::KZLeaderBoard::RoomTransport());
     bridge->CloseConnection();
     EXPECT_EQ(gameInfo->m_nNetworkGame, 1) << "the room closes itself";
-    g_gamesServiceFlag = false;
+    IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);
     bridge->CloseConnection();
     EXPECT_EQ(gameInfo->m_nNetworkGame, 0);
     URLOpener::forgetLastURL();

@@ -29,13 +29,13 @@ protected:
     {
         ScreensTest::SetUp();
         m_pStarter = new Starter();
-        g_gamesServiceFlag = false;
+        IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);
         m_pGameInfo->m_nNetworkGame = 0;
     }
     void TearDown() override
     {
         MultiplayerMode::SetAutoplayButton(-1);
-        g_gamesServiceFlag = false;
+        IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);
         m_pGameInfo->m_nNetworkGame = 0;
         m_pStarter->release();
         ScreensTest::TearDown();
@@ -121,7 +121,8 @@ TEST_F(MultiplayerModeTest, EachTransportIsRecordedAndStartedAfterAPauseThenTheP
         SCOPED_TRACE(c.button);
         m_pStarter->runs = 0;
         // The opposite of what the press must leave.
-        g_gamesServiceFlag = !c.gamesService;
+        IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(
+            c.gamesService ? nullptr : IOS_TO_CPP::KZLeaderBoard::RoomTransport());
         MultiplayerMode* menu = open();
         ASSERT_NE(menu, nullptr);
         tickFor(0.8f);
@@ -129,7 +130,7 @@ TEST_F(MultiplayerModeTest, EachTransportIsRecordedAndStartedAfterAPauseThenTheP
         press(menu->buttons[c.button]);
         EXPECT_EQ(m_pGameInfo->m_nGameMode, 2);
         EXPECT_EQ(m_pGameInfo->m_nNetworkGame, c.transport);
-        EXPECT_EQ(g_gamesServiceFlag, c.gamesService);
+        EXPECT_EQ(IOS_TO_CPP::KZLeaderBoard::sharedInstance()->RoomPicked(), c.gamesService);
         EXPECT_TRUE(heard("ButtonSub.mp3"));
         EXPECT_FALSE(menu->open);
         const int started = framesUntil([this] { return m_pStarter->runs > 0; });
@@ -153,7 +154,7 @@ TEST_F(MultiplayerModeTest, CloseOnlyRollsUpAndLeavesTheTransportAsTheMenuSetIt)
     tickFor(0.4f);
     EXPECT_FALSE(isOpen());
     EXPECT_EQ(m_pGameInfo->m_nNetworkGame, 0);
-    EXPECT_FALSE(g_gamesServiceFlag);
+    EXPECT_FALSE(IOS_TO_CPP::KZLeaderBoard::sharedInstance()->RoomPicked());
     EXPECT_EQ(m_pStarter->runs, 0);
 }
 
@@ -167,7 +168,7 @@ TEST_F(MultiplayerModeTest, OnlyTheFirstPressCountsAlsoWithinOneFrame)
     tick();
     press(menu->buttons[MultiplayerMode::kGameCenter]);
     EXPECT_EQ(m_pGameInfo->m_nNetworkGame, 2);
-    EXPECT_FALSE(g_gamesServiceFlag);
+    EXPECT_FALSE(IOS_TO_CPP::KZLeaderBoard::sharedInstance()->RoomPicked());
     tickFor(1.0f);
     EXPECT_EQ(m_pStarter->runs, 1);
     EXPECT_FALSE(isOpen());

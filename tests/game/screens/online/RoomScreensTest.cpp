@@ -109,7 +109,7 @@ TEST_F(RoomScreensTest, TheInviteScreenShowsTheRoomsCode)
     ASSERT_TRUE(playUntil([&] { return active(m_pClient) && active(m_pFriend); }));
     tick(2);
     EXPECT_EQ(nullptr, shown<InviteFriendsPopup>(InviteFriendsPopup::kTag));
-    EXPECT_TRUE(g_gamesServiceFlag);
+    EXPECT_TRUE(IOS_TO_CPP::KZLeaderBoard::sharedInstance()->RoomPicked());
     EXPECT_EQ(1, KZGameInfo::sharedInstance()->m_nNetworkGame);
 }
 
@@ -171,7 +171,7 @@ TEST_F(RoomScreensTest, AutoplayJoinsAFriendsRoomByItsCode)
     ASSERT_NE(nullptr, manager()->inviteRoom);
     EXPECT_EQ("Mina", manager()->inviteRoom->creatorName);
     EXPECT_EQ(m_pFriend->getRoom()->roomID, m_pClient->getRoom()->roomID);
-    EXPECT_TRUE(g_gamesServiceFlag);
+    EXPECT_TRUE(IOS_TO_CPP::KZLeaderBoard::sharedInstance()->RoomPicked());
 }
 
 TEST_F(RoomScreensTest, AQuickMatchForTwoPairsWithOneOtherPlayer)

@@ -1,0 +1,29 @@
+#include "game/online/NetworkScreens.h"
+
+#include "engine/platform/GXCommon.h"
+
+namespace {
+
+// Without screens (a program that plays no screens) nothing changes; each
+// request leaves one line.
+class NoScreens : public NetworkScreens {
+public:
+    void ShowMessage(int message) override { gx::gxLogDetail("No screens: message %d is not shown", message); }
+    void ReturnToMainMenu() override { gx::gxLogDetail("No screens: the main menu is not opened"); }
+    void OpenNetworkSelection() override { gx::gxLogDetail("No screens: the selection is not opened"); }
+};
+
+NetworkScreens* s_screens = nullptr;
+
+}  // namespace
+
+void NetworkScreens::Set(NetworkScreens* screens)
+{
+    s_screens = screens;
+}
+
+NetworkScreens* NetworkScreens::Get()
+{
+    static NoScreens s_none;
+    return s_screens ? s_screens : &s_none;
+}

@@ -1,0 +1,43 @@
+#include "game/screens/NetworkScreenChanges.h"
+
+#include "engine/platform/GXCommon.h"
+#include "game/online/PacketRouter.h"
+#include "game/screens/KZMainLayer.h"
+#include "game/screens/ScreenHelpers.h"
+#include "game/screens/TopMessage.h"
+#include "game/shell/KZGameInfo.h"
+
+NetworkScreenChanges* NetworkScreenChanges::sharedInstance()
+{
+    static NetworkScreenChanges s_changes;
+    return &s_changes;
+}
+
+void NetworkScreenChanges::Plug()
+{
+    NetworkScreens::Set(sharedInstance());
+}
+
+void NetworkScreenChanges::ShowMessage(int message)
+{
+    if (!g_topMessage) {
+        gx::gxLogDetail("No banner: message %d is not shown", message);
+        return;
+    }
+    g_topMessage->ShowMessage(message);
+}
+
+void NetworkScreenChanges::ReturnToMainMenu()
+{
+    ReplaceSceneWithFade(KZMainLayer::scene());
+}
+
+void NetworkScreenChanges::OpenNetworkSelection()
+{
+    gx::GXScene* selection = g_networkSelectionScene ? g_networkSelectionScene() : nullptr;
+    if (!selection) {
+        gx::gxLog("[[[ERROR]]] No character selection to open for the network game");
+        return;
+    }
+    ReplaceSceneWithFade(selection);
+}
