@@ -152,7 +152,8 @@ TEST_F(TutorialKeyboardTest, EachLessonIsPassedWithTheKeys)
         int demo;
         int solve;
         int lesson;
-    } lessons[] = {{12, 13, 0}, {15, 16, 3}, {19, 20, 1}, {22, 23, 2}, {35, 36, 7}, {38, 39, 6}};
+    } lessons[] = {{12, 13, 0}, {15, 16, 3}, {19, 20, 1}, {22, 23, 2},
+                   {35, 36, 7}, {38, 39, 6}, {51, 52, 8}, {56, 57, 10}};
     for (const auto& l : lessons) {
         SCOPED_TRACE(testing::Message() << "lesson " << l.lesson << " at step " << l.solve);
         m_shown.clear();
@@ -164,6 +165,22 @@ TEST_F(TutorialKeyboardTest, EachLessonIsPassedWithTheKeys)
         std::printf("lesson %d: failures %d, demonstrations again %d\n", l.lesson, m_fails[l.lesson],
                     timesShown(l.demo));
     }
+}
+
+// A test's match after another test's: the program goes on between them as
+// the game does between two matches, with only the engine's caches purged.
+// The own fighter still has its skill, and Z starts it.
+TEST_F(TutorialKeyboardTest, TheSkillLessonIsPassedInATestAfterAnotherTestsMatch)
+{
+    ASSERT_NE(startMatch(52), nullptr);
+    ASSERT_NE(g_currentPlayLayer->specialForces[0], nullptr);
+    TearDown();
+    SetUp();
+    ASSERT_NE(startMatch(52), nullptr);
+    EXPECT_NE(g_currentPlayLayer->specialForces[0], nullptr) << "the own fighter has no skill";
+    EXPECT_NE(g_currentPlayLayer->specialForces[1], nullptr) << "the opponent has no skill";
+    playThrough(52, 20.0f);
+    EXPECT_GT(stepNo(), 52) << "the skill never started";
 }
 
 }  // namespace
