@@ -64,6 +64,7 @@ bool PracticeMode::init()
         return false;
     }
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     scheduleUpdate();
     return true;
 }
@@ -117,6 +118,12 @@ void PracticeMode::onStopRunning()
 void PracticeMode::update(float)
 {
     ScrollPopup::Follow(scroll, rollers, accepting, choiceItems, captions);
+}
+
+void PracticeMode::onKeyBack()
+{
+    setKeypadEnabled(false);
+    MenuCallback(exitItem);
 }
 
 void PracticeMode::MenuCallback(gx::GXObject* sender)

@@ -70,8 +70,15 @@ bool MultiplayerMode::init()
         return false;
     }
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     scheduleUpdate();
     return true;
+}
+
+void MultiplayerMode::onKeyBack()
+{
+    setKeypadEnabled(false);
+    OnButton(closeButton);
 }
 
 void MultiplayerMode::CreateScroll()
