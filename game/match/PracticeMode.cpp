@@ -122,7 +122,8 @@ void PracticeMode::update(float)
 
 void PracticeMode::onKeyBack()
 {
-    setKeypadEnabled(false);
+    // Taken until the scroll is gone: while it rolls away, Escape does
+    // nothing rather than reach the menu under it.
     MenuCallback(exitItem);
 }
 

@@ -77,7 +77,8 @@ bool MultiplayerMode::init()
 
 void MultiplayerMode::onKeyBack()
 {
-    setKeypadEnabled(false);
+    // Taken until the scroll is gone: while it rolls away, Escape does
+    // nothing rather than reach the menu under it.
     OnButton(closeButton);
 }
 
