@@ -81,6 +81,14 @@ KZAnimation* KZAnimation::sharedInstance()
     return s_sharedAnimation;
 }
 
+void KZAnimation::purgeSharedInstance()
+{
+    if (s_sharedAnimation) {
+        s_sharedAnimation->release();
+        s_sharedAnimation = nullptr;
+    }
+}
+
 KZAnimation::~KZAnimation()
 {
     for (gx::GXDictionary* dict : {m_pAnimationDict, m_pSheetDict, m_pDelayDict, m_pFirstFrameDict}) {

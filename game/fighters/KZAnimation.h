@@ -20,6 +20,10 @@
 class KZAnimation : public gx::GXObject {
 public:
     static KZAnimation* sharedInstance();
+    // Drops the table; the next sharedInstance() reads it and loads its
+    // sheets again. For a host that purges the engine's frame and animation
+    // caches and goes on: the table's names would point at nothing.
+    static void purgeSharedInstance();
 
     KZAnimation() = default;
     ~KZAnimation() override;

@@ -89,16 +89,7 @@ KZPlayLayer::~KZPlayLayer()
         stageAnimation->release();
         stageAnimation = nullptr;
     }
-    if (animation && animation->m_pBatchNode) {
-        animation->m_pBatchNode->removeAllChildrenWithCleanup(true);
-    }
-    for (gx::GXArray*& pool : customEffects) {
-        if (pool) {
-            pool->removeAllObjects();
-            pool->release();
-            pool = nullptr;
-        }
-    }
+    ReleaseCustomEffects();
     // The controllers go first: character 7's wings hang on its fighter.
     for (SpecialForce*& force : specialForces) {
         if (force) {
@@ -128,6 +119,12 @@ KZPlayLayer::~KZPlayLayer()
     predictionWorld = nullptr;
     delete contactListener;
     contactListener = nullptr;
+}
+
+void KZPlayLayer::cleanup()
+{
+    gx::GXLayer::cleanup();
+    ReleaseCustomEffects();
 }
 
 KZMonster* KZPlayLayer::GetMonster(short side)

@@ -75,6 +75,10 @@ public:
     ~KZPlayLayer() override;
     void update(float dt) override;
     bool init() override;
+    // A match whose scene has ended lets go of its effect pools here: their
+    // sprites' last actions call back into the match, and a sprite that has
+    // left the tree keeps such an action for ever (see ReleaseCustomEffects).
+    void cleanup() override;
     void gxTouchesBegan(gx::GXSet* touches, gx::GXEvent* event) override;
     void gxTouchesMoved(gx::GXSet* touches, gx::GXEvent* event) override;
     void gxTouchesEnded(gx::GXSet* touches, gx::GXEvent* event) override;
@@ -97,6 +101,12 @@ public:
     void initScoreBoard();
     void initShadows();
     void initCustomEffects();
+    // Stops every pooled effect sprite's actions, takes the sprites off this
+    // match and drops the pools. A sprite taken off the tree while its
+    // effect ran (the shared effect node handed to the next match) would
+    // hold its action paused for good, and through its closing call the
+    // whole match.
+    void ReleaseCustomEffects();
     void initStoneEffects();
     void initReady();
     void initPauseButton();

@@ -56,6 +56,17 @@ GXRect buttonRect(GXSprite* sprite, bool centred)
     return GXRect(x, at.y - size.height / 2, size.width, size.height);
 }
 
+// Where a key presses a button: the middle of the part of its rectangle on
+// the screen. A button at the right edge is centred on its sprite and half
+// off the screen; its left edge would miss by a rounding.
+GXPoint keyPointOf(GXSprite* sprite, bool centred)
+{
+    const GXRect rect = buttonRect(sprite, centred);
+    const float left = std::max(rect.origin.x, 0.0f);
+    const float right = std::min(rect.origin.x + rect.size.width, kWidth);
+    return GXPoint((left + right) / 2, rect.origin.y + rect.size.height / 2);
+}
+
 void fadeTo(GXNode* node, float seconds, GLubyte opacity)
 {
     if (node) {
@@ -547,10 +558,9 @@ void KZPlayLayer::PublishControls()
     bindings->setSlideGesture(slideOption == 1   ? GXSlideGesture::kTap
                               : slideOption == 2 ? GXSlideGesture::kDoubleTap
                                                  : GXSlideGesture::kPadEdge);
+    const bool centred = gameInfo->m_nControlType == 1;
     if (slideOption == 1) {
-        const GXSize slide = slideButtonSprites[0]->getContentSize();
-        const float inward = gameInfo->m_nControlType == 1 ? -slide.width / 2 : slide.width / 2;
-        publish(GXTouchControl::kSlide, slideButtonSprites[0]->getPosition() + GXPoint(inward, 0));
+        publish(GXTouchControl::kSlide, keyPointOf(slideButtonSprites[0], centred));
     }
     // A drag toward the net aims a spike along it; one away from it is the
     // drop shot. A key cannot aim as a finger does, so its spike goes up and
@@ -562,9 +572,7 @@ void KZPlayLayer::PublishControls()
     publish(GXTouchControl::kAttack, attackTouchPoint);
     publish(GXTouchControl::kAttackForward, attackTouchPoint + GXPoint(towardNet * diagonal - 20, kKeyDrag * diagonal));
     publish(GXTouchControl::kAttackBack, attackTouchPoint + GXPoint(-towardNet - 20, 0));
-    const GXSize special = specialButtonSprites[0]->getContentSize();
-    const float inward = gameInfo->m_nControlType == 1 ? -special.width / 2 : special.width / 2;
-    publish(GXTouchControl::kSpecial, specialButtonSprites[0]->getPosition() + GXPoint(inward, 0));
+    publish(GXTouchControl::kSpecial, keyPointOf(specialButtonSprites[0], centred));
     if (pauseMenu) {
         publish(GXTouchControl::kPause, pauseMenu->getPosition());
     }

@@ -153,6 +153,25 @@ void KZPlayLayer::CreateCustomEffect(gx::GXArray* pool, int index)
     pool->addObject(sprite);
 }
 
+void KZPlayLayer::ReleaseCustomEffects()
+{
+    for (gx::GXArray*& pool : customEffects) {
+        if (!pool) {
+            continue;
+        }
+        for (unsigned int i = 0; i < pool->count(); ++i) {
+            auto* sprite = static_cast<gx::GXSprite*>(pool->objectAtIndex(i));
+            // Off the layer or the shared effect node, which may already
+            // draw for the next match: only this match's own sprites go.
+            sprite->stopAllActions();
+            sprite->removeFromParentAndCleanup(true);
+        }
+        pool->removeAllObjects();
+        pool->release();
+        pool = nullptr;
+    }
+}
+
 gx::GXSprite* KZPlayLayer::TakeEffectSprite(int index)
 {
     gx::GXArray* pool = customEffects[index];

@@ -61,8 +61,10 @@ void KZPlayLayer::ProcessSkillContact(b2Body* a, b2Body* b)
 {
     KZMonster* struck = IsCharBody(a, b);
     int objectIndex[2] = {-1, -1};
-    for (int i = 0; i < 2 && specialForces[i]; ++i) {
-        objectIndex[i] = SkillObjectOf(specialForces[i], a, b);
+    for (int i = 0; i < 2; ++i) {
+        if (specialForces[i]) {
+            objectIndex[i] = SkillObjectOf(specialForces[i], a, b);
+        }
     }
     if (objectIndex[0] >= 0 && objectIndex[1] >= 0) {
         // Two objects meeting are settled once, by the host.

@@ -38,8 +38,12 @@ void KZPlayLayer::update(float dt)
     // The world alone steps with the raw frame time; everything else with a
     // capped one, so a long frame cannot throw fighters or effects far.
     world->Step(dt, 8, 5);
-    for (int slot = 0; slot < 2 && specialForces[slot]; ++slot) {
-        specialForces[slot]->update(t);
+    // A side whose skill pieces failed to load has no controller; the other
+    // side's skills go on.
+    for (SpecialForce* force : specialForces) {
+        if (force) {
+            force->update(t);
+        }
     }
     ProcessComputerFighters(t);
     ballPosition = ballSprite->getPosition();

@@ -93,7 +93,15 @@ bool Achievement::init()
     initBack();
     LoadAchievementInfo();
     InitLayout();
+    setKeypadEnabled(true);
     return true;
+}
+
+void Achievement::onKeyBack()
+{
+    // One close only: the next Escape goes to what is under the screen.
+    setKeypadEnabled(false);
+    ExitButtonEvent(m_pExitButton, gx::ui::kTouchEventEnded);
 }
 
 void Achievement::initBack()

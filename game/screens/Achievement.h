@@ -29,6 +29,8 @@ public:
     static Achievement* create();
     ~Achievement() override;
     bool init() override;
+    // Escape closes the screen as its exit button does.
+    void onKeyBack() override;
     void onTransitionInFinished() override;
     void onStopRunning() override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;

@@ -57,6 +57,7 @@ bool DailyBonus::init()
         return false;
     }
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     m_pGameInfo = KZGameInfo::sharedInstance();
     m_pUserInfo = KZUserInfo::sharedInstance();
     InitBack();
@@ -170,6 +171,15 @@ void DailyBonus::ShowExitButton()
 {
     m_pExitMenu->setVisible(true);
     m_pExitMenu->setEnabled(true);
+}
+
+void DailyBonus::onKeyBack()
+{
+    if (!m_pExitMenu || !m_pExitMenu->isVisible() || !m_pExitMenu->isEnabled()) {
+        return;
+    }
+    setKeypadEnabled(false);
+    ExitCallback(nullptr);
 }
 
 void DailyBonus::ExitCallback(gx::GXObject*)

@@ -20,6 +20,9 @@ public:
     static DailyBonus* create();
     ~DailyBonus() override;
     bool init() override;
+    // Escape closes the pop-up as its exit button does, once that shows;
+    // before, it is kept from the menu under it.
+    void onKeyBack() override;
     void onTransitionInFinished() override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
     void registerWithTouchDispatcher() override;

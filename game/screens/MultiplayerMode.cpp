@@ -70,8 +70,16 @@ bool MultiplayerMode::init()
         return false;
     }
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     scheduleUpdate();
     return true;
+}
+
+void MultiplayerMode::onKeyBack()
+{
+    // Taken until the scroll is gone: while it rolls away, Escape does
+    // nothing rather than reach the menu under it.
+    OnButton(closeButton);
 }
 
 void MultiplayerMode::CreateScroll()

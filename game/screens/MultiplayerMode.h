@@ -28,6 +28,8 @@ public:
     ~MultiplayerMode() override;
     void update(float dt) override;
     bool init() override;
+    // Escape rolls the scroll away as its close button does.
+    void onKeyBack() override;
     void onTransitionInFinished() override;
     void onStopRunning() override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;

@@ -64,6 +64,7 @@ bool PracticeMode::init()
         return false;
     }
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     scheduleUpdate();
     return true;
 }
@@ -117,6 +118,13 @@ void PracticeMode::onStopRunning()
 void PracticeMode::update(float)
 {
     ScrollPopup::Follow(scroll, rollers, accepting, choiceItems, captions);
+}
+
+void PracticeMode::onKeyBack()
+{
+    // Taken until the scroll is gone: while it rolls away, Escape does
+    // nothing rather than reach the menu under it.
+    MenuCallback(exitItem);
 }
 
 void PracticeMode::MenuCallback(gx::GXObject* sender)

@@ -24,6 +24,8 @@ public:
     explicit PracticeMode(gx::GXFiniteTimeAction* startAction);
     ~PracticeMode() override;
     bool init() override;
+    // Escape rolls the scroll away as its close button does.
+    void onKeyBack() override;
     void update(float dt) override;
     void onTransitionInFinished() override;
     void onStopRunning() override;

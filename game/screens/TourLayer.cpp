@@ -87,6 +87,7 @@ bool TourLayer::init()
     }
     m_nMyPlace = 32;
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     m_pGameInfo = KZGameInfo::sharedInstance();
     m_pUserInfo = KZUserInfo::sharedInstance();
     m_pAnimation = KZAnimation::sharedInstance();
@@ -353,6 +354,15 @@ void TourLayer::ShowEndMenu()
     m_pBottomMenu->runAction(GXSequence::create(GXEaseSineIn::create(GXMoveTo::create(0.3f, GXPoint(0, 0))),
                                                 call(this, &TourLayer::PublishHome), nullptr));
     HC::PlaySound("PageMove.mp3");
+}
+
+void TourLayer::onKeyBack()
+{
+    // The home button comes up with the end menu; before, the tournament
+    // goes on and Escape is kept from the screens under it.
+    if (m_bEndShown && m_pHomeButton && m_pHomeButton->isEnabled()) {
+        menuCallback(m_pHomeButton);
+    }
 }
 
 void TourLayer::menuCallback(GXObject* sender)

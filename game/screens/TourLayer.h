@@ -38,6 +38,8 @@ public:
 
     void update(float dt) override;
     bool init() override;
+    // Escape goes back as the home button does, once the end menu shows it.
+    void onKeyBack() override;
     void onTransitionInFinished() override;
     void onStopRunning() override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;

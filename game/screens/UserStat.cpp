@@ -62,6 +62,7 @@ bool UserStat::init()
     m_pGameInfo = KZGameInfo::sharedInstance();
     initBack();
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     InitLayout();
     return true;
 }
@@ -194,6 +195,13 @@ void UserStat::gxTouchEnded(gx::GXTouch* touch, gx::GXEvent*)
         m_pExit->runAction(gx::GXScaleTo::create(0.1f, 1.0f));
     }
     HideBalloon();
+}
+
+void UserStat::onKeyBack()
+{
+    // One close only: the next Escape goes to what is under the pop-up.
+    setKeypadEnabled(false);
+    ExitCallback(m_pExit, gx::ui::kTouchEventEnded);
 }
 
 void UserStat::ExitCallback(gx::GXObject*, gx::ui::TouchEventType)

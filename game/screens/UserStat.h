@@ -25,6 +25,8 @@ public:
     static UserStat* create();
     ~UserStat() override;
     bool init() override;
+    // Escape closes the statistics as their exit button does.
+    void onKeyBack() override;
     void onTransitionInFinished() override;
     void onStopRunning() override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;

@@ -131,6 +131,7 @@ bool BoardPopup::init()
     m_pMenu->setTouchPriority(kMenuPriority);
 
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     ShowBoard(m_nBoard);
     return true;
 }
@@ -156,6 +157,12 @@ void BoardPopup::onStartRunning()
 void BoardPopup::MakeInitialPos()
 {
     setPosition(PopupCoverPosition(this));
+}
+
+void BoardPopup::onKeyBack()
+{
+    setKeypadEnabled(false);
+    MenuCallback(m_pCloseItem);
 }
 
 void BoardPopup::MenuCallback(gx::GXObject* sender)

@@ -28,6 +28,8 @@ public:
     explicit BoardPopup(int board);
     ~BoardPopup() override;
     bool init() override;
+    // Escape closes the boards as the close button does.
+    void onKeyBack() override;
     void onStartRunning() override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
     void registerWithTouchDispatcher() override;

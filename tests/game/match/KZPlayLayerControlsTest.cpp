@@ -237,6 +237,43 @@ TEST_F(KZPlayLayerControlsTest, AKeySpikeFromAJumpGoesOverTheNet)
     }
 }
 
+// The buttons a key presses: on either side of the screen, Z and S press
+// the special and slide buttons, and the points the keys touch stay on the
+// buttons when a window's scale moves them by a rounding.
+TEST_F(KZPlayLayerControlsTest, ZAndSPressTheSpecialAndSlideButtonsOnEitherSide)
+{
+    using gx::GXTouchControl;
+    gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
+    const gx::GXPoint nudges[] = {{0, 0}, {-2, 0}, {2, 0}, {0, -2}, {0, 2}};
+    for (int controlType : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "control type " << controlType);
+        KZPlayLayer* match = playing(controlType, 1);
+        KZMonster* fighter = own(match);
+        fighter->setPosition(gx::GXPoint(controlType == 1 ? 200 : 700, fighter->getPositionY()));
+        fighter->boost = 40;
+        fighter->boostLocked = false;
+        key(SDLK_z, true);
+        key(SDLK_z, false);
+        EXPECT_EQ(fighter->skillState, 1) << "Z queues the skill";
+        fighter->moveFlags = 0;
+        key(SDLK_s, true);
+        EXPECT_NE(fighter->moveFlags & 4, 0u) << "S presses the slide button";
+        key(SDLK_s, false);
+        for (const gx::GXPoint& nudge : nudges) {
+            SCOPED_TRACE(testing::Message() << "nudged by " << nudge.x << "," << nudge.y);
+            fighter->skillState = 0;
+            fighter->boost = 40;
+            touch(match, kBegan, {bindings->pointOf(GXTouchControl::kSpecial) + nudge});
+            touch(match, kEnded, {bindings->pointOf(GXTouchControl::kSpecial) + nudge});
+            EXPECT_EQ(fighter->skillState, 1) << "the special button missed";
+            fighter->moveFlags = 0;
+            touch(match, kBegan, {bindings->pointOf(GXTouchControl::kSlide) + nudge});
+            EXPECT_NE(fighter->moveFlags & 4, 0u) << "the slide button missed";
+            touch(match, kEnded, {bindings->pointOf(GXTouchControl::kSlide) + nudge});
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -126,4 +126,43 @@ TEST_F(KZPlayLayerEffectsTest, TheTapPromptShowsThenHidesWhenAskedTwice)
     EXPECT_FALSE(match->fastTouchSprites[1]->isVisible());
 }
 
+// The next match is made while the last one still runs (a rematch, the
+// guide's change of course): it takes the shared effect node, and the last
+// match may still ask for a walking dust on a sprite that has left the
+// tree. Each match is freed with its scene, and the next one's effects
+// still show and end.
+TEST_F(KZPlayLayerEffectsTest, AMatchReplacedByTheNextIsFreedAndTheNextStillShowsItsEffects)
+{
+    KZPlayLayer* last = startMatch();
+    ASSERT_NE(last, nullptr);
+    last->retain();
+    tick(30);
+    gx::GXScene* scene = KZPlayLayer::scene();
+    ASSERT_NE(scene, nullptr);
+    KZPlayLayer* next = g_currentPlayLayer;
+    next->retain();
+    last->ShowMonsterEffect(last->monsters[1], 5);
+    m_pDirector->replaceScene(scene);
+    tick(2);
+    EXPECT_EQ(last->retainCount(), 1u) << "the last match outlives its scene";
+    last->release();
+
+    next->ShowMonsterEffect(next->monsters[1], 5);
+    gx::GXSprite* dust = nullptr;
+    for (gx::GXSprite* sprite : poolSprites(next, 5)) {
+        if (sprite->isVisible() && sprite->numberOfRunningActions() > 0) {
+            dust = sprite;
+        }
+    }
+    ASSERT_NE(dust, nullptr);
+    EXPECT_TRUE(dust->isRunning()) << "the dust hangs off the drawn tree, its action held";
+    tick(120);
+    EXPECT_FALSE(dust->isVisible()) << "the dust never ended";
+    next->ShowMonsterEffect(next->monsters[1], 5);
+    m_pDirector->replaceScene(gx::GXScene::create());
+    tick(2);
+    EXPECT_EQ(next->retainCount(), 1u) << "the next match outlives its scene";
+    next->release();
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/skills/SpecialForce.h"
 #include "tests/game/match/MatchFixture.h"
 
 namespace {
@@ -171,6 +172,28 @@ TEST_F(KZPlayLayerUpdateTest, TheOwnJustGuardWindowOpensFromTheSixthToTheFifteen
     for (int frame = 1; frame <= 20; ++frame) {
         match->update(1.0f / 60.0f);
         EXPECT_EQ(match->monsters[0]->justGuardWindow, frame >= 6 && frame <= 15) << "frame " << frame;
+    }
+}
+
+// A side without a skill controller (its skill pieces did not load) leaves
+// the other side's skills running.
+TEST_F(KZPlayLayerUpdateTest, EachSidesSkillStartsWhenTheOtherHasNoController)
+{
+    for (int missing = 0; missing < 2; ++missing) {
+        SCOPED_TRACE(testing::Message() << "no controller on side " << missing);
+        KZPlayLayer* match = startMatch();
+        ASSERT_NE(match, nullptr);
+        ASSERT_NE(match->specialForces[1 - missing], nullptr);
+        match->removeChild(match->specialForces[missing], true);
+        match->specialForces[missing] = nullptr;
+        if (match->specialForces[1 - missing]) {
+            match->specialForces[1 - missing]->opponentForce = nullptr;
+        }
+        KZMonster* fighter = match->monsters[1 - missing];
+        standStill(fighter, fighter->startPosition.x);
+        fighter->skillState = 1;
+        match->update(1.0f / 60.0f);
+        EXPECT_EQ(fighter->skillState, 5) << "the queued skill never started";
     }
 }
 

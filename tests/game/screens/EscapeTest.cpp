@@ -1,8 +1,17 @@
+#include <functional>
+
 #include "engine/platform/linux/GXLifeCycle.h"
+#include "game/screens/Achievement.h"
+#include "game/screens/DailyBonus.h"
 #include "game/screens/KZPauseLayer.h"
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/MessageBox.h"
+#include "game/screens/MultiplayerMode.h"
 #include "game/screens/Option.h"
+#include "game/screens/PracticeMode.h"
+#include "game/screens/TourLayer.h"
+#include "game/screens/UserStat.h"
+#include "game/screens/online/BoardPopup.h"
 #include "tests/game/screens/TutorialFixture.h"
 
 namespace {
@@ -21,6 +30,16 @@ protected:
         key(SDLK_ESCAPE, true);
         key(SDLK_ESCAPE, false);
         tickFor(0.5f);
+    }
+    // A pop-up over the menu, placed as its opener places it.
+    template <typename T>
+    static T* over(gx::GXNode* parent, T* popup, int z)
+    {
+        if (popup) {
+            parent->addChild(popup, z);
+            popup->MakeInitialPos();
+        }
+        return popup;
     }
     KZPlayLayer* startPlainMatch()
     {
@@ -98,6 +117,95 @@ TEST_F(EscapeTest, OnAScreenItGoesBackAScreen)
     tickFor(1.0f);
     ASSERT_NE(menu(), nullptr) << "back on the menu";
     EXPECT_EQ(childOf<MessageBox>(menu()), nullptr);
+}
+
+// Each pop-up of the menu closes on Escape as its close button does; what
+// is under it stays, and the menu is not asked to quit. The daily bonus
+// keeps Escape from the menu until its exit button shows.
+TEST_F(EscapeTest, EachMenuPopUpClosesAsItsCloseButtonDoes)
+{
+    const int kTag = 7007;
+    const struct {
+        const char* name;
+        // Opens the pop-up over the menu; `under` is what should stay.
+        std::function<gx::GXNode*(KZMainLayer* menu, gx::GXNode** under)> open;
+        bool closesAtOnce;
+    } popups[] = {
+        {"achievements", [](KZMainLayer* menu, gx::GXNode**) { return over(menu, Achievement::create(), 14); }, true},
+        {"statistics",
+         [](KZMainLayer* menu, gx::GXNode** under) -> gx::GXNode* {
+             Option* option = over(menu, Option::create(), 16);
+             *under = option;
+             return option ? over(option, UserStat::create(), 14) : nullptr;
+         },
+         true},
+        {"boards", [](KZMainLayer*, gx::GXNode**) -> gx::GXNode* { return BoardPopup::Show(0); }, true},
+        {"daily bonus", [](KZMainLayer* menu, gx::GXNode**) { return over(menu, DailyBonus::create(), 13); }, false},
+        {"practice", [](KZMainLayer* menu, gx::GXNode**) { return over(menu, PracticeMode::create(nullptr), 14); },
+         true},
+        {"multiplayer",
+         [](KZMainLayer* menu, gx::GXNode**) { return over(menu, MultiplayerMode::create(nullptr), 14); }, true},
+    };
+    for (const auto& c : popups) {
+        SCOPED_TRACE(c.name);
+        KZMainLayer* layer = runMenu();
+        ASSERT_NE(layer, nullptr);
+        gx::GXNode* under = layer;
+        gx::GXNode* popup = c.open(layer, &under);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(under, nullptr);
+        // Held here, so that a wrong close frees nothing the checks read.
+        gx::GXNode* parent = popup->getParent();
+        parent->retain();
+        under->retain();
+        popup->setTag(kTag);
+        if (!c.closesAtOnce) {
+            escape();
+            EXPECT_NE(parent->getChildByTag(kTag), nullptr) << "closed before its exit button showed";
+            EXPECT_EQ(childOf<MessageBox>(layer), nullptr) << "the menu under it asked to quit";
+        }
+        tickFor(1.5f);
+        escape();
+        tickFor(1.0f);
+        EXPECT_EQ(parent->getChildByTag(kTag), nullptr) << "still open";
+        EXPECT_EQ(childOf<MessageBox>(layer), nullptr) << "the menu asked to quit";
+        EXPECT_TRUE(under == layer || under->getParent() == layer) << "what was under it closed too";
+        EXPECT_EQ(menu(), layer);
+        under->release();
+        parent->release();
+    }
+}
+
+// The tournament goes back to the menu as its home button does, once the
+// end menu brings that button in; before, Escape leaves the tournament be.
+TEST_F(EscapeTest, TheTournamentGoesHomeOnlyFromItsEndMenu)
+{
+    runMenu();
+    m_pGameInfo->ResetGameInformation(true);
+    m_pGameInfo->m_nGameMode = 4;
+    m_pGameInfo->m_aMonsterInfo[0].ResetMonsterInfo(0);
+    m_pDirector->replaceScene(TourLayer::scene());
+    tickFor(0.5f);
+    TourLayer* tour = runningLayer<TourLayer>();
+    ASSERT_NE(tour, nullptr);
+    escape();
+    EXPECT_EQ(runningLayer<TourLayer>(), tour) << "left before the end";
+    EXPECT_EQ(childOf<MessageBox>(tour), nullptr);
+
+    tour->ShowEndMenu();
+    tickFor(0.5f);
+    escape();
+    MessageBox* box = childOf<MessageBox>(tour);
+    ASSERT_NE(box, nullptr) << "a tournament under way asks before it is given up, as the home button does";
+    escape();
+    EXPECT_EQ(childOf<MessageBox>(tour), nullptr) << "a second Escape answers no";
+    EXPECT_EQ(runningLayer<TourLayer>(), tour);
+    tour->m_pGameInfo->m_nTourState = 1;
+    escape();
+    tickFor(1.0f);
+    EXPECT_NE(menu(), nullptr) << "back on the menu";
+    EXPECT_EQ(childOf<MessageBox>(menu()), nullptr);
+    m_pGameInfo->ResetGameInformation(true);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "engine/support/GXRandom.h"
 #include "game/app/AppController.h"
+#include "game/fighters/KZAnimation.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/ScreenHelpers.h"
@@ -67,6 +68,10 @@ protected:
         KZClock::useSystemTime();
         gx::GXDirector::sharedDirector()->getScheduler()->setTimeScale(1);
         GXHeadlessHostTest::TearDown();
+        // The purged director took the frames and animations the game's
+        // shared table loaded once; the next test's table loads them again,
+        // as a new run of the game would.
+        KZAnimation::purgeSharedInstance();
     }
 
     void resetPlayer()

@@ -2,15 +2,25 @@
 #include <set>
 
 #include "game/screens/TutorialMaster.h"
+#include "game/skills/SpecialForce.h"
 #include "tests/game/screens/TutorialFixture.h"
 
 namespace {
 
 // A child at a desktop: the arrows, Up, Down, S and Z, and the mouse for
 // the guide's bubble. The player watches the ball as a person would: it
-// walks under it, and jumps and swings when the ball comes down within reach.
+// walks under it, and jumps and swings when the ball comes down within reach;
+// it guards with an arrow as the opponent's attack comes near.
 class TutorialKeyboardTest : public TutorialTest {
 protected:
+    // The jump starts while the falling ball is still this high, so that the
+    // fighter meets it near the top of the jump, where a spike clears the net
+    // and a charged one has had its third of a second to build.
+    static constexpr float kJumpHeight = 480;
+    // The guard window opens six frames after the pad is touched and stays
+    // ten: the arrow goes down while the attack is this far away.
+    static constexpr float kGuardDistance = 150;
+
     void SetUp() override
     {
         TutorialTest::SetUp();
@@ -56,14 +66,33 @@ protected:
         case 8:
             hold(SDLK_z, t % 60 < 5);
             return;
-        case 12:
-            // The guard is a touch on the pad just before the blow lands.
-            hold(SDLK_RIGHT, t % 20 < 3);
+        case 12: {
+            // The guard: a touch on the pad as the opponent's attack comes
+            // near, so that the window opens as it arrives.
+            const float distance = incomingDistance(match, me);
+            hold(SDLK_RIGHT, distance > 0 && distance < kGuardDistance);
             return;
+        }
         default:
             chase(match, me, lesson);
             return;
         }
+    }
+
+    // How far the opponent's flying skill object is from the own fighter,
+    // or -1 when none flies.
+    static float incomingDistance(KZPlayLayer* match, KZMonster* me)
+    {
+        SpecialForce* force = match->specialForces[1];
+        float nearest = -1;
+        for (int i = 0; force && i < 3; ++i) {
+            gx::GXSprite* object = force->skillObjects[i];
+            if (object && object->isVisible() && force->skillObjectState[i] != 0) {
+                const float distance = std::abs(object->getPositionX() - me->getPositionX());
+                nearest = nearest < 0 ? distance : std::min(nearest, distance);
+            }
+        }
+        return nearest;
     }
 
     void chase(KZPlayLayer* match, KZMonster* me, int lesson)
@@ -88,10 +117,7 @@ protected:
             }
             return;
         }
-        // A charged spike needs the drag held a third of a second before the
-        // ball arrives: for it the player jumps while the ball is still high.
-        const float reach = lesson == 6 ? 480 : 330;
-        if (inPlay && falling && std::abs(ball.x - at.x) < 90 && ball.y < reach && me->bodyState != 2) {
+        if (inPlay && falling && std::abs(ball.x - at.x) < 90 && ball.y < kJumpHeight && me->bodyState != 2) {
             hold(swing, true);
             m_nSwingFrames = lesson == 6 ? 45 : 24;
         }
@@ -155,7 +181,8 @@ TEST_F(TutorialKeyboardTest, EachLessonIsPassedWithTheKeys)
         int demo;
         int solve;
         int lesson;
-    } lessons[] = {{12, 13, 0}, {15, 16, 3}, {19, 20, 1}, {22, 23, 2}, {35, 36, 7}, {38, 39, 6}};
+    } lessons[] = {{12, 13, 0}, {15, 16, 3}, {19, 20, 1},  {22, 23, 2}, {28, 29, 9}, {32, 33, 5},
+                   {35, 36, 7}, {38, 39, 6}, {43, 44, 12}, {51, 52, 8}, {56, 57, 10}};
     for (const auto& l : lessons) {
         SCOPED_TRACE(testing::Message() << "lesson " << l.lesson << " at step " << l.solve);
         m_shown.clear();
@@ -167,6 +194,22 @@ TEST_F(TutorialKeyboardTest, EachLessonIsPassedWithTheKeys)
         std::printf("lesson %d: failures %d, demonstrations again %d\n", l.lesson, m_fails[l.lesson],
                     timesShown(l.demo));
     }
+}
+
+// A test's match after another test's: the program goes on between them as
+// the game does between two matches, with only the engine's caches purged.
+// The own fighter still has its skill, and Z starts it.
+TEST_F(TutorialKeyboardTest, TheSkillLessonIsPassedInATestAfterAnotherTestsMatch)
+{
+    ASSERT_NE(startMatch(52), nullptr);
+    ASSERT_NE(g_currentPlayLayer->specialForces[0], nullptr);
+    TearDown();
+    SetUp();
+    ASSERT_NE(startMatch(52), nullptr);
+    EXPECT_NE(g_currentPlayLayer->specialForces[0], nullptr) << "the own fighter has no skill";
+    EXPECT_NE(g_currentPlayLayer->specialForces[1], nullptr) << "the opponent has no skill";
+    playThrough(52, 20.0f);
+    EXPECT_GT(stepNo(), 52) << "the skill never started";
 }
 
 }  // namespace
