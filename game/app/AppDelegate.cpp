@@ -8,6 +8,7 @@
 #include "game/online/PacketRouter.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
+#include "game/screens/KeptNodeMaker.h"
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
@@ -18,6 +19,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     // No design resolution: every screen scales its root by the window size
     // over the 960 by 640 design, so the game works in design coordinates.
     director->setAnimationInterval(1.0 / 60);
+    // The screens make the stone counter and the top banner the session keeps.
+    KeptNodeMaker::PlugIn();
     // The packets that begin a network match open the character selection.
     g_networkSelectionScene = &KZSelectLayer::scene;
     // An autoplayed run goes straight to its match; the menus have no part in

@@ -2,6 +2,7 @@
 
 #include "engine/base_nodes/GXNode.h"
 #include "engine/foundation/GXGeometry.h"
+#include "game/shell/KZPlugged.h"
 
 class KZMonster;
 
@@ -26,12 +27,9 @@ struct KZHealthState {
 // reaches the peer is the match's business. The match plugs in the one
 // implementation; with none plugged a fighter plays alone: it reports
 // nothing, shows no effect and finds no court.
-class KZFighterMatch {
+class KZFighterMatch : public KZPlugged<KZFighterMatch> {
 public:
     virtual ~KZFighterMatch() = default;
-
-    static void Plug(KZFighterMatch* match);
-    static KZFighterMatch* Plugged();
 
     virtual void ReportMove(KZFighterMove move) = 0;
     virtual void ReportHealth(KZHealthChange change, const KZHealthState& state) = 0;

@@ -192,7 +192,7 @@ bool KZPlayLayer::init()
     }
     gx::GXTextureCache::sharedTextureCache()->removeUnusedTextures();
     scheduleUpdate();
-    if (TopMessage* banner = gameInfo->GetTopMessage()) {
+    if (TopMessage* banner = static_cast<TopMessage*>(gameInfo->GetTopMessage())) {
         addChild(banner, 46);
         // Taken from the last screen with its timers stopped: the peer's
         // messages show only once its checks run again.

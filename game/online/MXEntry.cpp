@@ -1,17 +1,27 @@
 #include "game/online/MXEntry.h"
 
-#include "game/app/AppController.h"
+#include "engine/platform/GXCommon.h"
 #include "game/online/AdService.h"
+#include "game/online/AppRequests.h"
 #include "game/online/DesktopOpener.h"
 #include "game/online/MachineSpeed.h"
 #include "game/online/VideoRecorder.h"
-#include "game/screens/ScreenHelpers.h"
 
 namespace {
 
 bool recorderUsable()
 {
     return MXEntry::isSpeedyDevice() && VideoRecorder::sharedRecorder()->isSupported();
+}
+
+// The player is told what could not be opened, by the application's notice.
+void showNotice(const char* key, const std::string& detail)
+{
+    if (AppRequests* app = AppRequests::Plugged()) {
+        app->showNotice(key, detail);
+    } else {
+        gx::gxLogDetail("No application to show the notice %s: %s", key, detail.c_str());
+    }
 }
 
 }  // namespace
@@ -66,7 +76,7 @@ void MXEntry::showMXCommunity()
     if (isSpeedyDevice()) {
         const std::string folder = VideoRecorder::sharedRecorder()->recordingsFolder();
         if (!DesktopOpener::open(folder)) {
-            ShowNotice("novideo", folder);
+            showNotice("novideo", folder);
         }
     }
 }
@@ -87,7 +97,7 @@ void MXEntry::playLast()
         return;
     }
     if (!DesktopOpener::open(last)) {
-        ShowNotice("novideo", last);
+        showNotice("novideo", last);
     }
 }
 
@@ -141,7 +151,9 @@ bool MXEntry::canShowCorvanADS()
 
 void MXEntry::shareGame(int kind)
 {
-    if (AppController* controller = AppController::sharedController()) {
-        controller->shareAction(kind);
+    if (AppRequests* app = AppRequests::Plugged()) {
+        app->shareAction(kind);
+    } else {
+        gx::gxLogDetail("No application to share the game with");
     }
 }

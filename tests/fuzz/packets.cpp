@@ -33,6 +33,7 @@
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
 #include "game/screens/KZPauseLayer.h"
+#include "game/screens/KeptNodeMaker.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 #include "tests/harness/GXChildOf.h"
@@ -72,6 +73,8 @@ void startHost()
     files->setWritablePath(data.string());
     director->runWithScene(gx::GXScene::create());
     frame();
+    // The session keeps the stone counter and the top banner the screens make.
+    KeptNodeMaker::PlugIn();
     KZUserInfo* user = KZUserInfo::sharedInstance();
     if (!user) {
         std::abort();

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "engine/platform/GXImage.h"
+#include "game/online/AppRequests.h"
 #include "game/online/MXEntry.h"
 #include "game/online/MachineSpeed.h"
 #include "game/online/URLOpener.h"
 #include "game/online/VideoRecorder.h"
+#include "game/screens/ScreenHelpers.h"
 #include "tests/game/online/DecodedVideo.h"
 #include "tests/game/online/RecordingFixture.h"
 #include "tests/harness/GXLogCapture.h"
@@ -62,11 +64,30 @@ public:
     std::vector<std::string> thumbnails;
 };
 
+// The application's part of the requests: its notices show as the game's.
+class NoticesShown : public AppRequests {
+public:
+    void shareAction(int) override {}
+    void scheduleLocalNotification(const AppReminder&) override {}
+    void showNotice(const char* key, const std::string& detail) override { ShowNotice(key, detail); }
+};
+
 }  // namespace
 
 class MXEntryTest : public RecordingTest {
 protected:
-    void SetUp() override { openView(160, 120); }
+    void SetUp() override
+    {
+        AppRequests::Plug(&m_app);
+        openView(160, 120);
+    }
+    void TearDown() override
+    {
+        AppRequests::Plug(nullptr);
+        RecordingTest::TearDown();
+    }
+
+    NoticesShown m_app;
 
     // Recordings finished so far, oldest first.
     std::vector<std::string> recordings() const
