@@ -1,11 +1,9 @@
 #include <algorithm>
-#include <cstring>
 
 #include "engine/actions/GXActionEase.h"
 #include "engine/actions/GXActionInstant.h"
 #include "engine/actions/GXJumpActions.h"
 #include "engine/actions/GXSequence.h"
-#include "engine/platform/GXCommon.h"
 #include "engine/support/GXRandom.h"
 #include "game/fighters/KZMonster.h"
 #include "game/shell/KZGameInfo.h"
@@ -33,9 +31,8 @@ float stunFor(const KZMonster* fighter, float seconds)
 // The body state goes out as it was before the hit's action changes it.
 void reportHealth(KZMonster* fighter, KZHealthChange change)
 {
-    KZFighterMatch* match = KZFighterMatch::Plugged();
+    KZFighterMatch* match = KZFighterMatch::PluggedFor("the fighter's health");
     if (!match) {
-        gx::gxLogDetail("No match hears the fighter's health");
         return;
     }
     KZHealthState state;
@@ -188,7 +185,7 @@ void KZMonster::StuneDone(bool send)
     makeIdle();
     PlayAnimation(10, 1);
     if (side == 0 && send && gameInfo->m_nNetworkGame != 0) {
-        if (KZFighterMatch* match = KZFighterMatch::Plugged()) {
+        if (KZFighterMatch* match = KZFighterMatch::PluggedFor("the end of the fighter's stun")) {
             match->ReportStunEnded();
         }
     }
@@ -330,7 +327,7 @@ void KZMonster::SendBoost()
     if (gameInfo->m_nNetworkGame == 0 || side != 0) {
         return;
     }
-    if (KZFighterMatch* match = KZFighterMatch::Plugged()) {
+    if (KZFighterMatch* match = KZFighterMatch::PluggedFor("the fighter's boost")) {
         match->ReportBoost(boost);
     }
 }
@@ -340,7 +337,7 @@ void KZMonster::PushAction(bool push)
     if (side != 0) {
         return;
     }
-    if (KZFighterMatch* match = KZFighterMatch::Plugged()) {
+    if (KZFighterMatch* match = KZFighterMatch::PluggedFor("the prompts to tap")) {
         match->ShowTapPrompt(push);
     }
 }

@@ -380,7 +380,7 @@ void KZMonster::SendNetworkData(KZFighterMove move)
     if (gameInfo->m_nNetworkGame == 0 || side != 0) {
         return;
     }
-    if (KZFighterMatch* match = KZFighterMatch::Plugged()) {
+    if (KZFighterMatch* match = KZFighterMatch::PluggedFor("the fighter's move")) {
         match->ReportMove(move);
     }
 }

@@ -17,10 +17,8 @@ bool recorderUsable()
 // The player is told what could not be opened, by the application's notice.
 void showNotice(const char* key, const std::string& detail)
 {
-    if (AppRequests* app = AppRequests::Plugged()) {
+    if (AppRequests* app = AppRequests::PluggedFor("the notice of what could not be opened")) {
         app->showNotice(key, detail);
-    } else {
-        gx::gxLogDetail("No application to show the notice %s: %s", key, detail.c_str());
     }
 }
 
@@ -151,9 +149,7 @@ bool MXEntry::canShowCorvanADS()
 
 void MXEntry::shareGame(int kind)
 {
-    if (AppRequests* app = AppRequests::Plugged()) {
+    if (AppRequests* app = AppRequests::PluggedFor("sharing the game")) {
         app->shareAction(kind);
-    } else {
-        gx::gxLogDetail("No application to share the game with");
     }
 }

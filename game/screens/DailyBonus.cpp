@@ -159,7 +159,7 @@ void DailyBonus::GiveBonus()
         }
         m_pUserInfo->UpdateDailyInfo();
     }
-    if (AppRequests* app = AppRequests::Plugged()) {
+    if (AppRequests* app = AppRequests::PluggedFor("the daily bonus's reminder")) {
         app->scheduleLocalNotification({GetCurrentSeconds() + kReminderDelay, GameMessage(38, false)->getCString(),
                                         GameMessage(38, true)->getCString(), 1});
     }
