@@ -9,6 +9,7 @@
 #include "game/online/MachineSpeed.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 #include "game/shell/KZUtils.h"
@@ -36,6 +37,7 @@ const int kGameStatusPacket = PacketNumber(PacketType::GameStatus);
 AppController::AppController()
 {
     s_pSharedController = this;
+    AppRequests::Plug(this);
 }
 
 AppController::~AppController()
@@ -46,6 +48,9 @@ AppController::~AppController()
     sharedInterstitialAdService()->stop();
     if (s_pSharedController == this) {
         s_pSharedController = nullptr;
+    }
+    if (AppRequests::Plugged() == this) {
+        AppRequests::Plug(nullptr);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/platform/linux/GXLifeCycle.h"
 #include "game/online/AdService.h"
+#include "game/online/AppRequests.h"
 #include "game/online/VideoRecorder.h"
 
 // Set when the first service's video was watched to the end, or the second
@@ -14,14 +15,6 @@
 extern bool g_adRewardEarned;
 // -1 with no request, 0 while the rewarded video asked for is open.
 extern int g_adRewardState;
-
-// A local reminder as it was asked for: the desktop shows none.
-struct AppReminder {
-    int64_t fireDate;
-    std::string alertBody;
-    std::string alertAction;
-    int badgeNumber;
-};
 
 // Pixels of a captured frame or image: RGBA, rows from the top. Empty when
 // there is none.
@@ -38,6 +31,7 @@ struct AppImage {
 // outside screen (a video or an ad) covers the game. Exactly one exists;
 // the host's life cycle reaches it as its delegate.
 class AppController : public gx::GXLifeCycleDelegate,
+                      public AppRequests,
                       public VideoRecorderDelegate,
                       public VideoAdDelegate,
                       public InterstitialAdDelegate {
@@ -60,12 +54,12 @@ public:
     const std::vector<AppReminder>& getScheduledReminders() const { return m_reminders; }
     int getBadgeNumber() const { return m_nBadgeNumber; }
     // Adds a reminder of the game's own (the daily bonus's) to the list.
-    void scheduleLocalNotification(const AppReminder& reminder);
+    void scheduleLocalNotification(const AppReminder& reminder) override;
 
     // Shares the kind's text with the store links, and with kinds 1 to 4
     // the current frame, with kind 0 the default share image. The image is
     // written as a PNG into the writable area.
-    void shareAction(int kind);
+    void shareAction(int kind) override;
     AppImage imageFromScreen();
     // Grants the reward of an open request once, however often it is asked.
     void rewardsAction();

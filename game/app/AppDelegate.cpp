@@ -8,6 +8,7 @@
 #include "game/online/PacketRouter.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
+#include "game/screens/KeptNodeMaker.h"
 #include "game/screens/NetworkScreenChanges.h"
 #include "game/screens/ScreensAroundMatch.h"
 #include "game/screens/online/OnlineScreens.h"
@@ -23,6 +24,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     // No design resolution: every screen scales its root by the window size
     // over the 960 by 640 design, so the game works in design coordinates.
     director->setAnimationInterval(1.0 / 60);
+    // The screens make the stone counter and the top banner the session keeps.
+    KeptNodeMaker::PlugIn();
     // The packets that begin a network match open the character selection.
     g_networkSelectionScene = &KZSelectLayer::scene;
     // The screens go around every match, an autoplayed one's too.

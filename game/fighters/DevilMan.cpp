@@ -20,7 +20,7 @@ const float kRest = 0.3f;
 
 }  // namespace
 
-DevilMan* DevilMan::create(KZSpecificAnimation* animationSet, KZPlayLayer* playLayer)
+DevilMan* DevilMan::create(KZSpecificAnimation* animationSet, gx::GXNode* playLayer)
 {
     auto* devil = new DevilMan(animationSet, playLayer);
     if (devil->init()) {
@@ -31,7 +31,7 @@ DevilMan* DevilMan::create(KZSpecificAnimation* animationSet, KZPlayLayer* playL
     return nullptr;
 }
 
-DevilMan::DevilMan(KZSpecificAnimation* animationSet, KZPlayLayer* playLayer)
+DevilMan::DevilMan(KZSpecificAnimation* animationSet, gx::GXNode* playLayer)
     : playLayer(playLayer), animationSet(animationSet)
 {
 }

@@ -9,7 +9,6 @@ class GXActionInterval;
 class GXSprite;
 }  // namespace gx
 
-class KZPlayLayer;
 class KZSpecificAnimation;
 
 // Character 8's dark creature: head with one eye, body, hanging and back
@@ -17,9 +16,9 @@ class KZSpecificAnimation;
 // decides when, and deals the blows itself.
 class DevilMan : public KZEffectNode<gx::GXNode> {
 public:
-    static DevilMan* create(KZSpecificAnimation* animationSet, KZPlayLayer* playLayer);
+    static DevilMan* create(KZSpecificAnimation* animationSet, gx::GXNode* playLayer);
 
-    DevilMan(KZSpecificAnimation* animationSet, KZPlayLayer* playLayer);
+    DevilMan(KZSpecificAnimation* animationSet, gx::GXNode* playLayer);
     ~DevilMan() override;
     DevilMan(const DevilMan&) = delete;
     DevilMan& operator=(const DevilMan&) = delete;
@@ -30,7 +29,8 @@ public:
     void MakeEyeWait();
     void MakeEyeBurst();
 
-    KZPlayLayer* playLayer;
+    // The court the creature rises on.
+    gx::GXNode* playLayer;
     gx::GXSprite* base = nullptr;
     gx::GXSprite* head = nullptr;
     gx::GXPoint headRestPosition;

@@ -12,8 +12,7 @@
 #include "extensions/studio/Armature/GXBone.h"
 #include "extensions/studio/Armature/GXSkin.h"
 #include "game/fighters/KZBallForecast.h"
-
-enum class PacketType : int16_t;
+#include "game/fighters/KZFighterMatch.h"
 
 class KZAnimation;
 class KZGameInfo;
@@ -135,7 +134,7 @@ public:
     void SetLockType(int32_t bits, bool set);
     void ClearAllLock();
     void SendJumpBack();
-    void SendNetworkData(PacketType type);
+    void SendNetworkData(KZFighterMove move);
     void makeIdle();
     void makeOriginalDirection();
     void makeOriginalScale();
@@ -160,8 +159,8 @@ public:
     void UpdateBoost(float amount);
     void ResetBoost();
     void GenerateSpecialAttackSeed();
-    void SendHealthSet(PacketType type);
-    void SendHealthSetToUser(PacketType type);
+    void SendHealthSet(KZHealthChange change);
+    void SendHealthSetToUser(KZHealthChange change);
     void SendBoost();
     void PushAction(bool push);
     void damageDownUpAction();

@@ -4,7 +4,6 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/support/GXRandom.h"
 #include "game/fighters/KZMonster.h"
-#include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZMonsterInfo.h"
 
@@ -63,27 +62,21 @@ KZE_MWALK_TYPE awayFromNet(const KZMonster* fighter)
 // wait for ever.
 bool hasSkillController(const KZMonster* fighter)
 {
-    const KZPlayLayer* play = fighter->gameInfo->m_pPlayLayer;
-    if (!play) {
-        return false;
-    }
-    for (int slot = 0; slot < 2; ++slot) {
-        if (play->monsters[slot] == fighter) {
-            return play->specialForces[slot] != nullptr;
-        }
-    }
-    return false;
+    KZFighterMatch* match = KZFighterMatch::Plugged();
+    return match && match->HasSkillController(fighter);
 }
 
 // Hops when the ball passes by the fighter's head at the top of its jump.
 void airSpikeCheck(KZMonster* fighter)
 {
-    const KZPlayLayer* play = fighter->gameInfo->m_pPlayLayer;
-    if (fighter->jumpPhase != 2 || !play || !play->ballSprite || fighter->powerSpike || fighter->ballFollowType != 0) {
+    KZFighterMatch* match = KZFighterMatch::Plugged();
+    gx::GXNode* play = match ? match->Court() : nullptr;
+    gx::GXNode* ballNode = match ? match->Ball() : nullptr;
+    if (fighter->jumpPhase != 2 || !play || !ballNode || fighter->powerSpike || fighter->ballFollowType != 0) {
         return;
     }
-    const gx::GXPoint head = const_cast<KZPlayLayer*>(play)->convertToNodeSpace(fighter->GetHeadSkinPos());
-    const gx::GXPoint ball = play->ballSprite->getPosition();
+    const gx::GXPoint head = play->convertToNodeSpace(fighter->GetHeadSkinPos());
+    const gx::GXPoint ball = ballNode->getPosition();
     const float reach = fighter->armature ? fighter->armature->getContentSize().height / 1.7f : 0.0f;
     if (std::hypot(head.x - ball.x, head.y - ball.y) < reach) {
         fighter->DecideAIAction();

@@ -12,7 +12,6 @@
 #include "engine/platform/GXCommon.h"
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/KZMonster.h"
-#include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZMonsterInfo.h"
 
@@ -376,7 +375,8 @@ void KZMonster::FinishTransform()
 
 void KZMonster::ShowEffectOnPlayLayer(int effect)
 {
-    KZPlayLayer* layer = gameInfo ? gameInfo->m_pPlayLayer : nullptr;
+    KZFighterMatch* match = KZFighterMatch::Plugged();
+    gx::GXNode* layer = match ? match->Court() : nullptr;
     gx::GXScene* scene = gx::GXDirector::sharedDirector()->getRunningScene();
     if (!layer || !scene) {
         gx::gxLogDetail("PLAY IS NIL");
@@ -386,5 +386,5 @@ void KZMonster::ShowEffectOnPlayLayer(int effect)
         gx::gxLogDetail("PLAY IS NOT FOUND");
         return;
     }
-    layer->ShowMonsterEffect(this, effect);
+    match->ShowFighterEffect(this, effect);
 }

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 
 #include "engine/actions/GXActionEase.h"
 #include "engine/actions/GXActionInstant.h"
@@ -7,10 +6,6 @@
 #include "engine/actions/GXSequence.h"
 #include "engine/support/GXRandom.h"
 #include "game/fighters/KZMonster.h"
-#include "game/match/KZPlayLayer.h"
-#include "game/online/PacketRecords.h"
-#include "game/online/PacketRouter.h"
-#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZMatchStats.h"
 
@@ -34,16 +29,18 @@ float stunFor(const KZMonster* fighter, float seconds)
 }
 
 // The body state goes out as it was before the hit's action changes it.
-void sendHealthPacket(KZMonster* fighter, PacketType type)
+void reportHealth(KZMonster* fighter, KZHealthChange change)
 {
-    PT_HealthSet packet{};
-    packet.header.type = PacketNumber(type);
-    packet.header.sequence = NextSendSequence();
-    packet.health = fighter->health;
-    packet.bodyState = static_cast<int16_t>(fighter->bodyState);
-    packet.position = fighter->getPosition();
-    packet.ballX = fighter->ballForecast ? fighter->ballForecast->ballMotion[2] : 0.0f;
-    SendPacket(&packet, sizeof(packet));
+    KZFighterMatch* match = KZFighterMatch::PluggedFor("the fighter's health");
+    if (!match) {
+        return;
+    }
+    KZHealthState state;
+    state.health = fighter->health;
+    state.bodyState = static_cast<short>(fighter->bodyState);
+    state.position = fighter->getPosition();
+    state.ballX = fighter->ballForecast ? fighter->ballForecast->ballMotion[2] : 0.0f;
+    match->ReportHealth(change, state);
 }
 
 }  // namespace
@@ -57,7 +54,7 @@ void KZMonster::HealthSet(float amount)
         damageType = 0;
         hitCount = 0;
         health = std::min(health, MaxHealth());
-        SendHealthSet(PacketType::HealthCapped);
+        SendHealthSet(KZHealthChange::Capped);
         return;
     }
     if (amount < 24.0f) {
@@ -88,7 +85,7 @@ void KZMonster::HealthStun(short, bool forced)
     hitCount = 0;
     stunTimer = stunFor(this, 3.0f);
     SetLockType(kAllLocks, true);
-    SendHealthSet(PacketType::Stun);
+    SendHealthSet(KZHealthChange::Stun);
     if (bodyState == 3) {
         stopAllActions();
         setPositionY(startPosition.y);
@@ -106,7 +103,7 @@ void KZMonster::HealthStunToUser(short, bool forced)
     const bool ownOfNetworkGame = gameInfo->m_nNetworkGame != 0 && side == 0;
     stunTimer = ownOfNetworkGame ? 3.0f - kFrame : 3.0f;
     SetLockType(kAllLocks, true);
-    SendHealthSetToUser(PacketType::StunToUser);
+    SendHealthSetToUser(KZHealthChange::StunToUser);
     if (bodyState == 3) {
         stopAllActions();
         setPositionY(startPosition.y);
@@ -122,7 +119,7 @@ void KZMonster::HealthDamage(short state, bool forced)
         return;
     }
     SetLockType(kAllLocks, true);
-    SendHealthSet(PacketType::Damage);
+    SendHealthSet(KZHealthChange::Damage);
     if (state == 2 || state == 3) {
         stopAllActions();
     }
@@ -139,7 +136,7 @@ void KZMonster::HealthDown(short state, bool send, bool forced, bool inPlace)
     SetLockType(kAllLocks, true);
     health = MaxHealth() / 2.0f;
     if (send) {
-        SendHealthSet(PacketType::KnockDown);
+        SendHealthSet(KZHealthChange::KnockDown);
     }
     if (inPlace) {
         PlayAnimation(16, 0);
@@ -173,7 +170,7 @@ void KZMonster::HealthSpecial(bool send, bool forced)
     }
     bodyState = 7;
     if (send) {
-        SendHealthSet(PacketType::SpecialDamage);
+        SendHealthSet(KZHealthChange::SpecialDamage);
     }
     if (opponent && (opponent->character == 3 || opponent->character == 15)) {
         SetLockType(kWalkLock, false);
@@ -188,7 +185,9 @@ void KZMonster::StuneDone(bool send)
     makeIdle();
     PlayAnimation(10, 1);
     if (side == 0 && send && gameInfo->m_nNetworkGame != 0) {
-        SendHeaderPacket(PacketType::StunEnded);
+        if (KZFighterMatch* match = KZFighterMatch::PluggedFor("the end of the fighter's stun")) {
+            match->ReportStunEnded();
+        }
     }
     ThawSnowMan();
     if (armature) {
@@ -307,20 +306,20 @@ void KZMonster::GenerateSpecialAttackSeed()
     }
 }
 
-void KZMonster::SendHealthSet(PacketType type)
+void KZMonster::SendHealthSet(KZHealthChange change)
 {
     if (gameInfo->m_nNetworkGame == 0 || side != 0) {
         return;
     }
-    sendHealthPacket(this, type);
+    reportHealth(this, change);
 }
 
-void KZMonster::SendHealthSetToUser(PacketType type)
+void KZMonster::SendHealthSetToUser(KZHealthChange change)
 {
     if (gameInfo->m_nNetworkGame == 0 || side == 0) {
         return;
     }
-    sendHealthPacket(this, type);
+    reportHealth(this, change);
 }
 
 void KZMonster::SendBoost()
@@ -328,20 +327,19 @@ void KZMonster::SendBoost()
     if (gameInfo->m_nNetworkGame == 0 || side != 0) {
         return;
     }
-    PT_Boost packet;
-    std::memset(&packet, 0, sizeof(packet));
-    packet.header.type = PacketNumber(PacketType::Boost);
-    packet.header.sequence = NextSendSequence();
-    packet.boost = boost;
-    SendPacket(&packet, sizeof(packet));
+    if (KZFighterMatch* match = KZFighterMatch::PluggedFor("the fighter's boost")) {
+        match->ReportBoost(boost);
+    }
 }
 
 void KZMonster::PushAction(bool push)
 {
-    if (side != 0 || !gameInfo->m_pPlayLayer) {
+    if (side != 0) {
         return;
     }
-    gameInfo->m_pPlayLayer->PushAction(push);
+    if (KZFighterMatch* match = KZFighterMatch::PluggedFor("the prompts to tap")) {
+        match->ShowTapPrompt(push);
+    }
 }
 
 void KZMonster::damageDownUpAction()

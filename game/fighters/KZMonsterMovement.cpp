@@ -8,8 +8,6 @@
 #include "engine/actions/GXSequence.h"
 #include "engine/actions/GXSpawn.h"
 #include "game/fighters/KZMonster.h"
-#include "game/match/KZPlayLayer.h"
-#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZMatchStats.h"
 
@@ -73,7 +71,7 @@ bool KZMonster::setWalkType(KZE_MWALK_TYPE type)
         return false;
     }
     if (side == 0) {
-        SendNetworkData(PacketType::Walk);
+        SendNetworkData(KZFighterMove::Walk);
     }
     walkChanged = true;
     return true;
@@ -96,7 +94,7 @@ void KZMonster::MakeJump()
     stopAllActions();
     setPositionY(startPosition.y);
     ImpulseSet(false);
-    SendNetworkData(PacketType::Jump);
+    SendNetworkData(KZFighterMove::Jump);
     makeOriginalDirection();
     bodyState = 2;
     jumpPhase = 1;
@@ -199,7 +197,7 @@ void KZMonster::OnLanding()
         MakeWalk(walkType);
     }
     jumpPhase = 0;
-    SendNetworkData(PacketType::Walk);
+    SendNetworkData(KZFighterMove::Walk);
     SetEffectVisible(powerGatherEffect, false);
     SetEffectVisible(powerFullEffect, false);
 }
@@ -220,7 +218,7 @@ void KZMonster::MakeSlide(bool back)
         setPositionY(startPosition.y);
     }
     ImpulseSet(false);
-    SendNetworkData(PacketType::Slide);
+    SendNetworkData(KZFighterMove::Slide);
     makeOriginalDirection();
     slideWalkType = walkType;
     bodyState = 3;
@@ -374,15 +372,17 @@ void KZMonster::ClearAllLock()
 
 void KZMonster::SendJumpBack()
 {
-    SendNetworkData(PacketType::JumpBack);
+    SendNetworkData(KZFighterMove::JumpBack);
 }
 
-void KZMonster::SendNetworkData(PacketType type)
+void KZMonster::SendNetworkData(KZFighterMove move)
 {
-    if (gameInfo->m_nNetworkGame == 0 || side != 0 || !gameInfo->m_pPlayLayer) {
+    if (gameInfo->m_nNetworkGame == 0 || side != 0) {
         return;
     }
-    gameInfo->m_pPlayLayer->SendNetworkData(type);
+    if (KZFighterMatch* match = KZFighterMatch::PluggedFor("the fighter's move")) {
+        match->ReportMove(move);
+    }
 }
 
 void KZMonster::makeIdle()

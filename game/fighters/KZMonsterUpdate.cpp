@@ -2,7 +2,6 @@
 
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/SnowMan.h"
-#include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUtils.h"
 
@@ -149,7 +148,8 @@ void KZMonster::B2BodyFollowSprite(gx::GXNode* node, b2Body* followingBody, cons
 
 void KZMonster::UpdateDotBody()
 {
-    KZPlayLayer* play = gameInfo->m_pPlayLayer;
+    KZFighterMatch* match = KZFighterMatch::Plugged();
+    gx::GXNode* play = match ? match->Court() : nullptr;
     if (!dotBody || !dotSprite || !play) {
         return;
     }

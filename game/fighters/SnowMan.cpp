@@ -10,8 +10,8 @@
 #include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
+#include "game/fighters/KZFighterMatch.h"
 #include "game/fighters/SkillActions.h"
-#include "game/match/KZPlayLayer.h"
 
 namespace {
 
@@ -224,7 +224,8 @@ void SnowMan::update(float)
 
 void SnowMan::LetSnowFall()
 {
-    KZPlayLayer* layer = g_currentPlayLayer;
+    KZFighterMatch* match = KZFighterMatch::Plugged();
+    gx::GXNode* layer = match ? match->Court() : nullptr;
     if (!layer) {
         return;
     }

@@ -11,6 +11,7 @@
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/match/KZContactListner.h"
+#include "game/match/KZFighterMatchLink.h"
 #include "game/match/KZPeerPauseWatch.h"
 #include "game/match/b2DebugDraw.h"
 #include "game/shell/HC.h"
@@ -40,6 +41,8 @@ gx::GXScene* KZPlayLayer::scene()
 
 KZPlayLayer* KZPlayLayer::create()
 {
+    // The fighters made for the match report through it from the start.
+    KZFighterMatchLink::PlugIn();
     KZPlayLayer* layer = new KZPlayLayer();
     if (!layer->init()) {
         // Whatever init had scheduled lets go of the layer the usual way.

@@ -1,7 +1,8 @@
 #include "game/online/MXEntry.h"
 
-#include "game/app/AppController.h"
+#include "engine/platform/GXCommon.h"
 #include "game/online/AdService.h"
+#include "game/online/AppRequests.h"
 #include "game/online/DesktopOpener.h"
 #include "game/online/MachineSpeed.h"
 #include "game/online/ServiceNotices.h"
@@ -141,7 +142,7 @@ bool MXEntry::canShowCorvanADS()
 
 void MXEntry::shareGame(int kind)
 {
-    if (AppController* controller = AppController::sharedController()) {
-        controller->shareAction(kind);
+    if (AppRequests* app = AppRequests::PluggedFor("sharing the game")) {
+        app->shareAction(kind);
     }
 }

@@ -17,6 +17,15 @@ namespace {
 // A version no game could send; reading it as a number would be meaningless.
 constexpr float kVersionLimit = 1000.0f;
 
+// The own number of this network game, drawn when a handshake first needs it.
+int ownHandshakeNumber(KZGameInfo* gameInfo)
+{
+    if (gameInfo->m_nHandshakeNumber == KZGameInfo::kNoHandshakeNumber) {
+        gameInfo->m_nHandshakeNumber = DrawHandshakeNumber();
+    }
+    return gameInfo->m_nHandshakeNumber;
+}
+
 }  // namespace
 
 int DrawHandshakeNumber()
@@ -35,7 +44,7 @@ void SendHandshake()
     std::memset(&packet, 0, sizeof(packet));
     packet.header.type = PacketNumber(PacketType::Handshake);
     packet.header.sequence = NextSendSequence();
-    packet.randomNumber = KZGameInfo::sharedInstance()->m_nHandshakeNumber;
+    packet.randomNumber = ownHandshakeNumber(KZGameInfo::sharedInstance());
     packet.version = kPacketProtocolVersion;
     SendPacket(&packet, sizeof(packet));
 }
@@ -70,9 +79,10 @@ void ProcessHandshake(const void* bytes)
         return;
     }
     bool accepted = true;
-    if (packet.randomNumber > gameInfo->m_nHandshakeNumber) {
+    const int own = ownHandshakeNumber(gameInfo);
+    if (packet.randomNumber > own) {
         gameInfo->m_nPosition = 2;
-    } else if (packet.randomNumber < gameInfo->m_nHandshakeNumber) {
+    } else if (packet.randomNumber < own) {
         gameInfo->m_nPosition = 1;
         gameInfo->DecideNextStageBackgroundIndex();
         gameInfo->DecideNextStageBallIndex();

@@ -13,7 +13,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/textures/GXTextureCache.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
-#include "game/app/AppController.h"
+#include "game/online/AppRequests.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/shell/HC.h"
@@ -160,10 +160,9 @@ void DailyBonus::GiveBonus()
         }
         m_pUserInfo->UpdateDailyInfo();
     }
-    if (AppController* controller = AppController::sharedController()) {
-        controller->scheduleLocalNotification({GetCurrentSeconds() + kReminderDelay,
-                                               GameMessage(38, false)->getCString(),
-                                               GameMessage(38, true)->getCString(), 1});
+    if (AppRequests* app = AppRequests::PluggedFor("the daily bonus's reminder")) {
+        app->scheduleLocalNotification({GetCurrentSeconds() + kReminderDelay, GameMessage(38, false)->getCString(),
+                                        GameMessage(38, true)->getCString(), 1});
     }
 }
 

@@ -126,7 +126,7 @@ bool KZFinishLayer::init()
     }
     InitBack();
     CreateBottomMenu();
-    if (MagicStone* stone = gameInfo->GetMagicStone()) {
+    if (MagicStone* stone = static_cast<MagicStone*>(gameInfo->GetMagicStone())) {
         addChild(stone, 14);
         stone->MakeInitialPos();
         stone->MakeMoveIn(false);

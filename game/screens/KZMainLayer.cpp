@@ -208,7 +208,7 @@ bool KZMainLayer::init()
         const gx::GXSize window = gx::GXDirector::sharedDirector()->getWinSize();
         bindings->publish(gx::GXTouchControl::kConfirm, gx::GXPoint(window.width / 2, window.height / 2));
     }
-    if (TopMessage* banner = gameInfo->GetTopMessage()) {
+    if (TopMessage* banner = static_cast<TopMessage*>(gameInfo->GetTopMessage())) {
         addChild(banner, 46);
         banner->MakeInitialPos();
     }

@@ -95,7 +95,7 @@ void KZMainLayer::ShowMainMenu()
         runAction(
             gx::GXSequence::create(gx::GXDelayTime::create(0.1f), call(this, &KZMainLayer::StartTutorial), nullptr));
     }
-    if (MagicStone* stone = gameInfo->GetMagicStone()) {
+    if (MagicStone* stone = static_cast<MagicStone*>(gameInfo->GetMagicStone())) {
         addChild(stone, 14);
         stone->MakeInitialPos();
         stone->MakeMoveIn(true);

@@ -107,12 +107,12 @@ bool KZSelectLayer::init()
     }
     LoadLayout();
     MakeScroll();
-    if (MagicStone* stone = m_pGameInfo->GetMagicStone()) {
+    if (MagicStone* stone = static_cast<MagicStone*>(m_pGameInfo->GetMagicStone())) {
         addChild(stone, 24);
         stone->MakeInitialPos();
         stone->MakeMoveIn(true);
     }
-    if (TopMessage* banner = m_pGameInfo->GetTopMessage()) {
+    if (TopMessage* banner = static_cast<TopMessage*>(m_pGameInfo->GetTopMessage())) {
         addChild(banner, 46);
         banner->MakeInitialPos();
     }

@@ -30,6 +30,8 @@ int balance(const KZUserInfo* user)
 
 }  // namespace
 
+MagicStone* g_magicStone = nullptr;
+
 MagicStone* MagicStone::create()
 {
     return gx::gxCreate<MagicStone>([](MagicStone* stone) { return stone->init(); });
@@ -37,6 +39,9 @@ MagicStone* MagicStone::create()
 
 MagicStone::~MagicStone()
 {
+    if (g_magicStone == this) {
+        g_magicStone = nullptr;
+    }
     unscheduleAllSelectors();
     if (m_pBackground) {
         m_pBackground->removeAllChildrenWithCleanup(true);

@@ -59,3 +59,7 @@ private:
     gx::GXLabelTTF* m_pCoinLabel = nullptr;
     bool m_bPlusShown = false;
 };
+
+// The counter the session keeps (KZGameInfo::GetMagicStone), as the screens
+// know it; null until the screens' maker has made it.
+extern MagicStone* g_magicStone;

@@ -58,7 +58,7 @@ void ScreensAroundMatch::ShowMagicStats(KZPlayLayer* match)
 
 void ScreensAroundMatch::TakeTopMessage(KZPlayLayer* match)
 {
-    if (TopMessage* banner = match->gameInfo->GetTopMessage()) {
+    if (TopMessage* banner = static_cast<TopMessage*>(match->gameInfo->GetTopMessage())) {
         match->addChild(banner, 46);
         // Taken from the last screen with its timers stopped: the peer's
         // messages show only once its checks run again.

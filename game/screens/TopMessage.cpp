@@ -34,6 +34,8 @@ std::function<void(int)>& showObserver()
 
 }  // namespace
 
+TopMessage* g_topMessage = nullptr;
+
 TopMessage* TopMessage::create()
 {
     return gx::gxCreate<TopMessage>([](TopMessage* message) { return message->init(); });
@@ -41,6 +43,9 @@ TopMessage* TopMessage::create()
 
 TopMessage::~TopMessage()
 {
+    if (g_topMessage == this) {
+        g_topMessage = nullptr;
+    }
     if (m_pQueue) {
         m_pQueue->removeAllObjects();
         m_pQueue->release();

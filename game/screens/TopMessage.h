@@ -52,3 +52,7 @@ private:
     float m_fTimer = 0;
     bool m_bLeaveOnHide = false;
 };
+
+// The banner the session keeps (KZGameInfo::GetTopMessage), as the screens
+// know it; null until the screens' maker has made it.
+extern TopMessage* g_topMessage;

@@ -103,7 +103,7 @@ void TourLayer::ShowEnding()
         m_pPlaceBadge->setOpacity(0);
         addChild(m_pPlaceBadge, 10);
 
-        if (MagicStone* stone = m_pGameInfo->GetMagicStone()) {
+        if (MagicStone* stone = static_cast<MagicStone*>(m_pGameInfo->GetMagicStone())) {
             addChild(stone, 14);
             stone->MakeInitialPos();
             stone->MakeMoveIn(true);

@@ -43,7 +43,7 @@ void TutorialMaster::ShowEquipHint()
 
 void TutorialMaster::ShowReward()
 {
-    stoneCounter = gameInfo->GetMagicStone();
+    stoneCounter = static_cast<MagicStone*>(gameInfo->GetMagicStone());
     if (stoneCounter) {
         addChild(stoneCounter, 16);
         stoneCounter->MakeInitialPos();

@@ -6,9 +6,6 @@
 #include "engine/GXDirector.h"
 #include "engine/platform/GXApplicationProtocol.h"
 #include "engine/platform/GXCommon.h"
-#include "game/online/PacketRouter.h"
-#include "game/screens/MagicStone.h"
-#include "game/screens/TopMessage.h"
 #include "game/shell/KZMatchStats.h"
 #include "game/shell/KZUserInfo.h"
 #include "game/shell/KZUtils.h"
@@ -17,6 +14,7 @@
 namespace {
 
 KZGameInfo* s_pSharedGameInfo = nullptr;
+KZKeptNodeMaker* s_pKeptNodeMaker = nullptr;
 
 const float kDesignWidth = 960.0f;
 const float kDesignHeight = 640.0f;
@@ -33,9 +31,6 @@ void detach(gx::GXNode* node)
 }
 
 }  // namespace
-
-MagicStone* g_magicStone = nullptr;
-TopMessage* g_topMessage = nullptr;
 
 KZGameInfo* KZGameInfo::sharedInstance()
 {
@@ -64,11 +59,8 @@ KZGameInfo::~KZGameInfo()
     gx::gxLogDetail("Terminate");
     GX_SAFE_RELEASE(m_pMatchShot);
     GX_SAFE_RELEASE(m_pRecordingThumbnail);
-    if (g_magicStone == m_pMagicStone) {
-        g_magicStone = nullptr;
-    }
     GX_SAFE_RELEASE(m_pMagicStone);
-    GX_SAFE_RELEASE(g_topMessage);
+    GX_SAFE_RELEASE(m_pTopMessage);
 }
 
 bool KZGameInfo::init()
@@ -85,14 +77,10 @@ bool KZGameInfo::init()
     m_fPeerVersion = 0.0f;
     m_bTryOut = false;
     m_nTryOutChar = 0;
-    m_nHandshakeNumber = DrawHandshakeNumber();
+    m_nHandshakeNumber = kNoHandshakeNumber;
     gx::gxLogDetail("WinSize : %f:%f WinCenter : %f:%f", m_obWinSize.width, m_obWinSize.height, m_obWinCenter.x,
                     m_obWinCenter.y);
-    m_pMagicStone = MagicStone::create();
-    GX_SAFE_RETAIN(m_pMagicStone);
-    g_magicStone = m_pMagicStone;
-    g_topMessage = TopMessage::create();
-    GX_SAFE_RETAIN(g_topMessage);
+    makeKeptNodes();
     m_nBackground = 0;
     m_nBallIndex = 0;
     if (gx::GXApplicationProtocol* application = gx::gxSharedApplication()) {
@@ -125,9 +113,10 @@ void KZGameInfo::ResetGameInformation(bool full)
         m_nTryOutChar = 0;
         m_bNetJoined = false;
         m_bNetworkGameLeft = false;
-        // A new network game elects its sides afresh. Between its matches the
-        // number stays: a peer may still elect against the copy it already has.
-        m_nHandshakeNumber = DrawHandshakeNumber();
+        // A new network game elects its sides afresh from a new number. Between
+        // its matches the number stays: a peer may still elect against the
+        // copy it already has.
+        m_nHandshakeNumber = kNoHandshakeNumber;
         m_bSidesElected = false;
         m_bAutoplay = false;
         initArcadeInformation();
@@ -223,7 +212,7 @@ bool KZGameInfo::IsTryOutChar(int index) const
     return m_bTryOut && index == m_nTryOutChar;
 }
 
-MagicStone* KZGameInfo::GetMagicStone()
+gx::GXNode* KZGameInfo::GetMagicStone()
 {
     FreeMagicStone();
     return m_pMagicStone;
@@ -234,15 +223,39 @@ void KZGameInfo::FreeMagicStone()
     detach(m_pMagicStone);
 }
 
-TopMessage* KZGameInfo::GetTopMessage()
+gx::GXNode* KZGameInfo::GetTopMessage()
 {
     FreeTopMessage();
-    return g_topMessage;
+    return m_pTopMessage;
 }
 
 void KZGameInfo::FreeTopMessage()
 {
-    detach(g_topMessage);
+    detach(m_pTopMessage);
+}
+
+void KZGameInfo::SetKeptNodeMaker(KZKeptNodeMaker* maker)
+{
+    s_pKeptNodeMaker = maker;
+    if (s_pSharedGameInfo) {
+        s_pSharedGameInfo->makeKeptNodes();
+    }
+}
+
+void KZGameInfo::makeKeptNodes()
+{
+    if (!s_pKeptNodeMaker) {
+        gx::gxLogDetail("No maker of the kept nodes: no stone counter nor top banner");
+        return;
+    }
+    if (!m_pMagicStone) {
+        m_pMagicStone = s_pKeptNodeMaker->MakeMagicStone();
+        GX_SAFE_RETAIN(m_pMagicStone);
+    }
+    if (!m_pTopMessage) {
+        m_pTopMessage = s_pKeptNodeMaker->MakeTopMessage();
+        GX_SAFE_RETAIN(m_pTopMessage);
+    }
 }
 
 bool IsTutorialPlay()

@@ -5,11 +5,10 @@
 #include "engine/foundation/GXGeometry.h"
 #include "engine/foundation/GXObject.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/shell/KZKeptNodeMaker.h"
 #include "game/shell/KZMonsterInfo.h"
 
 class KZPlayLayer;
-class MagicStone;
-class TopMessage;
 
 // The next opponent: character (-1 when the run is complete), set level and
 // worn part (78 for none).
@@ -55,10 +54,15 @@ public:
     bool isSingleOrMultiUser(int side) const;
     bool isMultiGuest(int flag) const;
     bool IsTryOutChar(int index) const;
-    MagicStone* GetMagicStone();
+    // The kept counter and banner, taken from the screen that showed them
+    // (null while no maker has made them).
+    gx::GXNode* GetMagicStone();
     void FreeMagicStone();
-    TopMessage* GetTopMessage();
+    gx::GXNode* GetTopMessage();
     void FreeTopMessage();
+    // Plugs in the maker of the kept nodes; the session, when it exists
+    // already, makes the ones it does not have yet at once.
+    static void SetKeptNodeMaker(KZKeptNodeMaker* maker);
 
     KZMatchChoice NextMatchCharacter();
     short GetNextSet(short character);
@@ -70,7 +74,10 @@ public:
     static const int kTourSlots = 32;
 
     KZPlayLayer* m_pPlayLayer = nullptr;
-    MagicStone* m_pMagicStone = nullptr;
+    // The magic-stone counter, retained.
+    gx::GXNode* m_pMagicStone = nullptr;
+    // The top message banner, retained.
+    gx::GXNode* m_pTopMessage = nullptr;
     gx::GXSize m_obWinSize;
     gx::GXPoint m_obWinCenter;
     gx::GXSprite* m_pMatchShot = nullptr;
@@ -97,9 +104,11 @@ public:
     int m_nSlideType = 0;
     int m_nBackground = 0;
     int m_nBallIndex = 0;
-    // Drawn once a network game (and again on a tie): the sides elected from
-    // it hold for the whole game, whenever a copy of a handshake arrives.
-    int m_nHandshakeNumber = 0;
+    // Drawn once a network game (and again on a tie) by the handshake that
+    // first needs it: the sides elected from it hold for the whole game,
+    // whenever a copy of a handshake arrives. kNoHandshakeNumber until drawn.
+    static constexpr int kNoHandshakeNumber = -1;
+    int m_nHandshakeNumber = kNoHandshakeNumber;
     float m_fRemainTime = 90.0f;
     bool m_bSkillTime = false;
     bool m_bMenuEntered = false;
@@ -137,13 +146,10 @@ public:
     bool m_bAutoplay = false;
 
 private:
+    void makeKeptNodes();
     int16_t weightedCharacter(bool excludeEight);
     KZMatchChoice arenaLevels(int16_t character);
 };
-
-// The coin counter and the top message banner kept for the whole process.
-extern MagicStone* g_magicStone;
-extern TopMessage* g_topMessage;
 
 // True while the player is a newcomer meeting the tutorial: the tutorial
 // state is set and the balance is still the new save's 100 stones.

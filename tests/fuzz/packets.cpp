@@ -33,6 +33,7 @@
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
 #include "game/screens/KZPauseLayer.h"
+#include "game/screens/KeptNodeMaker.h"
 #include "game/screens/NetworkScreenChanges.h"
 #include "game/screens/ScreensAroundMatch.h"
 #include "game/shell/KZGameInfo.h"
@@ -76,6 +77,8 @@ void startHost()
     frame();
     // The peer's packets change the screens as in the game.
     NetworkScreenChanges::Plug();
+    // The session keeps the stone counter and the top banner the screens make.
+    KeptNodeMaker::PlugIn();
     KZUserInfo* user = KZUserInfo::sharedInstance();
     if (!user) {
         std::abort();

@@ -2,6 +2,7 @@
 
 #include "audio/AUAudioEngine.h"
 #include "audio/AudioEngine.h"
+#include "game/match/KZFighterMatchLink.h"
 #include "game/screens/ScreensAroundMatch.h"
 
 namespace {
@@ -57,6 +58,8 @@ void FighterTest::SetUp()
     info->m_obWinSize = gx::GXSize(960, 640);
     info->m_obWinCenter = gx::GXPoint(480, 320);
     info->m_pPlayLayer = nullptr;
+    // The fighters report to the match's side as they do in a match.
+    KZFighterMatchLink::PlugIn();
     info->m_nGameMode = 0;
     info->m_nNetworkGame = 0;
     info->m_bSkillTime = false;

@@ -19,7 +19,7 @@ protected:
     // Lets the banner show what earlier tests left for it, on an empty screen.
     void emptyTheBanner()
     {
-        TopMessage* banner = m_pGameInfo->GetTopMessage();
+        TopMessage* banner = static_cast<TopMessage*>(m_pGameInfo->GetTopMessage());
         m_pDirector->getRunningScene()->addChild(banner);
         banner->MakeInitialPos();
         framesUntil([&] { return banner->queuedCount() == 0 && !banner->isShown(); }, 600);

@@ -43,7 +43,7 @@ TEST_F(CounterTest, TheNumberCountsTowardsTheBalance)
 TEST_F(CounterTest, ADetachedCounterKeepsItsLabel)
 {
     runMenu();
-    MagicStone* stone = m_pGameInfo->GetMagicStone();
+    MagicStone* stone = static_cast<MagicStone*>(m_pGameInfo->GetMagicStone());
     ASSERT_EQ(stone->getParent(), nullptr);
     const std::string label = stone->getCoinLabel()->getString();
     stone->UpdateCoin(700);
@@ -119,7 +119,7 @@ TEST_F(TopMessageTest, AVersionMismatchShowsBothVersions)
 TEST_F(TopMessageTest, ADetachedBannerKeepsItsQueue)
 {
     runMenu();
-    TopMessage* kept = m_pGameInfo->GetTopMessage();
+    TopMessage* kept = static_cast<TopMessage*>(m_pGameInfo->GetTopMessage());
     ASSERT_EQ(kept->getParent(), nullptr);
     kept->ShowMessage(10);
     kept->ShowMessage(12);
