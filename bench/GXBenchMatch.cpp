@@ -115,7 +115,7 @@ bool prepareGame(const std::string& folder)
     }
     user->m_nRecording = 0;
     // The match as the game plays it, with its gauges and finish panel.
-    ScreensAroundMatch::Plug();
+    ScreensAroundMatch::PlugIn();
     return true;
 }
 

@@ -29,9 +29,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     // The packets that begin a network match open the character selection.
     g_networkSelectionScene = &KZSelectLayer::scene;
     // The screens go around every match, an autoplayed one's too.
-    ScreensAroundMatch::Plug();
+    ScreensAroundMatch::PlugIn();
     // The peer's packets change the screens through the screens themselves.
-    NetworkScreenChanges::Plug();
+    NetworkScreenChanges::PlugIn();
     // An autoplayed run goes straight to its match; the menus have no part in
     // it, unless it plays against another desktop: that run chooses its way
     // there through the menus.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/shell/KZPlugged.h"
+
 namespace gx {
 class GXNode;
 }  // namespace gx
@@ -12,7 +14,7 @@ class KZPlayLayer;
 // The screens implement it and plug it in before they start a match. A match
 // started with nothing plugged in plays on without them, and each request it
 // drops says so in one detail line.
-class MatchScreens {
+class MatchScreens : public KZPlugged<MatchScreens> {
 public:
     virtual ~MatchScreens() = default;
 
@@ -35,9 +37,6 @@ public:
     // the panels and banners over the court are no part of the play.
     virtual bool RunsWhilePaused(KZPlayLayer* match, gx::GXNode* child) = 0;
 
-    // One implementation for the whole process; null unplugs it.
-    static void Plug(MatchScreens* screens);
-    static MatchScreens* Plugged();
     // The plugged implementation, or null after one detail line saying what
     // the match goes without.
     static MatchScreens* For(const char* what);

@@ -13,17 +13,10 @@ public:
     void OpenNetworkSelection() override { gx::gxLogDetail("No screens: the selection is not opened"); }
 };
 
-NetworkScreens* s_screens = nullptr;
-
 }  // namespace
-
-void NetworkScreens::Set(NetworkScreens* screens)
-{
-    s_screens = screens;
-}
 
 NetworkScreens* NetworkScreens::Get()
 {
     static NoScreens s_none;
-    return s_screens ? s_screens : &s_none;
+    return Plugged() ? Plugged() : &s_none;
 }

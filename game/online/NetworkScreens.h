@@ -1,9 +1,11 @@
 #pragma once
 
+#include "game/shell/KZPlugged.h"
+
 // The screen changes a network game makes as the peer's packets and the
 // connection's events come in. The screens implement it; the program, and a
 // test that plays without it, plugs it in at its start.
-class NetworkScreens {
+class NetworkScreens : public KZPlugged<NetworkScreens> {
 public:
     virtual ~NetworkScreens() = default;
 
@@ -14,8 +16,6 @@ public:
     // Opens the character selection for the network game.
     virtual void OpenNetworkSelection() = 0;
 
-    // Not owned; null unplugs.
-    static void Set(NetworkScreens* screens);
     // The plugged-in screens, or a stand-in that changes nothing and logs
     // what was asked.
     static NetworkScreens* Get();

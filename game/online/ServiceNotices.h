@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "game/shell/KZPlugged.h"
+
 // What a service that works out of sight (the recorder, the leaderboards)
 // asks of the screen in front: a short notice in the game's message box, or a
 // numbered message on the top banner. The screens plug in the one
 // implementation where they are set up; with none plugged in nothing is shown
 // and one detail line says what was not, as if the player had closed it.
-class ServiceNotices {
+class ServiceNotices : public KZPlugged<ServiceNotices> {
 public:
     virtual ~ServiceNotices() = default;
 
@@ -17,14 +19,7 @@ public:
     // The top banner's "gameplay" text of that number.
     virtual void showTopMessage(int number) = 0;
 
-    // Null takes the implementation out.
-    static void Plug(ServiceNotices* notices) { s_pPlugged = notices; }
-    static ServiceNotices* Plugged() { return s_pPlugged; }
-
     // Through the implementation plugged in.
     static void Show(const char* key, const std::string& detail = std::string());
     static void ShowOnTop(int number);
-
-private:
-    inline static ServiceNotices* s_pPlugged = nullptr;
 };

@@ -237,7 +237,7 @@ void KZMainLayer::OfferStonePurchase()
 void KZMainLayer::StartTutorial()
 {
     // The guide's first steps start its practice match themselves.
-    ScreensAroundMatch::Plug();
+    ScreensAroundMatch::PlugIn();
     if (KZUserInfo::sharedInstance()->GetTutorialState() == 1) {
         if (TutorialMaster* tutorial = TutorialMaster::create()) {
             addChild(tutorial, 46);

@@ -13,9 +13,9 @@ NetworkScreenChanges* NetworkScreenChanges::sharedInstance()
     return &s_changes;
 }
 
-void NetworkScreenChanges::Plug()
+void NetworkScreenChanges::PlugIn()
 {
-    NetworkScreens::Set(sharedInstance());
+    NetworkScreens::Plug(sharedInstance());
 }
 
 void NetworkScreenChanges::ShowMessage(int message)

@@ -9,7 +9,7 @@ class NetworkScreenChanges : public NetworkScreens {
 public:
     // The one instance, plugged into the packet router by Plug.
     static NetworkScreenChanges* sharedInstance();
-    static void Plug();
+    static void PlugIn();
 
     void ShowMessage(int message) override;
     void ReturnToMainMenu() override;

@@ -9,7 +9,7 @@
 #include "game/screens/TutorialMaster.h"
 #include "game/shell/KZGameInfo.h"
 
-void ScreensAroundMatch::Plug()
+void ScreensAroundMatch::PlugIn()
 {
     static ScreensAroundMatch screens;
     MatchScreens::Plug(&screens);

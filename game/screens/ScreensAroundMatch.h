@@ -9,7 +9,7 @@
 class ScreensAroundMatch : public MatchScreens {
 public:
     // Plugs the one implementation of the process in; again is harmless.
-    static void Plug();
+    static void PlugIn();
 
     void ShowPause(KZPlayLayer* match) override;
     void ShowFinish(KZPlayLayer* match) override;

@@ -384,7 +384,7 @@ void Versus::GoToMatch()
 {
     PreloadSounds();
     GXDirector* director = GXDirector::sharedDirector();
-    ScreensAroundMatch::Plug();
+    ScreensAroundMatch::PlugIn();
     GXScene* match = KZPlayLayer::scene();
     if (!match) {
         // A match that cannot be built must not leave the player on a

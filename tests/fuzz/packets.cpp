@@ -76,7 +76,7 @@ void startHost()
     director->runWithScene(gx::GXScene::create());
     frame();
     // The peer's packets change the screens as in the game.
-    NetworkScreenChanges::Plug();
+    NetworkScreenChanges::PlugIn();
     // The session keeps the stone counter and the top banner the screens make.
     KeptNodeMaker::PlugIn();
     KZUserInfo* user = KZUserInfo::sharedInstance();
@@ -86,7 +86,7 @@ void startHost()
     user->m_nRecording = 0;
     user->m_nCoin = 5000;
     // Packets reach the pause and finish panels as in the game.
-    ScreensAroundMatch::Plug();
+    ScreensAroundMatch::PlugIn();
 }
 
 // A network match on the left-hand side, under way.

@@ -10,7 +10,7 @@ namespace {
 // and its leaving returns to the main menu, as in the game.
 class NetworkScreensPlugged : public testing::Environment {
 public:
-    void SetUp() override { NetworkScreenChanges::Plug(); }
+    void SetUp() override { NetworkScreenChanges::PlugIn(); }
 };
 
 const testing::Environment* const s_networkScreensPlugged =

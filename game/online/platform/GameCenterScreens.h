@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/online/platform/MatchmakerView.h"
+#include "game/shell/KZPlugged.h"
 
 namespace gx {
 class GXNode;
@@ -11,7 +12,7 @@ struct MatchInvite;
 // What the games-service manager asks of the screens: the matchmaker. The
 // screens plug in the one implementation where they are set up; with none
 // the manager answers as if the player had cancelled.
-class GameCenterScreens {
+class GameCenterScreens : public KZPlugged<GameCenterScreens> {
 public:
     virtual ~GameCenterScreens() = default;
 
@@ -21,11 +22,4 @@ public:
     // not be made.
     virtual MatchmakerView* openMatchmaker(int minPlayers, int maxPlayers, const MatchInvite* invite,
                                            gx::GXNode* parent, MatchmakerView::Delegate* delegate) = 0;
-
-    // Null takes the implementation out.
-    static void Plug(GameCenterScreens* screens) { s_pPlugged = screens; }
-    static GameCenterScreens* Plugged() { return s_pPlugged; }
-
-private:
-    inline static GameCenterScreens* s_pPlugged = nullptr;
 };

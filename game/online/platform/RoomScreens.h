@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/online/RoomMessage.h"
+#include "game/shell/KZPlugged.h"
 
 namespace gx {
 class GXFiniteTimeAction;
@@ -14,7 +15,7 @@ class GXFiniteTimeAction;
 // questions. The screens plug in the one implementation where they are set
 // up; with none the manager and the lobby answer as if the player had closed
 // the screen or said no.
-class RoomScreens {
+class RoomScreens : public KZPlugged<RoomScreens> {
 public:
     virtual ~RoomScreens() = default;
 
@@ -30,11 +31,4 @@ public:
     // A question: `accept` runs on its second button, `cancel` on its first.
     virtual void ask(const char* title, const std::string& text, gx::GXFiniteTimeAction* accept,
                      gx::GXFiniteTimeAction* cancel) = 0;
-
-    // Null takes the implementation out.
-    static void Plug(RoomScreens* screens) { s_pPlugged = screens; }
-    static RoomScreens* Plugged() { return s_pPlugged; }
-
-private:
-    inline static RoomScreens* s_pPlugged = nullptr;
 };

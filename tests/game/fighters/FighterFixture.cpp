@@ -63,7 +63,7 @@ void FighterTest::SetUp()
     info->m_nGameMode = 0;
     info->m_nNetworkGame = 0;
     info->m_bSkillTime = false;
-    ScreensAroundMatch::Plug();
+    ScreensAroundMatch::PlugIn();
     m_pWorld = std::make_unique<b2World>(b2Vec2(0.0f, -33.0f));
     m_pScene = gx::GXScene::create();
     m_pScene->retain();

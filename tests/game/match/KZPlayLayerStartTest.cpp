@@ -258,7 +258,7 @@ TEST_F(KZPlayLayerStartTest, AMatchWithNoScreensAroundPlaysOnWithoutThem)
     tick(120);
     EXPECT_EQ(countChildren<KZFinishLayer>(match), 0);
     EXPECT_TRUE(log.contains("it goes on without the finish panel"));
-    ScreensAroundMatch::Plug();
+    ScreensAroundMatch::PlugIn();
 }
 
 }  // namespace

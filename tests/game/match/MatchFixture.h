@@ -98,7 +98,7 @@ protected:
         m_pGameInfo->m_bSkillTime = false;
         // The pause and finish panels, the gauges and banners, as the
         // screens that start a match put them around it.
-        ScreensAroundMatch::Plug();
+        ScreensAroundMatch::PlugIn();
         setMatch(0, 1, 0);
     }
     void TearDown() override

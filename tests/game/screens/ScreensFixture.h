@@ -51,7 +51,7 @@ protected:
         // The online services ask through the game's pop-ups, as in the program.
         OnlineScreens::PlugIn();
         // A match a test starts by itself has the screens around it too.
-        ScreensAroundMatch::Plug();
+        ScreensAroundMatch::PlugIn();
         // The kept nodes outlive the director each test purges.
         for (gx::GXNode* kept : {static_cast<gx::GXNode*>(g_magicStone), static_cast<gx::GXNode*>(g_topMessage)}) {
             if (kept) {
