@@ -27,6 +27,18 @@ std::filesystem::path pictureFolder()
     return std::filesystem::path(output && *output ? output : "/tmp") / "fighters";
 }
 
+// Draws the node, in the picture's own pixel coordinates, over the sky.
+void drawOverSky(gx::test::GXTestFramebuffer* picture, gx::GXNode* node)
+{
+    picture->drawFrames(1, [&] {
+        gx::gxGLInvalidateStateCache();
+        gx::test::gxTestLoadPixelProjection(picture->width(), picture->height());
+        glClearColor(kSky.r / 255.0f, kSky.g / 255.0f, kSky.b / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        node->drawSubtree();
+    });
+}
+
 }  // namespace
 
 // The sixteen fighters both ways, dressed at one set level with every part
@@ -59,13 +71,7 @@ TEST_F(FighterTest, SixteenFightersBothWaysAtEachSetLevel)
         }
         tick(2);
         gx::test::GXTestFramebuffer picture(width, height);
-        picture.drawFrames(1, [&] {
-            gx::gxGLInvalidateStateCache();
-            gx::test::gxTestLoadPixelProjection(width, height);
-            glClearColor(kSky.r / 255.0f, kSky.g / 255.0f, kSky.b / 255.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            court->drawSubtree();
-        });
+        drawOverSky(&picture, court);
         const std::string file = (pictureFolder() / ("fighters-level-" + std::to_string(level) + ".png")).string();
         EXPECT_TRUE(picture.writePNG(file)) << file;
         for (int cell = 0; cell < 32; ++cell) {
@@ -117,13 +123,7 @@ TEST_F(FighterTest, SheetsLoadedAtSixteenBitsLookAsAtThirtyTwo)
             gx::GXSprite* sprite = gx::GXSprite::createWithTexture(textures[i]);
             sprite->setAnchorPoint(gx::GXPoint(0, 0));
             gx::test::GXTestFramebuffer picture(width, height);
-            picture.drawFrames(1, [&] {
-                gx::gxGLInvalidateStateCache();
-                gx::test::gxTestLoadPixelProjection(width, height);
-                glClearColor(kSky.r / 255.0f, kSky.g / 255.0f, kSky.b / 255.0f, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT);
-                sprite->drawSubtree();
-            });
+            drawOverSky(&picture, sprite);
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
                     pictures[i].push_back(picture.readPixel(x, y));
