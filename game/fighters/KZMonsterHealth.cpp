@@ -7,12 +7,12 @@
 #include "engine/actions/GXSequence.h"
 #include "engine/support/GXRandom.h"
 #include "game/fighters/KZMonster.h"
-#include "game/match/KZMatchStats.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
+#include "game/shell/KZMatchStats.h"
 
 namespace {
 

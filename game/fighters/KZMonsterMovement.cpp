@@ -8,10 +8,10 @@
 #include "engine/actions/GXSequence.h"
 #include "engine/actions/GXSpawn.h"
 #include "game/fighters/KZMonster.h"
-#include "game/match/KZMatchStats.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
+#include "game/shell/KZMatchStats.h"
 
 namespace {
 

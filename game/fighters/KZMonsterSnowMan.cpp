@@ -8,8 +8,8 @@
 #include "engine/actions/GXSpawn.h"
 #include "engine/platform/GXCommon.h"
 #include "game/fighters/KZMonster.h"
+#include "game/fighters/SkillActions.h"
 #include "game/fighters/SnowMan.h"
-#include "game/skills/SkillActions.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "extensions/studio/Armature/GXArmature.h"
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
-#include "game/skills/SkillActions.h"
+#include "game/fighters/SkillActions.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
+#include "game/fighters/SkillActions.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/skills/SkillActions.h"
 
 namespace {
 

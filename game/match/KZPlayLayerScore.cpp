@@ -15,11 +15,11 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
 #include "game/fighters/KZMonster.h"
-#include "game/match/KZMatchStats.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/match/Ready.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
+#include "game/shell/KZMatchStats.h"
 #include "game/shell/KZUserInfo.h"
 
 using namespace gx;

@@ -1,12 +1,12 @@
 #include "game/online/MXEntry.h"
 
 #include "engine/GXDirector.h"
+#include "game/app/AppController.h"
 #include "game/online/AdService.h"
 #include "game/online/DesktopOpener.h"
 #include "game/online/MachineSpeed.h"
 #include "game/online/VideoRecorder.h"
 #include "game/screens/ScreenHelpers.h"
-#include "game/shell/AppController.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/foundation/GXGeometry.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 #include "engine/menu_nodes/GXMenuItem.h"
-#include "game/screens/TutorialStep.h"
+#include "game/shell/TutorialStep.h"
 
 namespace gx {
 class GXLabelTTF;

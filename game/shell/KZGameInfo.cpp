@@ -6,13 +6,13 @@
 #include "engine/GXDirector.h"
 #include "engine/platform/GXApplicationProtocol.h"
 #include "engine/platform/GXCommon.h"
-#include "game/match/KZMatchStats.h"
 #include "game/online/PacketRouter.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/TopMessage.h"
-#include "game/screens/TutorialStep.h"
+#include "game/shell/KZMatchStats.h"
 #include "game/shell/KZUserInfo.h"
 #include "game/shell/KZUtils.h"
+#include "game/shell/TutorialStep.h"
 
 namespace {
 

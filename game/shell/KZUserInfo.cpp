@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "engine/platform/GXCommon.h"
-#include "game/screens/TutorialStep.h"
 #include "game/shell/KZScrambler.h"
 #include "game/shell/KZUtils.h"
+#include "game/shell/TutorialStep.h"
 
 namespace {
 

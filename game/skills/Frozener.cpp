@@ -9,7 +9,7 @@
 #include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZSpecificAnimation.h"
-#include "game/skills/SkillActions.h"
+#include "game/fighters/SkillActions.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
+#include "game/fighters/SkillActions.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZMonsterInfo.h"
 #include "game/shell/KZUserInfo.h"
-#include "game/skills/SkillActions.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
+#include "game/fighters/SkillActions.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
 
 void SpecialForce::InitSkillChar0()

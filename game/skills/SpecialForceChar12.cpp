@@ -18,10 +18,10 @@
 #include "engine/support/GXRandom.h"
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
+#include "game/fighters/SkillActions.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
-#include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
 
 namespace {

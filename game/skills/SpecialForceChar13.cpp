@@ -17,10 +17,10 @@
 #include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
+#include "game/fighters/SkillActions.h"
 #include "game/fighters/SnowArrow.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
-#include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "engine/sprite_nodes/GXSpriteBatchNode.h"
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
+#include "game/fighters/SkillActions.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
-#include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "game/fighters/KZMonster.h"
+#include "game/fighters/SkillActions.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
-#include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "engine/support/GXRandom.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "game/fighters/KZMonster.h"
+#include "game/fighters/SkillActions.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/HC.h"
-#include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
 
 namespace {

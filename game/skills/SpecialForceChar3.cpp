@@ -8,12 +8,12 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "game/fighters/KZMonster.h"
+#include "game/fighters/SkillActions.h"
 #include "game/fighters/SnowMan.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/Frozener.h"
-#include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
 
 namespace {

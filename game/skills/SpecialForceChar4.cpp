@@ -14,10 +14,10 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
 #include "game/fighters/KZMonster.h"
+#include "game/fighters/SkillActions.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUtils.h"
-#include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
 
 namespace {

@@ -21,12 +21,12 @@
 #include "game/fighters/KZMonster.h"
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/fighters/LightWing.h"
+#include "game/fighters/SkillActions.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUtils.h"
 #include "game/skills/LightBall.h"
-#include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
 
 namespace {

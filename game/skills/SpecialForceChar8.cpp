@@ -12,10 +12,10 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/DevilMan.h"
 #include "game/fighters/KZMonster.h"
+#include "game/fighters/SkillActions.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
-#include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
 
 namespace {

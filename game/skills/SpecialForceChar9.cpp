@@ -20,11 +20,11 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZMonster.h"
+#include "game/fighters/SkillActions.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUtils.h"
-#include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "game/fighters/KZMonster.h"
+#include "game/fighters/SkillActions.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/skills/SkillActions.h"
 #include "game/skills/SpecialForce.h"
 
 gx::GXPoint SpecialForce::WarpFighterUp(gx::GXSprite* outFlash, gx::GXSprite* inFlash, gx::GXFiniteTimeAction* landing)

@@ -3,8 +3,8 @@
 #include "engine/GXDirector.h"
 #include "engine/platform/linux/GXEGLView.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/match/Versus.h"
 #include "game/screens/KZMainLayer.h"
+#include "game/screens/Versus.h"
 #include "game/shell/KZGameInfo.h"
 #include "tests/app/AppFixture.h"
 

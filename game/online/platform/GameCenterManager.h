@@ -7,7 +7,7 @@
 
 #include "game/online/DirectMatch.h"
 #include "game/online/MatchInvite.h"
-#include "game/online/MatchmakerPopup.h"
+#include "game/screens/online/MatchmakerPopup.h"
 
 namespace gx {
 class GXNode;

@@ -5,13 +5,13 @@
 #include "engine/GXDirector.h"
 #include "engine/GXScheduler.h"
 #include "engine/platform/GXCommon.h"
-#include "game/online/BoardPopup.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
 #include "game/online/platform/TEST.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/screens/TopMessage.h"
+#include "game/screens/online/BoardPopup.h"
 #include "game/shell/KZGameInfo.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "engine/foundation/GXObject.h"
 #include "game/online/MatchInvite.h"
-#include "game/online/PeerPicker.h"
 #include "game/online/PeerSession.h"
 #include "game/online/platform/GameCenterManager.h"
+#include "game/screens/online/PeerPicker.h"
 
 class KZGameInfo;
 

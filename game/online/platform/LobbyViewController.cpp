@@ -5,7 +5,7 @@
 #include "engine/actions/GXActionInstant.h"
 #include "engine/platform/GXCommon.h"
 #include "game/online/PacketRouter.h"
-#include "game/online/platform/RoomPopupLook.h"
+#include "game/screens/online/RoomPopupLook.h"
 
 LobbyViewController* LobbyViewController::sharedInstance()
 {

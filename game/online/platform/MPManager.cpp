@@ -7,9 +7,9 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
-#include "game/online/platform/IncomingInvitesPopup.h"
-#include "game/online/platform/InviteFriendsPopup.h"
-#include "game/online/platform/RoomPopupLook.h"
+#include "game/screens/online/IncomingInvitesPopup.h"
+#include "game/screens/online/InviteFriendsPopup.h"
+#include "game/screens/online/RoomPopupLook.h"
 #include "game/shell/KZGameInfo.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "engine/label_nodes/GXLabelTTF.h"
-#include "game/match/KZFinishLayer.h"
+#include "game/screens/KZFinishLayer.h"
 #include "game/screens/TourCard.h"
 #include "game/screens/TourLayer.h"
 #include "tests/game/autoplay/AutoplayFixture.h"

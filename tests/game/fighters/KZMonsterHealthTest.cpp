@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/fighters/KZMonster.h"
-#include "game/match/KZMatchStats.h"
 #include "game/online/PacketRecords.h"
+#include "game/shell/KZMatchStats.h"
 #include "game/shell/KZMonsterInfo.h"
 #include "tests/game/fighters/FighterMovesFixture.h"
 #include "tests/harness/GXAudioRecorder.h"

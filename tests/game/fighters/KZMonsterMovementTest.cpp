@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/fighters/KZMonster.h"
-#include "game/match/KZMatchStats.h"
+#include "game/shell/KZMatchStats.h"
 #include "game/shell/KZMonsterInfo.h"
 #include "tests/game/fighters/FighterMovesFixture.h"
 

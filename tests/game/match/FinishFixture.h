@@ -6,10 +6,10 @@
 #include "engine/GXScheduler.h"
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
-#include "game/match/KZFinishLayer.h"
-#include "game/match/KZMatchStats.h"
+#include "game/screens/KZFinishLayer.h"
 #include "game/screens/MagicStone.h"
 #include "game/shell/KZGameInfo.h"
+#include "game/shell/KZMatchStats.h"
 #include "game/shell/KZUserInfo.h"
 #include "tests/game/match/PlayFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/match/KZPauseLayer.h"
+#include "game/screens/KZPauseLayer.h"
 
 #include <SDL.h>
 

@@ -2,8 +2,8 @@
 
 #include "engine/GXScheduler.h"
 #include "engine/label_nodes/GXLabelAtlas.h"
-#include "game/match/KZMatchStats.h"
 #include "game/match/Ready.h"
+#include "game/shell/KZMatchStats.h"
 #include "tests/game/match/PlayFixture.h"
 #include "tests/harness/GXLogCapture.h"
 

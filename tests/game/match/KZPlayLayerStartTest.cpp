@@ -5,9 +5,9 @@
 #include "engine/GXScheduler.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/sprite_nodes/GXSprite.h"
-#include "game/match/KZFinishLayer.h"
-#include "game/match/KZPauseLayer.h"
 #include "game/match/Ready.h"
+#include "game/screens/KZFinishLayer.h"
+#include "game/screens/KZPauseLayer.h"
 #include "tests/game/match/PlayFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/fighters/DefenceShooter.h"
 #include "game/fighters/JippyGo.h"
 #include "game/match/KZPlayLayer.h"
-#include "game/match/PracticeMode.h"
+#include "game/screens/PracticeMode.h"
 #include "tests/game/match/PlayFixture.h"
 #include "tests/harness/GXTestGL.h"
 

@@ -8,7 +8,7 @@
 #include "engine/platform/linux/GXEGLView.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
-#include "game/match/PracticeMode.h"
+#include "game/screens/PracticeMode.h"
 #include "tests/game/match/MatchFixture.h"
 #include "tests/harness/GXLogCapture.h"
 

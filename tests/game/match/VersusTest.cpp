@@ -10,9 +10,9 @@
 #include "engine/textures/GXTextureCache.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 #include "extensions/studio/Armature/utils/GXDataReaderHelper.h"
-#include "game/match/Versus.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/UserAlert.h"
+#include "game/screens/Versus.h"
 #include "tests/game/match/PlayFixture.h"
 #include "tests/harness/GXLogCapture.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
-#include "game/online/NWChating.h"
+#include "game/match/NWChating.h"
 #include "game/screens/TopMessage.h"
 #include "tests/game/netplay/NetMatchFixture.h"
 #include "tests/harness/GXTestGL.h"

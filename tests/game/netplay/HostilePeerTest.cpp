@@ -4,8 +4,8 @@
 
 #include "engine/GXDirector.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
-#include "game/match/KZFinishLayer.h"
-#include "game/match/KZPauseLayer.h"
+#include "game/screens/KZFinishLayer.h"
+#include "game/screens/KZPauseLayer.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/KZUserInfo.h"
 #include "tests/game/netplay/NetMatchFixture.h"

@@ -5,7 +5,7 @@
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
-#include "game/online/NWChating.h"
+#include "game/match/NWChating.h"
 #include "tests/game/netplay/NetMatchFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/menu_nodes/GXMenuItemSprite.h"
-#include "game/match/KZPauseLayer.h"
+#include "game/screens/KZPauseLayer.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/TopMessage.h"
 #include "tests/game/netplay/NetMatchFixture.h"

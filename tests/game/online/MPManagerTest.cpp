@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/menu_nodes/GXMenuItemSprite.h"
-#include "game/online/platform/IncomingInvitesPopup.h"
-#include "game/online/platform/InviteFriendsPopup.h"
 #include "game/online/platform/LobbyViewController.h"
 #include "game/online/platform/MPManager.h"
 #include "game/online/platform/TEST.h"
 #include "game/screens/MessageBox.h"
+#include "game/screens/online/IncomingInvitesPopup.h"
+#include "game/screens/online/InviteFriendsPopup.h"
 #include "tests/game/online/RoomScreenFixture.h"
 #include "tests/harness/GXLogCapture.h"
 

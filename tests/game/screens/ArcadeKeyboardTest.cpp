@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/support/GXRandom.h"
-#include "game/match/ArcadeStart.h"
+#include "game/screens/ArcadeStart.h"
 #include "tests/game/screens/TutorialFixture.h"
 
 namespace {

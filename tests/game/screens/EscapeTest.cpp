@@ -1,5 +1,5 @@
 #include "engine/platform/linux/GXLifeCycle.h"
-#include "game/match/KZPauseLayer.h"
+#include "game/screens/KZPauseLayer.h"
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/Option.h"

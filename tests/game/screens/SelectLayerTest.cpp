@@ -6,9 +6,9 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "extensions/studio/widgets/LoadingBar.h"
-#include "game/match/Versus.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/TourLayer.h"
+#include "game/screens/Versus.h"
 #include "tests/game/screens/SelectFixture.h"
 #include "tests/harness/GXLogCapture.h"
 

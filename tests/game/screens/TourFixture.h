@@ -9,9 +9,9 @@
 #include "engine/layers_scenes_transitions_nodes/GXScene.h"
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
-#include "game/match/Versus.h"
 #include "game/screens/TourCard.h"
 #include "game/screens/TourLayer.h"
+#include "game/screens/Versus.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 // The tournament as the selection's "ready" starts it: mode 4, no tournament

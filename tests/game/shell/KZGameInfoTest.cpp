@@ -10,7 +10,7 @@
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "engine/platform/GXEGLViewProtocol.h"
 #include "engine/support/GXRandom.h"
-#include "game/match/KZMatchStats.h"
+#include "game/shell/KZMatchStats.h"
 #include "tests/harness/GXTestGL.h"
 
 namespace {

@@ -1,3 +1,0 @@
-#include "game/match/KZMatchStats.h"
-
-int g_matchStats[6] = {};

@@ -1,0 +1,295 @@
+#include "game/screens/online/MatchmakerPopup.h"
+
+#include <optional>
+
+#include "engine/actions/GXActionInstant.h"
+#include "engine/label_nodes/GXLabelTTF.h"
+#include "engine/menu_nodes/GXMenuItemSprite.h"
+#include "engine/platform/GXCommon.h"
+#include "engine/sprite_nodes/GXSprite.h"
+#include "engine/text_input_node/GXTextFieldTTF.h"
+#include "game/online/MatchInvite.h"
+#include "game/online/NetLink.h"
+#include "game/shell/HC.h"
+
+namespace {
+
+std::optional<MatchmakerPopup::Choice>& AutoplayChoice()
+{
+    static std::optional<MatchmakerPopup::Choice> s_choice;
+    return s_choice;
+}
+
+const char kDigits[] = "0123456789";
+// What an address may hold: a dotted number or a machine's name, and a port.
+const char kAddressCharacters[] = "0123456789.:-abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+}  // namespace
+
+MatchmakerPopup* MatchmakerPopup::create(int minPlayers, int maxPlayers)
+{
+    auto* popup = new MatchmakerPopup(minPlayers, maxPlayers, false);
+    if (!popup->initPopup()) {
+        popup->release();
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+MatchmakerPopup* MatchmakerPopup::create(const MatchInvite& invite)
+{
+    auto* popup = new MatchmakerPopup(2, 2, true);
+    popup->m_sInviteHost = invite.host;
+    // A port out of range is kept as 0 and fails the join when it starts.
+    popup->m_nInvitePort = invite.port >= 1 && invite.port <= 65535 ? static_cast<uint16_t>(invite.port) : 0;
+    if (!popup->initPopup()) {
+        popup->release();
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+MatchmakerPopup::MatchmakerPopup(int minPlayers, int maxPlayers, bool invitation)
+    : m_nMinPlayers(minPlayers), m_nMaxPlayers(maxPlayers), m_bInvitation(invitation)
+{
+}
+
+MatchmakerPopup::~MatchmakerPopup()
+{
+    DropMatch();
+}
+
+bool MatchmakerPopup::initPopup()
+{
+    if (!NetPopup::init()) {
+        return false;
+    }
+    InitPanel("Play with a friend");
+    m_pHostLabel = AddText("Host on port", 26, gx::GXPoint(36, 232), 200);
+    m_pPortField = AddField(std::to_string(NetLink::kGamePort), gx::GXRect(236, 208, 110, 48), kDigits, 5);
+    m_pHostItem = AddButton(kButtonNext, "Host", gx::GXPoint(520, 240),
+                            static_cast<gx::GXMenuHandler>(&MatchmakerPopup::HostPressed));
+    m_pJoinLabel = AddText("Join", 26, gx::GXPoint(36, 148), 200);
+    m_pAddressField = AddField("127.0.0.1:" + std::to_string(NetLink::kGamePort), gx::GXRect(236, 124, 226, 48),
+                               kAddressCharacters, 64);
+    m_pJoinItem = AddButton(kButtonOk, "Join", gx::GXPoint(520, 156),
+                            static_cast<gx::GXMenuHandler>(&MatchmakerPopup::JoinPressed));
+    for (gx::GXMenuItemSprite* item : {m_pHostItem, m_pJoinItem}) {
+        item->setScale(0.6f);
+    }
+    if (m_bInvitation) {
+        ShowChoices(false);
+        SetStatus("Joining your friend's game...");
+    } else {
+        SetStatus("Host a game, or join a friend's.");
+    }
+    return true;
+}
+
+void MatchmakerPopup::onTransitionInFinished()
+{
+    NetPopup::onTransitionInFinished();
+    if (m_bStarted) {
+        return;
+    }
+    m_bStarted = true;
+    // Next frame: a delegate that hears of a failure at once must not take
+    // the pop-up away while its parent is still adding it.
+    if (m_bInvitation) {
+        runAction(gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MatchmakerPopup::StartInvited)));
+    } else if (AutoplayChoice()) {
+        runAction(gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MatchmakerPopup::StartChosen)));
+    }
+}
+
+void MatchmakerPopup::StartInvited()
+{
+    joinMatch(m_sInviteHost, m_nInvitePort);
+}
+
+void MatchmakerPopup::StartChosen()
+{
+    if (!AutoplayChoice()) {
+        return;
+    }
+    const Choice choice = *AutoplayChoice();
+    if (choice.host) {
+        hostMatch(choice.port);
+    } else {
+        joinMatch(choice.address, choice.port);
+    }
+}
+
+void MatchmakerPopup::SetAutoplayChoice(const Choice& choice)
+{
+    AutoplayChoice() = choice;
+}
+
+void MatchmakerPopup::ClearAutoplayChoice()
+{
+    AutoplayChoice().reset();
+}
+
+void MatchmakerPopup::HostPressed(gx::GXObject*)
+{
+    HC::PlaySound("ButtonSub.mp3");
+    hostMatch();
+}
+
+void MatchmakerPopup::JoinPressed(gx::GXObject*)
+{
+    HC::PlaySound("ButtonSub.mp3");
+    joinMatch();
+}
+
+void MatchmakerPopup::hostMatch()
+{
+    const std::string text = m_pPortField->getString();
+    std::string host;
+    uint16_t port = 0;
+    if (!NetLink::ParseHostPort("host:" + text, &host, &port)) {
+        SetStatus("Type a port from 1 to 65535.");
+        return;
+    }
+    hostMatch(port);
+}
+
+void MatchmakerPopup::joinMatch()
+{
+    const std::string text = m_pAddressField->getString();
+    std::string host = text;
+    uint16_t port = NetLink::kGamePort;
+    if (text.find(':') != std::string::npos && !NetLink::ParseHostPort(text, &host, &port)) {
+        SetStatus("Type an address like 192.168.1.20:" + std::to_string(NetLink::kGamePort) + ".");
+        return;
+    }
+    if (host.empty()) {
+        SetStatus("Type your friend's address.");
+        return;
+    }
+    joinMatch(host, port);
+}
+
+void MatchmakerPopup::hostMatch(uint16_t port)
+{
+    if (m_pMatch) {
+        return;
+    }
+    std::string error;
+    DirectMatch* match = port != 0 ? DirectMatch::host(port, &error) : nullptr;
+    if (!match) {
+        Fail(port != 0 ? error : "no port to host on");
+        return;
+    }
+    Wait(match, "Waiting for a friend to join on port " + std::to_string(match->getPort()) + "...");
+}
+
+void MatchmakerPopup::joinMatch(const std::string& host, uint16_t port)
+{
+    if (m_pMatch) {
+        return;
+    }
+    std::string error;
+    DirectMatch* match = port != 0 && !host.empty() ? DirectMatch::join(host, port, &error) : nullptr;
+    if (!match) {
+        Fail(error.empty() ? "no address to join" : error);
+        return;
+    }
+    Wait(match, "Joining " + host + ":" + std::to_string(port) + "...");
+}
+
+void MatchmakerPopup::Wait(DirectMatch* match, const std::string& status)
+{
+    m_pMatch = match;
+    m_pMatch->retain();
+    m_pMatch->setDelegate(this);
+    ShowChoices(false);
+    SetStatus(status);
+}
+
+void MatchmakerPopup::ShowChoices(bool shown)
+{
+    for (gx::GXMenuItemSprite* item : {m_pHostItem, m_pJoinItem}) {
+        item->setVisible(shown);
+        item->setEnabled(shown);
+    }
+    for (gx::GXTextFieldTTF* field : {m_pPortField, m_pAddressField}) {
+        field->detachFromInput();
+        field->getParent()->getParent()->setVisible(shown);
+    }
+    m_pHostLabel->setVisible(shown);
+    m_pJoinLabel->setVisible(shown);
+}
+
+void MatchmakerPopup::DropMatch()
+{
+    if (!m_pMatch) {
+        return;
+    }
+    m_pMatch->setDelegate(nullptr);
+    m_pMatch->disconnect();
+    m_pMatch->release();
+    m_pMatch = nullptr;
+}
+
+void MatchmakerPopup::Fail(const std::string& error)
+{
+    gx::gxLog("MatchmakerPopup: %s", error.c_str());
+    DropMatch();
+    SetStatus(error);
+    // The delegate usually takes the pop-up away.
+    retain();
+    if (m_pDelegate) {
+        m_pDelegate->matchmakerDidFailWithError(this, error);
+    } else if (!m_bInvitation) {
+        ShowChoices(true);
+    }
+    release();
+}
+
+void MatchmakerPopup::Cancelled()
+{
+    DropMatch();
+    if (m_pDelegate) {
+        m_pDelegate->matchmakerWasCancelled(this);
+    } else {
+        dismiss();
+    }
+}
+
+void MatchmakerPopup::matchPlayerDidChangeState(DirectMatch* match, const std::string&, int state)
+{
+    if (match != m_pMatch || state != DirectMatch::kPlayerStateConnected) {
+        return;
+    }
+    SetStatus("Your friend is here!");
+    // The pop-up's hold passes to the autorelease pool, so the match lives
+    // until the delegate has retained it, even if the pop-up goes first.
+    m_pMatch = nullptr;
+    match->setDelegate(nullptr);
+    match->autorelease();
+    retain();
+    if (m_pDelegate) {
+        m_pDelegate->matchmakerDidFindMatch(this, match);
+    }
+    release();
+}
+
+void MatchmakerPopup::matchConnectionWithPlayerFailed(DirectMatch* match, const std::string&, const std::string& error)
+{
+    if (match == m_pMatch) {
+        Fail(error);
+    }
+}
+
+void MatchmakerPopup::matchDidFailWithError(DirectMatch* match, const std::string& error)
+{
+    if (match == m_pMatch) {
+        Fail(error);
+    }
+}
+
+// Data comes only after the greeting, and by then the match is the delegate's.
+void MatchmakerPopup::matchDidReceiveData(DirectMatch*, const uint8_t*, int, const std::string&) {}

@@ -1,0 +1,3 @@
+#include "game/shell/KZMatchStats.h"
+
+int g_matchStats[6] = {};
