@@ -353,7 +353,9 @@ int AUSoundEngine::bufferTotal()
 
 bool AUSoundEngine::loadBuffer(int soundId, const std::string& filePath)
 {
-    if (filePath.empty()) {
+    // Without a device no buffer can take the sound: decoding it would be
+    // thrown away, and done again at every play, since nothing is kept.
+    if (filePath.empty() || !functioning_) {
         return false;
     }
     AUAudioFileData decoded;

@@ -40,6 +40,15 @@ void gxPremultiplyRGBA(unsigned char* pixels, size_t pixelCount)
     for (size_t i = 0; i < pixelCount; ++i) {
         unsigned char* p = pixels + i * 4;
         unsigned int alpha = p[3];
+        // Most of a sheet is wholly clear or wholly opaque, where the sum
+        // below gives 0 or leaves the colour as it is.
+        if (alpha == 255) {
+            continue;
+        }
+        if (alpha == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
         for (int c = 0; c < 3; ++c) {
             p[c] = static_cast<unsigned char>((p[c] * alpha + 127) / 255);
         }

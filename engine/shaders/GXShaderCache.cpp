@@ -1,5 +1,7 @@
 #include "engine/shaders/GXShaderCache.h"
 
+#include <cstring>
+
 #include "engine/foundation/GXDictionary.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXPlatformMacros.h"
@@ -86,18 +88,31 @@ void GXShaderCache::purgeSharedShaderCache()
 bool GXShaderCache::init()
 {
     m_pPrograms = new GXDictionary();
-    loadDefaultShaders();
     return true;
 }
 
 void GXShaderCache::loadDefaultShaders()
 {
     for (int type = 0; type < kGXShaderType_MAX; ++type) {
-        auto* program = new GXGLProgram();
-        loadDefaultShader(program, type);
-        m_pPrograms->setObject(program, kBuiltinShaders[type].key);
-        program->release();
+        addDefaultProgram(type);
     }
+}
+
+GXGLProgram* GXShaderCache::addDefaultProgram(int type)
+{
+    // Compiling uses the new program; a caller that set another one up, and
+    // asked for this one on the way to its draw, still draws with its own.
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    auto* program = new GXGLProgram();
+    loadDefaultShader(program, type);
+    // A program deleted while in use is no longer a name to go back to.
+    if (previous != 0 && glIsProgram(static_cast<GLuint>(previous))) {
+        gxGLUseProgram(static_cast<GLuint>(previous));
+    }
+    m_pPrograms->setObject(program, kBuiltinShaders[type].key);
+    program->release();
+    return program;
 }
 
 void GXShaderCache::loadDefaultShader(GXGLProgram* program, int type)
@@ -123,7 +138,18 @@ void GXShaderCache::loadDefaultShader(GXGLProgram* program, int type)
 
 GXGLProgram* GXShaderCache::programForKey(const char* key)
 {
-    return static_cast<GXGLProgram*>(m_pPrograms->objectForKey(key));
+    if (auto* program = static_cast<GXGLProgram*>(m_pPrograms->objectForKey(key))) {
+        return program;
+    }
+    // Each built-in program is compiled when first asked for: most scenes use
+    // three or four of the nine, and a software driver spends a megabyte and
+    // milliseconds on each.
+    for (int type = 0; type < kGXShaderType_MAX; ++type) {
+        if (key && std::strcmp(key, kBuiltinShaders[type].key) == 0) {
+            return addDefaultProgram(type);
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace gx

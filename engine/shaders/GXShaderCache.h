@@ -21,8 +21,9 @@ enum {
     kGXShaderType_MAX,
 };
 
-// The registry of the nine built-in programs, built on first use and looked
-// up by key; every node gets its program here. Main thread only.
+// The registry of the nine built-in programs, looked up by key; every node
+// gets its program here, each built-in one compiled when it is first asked
+// for. Main thread only.
 class GXShaderCache : public GXObject {
 public:
     GXShaderCache();
@@ -34,6 +35,7 @@ public:
     static void purgeSharedShaderCache();
 
     bool init();
+    // Compiles every built-in program now (each would be at its first use).
     void loadDefaultShaders();
     // Builds the built-in program of the type into the given one. A program
     // that fails to link stops the engine, as one that fails to compile does.
@@ -42,6 +44,9 @@ public:
     GXGLProgram* programForKey(const char* key);
 
 private:
+    // Compiles the built-in program of the type and registers it under its key.
+    GXGLProgram* addDefaultProgram(int type);
+
     GXDictionary* m_pPrograms;
 };
 

@@ -91,4 +91,20 @@ protected:
     GXGLProgram* m_pShaderProgram;
 };
 
+// Sets the default alpha pixel format for as long as it lives, then puts the
+// one before it back: the images loaded meanwhile take that format.
+class GXAlphaPixelFormatScope {
+public:
+    explicit GXAlphaPixelFormatScope(GXTexture2DPixelFormat format) : m_eSaved(GXTexture2D::defaultAlphaPixelFormat())
+    {
+        GXTexture2D::setDefaultAlphaPixelFormat(format);
+    }
+    ~GXAlphaPixelFormatScope() { GXTexture2D::setDefaultAlphaPixelFormat(m_eSaved); }
+    GXAlphaPixelFormatScope(const GXAlphaPixelFormatScope&) = delete;
+    GXAlphaPixelFormatScope& operator=(const GXAlphaPixelFormatScope&) = delete;
+
+private:
+    GXTexture2DPixelFormat m_eSaved;
+};
+
 }  // namespace gx

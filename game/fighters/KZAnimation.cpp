@@ -14,6 +14,7 @@
 #include "engine/sprite_nodes/GXAnimation.h"
 #include "engine/sprite_nodes/GXSpriteFrame.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
+#include "game/fighters/KZSheetFormat.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ void KZAnimation::LoadSheet(const std::string& sheet)
     if (m_pSheetDict->objectForKey(sheet)) {
         return;
     }
+    const gx::GXAlphaPixelFormatScope sheetFormat(kKZSheetPixelFormat);
     gx::GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile((sheet + ".plist").c_str());
     gx::GXSpriteBatchNode* batch = gx::GXSpriteBatchNode::create((sheet + ".png").c_str(), kBatchCapacity);
     if (!batch) {

@@ -8,6 +8,7 @@
 #include "extensions/studio/Armature/GXDisplayManager.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 #include "game/fighters/KZMonster.h"
+#include "game/fighters/KZSheetFormat.h"
 #include "game/shell/KZMonsterInfo.h"
 
 namespace {
@@ -75,7 +76,11 @@ bool KZMonster::InitArmature()
 {
     const std::string stem = GetCharFileName()->m_sString;
     auto* manager = gx::extension::GXArmatureDataManager::sharedArmatureDataManager();
-    manager->addArmatureFileInfo((stem + "0.png").c_str(), (stem + "0.plist").c_str(), (stem + ".ExportJson").c_str());
+    {
+        const gx::GXAlphaPixelFormatScope sheetFormat(kKZSheetPixelFormat);
+        manager->addArmatureFileInfo((stem + "0.png").c_str(), (stem + "0.plist").c_str(),
+                                     (stem + ".ExportJson").c_str());
+    }
     armature = gx::extension::GXArmature::create(stem.c_str());
     if (!armature) {
         gx::gxLog("KZMonster: no armature %s", stem.c_str());

@@ -7,6 +7,7 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "game/fighters/KZAnimation.h"
+#include "game/fighters/KZSheetFormat.h"
 
 KZSpecificAnimation* KZSpecificAnimation::create(char kind, bool stage)
 {
@@ -119,6 +120,7 @@ void KZSpecificAnimation::LoadSheet(const std::string& sheet)
     m_pSheetPlist->retain();
     m_pSheetImage = gx::GXString::create(sheet + ".png");
     m_pSheetImage->retain();
+    const gx::GXAlphaPixelFormatScope sheetFormat(kKZSheetPixelFormat);
     gx::GXSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(m_pSheetPlist->getCString());
     m_pBatchNode = gx::GXSpriteBatchNode::create(m_pSheetImage->getCString(), KZAnimation::kBatchCapacity);
     if (m_pBatchNode) {

@@ -239,6 +239,11 @@ void KZPlayLayer::CaptureScreenshot()
         return;
     }
     GXDirector* director = GXDirector::sharedDirector();
+    // A director that skips its draws shows no screen to take: drawing the
+    // scene here would be the only software rendering of a headless match.
+    if (director->isSkipDraw()) {
+        return;
+    }
     const GXSize size = director->getWinSize();
     GXRenderTexture* texture = GXRenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
     GXScene* scene = director->getRunningScene();

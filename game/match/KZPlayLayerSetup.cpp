@@ -18,6 +18,7 @@
 #include "extensions/studio/Armature/GXArmature.h"
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/KZMonster.h"
+#include "game/fighters/KZSheetFormat.h"
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/fighters/SnowMan.h"
 #include "game/match/KZContactListner.h"
@@ -512,8 +513,11 @@ void KZPlayLayer::initShadows()
         shadowSprites[2]->setVisible(false);
     }
     const gx::GXPoint centre(480.0f, 320.0f);
-    flashSprite = HiddenSprite("White.png", 12);
-    linerSprite = LoadSprite("Liner.png");
+    {
+        const gx::GXAlphaPixelFormatScope sheetFormat(kKZSheetPixelFormat);
+        flashSprite = HiddenSprite("White.png", 12);
+        linerSprite = LoadSprite("Liner.png");
+    }
     if (!flashSprite || !linerSprite) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "game/online/MXEntry.h"
 
+#include "engine/GXDirector.h"
 #include "engine/platform/GXCommon.h"
 #include "game/online/AdService.h"
 #include "game/online/AppRequests.h"
@@ -22,10 +23,18 @@ bool MXEntry::isSpeedyDevice()
     return MachineSpeed::isSpeedy();
 }
 
+// The recorder's state is asked before the machine: stopping, pausing or
+// resuming nothing must not run the speed test nor open the encoder's
+// libraries, which every match start and end would otherwise do.
 void MXEntry::startRecord()
 {
     VideoRecorder* recorder = VideoRecorder::sharedRecorder();
-    if (recorderUsable() && !recorder->isRecording()) {
+    // A director that skips every draw (a headless autoplay) has no frame to
+    // record.
+    if (gx::GXDirector::sharedDirector()->isSkipDraw()) {
+        return;
+    }
+    if (!recorder->isRecording() && recorderUsable()) {
         recorder->startRecording();
     }
 }
@@ -33,7 +42,7 @@ void MXEntry::startRecord()
 void MXEntry::stopRecord()
 {
     VideoRecorder* recorder = VideoRecorder::sharedRecorder();
-    if (recorderUsable() && recorder->isRecording()) {
+    if (recorder->isRecording() && recorderUsable()) {
         recorder->stopRecording();
     }
 }
@@ -41,7 +50,7 @@ void MXEntry::stopRecord()
 void MXEntry::pauseRecord()
 {
     VideoRecorder* recorder = VideoRecorder::sharedRecorder();
-    if (recorderUsable() && recorder->isRecording() && !recorder->isPaused()) {
+    if (recorder->isRecording() && !recorder->isPaused() && recorderUsable()) {
         recorder->pauseRecording();
     }
 }
@@ -49,7 +58,7 @@ void MXEntry::pauseRecord()
 void MXEntry::resumeRecord()
 {
     VideoRecorder* recorder = VideoRecorder::sharedRecorder();
-    if (recorderUsable() && recorder->isPaused()) {
+    if (recorder->isPaused() && recorderUsable()) {
         recorder->resumeRecording();
     }
 }
@@ -57,7 +66,7 @@ void MXEntry::resumeRecord()
 void MXEntry::takeThumbnail()
 {
     VideoRecorder* recorder = VideoRecorder::sharedRecorder();
-    if (isSpeedyDevice() && recorder->isRecording()) {
+    if (recorder->isRecording() && isSpeedyDevice()) {
         recorder->takeThumbnail();
     }
 }

@@ -26,6 +26,7 @@
 #include "extensions/studio/Armature/animation/GXArmatureAnimation.h"
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/KZMonster.h"
+#include "game/fighters/KZSheetFormat.h"
 #include "game/fighters/MagicDummy.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/KZLeaderBoard.h"
@@ -160,7 +161,11 @@ void KZFinishLayer::onStopRunning()
 
 void KZFinishLayer::InitBack()
 {
-    dimSprite = GXSprite::create("UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/fadeout.png");
+    {
+        // One flat colour over the whole screen: four bits a channel hold it.
+        const GXAlphaPixelFormatScope sheetFormat(kKZSheetPixelFormat);
+        dimSprite = GXSprite::create("UI/brimvaleUI/brimvale_UI.psd_Psd.Dir/fadeout.png");
+    }
     if (!dimSprite) {
         gxLog("[[[ERROR]]]The finish layer has no dimming sheet");
         return;

@@ -8,6 +8,7 @@
 #include "extensions/studio/Armature/GXSkin.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 #include "extensions/studio/widgets/LoadingBar.h"
+#include "game/fighters/KZSheetFormat.h"
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/shell/KZMonsterInfo.h"
@@ -64,8 +65,12 @@ void KZSelectLayer::RecallCharacter()
     }
     setTouchEnabled(false);
     const std::string name = GetCharFileName()->m_sString;
-    gx::extension::GXArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(
-        (name + "0.png").c_str(), (name + "0.plist").c_str(), (name + ".ExportJson").c_str());
+    {
+        // The match's own format: the match then finds this sheet cached as it would load it.
+        const gx::GXAlphaPixelFormatScope sheetFormat(kKZSheetPixelFormat);
+        gx::extension::GXArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(
+            (name + "0.png").c_str(), (name + "0.plist").c_str(), (name + ".ExportJson").c_str());
+    }
     const char letter = m_pSelectedRecord->m_cCharLetter;
     m_pPreview = GXArmature::create(name.c_str());
     if (!m_pPreview) {

@@ -85,18 +85,27 @@ TEST_F(BrimvaleRunTest, AFirstRunMakesTheSaveAndShowsTheTitleAndALaterRunKeepsTh
 
 // Recording is rare and FFmpeg is heavy: a start to the title maps none of
 // its libraries, neither linked nor opened on the way (the loader's own trace
-// lists both kinds).
-TEST_F(BrimvaleRunTest, AStartToTheTitleLoadsNoneOfTheRecordersLibraries)
+// lists both kinds), and nor does a whole autoplayed match with recording on
+// (a new player's setting), whose frames are never drawn and so never recorded.
+TEST_F(BrimvaleRunTest, NeitherAStartNorAnUndrawnMatchLoadsTheRecordersLibraries)
 {
-    const gx::test::GXRunResult run = gx::test::gxRunCommand(
-        "env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null LD_DEBUG=files '" GX_BRIMVALE_PROGRAM
-        "' --headless --frames 1 --data-dir '" +
-        m_data.path() + "' 2>&1");
-    ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_NE(run.output.find("libEGL"), std::string::npos) << "the loader's trace is missing:\n" << run.output;
-    for (const char* library : {"libavcodec", "libavformat", "libavutil", "libswscale"}) {
-        EXPECT_EQ(run.output.find(library), std::string::npos) << library;
+    const char* runs[] = {"--headless --frames 1",
+                          "--headless --autoplay --seed 1 --character 0 --opponent 6 --stage 0"};
+    for (const char* arguments : runs) {
+        SCOPED_TRACE(arguments);
+        const gx::test::GXRunResult run = gx::test::gxRunCommand(
+            "env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null LD_DEBUG=files '" GX_BRIMVALE_PROGRAM "' " +
+            std::string(arguments) + " --data-dir '" + m_data.path() + "' 2>&1");
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_NE(run.output.find("libEGL"), std::string::npos) << "the loader's trace is missing:\n" << run.output;
+        for (const char* library : {"libavcodec", "libavformat", "libavutil", "libswscale"}) {
+            EXPECT_EQ(run.output.find(library), std::string::npos) << library;
+        }
     }
+    withSave([](KZUserInfo* user) {
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(user->m_nRecording, 1) << "the match ran with recording on";
+    });
 }
 
 TEST_F(BrimvaleRunTest, ABrokenSaveStartsAFreshOneAndSaysSo)

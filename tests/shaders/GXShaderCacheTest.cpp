@@ -92,6 +92,25 @@ TEST_F(ShaderCacheTest, PurgingBuildsNewProgramsAndRetainedOnesStayValid)
 
 // A 64 by 64 strip with a colour at each corner, drawn at (32, 32) in a 128 by
 // 128 framebuffer through the projection and model-view stacks.
+// A program is compiled when first asked for, and asking for one on the way
+// to a draw leaves the program the caller had set up in use.
+TEST_F(ShaderCacheTest, AProgramFirstAskedForLeavesTheOneInUse)
+{
+    GXShaderCache::purgeSharedShaderCache();
+    GXShaderCache* cache = GXShaderCache::sharedShaderCache();
+    GXGLProgram* colour = cache->programForKey(kGXShader_PositionColor);
+    ASSERT_NE(colour, nullptr);
+    colour->use();
+    GXGLProgram* texture = cache->programForKey(kGXShader_PositionTexture);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_NE(texture->getProgram(), colour->getProgram());
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), colour->getProgram());
+    EXPECT_EQ(cache->programForKey(kGXShader_PositionTexture), texture) << "compiled once";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(ShaderCacheTest, PositionColorStripShowsItsCornerColours)
 {
     test::GXTestFramebuffer framebuffer(128, 128);

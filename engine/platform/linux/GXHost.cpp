@@ -249,7 +249,7 @@ int GXHost::run(GXApplication* pApplication)
         }
         m_pView->stepKeyTouches();
         if (refreshes + 1 == m_options.frames) {
-            GXDirector::sharedDirector()->drawNextFrame();
+            drawLastFrameForScreenshot();
         }
         GXDisplayLink::displayDidRefresh();
         if (s_endingSignal != 0 || m_bEndRequested || lifeCycle->isEndRequested()) {
@@ -286,7 +286,16 @@ int GXHost::run(GXApplication* pApplication)
 void GXHost::endRun()
 {
     m_bEndRequested = true;
-    GXDirector::sharedDirector()->drawNextFrame();
+    drawLastFrameForScreenshot();
+}
+
+void GXHost::drawLastFrameForScreenshot()
+{
+    // Without a screenshot nothing shows the last frame, and where drawing is
+    // skipped that one draw would be the run's only software rendering.
+    if (!m_options.screenshot.empty()) {
+        GXDirector::sharedDirector()->drawNextFrame();
+    }
 }
 
 bool GXHost::pumpEvents()

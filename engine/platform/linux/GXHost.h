@@ -39,8 +39,8 @@ public:
     // ends the process at once.
     int run(GXApplication* pApplication);
     // Ends the run at the end of the frame under way (or the next one), as
-    // closing the window does; that frame is drawn even where drawing is
-    // skipped, so the screenshot shows how the run ended.
+    // closing the window does; when a screenshot is to be written, that frame
+    // is drawn even where drawing is skipped, so it shows how the run ended.
     void endRun();
 
     bool isHeadless() const { return m_bHeadless; }
@@ -57,6 +57,9 @@ private:
     // F11: fullscreen on the desktop's own mode, or back to the window.
     void toggleFullscreen();
     int writeScreenshot();
+    // The frame under way is drawn even where drawing is skipped, when a
+    // screenshot will show it.
+    void drawLastFrameForScreenshot();
     // A line for the user on stdout under the program's name, unless quiet.
     void say(const std::string& message) const;
 

@@ -72,7 +72,9 @@ protected:
     std::vector<std::string> recordings() const
     {
         std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(m_data.file("recordings"))) {
+        // No folder yet: nothing has asked to record.
+        std::error_code none;
+        for (const auto& entry : std::filesystem::directory_iterator(m_data.file("recordings"), none)) {
             if (entry.path().extension() == ".mp4") {
                 found.push_back(entry.path().string());
             }
@@ -83,7 +85,8 @@ protected:
     size_t thumbnails() const
     {
         size_t count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(m_data.file("recordings"))) {
+        std::error_code none;
+        for (const auto& entry : std::filesystem::directory_iterator(m_data.file("recordings"), none)) {
             count += entry.path().extension() == ".png";
         }
         return count;
@@ -262,6 +265,35 @@ TEST_F(MXEntryTest, AVerdictThatCannotBeKeptCostsOnlyAnotherMeasurement)
     EXPECT_TRUE(std::filesystem::is_directory(MachineSpeed::verdictPath()));
     EXPECT_FALSE(std::filesystem::exists(MachineSpeed::verdictPath() + ".new"));
     EXPECT_EQ(MachineSpeed::isSpeedy(), speedy) << "the answer is still kept for the process";
+}
+
+// Every match asks the recorder to stop at its start and its end, and to
+// pause and resume with the game; none of that may run the speed test when
+// nothing is being recorded, nor may a start whose frames are never drawn.
+TEST_F(MXEntryTest, NothingToRecordCostsNoSpeedTest)
+{
+    struct Case {
+        const char* what;
+        bool skipDraw;
+        const char* steps;
+    };
+    const Case cases[] = {
+        {"stop, pause, resume and a thumbnail with no recording", false, "XdPdRdTX"},
+        {"every step while the director skips its draws", true, "SdPdRdTdX"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnv machine("BRIMVALE_MACHINE", "nothing-recorded-" + std::to_string(n++));
+        std::filesystem::remove(MachineSpeed::verdictPath());
+        m_pDirector->setSkipDraw(c.skipDraw);
+        const int before = MachineSpeed::measurements();
+        run(c.steps);
+        m_pDirector->setSkipDraw(false);
+        EXPECT_EQ(MachineSpeed::measurements(), before);
+        EXPECT_FALSE(VideoRecorder::sharedRecorder()->isRecording());
+        EXPECT_FALSE(std::filesystem::exists(MachineSpeed::verdictPath()));
+    }
 }
 
 namespace {

@@ -588,3 +588,27 @@ TEST_F(KZFinishLayerTest, NothingOfTheVersusOrTheFinishOutlivesItsScreen)
 }
 
 }  // namespace
+
+namespace {
+
+// The menu's pictures are not held through the match that follows it: the
+// match's own set-up lets go of what no screen still shows.
+TEST_F(KZFinishLayerTest, NothingOfTheMenuIsHeldThroughAMatch)
+{
+    const char* menuPictures[] = {"ma_bg_title.png", "ma_logo.png", "ma_op_bn.png", "ma_rank_bn.png"};
+    m_pDirector->replaceScene(KZMainLayer::scene());
+    ASSERT_GT(framesUntil([this] { return runningLayer<KZMainLayer>() != nullptr; }, 10), 0);
+    tick(5);
+    for (const char* file : menuPictures) {
+        ASSERT_NE(gx::GXTextureCache::sharedTextureCache()->textureForKey(file), nullptr) << "the menu shows " << file;
+    }
+    setMatch(0, 2, 1);
+    m_pDirector->replaceScene(Versus::scene());
+    ASSERT_GT(framesUntil([] { return g_currentPlayLayer != nullptr; }, 400), 0);
+    tick(20);
+    for (const char* file : menuPictures) {
+        EXPECT_EQ(gx::GXTextureCache::sharedTextureCache()->textureForKey(file), nullptr) << file;
+    }
+}
+
+}  // namespace
