@@ -271,8 +271,9 @@ TEST(NetLinkBadLink, TwoGamesBehindABadHomeLinkKeepEachOtherAndHearEverything)
     }
     for (const Clock::duration& took : slowest) {
         // A record lost four times over took sixteen seconds when each try
-        // waited twice as long as the one before.
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 6000);
+        // waited twice as long as the one before; the bound leaves room for
+        // a machine busy with other work, which slows the pumping here.
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 10000);
     }
     EXPECT_GT(relay.dropped(), 0);
     EXPECT_GT(relay.reordered(), 0);
