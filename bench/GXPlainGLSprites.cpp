@@ -187,7 +187,8 @@ bool GXPlainGLSprites::init(GLuint texture, bool premultipliedAlpha, const std::
 
 void GXPlainGLSprites::drawFrame(float dt)
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A 2D program has no use for depth: it clears the colour alone.
+    glClear(GL_COLOR_BUFFER_BIT);
     // Orphaning hands the driver a fresh store for this frame while the last
     // frame's draw may still read the old one; writing through a mapping
     // spares the copy from a client array. glBufferData with the data would

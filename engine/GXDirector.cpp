@@ -448,7 +448,10 @@ void GXDirector::drawScene()
     const bool draw = !m_bSkipDraw || m_bDrawWanted;
     m_bDrawWanted = false;
     if (draw) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // A 2D scene never reads the depth buffer: clearing it would cost the
+        // rasteriser a pass over the whole surface (a read and a write where
+        // the stencil shares its words) every frame for nothing.
+        glClear(m_bDepthTest ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     }
 
     // After the scheduler, so that a scene replaced from an update or an
@@ -618,6 +621,7 @@ void GXDirector::setAlphaBlending(bool bOn)
 
 void GXDirector::setDepthTest(bool bOn)
 {
+    m_bDepthTest = bOn;
     if (bOn) {
         glClearDepthf(1.0f);
         glEnable(GL_DEPTH_TEST);

@@ -116,7 +116,9 @@ public:
     void setProjection(int kProjection);
     int getProjection() { return m_eProjection; }
     void setAlphaBlending(bool bOn);
+    // Off by default; while on, each frame also clears the depth buffer.
     void setDepthTest(bool bOn);
+    bool isDepthTest() const { return m_bDepthTest; }
     void setGLDefaultValues();
     void setViewport();
 
@@ -177,6 +179,7 @@ protected:
     GXClock* m_pClock;
     AfterDrawHook m_afterDrawHook;
     bool m_bSkipDraw = false;
+    bool m_bDepthTest = false;
     bool m_bDrawWanted = false;
     // Room for the longest draw count an unsigned long can print.
     char m_pszFPS[24];

@@ -55,5 +55,42 @@ TEST_F(DirectorDrawTest, NestedNodesLandOnTheirExactPixels)
     }
 }
 
+// Without the depth test a frame leaves the depth buffer alone (the 2D game
+// never reads it); with it, each frame starts from a cleared one, so what was
+// near in the last frame hides nothing in this one.
+TEST_F(DirectorDrawTest, WithTheDepthTestEachFrameStartsFromAClearedDepthBuffer)
+{
+    GXTestFramebuffer framebuffer(960, 640);
+    m_pDirector->setProjection(kGXDirectorProjection2D);
+    GXScene* root = GXScene::create();
+    GXSolidNode* nearRed = GXSolidNode::create({255, 0, 0}, GXSize(100, 100));
+    nearRed->setVertexZ(100);
+    root->addChild(nearRed);
+    GXSolidNode* farGreen = GXSolidNode::create({0, 255, 0}, GXSize(100, 100));
+    farGreen->setVertexZ(-100);
+    farGreen->setVisible(false);
+    root->addChild(farGreen);
+    m_pDirector->runWithScene(root);
+
+    m_pDirector->setDepthTest(true);
+    tick();
+    EXPECT_TRUE(framebuffer.pixelNear(50, 50, kRed, 0)) << "the near square, drawn with the depth test";
+    nearRed->setVisible(false);
+    farGreen->setVisible(true);
+    tick();
+    EXPECT_TRUE(framebuffer.pixelNear(50, 50, kGreen, 0)) << "the far square, behind where the near one was";
+
+    // Off again: the depth left by a frame with the test on no longer matters.
+    nearRed->setVisible(true);
+    farGreen->setVisible(false);
+    tick();
+    m_pDirector->setDepthTest(false);
+    nearRed->setVisible(false);
+    farGreen->setVisible(true);
+    tick();
+    EXPECT_TRUE(framebuffer.pixelNear(50, 50, kGreen, 0)) << "the far square, the depth test off";
+    EXPECT_FALSE(m_pDirector->isDepthTest());
+}
+
 }  // namespace
 }  // namespace gx::test
