@@ -89,7 +89,9 @@ bool readHeader(png_structp png, png_infop info, MemorySource& source)
     return png_get_rowbytes(png, info) == static_cast<size_t>(png_get_image_width(png, info)) * 4;
 }
 
-bool readRows(png_structp png, png_infop info, unsigned char* pixels)
+// Each row is premultiplied as soon as it is read, while it is still in the
+// cache, when the source has alpha.
+bool readRows(png_structp png, png_infop info, unsigned char* pixels, bool premultiply)
 {
     if (setjmp(png_jmpbuf(png))) {
         return false;
@@ -97,7 +99,11 @@ bool readRows(png_structp png, png_infop info, unsigned char* pixels)
     const png_uint_32 height = png_get_image_height(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
     for (png_uint_32 row = 0; row < height; ++row) {
-        png_read_row(png, pixels + row * rowBytes, nullptr);
+        unsigned char* rowPixels = pixels + row * rowBytes;
+        png_read_row(png, rowPixels, nullptr);
+        if (premultiply) {
+            gxPremultiplyRGBA(rowPixels, rowBytes / 4);
+        }
     }
     png_read_end(png, nullptr);
     return true;
@@ -120,12 +126,9 @@ bool decodeDirectly(const unsigned char* data, size_t length, const GXImageLimit
         if (gxCheckImageSize(width, height, limits, failure)) {
             pixels = gxAllocateRGBA(width, height, failure);
         }
-        if (pixels && readRows(png, info, pixels.get())) {
-            // The header's own colour type: the added filler made it RGBA.
-            const bool hasAlpha = data[25] == PNG_COLOR_TYPE_RGBA;
-            if (hasAlpha) {
-                gxPremultiplyRGBA(pixels.get(), static_cast<size_t>(width) * height);
-            }
+        // The header's own colour type: the added filler made it RGBA.
+        const bool hasAlpha = data[25] == PNG_COLOR_TYPE_RGBA;
+        if (pixels && readRows(png, info, pixels.get(), hasAlpha)) {
             bitmap.width = width;
             bitmap.height = height;
             bitmap.sourceHasAlpha = hasAlpha;
