@@ -82,6 +82,8 @@ uint16_t toRGB5A1(const uint8_t* p)
     return static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 3) << 6) | ((p[2] >> 3) << 1) | (p[3] >> 7));
 }
 
+// Convert is a lambda of its own for each format, so that the call inlines:
+// through a shared function pointer it cost a call a pixel.
 template <typename Pixel, typename Convert>
 std::vector<Pixel> convertPixels(const uint8_t* source, size_t pixelCount, size_t sourceStride, Convert convert)
 {
@@ -263,15 +265,15 @@ bool GXTexture2D::initPremultipliedATextureWithImage(GXImage* image, unsigned in
     const void* pixels = source;
     switch (pixelFormat) {
     case kGXTexture2DPixelFormat_RGB565:
-        shorts = convertPixels<uint16_t>(source, pixelCount, stride, toRGB565);
+        shorts = convertPixels<uint16_t>(source, pixelCount, stride, [](const uint8_t* p) { return toRGB565(p); });
         pixels = shorts.data();
         break;
     case kGXTexture2DPixelFormat_RGBA4444:
-        shorts = convertPixels<uint16_t>(source, pixelCount, stride, toRGBA4444);
+        shorts = convertPixels<uint16_t>(source, pixelCount, stride, [](const uint8_t* p) { return toRGBA4444(p); });
         pixels = shorts.data();
         break;
     case kGXTexture2DPixelFormat_RGB5A1:
-        shorts = convertPixels<uint16_t>(source, pixelCount, stride, toRGB5A1);
+        shorts = convertPixels<uint16_t>(source, pixelCount, stride, [](const uint8_t* p) { return toRGB5A1(p); });
         pixels = shorts.data();
         break;
     case kGXTexture2DPixelFormat_A8:

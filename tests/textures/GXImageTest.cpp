@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/platform/GXImage.h"
@@ -167,6 +170,97 @@ TEST(ImageTest, RefusesWhatCannotBeAnImage)
         GXImage image;
         EXPECT_FALSE(image.initWithImageData(c.data, c.length, c.format, c.width, c.height, 8)) << c.what;
         EXPECT_EQ(image.getData(), nullptr) << c.what;
+    }
+}
+
+// A PNG of 5 by 3 pixels of varied bytes, in the given form, with extra
+// chunks before its data.
+std::vector<unsigned char> makePNG(int colourType, int depth,
+                                   const std::vector<std::pair<std::string, std::string>>& extra)
+{
+    const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const int width = 5;
+    const int height = 3;
+    const size_t rowBytes = static_cast<size_t>(width) * channels[colourType] * depth / 8;
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw += static_cast<char>(y % 5);
+        for (size_t x = 0; x < rowBytes; ++x) {
+            raw += static_cast<char>(colourType == PNG_COLOR_TYPE_PALETTE ? (x + y) % 3 : (x * 37 + y * 91 + 11) % 256);
+        }
+    }
+    std::vector<unsigned char> packed(compressBound(raw.size()));
+    uLongf packedSize = packed.size();
+    compress(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto put32 = [&png](unsigned long value) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.push_back(static_cast<unsigned char>(value >> shift));
+        }
+    };
+    auto add = [&](const std::string& name, const std::string& data) {
+        const std::string both = name + data;
+        put32(data.size());
+        png.insert(png.end(), both.begin(), both.end());
+        put32(crc32(0, reinterpret_cast<const Bytef*>(both.data()), static_cast<uInt>(both.size())));
+    };
+    add("IHDR", std::string("\0\0\0\5\0\0\0\3", 8) + static_cast<char>(depth) + static_cast<char>(colourType) +
+                    std::string(3, '\0'));
+    for (const auto& [name, data] : extra) {
+        add(name, data);
+    }
+    add("IDAT", std::string(reinterpret_cast<const char*>(packed.data()), packedSize));
+    add("IEND", "");
+    return png;
+}
+
+// The game's own pictures (8-bit RGB and RGBA in sRGB) are read straight from
+// their rows; every form must still come out as the library's general reader
+// gives it, premultiplied where the source has alpha.
+TEST(ImageTest, EveryPNGFormDecodesAsTheLibrarysGeneralReaderGivesIt)
+{
+    const std::string gammaOne("\0\x01\x86\xa0", 4);
+    const std::string gammaSRGB("\0\0\xb1\x8f", 4);
+    struct Case {
+        const char* what;
+        int colourType, depth;
+        std::vector<std::pair<std::string, std::string>> extra;
+    };
+    const Case cases[] = {
+        {"RGB", PNG_COLOR_TYPE_RGB, 8, {}},
+        {"RGBA in sRGB", PNG_COLOR_TYPE_RGBA, 8, {{"sRGB", std::string(1, '\0')}}},
+        {"RGB with sRGB's gamma", PNG_COLOR_TYPE_RGB, 8, {{"gAMA", gammaSRGB}}},
+        {"RGB with a linear gamma", PNG_COLOR_TYPE_RGB, 8, {{"gAMA", gammaOne}}},
+        {"RGBA with a linear gamma", PNG_COLOR_TYPE_RGBA, 8, {{"gAMA", gammaOne}}},
+        {"RGB with a transparent colour", PNG_COLOR_TYPE_RGB, 8, {{"tRNS", std::string("\0\x0b\0\x30\0\x55", 6)}}},
+        {"palette", PNG_COLOR_TYPE_PALETTE, 8, {{"PLTE", "abcdefghi"}}},
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, {}},
+        {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, {}},
+        {"16-bit RGBA", PNG_COLOR_TYPE_RGBA, 16, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> png = makePNG(c.colourType, c.depth, c.extra);
+        png_image reference;
+        std::memset(&reference, 0, sizeof reference);
+        reference.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&reference, png.data(), png.size())) << c.what;
+        const bool alpha = (reference.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+        reference.format = PNG_FORMAT_RGBA;
+        std::vector<unsigned char> expected(PNG_IMAGE_SIZE(reference));
+        ASSERT_TRUE(png_image_finish_read(&reference, nullptr, expected.data(), 0, nullptr)) << c.what;
+        if (alpha) {
+            for (size_t i = 0; i < expected.size(); i += 4) {
+                for (size_t k = 0; k < 3; ++k) {
+                    expected[i + k] = static_cast<unsigned char>((expected[i + k] * expected[i + 3] + 127) / 255);
+                }
+            }
+        }
+        GXImage image;
+        ASSERT_TRUE(image.initWithImageData(png.data(), static_cast<long>(png.size()), GXImage::kFmtPng)) << c.what;
+        EXPECT_EQ(image.getWidth(), 5) << c.what;
+        EXPECT_EQ(image.getHeight(), 3) << c.what;
+        EXPECT_EQ(image.isPremultipliedAlpha(), alpha) << c.what;
+        EXPECT_EQ(std::vector<unsigned char>(image.getData(), image.getData() + expected.size()), expected) << c.what;
     }
 }
 
