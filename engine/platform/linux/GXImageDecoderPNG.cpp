@@ -20,8 +20,7 @@ bool fail(png_image& image, GXDecodedBitmap& bitmap)
 
 // Every picture the game ships is 8-bit RGB or RGBA, unlaced, in sRGB. Such a
 // file's rows are already what the general reader below gives, so they are
-// read straight into the bitmap: no per-row conversion pass, and no Adler-32
-// over the inflated data, which each chunk's CRC already guards. Anything
+// read straight into the bitmap, with no per-row conversion pass. Anything
 // else, and any file this reading fails on, goes to the general reader, so a
 // broken file is refused with the same reason as ever.
 struct MemorySource {
@@ -71,7 +70,6 @@ bool readHeader(png_structp png, png_infop info, MemorySource& source)
         return false;
     }
     png_set_read_fn(png, &source, readFromMemory);
-    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     png_fixed_point gamma = 0;
     const bool otherGamma = png_get_gAMA_fixed(png, info, &gamma) != 0 && gamma != kSRGBFileGamma;
