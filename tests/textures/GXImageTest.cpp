@@ -174,9 +174,11 @@ TEST(ImageTest, RefusesWhatCannotBeAnImage)
 }
 
 // A PNG of 5 by 3 pixels of varied bytes, in the given form, with extra
-// chunks before its data.
+// chunks before its data; a bad checksum spoils only the one over the
+// inflated data (every chunk's own CRC stays right).
 std::vector<unsigned char> makePNG(int colourType, int depth,
-                                   const std::vector<std::pair<std::string, std::string>>& extra)
+                                   const std::vector<std::pair<std::string, std::string>>& extra,
+                                   bool badChecksum = false)
 {
     const int channels[] = {1, 0, 3, 1, 2, 0, 4};
     const int width = 5;
@@ -192,6 +194,9 @@ std::vector<unsigned char> makePNG(int colourType, int depth,
     std::vector<unsigned char> packed(compressBound(raw.size()));
     uLongf packedSize = packed.size();
     compress(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
+    if (badChecksum) {
+        packed[packedSize - 1] ^= 0x5a;
+    }
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     auto put32 = [&png](unsigned long value) {
         for (int shift = 24; shift >= 0; shift -= 8) {
@@ -265,3 +270,19 @@ TEST(ImageTest, EveryPNGFormDecodesAsTheLibrarysGeneralReaderGivesIt)
 }
 
 }  // namespace
+
+// The game's own form, read the fast way, is still refused when the inflated
+// data does not match its checksum.
+TEST(ImageTest, APNGWhoseInflatedDataFailsItsChecksumIsRefused)
+{
+    const std::vector<std::pair<std::string, std::string>> srgb = {{"sRGB", std::string(1, '\0')}};
+    for (int colourType : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA}) {
+        SCOPED_TRACE(colourType);
+        const std::vector<unsigned char> good = makePNG(colourType, 8, srgb);
+        const std::vector<unsigned char> bad = makePNG(colourType, 8, srgb, true);
+        GXImage fine;
+        EXPECT_TRUE(fine.initWithImageData(good.data(), static_cast<long>(good.size()), GXImage::kFmtPng));
+        GXImage spoilt;
+        EXPECT_FALSE(spoilt.initWithImageData(bad.data(), static_cast<long>(bad.size()), GXImage::kFmtPng));
+    }
+}
