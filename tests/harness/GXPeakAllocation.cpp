@@ -2,11 +2,17 @@
 
 #include <atomic>
 
-#if defined(__has_feature)
+// GCC says it builds with the address sanitizer by a macro of its own;
+// Clang answers __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define GX_HAS_ALLOCATOR_COUNT 1
+#elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define GX_HAS_ALLOCATOR_COUNT 1
-#include <sanitizer/allocator_interface.h>
 #endif
+#endif
+#ifdef GX_HAS_ALLOCATOR_COUNT
+#include <sanitizer/allocator_interface.h>
 #endif
 
 namespace gx::test {
@@ -63,6 +69,15 @@ GXPeakAllocation::GXPeakAllocation()
 GXPeakAllocation::~GXPeakAllocation()
 {
     g_watching.store(false);
+}
+
+bool GXPeakAllocation::counts()
+{
+#ifdef GX_HAS_ALLOCATOR_COUNT
+    return true;
+#else
+    return false;
+#endif
 }
 
 size_t GXPeakAllocation::peakBytes() const

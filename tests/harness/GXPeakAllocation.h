@@ -16,6 +16,8 @@ public:
     GXPeakAllocation& operator=(const GXPeakAllocation&) = delete;
 
     size_t peakBytes() const;
+    // Whether this build can count at all (a build with the sanitizer).
+    static bool counts();
 
 private:
     size_t m_base;

@@ -231,7 +231,9 @@ TEST_F(HostileFilesTest, TheCallersPixelBudgetBindsEveryDecoder)
         exact.setDecodeLimits(8, 64);
         test::GXPeakAllocation measure;
         EXPECT_TRUE(exact.initWithImageData(bytes.data(), static_cast<long>(bytes.size()), format)) << file;
-        EXPECT_GE(measure.peakBytes(), 8u * 8u * 4u) << file << ": the measure sees the pixels";
+        if (test::GXPeakAllocation::counts()) {
+            EXPECT_GE(measure.peakBytes(), 8u * 8u * 4u) << file << ": the measure sees the pixels";
+        }
         GXImage narrower;
         narrower.setDecodeLimits(7, 64);
         EXPECT_FALSE(narrower.initWithImageData(bytes.data(), static_cast<long>(bytes.size()), format)) << file;
