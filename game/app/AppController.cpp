@@ -9,7 +9,6 @@
 #include "game/online/MachineSpeed.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
-#include "game/screens/ScreenHelpers.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 #include "game/shell/KZUtils.h"
