@@ -705,15 +705,23 @@ void GXDirector::purgeDirector()
     m_pScheduler->unscheduleAll();
     m_pTouchDispatcher->removeAllDelegates();
 
-    if (m_pRunningScene) {
-        m_pRunningScene->onTransitionOutStarted();
-        m_pRunningScene->onStopRunning();
-        m_pRunningScene->cleanup();
-        m_pRunningScene->release();
-    }
+    GXScene* running = m_pRunningScene;
     m_pRunningScene = nullptr;
     m_pNextScene = nullptr;
     m_pobScenesStack->removeAllObjects();
+    if (running) {
+        running->onTransitionOutStarted();
+        running->onStopRunning();
+        running->cleanup();
+        // Ended mid-transition, the incoming scene was started by the
+        // transition and nothing else stops it: left running, its layers
+        // would stay with the dispatchers and outlive them.
+        if (auto* transition = dynamic_cast<GXTransitionScene*>(running)) {
+            cleanupDroppedScene(transition->getInScene());
+            cleanupDroppedScene(transition->getOutScene());
+        }
+        running->release();
+    }
 
     stopAnimation();
 

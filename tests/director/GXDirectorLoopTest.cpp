@@ -336,6 +336,32 @@ TEST_F(DirectorLoopTest, PurgeStopsTheRunningSceneAndEndsTheView)
     m_pDirector->setOpenGLView(&m_view);
 }
 
+// A game closed while a transition runs: the scene it was bringing in had
+// started (its layers registered with the dispatchers) and must stop before
+// the dispatchers go.
+TEST_F(DirectorLoopTest, PurgeMidTransitionStopsTheIncomingScene)
+{
+    runFirst("a");
+    GXRecordingTransition* transition = GXRecordingTransition::create("t", &m_log);
+    GXRecordingScene* incoming = scene("in");
+    ASSERT_TRUE(transition->initWithDuration(1.0f, incoming));
+    m_pDirector->replaceScene(transition);
+    tick();
+    incoming->retain();
+    m_log.clear();
+    m_pDirector->purgeDirector();
+    const GXEventLog log = takeLog();
+    EXPECT_THAT(log, Contains("in.stop"));
+    EXPECT_THAT(log, Contains("in.cleanup"));
+    EXPECT_THAT(log, Contains("a.stop"));
+    EXPECT_FALSE(incoming->isRunning());
+    incoming->release();
+
+    m_pDirector = GXDirector::sharedDirector();
+    m_pDirector->setClock(&m_clock);
+    m_pDirector->setOpenGLView(&m_view);
+}
+
 TEST_F(DirectorLoopTest, ServicesAreHeldOnceAndTypeInfoIsStable)
 {
     // The statistics labels are nodes and hold the scheduler too.
