@@ -358,6 +358,20 @@ void GXDirector::cleanupDroppedScene(GXScene* pScene)
     }
 }
 
+// A transition that began while another still ran took that one as its way
+// out; the covered one never hands over, so the scene it had started (and
+// the one it was leaving) must be stopped and let go here.
+void GXDirector::dropCoveredTransitions(GXTransitionScene* pTransition)
+{
+    auto* covered = dynamic_cast<GXTransitionScene*>(pTransition->getOutScene());
+    if (!covered) {
+        return;
+    }
+    cleanupDroppedScene(covered);
+    cleanupDroppedScene(covered->getOutScene());
+    dropCoveredTransitions(covered);
+}
+
 void GXDirector::setNextScene()
 {
     auto* runningTransition = dynamic_cast<GXTransitionScene*>(m_pRunningScene);
@@ -376,6 +390,9 @@ void GXDirector::setNextScene()
         if (runningTransition && !handingOver) {
             cleanupDroppedScene(runningTransition->getInScene());
             cleanupDroppedScene(runningTransition->getOutScene());
+        }
+        if (runningTransition && handingOver) {
+            dropCoveredTransitions(runningTransition);
         }
     }
     GXScene* previous = m_pRunningScene;

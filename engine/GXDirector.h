@@ -19,6 +19,7 @@ class GXEGLViewProtocol;
 class GXKeypadDispatcher;
 class GXLabelAtlas;
 class GXScene;
+class GXTransitionScene;
 class GXScheduler;
 class GXTouchDispatcher;
 class GXAccelerometer;
@@ -144,6 +145,7 @@ protected:
     void setNextScene();
     bool isSceneStillWanted(GXScene* pScene);
     void cleanupDroppedScene(GXScene* pScene);
+    void dropCoveredTransitions(GXTransitionScene* pTransition);
     void calculateDeltaTime();
     void showStats();
     float secondsSince(const GXTimeVal& earlier);

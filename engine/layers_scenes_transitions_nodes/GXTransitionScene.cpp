@@ -85,6 +85,12 @@ void GXTransitionScene::setNewScene(float)
 {
     unschedule(static_cast<GXScheduleSelector>(&GXTransitionScene::setNewScene));
     GXDirector* pDirector = GXDirector::sharedDirector();
+    // Covered by a newer transition before its end, this one is only that
+    // one's picture of the way out: bringing its scene in now would undo the
+    // newer change. The director drops its scenes when the newer one arrives.
+    if (pDirector->getRunningScene() != this) {
+        return;
+    }
     // The director cleans this transition up at the switch when it was told
     // to; the outgoing scene then goes with it.
     m_bIsSendCleanupToScene = pDirector->isSendCleanupToScene();

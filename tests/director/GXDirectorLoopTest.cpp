@@ -137,6 +137,41 @@ TEST_F(DirectorLoopTest, ADroppedHandOverStopsTheSceneTheTransitionStarted)
     EXPECT_THAT(log, Contains("a.destroyed"));
 }
 
+// The game leaves for the menu while the fade into a match still runs: the
+// fade's own end must not bring the match back over the menu, and the match
+// it was bringing in stops and goes when the menu arrives.
+TEST_F(DirectorLoopTest, ATransitionCoveredByAnotherNeverHandsOver)
+{
+    runFirst("a");
+    auto* first = new GXHandOverTransition();
+    first->autorelease();
+    GXRecordingScene* match = scene("match");
+    busyChild(match, "n", &m_log);
+    ASSERT_TRUE(first->initWithDuration(1.0f, match));
+    m_pDirector->replaceScene(first);
+    tick();
+
+    auto* second = new GXHandOverTransition();
+    second->autorelease();
+    GXRecordingScene* menu = scene("menu");
+    ASSERT_TRUE(second->initWithDuration(1.0f, menu));
+    m_pDirector->replaceScene(second);
+    tick();
+    first->handOver();
+    tick();
+    EXPECT_EQ(m_pDirector->getRunningScene(), second);
+
+    m_log.clear();
+    second->handOver();
+    tick();
+    EXPECT_EQ(m_pDirector->getRunningScene(), menu);
+    const GXEventLog log = takeLog();
+    EXPECT_THAT(log, Contains("n.stop"));
+    EXPECT_THAT(log, Contains("n.destroyed"));
+    EXPECT_THAT(log, Contains("match.destroyed"));
+    EXPECT_THAT(log, Contains("a.destroyed"));
+}
+
 TEST_F(DirectorLoopTest, ReplacingTheNextSceneWithItselfKeepsItsActions)
 {
     runFirst("a");
