@@ -179,6 +179,24 @@ void GXTextureCache::removeTextureForKey(const char* textureKeyName)
     m_pTextures->removeObjectForKey(fullPathFor(textureKeyName));
 }
 
+void GXTextureCache::keepWhileUnused(const char* path)
+{
+    std::string fullPath = path ? fullPathFor(path) : std::string();
+    if (!fullPath.empty()) {
+        m_keptWhileUnused.insert(fullPath);
+    }
+}
+
+bool GXTextureCache::isKeptWhileUnused(const char* path) const
+{
+    return path && m_keptWhileUnused.count(fullPathFor(path)) != 0;
+}
+
+void GXTextureCache::forgetKeptWhileUnused()
+{
+    m_keptWhileUnused.clear();
+}
+
 void GXTextureCache::removeUnusedTextures()
 {
     if (m_pTextures->count() == 0) {
@@ -189,7 +207,7 @@ void GXTextureCache::removeUnusedTextures()
     GXDICT_FOREACH(m_pTextures, element)
     {
         gxLogDetail("gx: GXTextureCache: texture: %s", element->getStrKey());
-        if (element->getObject()->retainCount() == 1) {
+        if (element->getObject()->retainCount() == 1 && m_keptWhileUnused.count(element->getStrKey()) == 0) {
             unused.emplace_back(element->getStrKey());
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/foundation/GXObject.h"
@@ -35,8 +36,16 @@ public:
 
     GXTexture2D* textureForKey(const char* key);
     void removeTextureForKey(const char* textureKeyName);
-    // Drops every texture that only the cache still holds.
+    // Drops every texture that only the cache still holds, except those kept
+    // while unused.
     void removeUnusedTextures();
+    // The file's texture, once loaded, stays through removeUnusedTextures until
+    // the cache goes: for a picture that comes back often, which would cost a
+    // decode each time. removeTextureForKey still drops it.
+    void keepWhileUnused(const char* path);
+    bool isKeptWhileUnused(const char* path) const;
+    // Short of memory: what was kept while unused goes with the next sweep.
+    void forgetKeptWhileUnused();
 
 private:
     // The texture cached under the key, else a new one made by init, cached
@@ -46,6 +55,7 @@ private:
                                     const char* failureFormat);
 
     GXDictionary* m_pTextures;
+    std::set<std::string> m_keptWhileUnused;  // full paths
 };
 
 }  // namespace gx

@@ -108,6 +108,9 @@ void AppController::applicationWillEnterForeground()
 
 void AppController::applicationDidReceiveMemoryWarning()
 {
+    // The pictures every match shows are kept between matches only while
+    // memory allows.
+    gx::GXTextureCache::sharedTextureCache()->forgetKeptWhileUnused();
     gx::GXTextureCache::sharedTextureCache()->removeUnusedTextures();
     std::printf("MEMORY WARNING\n");
     std::fflush(stdout);

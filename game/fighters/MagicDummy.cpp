@@ -81,6 +81,9 @@ bool MagicDummy::init()
 
 gx::GXSprite* MagicDummy::AddGemSprite(const char* file, gx::GXPoint anchor, int z)
 {
+    // Every finish shows the gems among its rewards: they stay loaded for
+    // the next match's rather than costing a decode each time.
+    gx::GXTextureCache::sharedTextureCache()->keepWhileUnused(file);
     gx::GXSprite* sprite = gx::GXSprite::create(file);
     if (!sprite) {
         m_bImageMissing = true;

@@ -550,6 +550,7 @@ void KZPlayLayer::initStoneEffects()
 
 void KZPlayLayer::initPauseButton()
 {
+    gx::GXTextureCache::sharedTextureCache()->keepWhileUnused("ing_pau_bn.png");
     gx::GXSprite* normal = LoadSprite("ing_pau_bn.png");
     gx::GXSprite* selected = LoadSprite("ing_pau_bn.png");
     if (!normal || !selected) {
@@ -570,8 +571,12 @@ void KZPlayLayer::initPauseButton()
 
 void KZPlayLayer::initStartSprites()
 {
+    // Every match counts down with them: they stay loaded for the next one.
+    gx::GXTextureCache* cache = gx::GXTextureCache::sharedTextureCache();
     for (int i = 0; i < 4; ++i) {
-        startSprites[i] = LoadSprite(("start_" + std::to_string(i) + ".png").c_str());
+        const std::string file = "start_" + std::to_string(i) + ".png";
+        cache->keepWhileUnused(file.c_str());
+        startSprites[i] = LoadSprite(file.c_str());
         if (!startSprites[i]) {
             return;
         }

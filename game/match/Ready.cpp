@@ -36,9 +36,16 @@ GXCallFunc* call(Ready* target, void (Ready::*step)())
     return GXCallFunc::create(target, static_cast<GXCallFuncSelector>(step));
 }
 
+// Every match shows the start's banners: they stay loaded for the next one.
+GXSprite* keptSprite(const char* file)
+{
+    GXTextureCache::sharedTextureCache()->keepWhileUnused(file);
+    return GXSprite::create(file);
+}
+
 GXSprite* hiddenSprite(const char* file, const GXPoint& point)
 {
-    GXSprite* sprite = GXSprite::create(file);
+    GXSprite* sprite = keptSprite(file);
     if (!sprite) {
         gxLog("[[[ERROR]]]The banner image %s is missing", file);
         return nullptr;
@@ -92,7 +99,7 @@ bool Ready::init()
 
 void Ready::InitSprites()
 {
-    if (GXSprite* stroke = GXSprite::create("ing_stroke.png")) {
+    if (GXSprite* stroke = keptSprite("ing_stroke.png")) {
         strokeBar = GXProgressTimer::create(stroke);
         strokeBar->setPercentage(0);
         strokeBar->setMidpoint(GXPoint(0.0f, 0.5f));
@@ -340,7 +347,10 @@ void Ready::PlayEfSound(GXObject* name)
 
 void Ready::FreeTexture(const char* file)
 {
-    GXTextureCache::sharedTextureCache()->removeTextureForKey(file);
+    GXTextureCache* cache = GXTextureCache::sharedTextureCache();
+    if (!cache->isKeptWhileUnused(file)) {
+        cache->removeTextureForKey(file);
+    }
 }
 
 void Ready::UnvisibleSprite(GXObject* node)

@@ -179,6 +179,8 @@ void KZFinishLayer::InitBack()
 
 GXMenuItemSprite* KZFinishLayer::MakeItem(const char* file, float selectedScale, GXMenuHandler handler)
 {
+    // Every finish shows its buttons: they stay loaded for the next match's.
+    GXTextureCache::sharedTextureCache()->keepWhileUnused(file);
     GXSprite* normal = GXSprite::create(file);
     GXSprite* selected = GXSprite::create(file);
     if (!normal || !selected) {

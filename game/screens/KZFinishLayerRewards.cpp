@@ -18,6 +18,7 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "engine/textures/GXTextureCache.h"
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/MagicDummy.h"
 #include "game/online/KZLeaderBoard.h"
@@ -275,6 +276,7 @@ void KZFinishLayer::WinLoseTextEffect()
         return;
     }
     const char* file = won ? "win.png" : "lose.png";
+    GXTextureCache::sharedTextureCache()->keepWhileUnused(file);
     GXSprite* front = GXSprite::create(file);
     GXSprite* glow = GXSprite::create(file);
     if (!front || !glow) {

@@ -124,14 +124,19 @@ TEST_F(AppLifeCycleTest, LeavingANetworkGameClosesTheMatchAndReturnsToTheMainMen
     EXPECT_NE(dynamic_cast<KZMainLayer*>(static_cast<gx::GXNode*>(menu->getChildren()->objectAtIndex(0))), nullptr);
 }
 
+// Pictures kept between matches while unused go as well: they are kept only
+// while memory allows.
 TEST_F(AppLifeCycleTest, AMemoryWarningDropsTexturesOnlyTheCacheHolds)
 {
     gx::GXTextureCache* cache = gx::GXTextureCache::sharedTextureCache();
     ASSERT_NE(cache->addImage(bundleFile("share_default.png").c_str()), nullptr);
+    ASSERT_NE(cache->addImage(bundleFile("ing_home_bn.png").c_str()), nullptr);
+    cache->keepWhileUnused(bundleFile("ing_home_bn.png").c_str());
     testing::internal::CaptureStdout();
     m_pLifeCycle->memoryWarning();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "MEMORY WARNING\n");
     EXPECT_EQ(cache->textureForKey(bundleFile("share_default.png").c_str()), nullptr);
+    EXPECT_EQ(cache->textureForKey(bundleFile("ing_home_bn.png").c_str()), nullptr);
     EXPECT_NE(cache->textureForKey(bundleFile("ma_bg_title.png").c_str()), nullptr) << "the title on screen stays";
 }
 

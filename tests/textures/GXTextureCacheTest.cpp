@@ -161,5 +161,50 @@ TEST_F(TextureCacheTest, RemoveTextureForKeyDropsOnlyThatEntry)
     EXPECT_EQ(cache()->textureForKey(path.c_str()), nullptr);
 }
 
+// A picture kept while unused survives every sweep, whether it was marked
+// before or after it was loaded, until something removes it by name, memory
+// runs short or the cache goes.
+TEST_F(TextureCacheTest, APictureKeptWhileUnusedOutlastsTheSweepsUntilRemovedOrPurged)
+{
+    std::string markedFirst = copyAs("images/quadrants_alpha.png", "first.png");
+    std::string markedAfter = copyAs("images/quadrants_opaque.png", "after.png");
+    std::string plain = copyAs("images/quadrants_opaque.png", "plain.png");
+    cache()->keepWhileUnused(markedFirst.c_str());
+    cache()->keepWhileUnused(nullptr);
+    GXTexture2D* first = cache()->addImage(markedFirst.c_str());
+    GXTexture2D* after = cache()->addImage(markedAfter.c_str());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(cache()->addImage(plain.c_str()), nullptr);
+    cache()->keepWhileUnused(markedAfter.c_str());
+
+    cache()->removeUnusedTextures();
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->textureForKey(markedFirst.c_str()), first);
+    EXPECT_EQ(cache()->textureForKey(markedAfter.c_str()), after);
+    EXPECT_EQ(cache()->textureForKey(plain.c_str()), nullptr);
+    EXPECT_TRUE(cache()->isKeptWhileUnused(markedFirst.c_str()));
+    EXPECT_FALSE(cache()->isKeptWhileUnused(plain.c_str()));
+    EXPECT_FALSE(cache()->isKeptWhileUnused(nullptr));
+
+    cache()->removeTextureForKey(markedAfter.c_str());
+    EXPECT_EQ(cache()->textureForKey(markedAfter.c_str()), nullptr);
+    // Loaded again, it is kept again: the mark is the name's, not the texture's.
+    ASSERT_NE(cache()->addImage(markedAfter.c_str()), nullptr);
+    cache()->removeUnusedTextures();
+    EXPECT_NE(cache()->textureForKey(markedAfter.c_str()), nullptr);
+
+    cache()->forgetKeptWhileUnused();
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->textureForKey(markedFirst.c_str()), nullptr) << "short of memory, nothing is kept";
+
+    cache()->keepWhileUnused(markedFirst.c_str());
+    GXTextureCache::purgeSharedTextureCache();
+    EXPECT_FALSE(cache()->isKeptWhileUnused(markedFirst.c_str()));
+    ASSERT_NE(cache()->addImage(markedFirst.c_str()), nullptr);
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->textureForKey(markedFirst.c_str()), nullptr);
+}
+
 }  // namespace
 }  // namespace gx

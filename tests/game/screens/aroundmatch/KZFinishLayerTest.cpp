@@ -579,6 +579,12 @@ TEST_F(KZFinishLayerTest, NothingOfTheVersusOrTheFinishOutlivesItsScreen)
     ASSERT_TRUE(layer->PressButton(KZFinishLayer::kHomeButton));
     tick(40);
     ASSERT_NE(runningLayer<KZMainLayer>(), nullptr);
+    // The finish's buttons and title are kept for the next match until
+    // memory runs short: the warning lets them go as well.
+    for (const char* file : {"ing_home_bn.png", "lose.png"}) {
+        EXPECT_NE(gx::GXTextureCache::sharedTextureCache()->textureForKey(file), nullptr) << file;
+    }
+    gx::GXTextureCache::sharedTextureCache()->forgetKeptWhileUnused();
     gx::GXTextureCache::sharedTextureCache()->removeUnusedTextures();
     for (const char* file :
          {"UI/brimvale_versus/bg_1.png", "UI/brimvale_versus/ch_0.png", "UI/brimvale_versus/chn_2.png", "vs_panel.png",
