@@ -30,22 +30,6 @@ bool inSpecialSteps(const KZMonster* fighter)
 
 }  // namespace
 
-// Box2D times the parts of every world step for its profile, reading the
-// wall clock about a hundred times a frame across the match's two worlds: a
-// tenth of a headless match's processor time. Nothing here reads that
-// profile, and the timers feed nothing back into the step, so the game
-// answers the library's timer calls itself with a clock that never moves.
-// The library calls them through its procedure linkage table, so these
-// definitions take the place of its own.
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
-
-void b2Timer::Reset() {}
-
-float b2Timer::GetMilliseconds() const
-{
-    return 0.0f;
-}
-
 void KZPlayLayer::update(float dt)
 {
     const float t = std::min(dt, kStepClamp);
