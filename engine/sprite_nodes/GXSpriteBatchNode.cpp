@@ -20,6 +20,10 @@ namespace {
 const _gxBlendFunc kPremultipliedBlend = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 const _gxBlendFunc kStraightAlphaBlend = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 
+// How far ahead of its update a sprite's memory is asked for, and in what steps.
+constexpr unsigned int kPrefetchAhead = 4;
+constexpr size_t kCacheLineBytes = 64;
+
 }  // namespace
 
 GXSpriteBatchNode::GXSpriteBatchNode()
@@ -238,10 +242,19 @@ void GXSpriteBatchNode::draw()
     getShaderProgram()->use();
     getShaderProgram()->setUniformsForBuiltins();
 
-    GXObject* object = nullptr;
-    GXARRAY_FOREACH(m_pChildren, object)
-    {
-        static_cast<GXSprite*>(object)->updateTransform();
+    // Every sprite is visited every frame, and past a few thousand of them
+    // they no longer stay in the cache from one frame to the next: the walk
+    // asks for a sprite's memory a few sprites before it gets there.
+    GXObject* const* children = m_pChildren ? m_pChildren->begin() : nullptr;
+    const unsigned int count = m_pChildren ? m_pChildren->count() : 0;
+    for (unsigned int i = 0; i < count && children[i] != nullptr; ++i) {
+        if (i + kPrefetchAhead < count) {
+            const auto* ahead = reinterpret_cast<const char*>(children[i + kPrefetchAhead]);
+            for (size_t offset = 0; offset < sizeof(GXSprite); offset += kCacheLineBytes) {
+                __builtin_prefetch(ahead + offset);
+            }
+        }
+        static_cast<GXSprite*>(children[i])->updateTransform();
     }
     gxGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
     m_pobTextureAtlas->drawQuads();
