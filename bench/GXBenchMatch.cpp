@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/AUAudioEngine.h"
 #include "bench/GXBenchGroups.h"
 #include "bench/support/GXFrameBench.h"
 #include "engine/GXDirector.h"
@@ -313,6 +314,9 @@ bool gxBenchMatch()
     const std::string folder =
         (std::filesystem::temp_directory_path() / ("run-benchmarks-match-" + std::to_string(getpid()))).string();
     const bool ok = runMatches(folder + "/data") && runStartUp(folder);
+    // The matches opened the sound device: closed here, as the game closes
+    // it, rather than left to the library's complaint at exit.
+    gxaudio::AUAudioEngine::end();
     if (ok) {
         printGoals();
     }
