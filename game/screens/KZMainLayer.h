@@ -78,6 +78,12 @@ public:
 
 private:
     void InitMenus();
+    void MakeModeScroll();
+    void MakeCharactersAndBanner();
+    // What the title does not show: the menus, the mode strip, the
+    // characters and the banner, made once.
+    void BuildMenu();
+    void BuildMenuBehindTitle(float dt);
     void InitSideMenu();
     void InitSocialMenu();
     void InitBottomMenu();
@@ -107,6 +113,7 @@ private:
     ADBanner* m_pBanner = nullptr;
     bool m_bSocialRaised = false;
     bool m_bMenuShown = false;
+    bool m_bMenuBuilt = false;
     IOS_TO_CPP::KZLeaderBoard* m_pLeaderBoard = nullptr;
 };
 
