@@ -124,7 +124,13 @@ bool KZMainLayer::init()
     gameInfo->ResetSetScore();
     m_bSocialRaised = false;
     m_bMenuShown = false;
-    ApplySoundOptions();
+    const bool title = !gameInfo->m_bMenuEntered;
+    // The title's sound starts after its first frame (below): opening the
+    // sound device is among the slowest steps of a start.
+    if (!title) {
+        ApplySoundOptions();
+        m_bTitleMusicStarted = true;
+    }
     gameInfo->m_nControlType = user->getUserOption(3);
     gameInfo->m_nSlideType = user->getUserOption(4);
     if (user->m_bRecordsRepaired) {
@@ -162,7 +168,6 @@ bool KZMainLayer::init()
         gx::GXSequence::create(gx::GXFadeIn::create(0.15f), gx::GXDelayTime::create(0.2f), gx::GXFadeOut::create(0.3f),
                                gx::GXDelayTime::create(1.0f), nullptr)));
 
-    const bool title = !gameInfo->m_bMenuEntered;
     if (!title) {
         InitMenus();
         MakeModeScroll();
@@ -181,10 +186,6 @@ bool KZMainLayer::init()
     setTouchEnabled(true);
 
     if (title) {
-        HC::PlayMusic("CM_Intro.mp3", true);
-        if (!g_musicOn) {
-            HC::PauseMusic();
-        }
         // Enter and the gamepad's Start stand for the title's first touch.
         gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
         bindings->clear();
@@ -192,8 +193,9 @@ bool KZMainLayer::init()
         const gx::GXSize window = gx::GXDirector::sharedDirector()->getWinSize();
         bindings->publish(gx::GXTouchControl::kConfirm, gx::GXPoint(window.width / 2, window.height / 2));
         // The title shows its picture, the logo and the prompt; the menu
-        // waits off screen behind it. Its pictures are read once the
-        // title's first frame is up, which comes that much sooner.
+        // waits off screen behind it. Its pictures are read, and the title's
+        // music starts, once the title's first frame is up, which comes that
+        // much sooner.
         scheduleOnce(static_cast<gx::GXScheduleSelector>(&KZMainLayer::BuildMenuBehindTitle), 0);
     } else {
         MakeCharactersAndBanner();
@@ -235,7 +237,21 @@ void KZMainLayer::MakeCharactersAndBanner()
 
 void KZMainLayer::BuildMenuBehindTitle(float)
 {
+    StartTitleMusic();
     BuildMenu();
+}
+
+void KZMainLayer::StartTitleMusic()
+{
+    if (m_bTitleMusicStarted) {
+        return;
+    }
+    m_bTitleMusicStarted = true;
+    ApplySoundOptions();
+    HC::PlayMusic("CM_Intro.mp3", true);
+    if (!g_musicOn) {
+        HC::PauseMusic();
+    }
 }
 
 void KZMainLayer::BuildMenu()
@@ -366,6 +382,8 @@ bool KZMainLayer::gxTouchBegan(gx::GXTouch* touch, gx::GXEvent*)
 
 void KZMainLayer::onKeyBack()
 {
+    // The question's click comes after the title's music, and at the player's volume.
+    StartTitleMusic();
     // The question is a pop-up of its own: while it is up, Escape goes to it.
     auto* quit = gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::QuitGame));
     MessageBox* box = MessageBox::create(quit, nullptr, GetLocalizedString("gameplay", "quit")->getCString(),
@@ -383,7 +401,9 @@ void KZMainLayer::QuitGame()
 
 void KZMainLayer::BeginMenu()
 {
-    // A touch in the title's first frames comes before the menu behind it is made.
+    // A touch in the title's first frames comes before its music and the
+    // menu behind it.
+    StartTitleMusic();
     BuildMenu();
     m_bMenuShown = true;
     g_bFirstEntry = true;

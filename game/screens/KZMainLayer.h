@@ -84,6 +84,8 @@ private:
     // characters and the banner, made once.
     void BuildMenu();
     void BuildMenuBehindTitle(float dt);
+    // The title's music, with the player's sound options, started once.
+    void StartTitleMusic();
     void InitSideMenu();
     void InitSocialMenu();
     void InitBottomMenu();
@@ -114,6 +116,7 @@ private:
     bool m_bSocialRaised = false;
     bool m_bMenuShown = false;
     bool m_bMenuBuilt = false;
+    bool m_bTitleMusicStarted = false;
     IOS_TO_CPP::KZLeaderBoard* m_pLeaderBoard = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -53,8 +54,8 @@ TEST_F(MainMenuTest, TheFirstStartIsATitleUntilTheFirstTouch)
     ASSERT_NE(layer, nullptr);
     EXPECT_FLOAT_EQ(m_pDirector->getScheduler()->getTimeScale(), 1.0f);
     EXPECT_FLOAT_EQ(g_groundHeight, 50);
-    EXPECT_TRUE(heard("music:CM_Intro.mp3"));
     tickFor(1.0f);
+    EXPECT_TRUE(heard("music:CM_Intro.mp3"));
     EXPECT_FALSE(layer->isMenuShown());
     EXPECT_FLOAT_EQ(layer->getModeScroll()->getPositionX(), 1460);
     EXPECT_FLOAT_EQ(layer->getModeScroll()->getPositionY(), 243);
@@ -130,9 +131,16 @@ TEST_F(MainMenuTest, TheTitleReadsOnlyWhatItShowsAndTheMenuBehindItComesAllTheSa
                 EXPECT_NE(cache->textureForKey(file), nullptr) << "made behind the title: " << file;
             }
         }
+        m_sounds.clear();
         tap(700, 500);
         tickFor(2.0f);
         ASSERT_TRUE(layer->isMenuShown());
+        // An early touch begins the title's music and ends it, in that order.
+        const auto intro = std::find(m_sounds.begin(), m_sounds.end(), "music:CM_Intro.mp3");
+        EXPECT_EQ(intro != m_sounds.end(), c.framesBeforeTouch == 1);
+        EXPECT_NE(
+            std::find(intro == m_sounds.end() ? m_sounds.begin() : intro, m_sounds.end(), "music:CM_IntroSwitch.mp3"),
+            m_sounds.end());
         EXPECT_FLOAT_EQ(layer->getModeScroll()->getPositionX(), 930);
         EXPECT_TRUE(at(layer->getSideMenu(), 130, 260));
         EXPECT_TRUE(at(layer->getBottomMenu(), 130, 40));
