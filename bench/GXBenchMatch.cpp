@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,9 +52,13 @@ const Pair kPairs[] = {
 const char* const kStartUp = "start to first frame: brimvale --headless --frames 1";
 // An hour of play: a match that has not ended by then is stuck.
 const int kFrameLimit = 60 * 60 * 60;
-const int kStartUpRuns = 5;
+const int kStartUpRuns = 9;
 
 int s_rounds = 3;
+// Whether this run chose the null sound driver for its own matches: the
+// start it measures is then given the environment without it, as a player's
+// start has it.
+bool s_soundDriverChosen = false;
 
 // The goals the game is held to, and what this run found for each (a
 // negative figure: not measured in this run).
@@ -104,7 +109,10 @@ long peakResidentKilobytes()
 // video: the match alone is measured.
 bool prepareGame(const std::string& folder)
 {
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    if (!std::getenv("ALSOFT_DRIVERS")) {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        s_soundDriverChosen = true;
+    }
     std::filesystem::create_directories(folder);
     auto* files = static_cast<GXFileUtilsLinux*>(GXFileUtils::sharedFileUtils());
     files->setResourceRootPath(GX_RESOURCES_DIR);
@@ -155,7 +163,22 @@ MatchRun playMatch(const Pair& pair)
     return run;
 }
 
-// From spawning the program to its exit once it has written its first frame.
+// The bench's environment as the program would find it started by hand.
+std::vector<char*> playerEnvironment()
+{
+    std::vector<char*> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        if (!(s_soundDriverChosen && std::strncmp(*variable, "ALSOFT_DRIVERS=", 15) == 0)) {
+            variables.push_back(*variable);
+        }
+    }
+    variables.push_back(nullptr);
+    return variables;
+}
+
+// From spawning the program to its exit once it has drawn its first frame
+// and written it, as every headless run does (here to a file of the run's
+// own rather than the user's temporary one).
 double startUpSeconds(const std::string& folder)
 {
     const std::string data = folder + "/start-up";
@@ -169,7 +192,8 @@ double startUpSeconds(const std::string& folder)
     argv.push_back(nullptr);
     const Clock::time_point start = Clock::now();
     pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    std::vector<char*> environment = playerEnvironment();
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environment.data()) != 0) {
         return -1.0;
     }
     int status = 0;
@@ -248,6 +272,12 @@ bool runStartUp(const std::string& folder)
     if (!gxBenchSelected(kStartUp)) {
         return true;
     }
+    // The first start makes the new player's save; the starts timed are a
+    // returning player's, every one alike.
+    if (startUpSeconds(folder) < 0.0) {
+        std::fprintf(stderr, "run-benchmarks: %s failed\n", GX_BRIMVALE_PROGRAM);
+        return false;
+    }
     std::vector<double> times;
     for (int i = 0; i < kStartUpRuns; ++i) {
         const double seconds = startUpSeconds(folder);
@@ -258,8 +288,9 @@ bool runStartUp(const std::string& folder)
         times.push_back(seconds);
     }
     s_startUpSeconds = median(times);
-    std::printf("\n%s: median %.3f s of %d runs (%.3f to %.3f s)\n", kStartUp, median(times), kStartUpRuns,
-                *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
+    std::printf("\n%s: median %.3f s of %d runs (%.3f to %.3f s), goal under %.2f s\n", kStartUp, median(times),
+                kStartUpRuns, *std::min_element(times.begin(), times.end()),
+                *std::max_element(times.begin(), times.end()), kStartUpGoalSeconds);
     return true;
 }
 

@@ -288,7 +288,12 @@ void GXDirector::setOpenGLView(GXEGLViewProtocol* pobOpenGLView)
 
     m_pobOpenGLView = pobOpenGLView;
     m_obWinSizeInPoints = m_pobOpenGLView->getDesignResolutionSize();
-    createStatsLabel();
+    // Made when first shown: their texture and the program that draws them
+    // are a start's work for labels most runs never show.
+    m_bStatsLabelsMade = false;
+    if (m_bDisplayStats) {
+        createStatsLabel();
+    }
     setGLDefaultValues();
     GX_CHECK_GL_ERROR_DEBUG();
 
@@ -504,6 +509,7 @@ void GXDirector::drawScene()
 
 void GXDirector::createStatsLabel()
 {
+    m_bStatsLabelsMade = true;
     if (m_pFPSLabel && m_pSPFLabel) {
         GX_SAFE_RELEASE_NULL(m_pFPSLabel);
         GX_SAFE_RELEASE_NULL(m_pSPFLabel);
@@ -556,6 +562,9 @@ void GXDirector::createStatsLabel()
 
 void GXDirector::showStats()
 {
+    if (!m_bStatsLabelsMade) {
+        createStatsLabel();
+    }
     m_uFrames++;
     m_fAccumDt += m_fDeltaTime;
 
@@ -745,6 +754,7 @@ void GXDirector::purgeDirector()
     GX_SAFE_RELEASE_NULL(m_pFPSLabel);
     GX_SAFE_RELEASE_NULL(m_pSPFLabel);
     GX_SAFE_RELEASE_NULL(m_pDrawsLabel);
+    m_bStatsLabelsMade = false;
     GXLabelBMFont::purgeCachedData();
     gxDrawFree();
     GXAnimationCache::purgeSharedAnimationCache();

@@ -160,6 +160,8 @@ protected:
     double m_dAnimationInterval;
     double m_dOldAnimationInterval;
     bool m_bDisplayStats;
+    // Whether the statistics labels were made (or tried) for this GL view.
+    bool m_bStatsLabelsMade = false;
     float m_fAccumDt;
     float m_fFrameRate;
     GXLabelAtlas* m_pFPSLabel;

@@ -123,6 +123,15 @@ GXSize GXTexture2D::getContentSize() const
     return GXSize(m_tContentSize.width / scale, m_tContentSize.height / scale);
 }
 
+GXGLProgram* GXTexture2D::getShaderProgram() const
+{
+    if (!m_pShaderProgram && m_uName != 0) {
+        m_pShaderProgram = GXShaderCache::sharedShaderCache()->programForKey(kGXShader_PositionTexture);
+        GX_SAFE_RETAIN(m_pShaderProgram);
+    }
+    return m_pShaderProgram;
+}
+
 void GXTexture2D::setShaderProgram(GXGLProgram* pShaderProgram)
 {
     GX_SAFE_RETAIN(pShaderProgram);
@@ -179,7 +188,6 @@ bool GXTexture2D::initWithData(const void* data, GXTexture2DPixelFormat pixelFor
     m_fMaxT = contentSize.height / static_cast<float>(pixelsHigh);
     m_bHasPremultipliedAlpha = false;
     m_bHasMipmaps = false;
-    setShaderProgram(GXShaderCache::sharedShaderCache()->programForKey(kGXShader_PositionTexture));
     return true;
 }
 

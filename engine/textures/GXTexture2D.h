@@ -44,7 +44,9 @@ public:
     virtual void setMaxT(GLfloat maxT) { m_fMaxT = maxT; }
     // In points: the content size in pixels over the content scale factor.
     virtual GXSize getContentSize() const;
-    virtual GXGLProgram* getShaderProgram() const { return m_pShaderProgram; }
+    // The program that draws the texture by itself, the built-in position
+    // and texture one unless another was set.
+    virtual GXGLProgram* getShaderProgram() const;
     virtual void setShaderProgram(GXGLProgram* pShaderProgram);
 
     const GXSize& getContentSizeInPixels() const { return m_tContentSize; }
@@ -88,7 +90,9 @@ protected:
     GXSize m_tContentSize;
     bool m_bHasPremultipliedAlpha;
     bool m_bHasMipmaps;
-    GXGLProgram* m_pShaderProgram;
+    // Found when first asked for: sprites draw textures with programs of
+    // their own, and compiling this one for every start cost milliseconds.
+    mutable GXGLProgram* m_pShaderProgram;
 };
 
 // Sets the default alpha pixel format for as long as it lives, then puts the

@@ -265,6 +265,8 @@ int run(int argc, char** argv)
     AppController controller;
     gx::GXLifeCycle::sharedLifeCycle()->setDelegate(&controller);
     gx::GXHost host(kProgram, options);
+    // The process ends with the run.
+    host.leaveHeadlessSurfaceToExit();
     bool reported = false;
     std::string result;
     int netStatus = 3;

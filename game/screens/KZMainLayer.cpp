@@ -124,7 +124,13 @@ bool KZMainLayer::init()
     gameInfo->ResetSetScore();
     m_bSocialRaised = false;
     m_bMenuShown = false;
-    ApplySoundOptions();
+    const bool title = !gameInfo->m_bMenuEntered;
+    // The title's sound starts after its first frame (below): opening the
+    // sound device is among the slowest steps of a start.
+    if (!title) {
+        ApplySoundOptions();
+        m_bTitleMusicStarted = true;
+    }
     gameInfo->m_nControlType = user->getUserOption(3);
     gameInfo->m_nSlideType = user->getUserOption(4);
     if (user->m_bRecordsRepaired) {
@@ -162,12 +168,10 @@ bool KZMainLayer::init()
         gx::GXSequence::create(gx::GXFadeIn::create(0.15f), gx::GXDelayTime::create(0.2f), gx::GXFadeOut::create(0.3f),
                                gx::GXDelayTime::create(1.0f), nullptr)));
 
-    InitMenus();
-
-    m_pModeScroll = MainScroll::create();
-    addChild(m_pModeScroll, 13);
-    m_pModeScroll->setPosition(gx::GXPoint(gameInfo->m_obWinSize.width + 500, centre.y - 77));
-    m_pModeScroll->setScale(0.83f);
+    if (!title) {
+        InitMenus();
+        MakeModeScroll();
+    }
 
     m_pLogo = SpriteOrEmpty("ma_logo.png");
     m_pLogo->setPosition(gx::GXPoint(centre.x, centre.y + 127));
@@ -181,6 +185,43 @@ bool KZMainLayer::init()
 
     setTouchEnabled(true);
 
+    if (title) {
+        // Enter and the gamepad's Start stand for the title's first touch.
+        gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
+        bindings->clear();
+        bindings->setOwner(this);
+        const gx::GXSize window = gx::GXDirector::sharedDirector()->getWinSize();
+        bindings->publish(gx::GXTouchControl::kConfirm, gx::GXPoint(window.width / 2, window.height / 2));
+        // The title shows its picture, the logo and the prompt; the menu
+        // waits off screen behind it. Its pictures are read, and the title's
+        // music starts, once the title's first frame is up, which comes that
+        // much sooner.
+        scheduleOnce(static_cast<gx::GXScheduleSelector>(&KZMainLayer::BuildMenuBehindTitle), 0);
+    } else {
+        MakeCharactersAndBanner();
+        m_bMenuBuilt = true;
+        m_bMenuShown = true;
+        ShowMainMenu();
+    }
+    if (TopMessage* banner = static_cast<TopMessage*>(gameInfo->GetTopMessage())) {
+        addChild(banner, 46);
+        banner->MakeInitialPos();
+    }
+    return true;
+}
+
+void KZMainLayer::MakeModeScroll()
+{
+    const KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
+    m_pModeScroll = MainScroll::create();
+    addChild(m_pModeScroll, 13);
+    m_pModeScroll->setPosition(gx::GXPoint(gameInfo->m_obWinSize.width + 500, gameInfo->m_obWinCenter.y - 77));
+    m_pModeScroll->setScale(0.83f);
+}
+
+void KZMainLayer::MakeCharactersAndBanner()
+{
+    const gx::GXPoint centre = KZGameInfo::sharedInstance()->m_obWinCenter;
     for (int i = 0; i < 5; ++i) {
         m_pCharacters[i] = SpriteOrEmpty("ma_char_0.png");
         m_pCharacters[i]->setPosition(gx::GXPoint(-300, centre.y));
@@ -192,27 +233,40 @@ bool KZMainLayer::init()
     m_pBanner = ADBanner::create();
     addChild(m_pBanner, 13);
     m_pBanner->setPositionY(100);
+}
 
-    if (gameInfo->m_bMenuEntered) {
-        m_bMenuShown = true;
-        ShowMainMenu();
-    } else {
-        HC::PlayMusic("CM_Intro.mp3", true);
-        if (!g_musicOn) {
-            HC::PauseMusic();
-        }
-        // Enter and the gamepad's Start stand for the title's first touch.
-        gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
-        bindings->clear();
-        bindings->setOwner(this);
-        const gx::GXSize window = gx::GXDirector::sharedDirector()->getWinSize();
-        bindings->publish(gx::GXTouchControl::kConfirm, gx::GXPoint(window.width / 2, window.height / 2));
+void KZMainLayer::BuildMenuBehindTitle(float)
+{
+    StartTitleMusic();
+    BuildMenu();
+}
+
+void KZMainLayer::StartTitleMusic()
+{
+    if (m_bTitleMusicStarted) {
+        return;
     }
-    if (TopMessage* banner = static_cast<TopMessage*>(gameInfo->GetTopMessage())) {
-        addChild(banner, 46);
-        banner->MakeInitialPos();
+    m_bTitleMusicStarted = true;
+    ApplySoundOptions();
+    HC::PlayMusic("CM_Intro.mp3", true);
+    if (!g_musicOn) {
+        HC::PauseMusic();
     }
-    return true;
+}
+
+void KZMainLayer::BuildMenu()
+{
+    if (m_bMenuBuilt) {
+        return;
+    }
+    m_bMenuBuilt = true;
+    InitMenus();
+    MakeModeScroll();
+    // The logo arrived before the strip it stands over when the menu is
+    // made at once: it comes again after it, so that both draw as they do there.
+    reorderChild(m_pLogo, m_pLogo->getZOrder());
+    reorderChild(m_pLogoShadow, m_pLogoShadow->getZOrder());
+    MakeCharactersAndBanner();
 }
 
 void KZMainLayer::InitMenus()
@@ -328,6 +382,8 @@ bool KZMainLayer::gxTouchBegan(gx::GXTouch* touch, gx::GXEvent*)
 
 void KZMainLayer::onKeyBack()
 {
+    // The question's click comes after the title's music, and at the player's volume.
+    StartTitleMusic();
     // The question is a pop-up of its own: while it is up, Escape goes to it.
     auto* quit = gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::QuitGame));
     MessageBox* box = MessageBox::create(quit, nullptr, GetLocalizedString("gameplay", "quit")->getCString(),
@@ -345,6 +401,10 @@ void KZMainLayer::QuitGame()
 
 void KZMainLayer::BeginMenu()
 {
+    // A touch in the title's first frames comes before its music and the
+    // menu behind it.
+    StartTitleMusic();
+    BuildMenu();
     m_bMenuShown = true;
     g_bFirstEntry = true;
     withdrawBindings();

@@ -78,6 +78,14 @@ public:
 
 private:
     void InitMenus();
+    void MakeModeScroll();
+    void MakeCharactersAndBanner();
+    // What the title does not show: the menus, the mode strip, the
+    // characters and the banner, made once.
+    void BuildMenu();
+    void BuildMenuBehindTitle(float dt);
+    // The title's music, with the player's sound options, started once.
+    void StartTitleMusic();
     void InitSideMenu();
     void InitSocialMenu();
     void InitBottomMenu();
@@ -107,6 +115,8 @@ private:
     ADBanner* m_pBanner = nullptr;
     bool m_bSocialRaised = false;
     bool m_bMenuShown = false;
+    bool m_bMenuBuilt = false;
+    bool m_bTitleMusicStarted = false;
     IOS_TO_CPP::KZLeaderBoard* m_pLeaderBoard = nullptr;
 };
 

@@ -60,7 +60,9 @@ bool MainScroll::init()
     m_bFirstSelection = true;
     m_fLastTouchY = kNoTouch;
     setTouchEnabled(false);
-    gx::GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+    // Behind the menu layer, which answers first wherever both would (the
+    // banner's corner reaches into the strip), whichever of the two was made first.
+    gx::GXDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 1, true);
     initBack();
     MakeNodes();
     MakeArrows();

@@ -57,6 +57,21 @@ TEST_F(DirectorStatsTest, TheThreeLabelsStandOnTopOfEachOtherAtTheBottomLeft)
     }
 }
 
+// Nothing of the statistics is made while they are off; turned on, they
+// show from the next frame.
+TEST_F(DirectorStatsTest, LabelsAreMadeWhenStatisticsFirstShow)
+{
+    m_pDirector->setDisplayStats(false);
+    m_pDirector->runWithScene(GXScene::create());
+    tick();
+    EXPECT_EQ(m_pDirector->getFPSLabel(), nullptr);
+    EXPECT_EQ(GXTextureCache::sharedTextureCache()->textureForKey("gx_fps_images"), nullptr);
+    m_pDirector->setDisplayStats(true);
+    tick();
+    ASSERT_NE(m_pDirector->getFPSLabel(), nullptr);
+    EXPECT_STREQ(m_pDirector->getFPSLabel()->getString(), "00.0");
+}
+
 TEST_F(DirectorStatsTest, FiguresAreRewrittenAfterHalfASecond)
 {
     GXScene* scene = GXScene::create();

@@ -86,6 +86,10 @@ std::filesystem::path temporaryFolder()
                                                         : std::filesystem::current_path(error);
 }
 
+// A surface left for the process's end; still reachable from here at exit,
+// so that a leak check does not count it.
+EAGLView* s_pLeftView = nullptr;
+
 // The screenshot of a headless run that named none: in the user's own
 // runtime folder, or else in the shared temporary folder under a name that
 // carries the user id, so that one user's file never stands in another's way.
@@ -147,6 +151,10 @@ GXHost::GXHost(const std::string& programName, const GXHostOptions& options)
 
 GXHost::~GXHost()
 {
+    if (m_pView && m_bHeadless && m_bLeaveHeadlessSurface) {
+        s_pLeftView = m_pView;
+        m_pView = nullptr;
+    }
     GX_SAFE_RELEASE(m_pView);
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

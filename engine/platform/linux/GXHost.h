@@ -43,6 +43,12 @@ public:
     // is drawn even where drawing is skipped, so it shows how the run ended.
     void endRun();
 
+    // For a program that ends with the run: its headless surface is then
+    // left for the process's end to take back rather than taken apart piece
+    // by piece, which the software driver does one compiled shader and one
+    // buffer at a time. A window is always closed properly.
+    void leaveHeadlessSurfaceToExit() { m_bLeaveHeadlessSurface = true; }
+
     bool isHeadless() const { return m_bHeadless; }
     // The design size the surface is opened at.
     static constexpr float kSurfaceWidth = 960.0f;
@@ -69,6 +75,7 @@ private:
     EAGLView* m_pView = nullptr;
     GXVirtualClock m_virtualClock;
     bool m_bEndRequested = false;
+    bool m_bLeaveHeadlessSurface = false;
 };
 
 }  // namespace gx

@@ -60,6 +60,13 @@ bool gxWriteRGBAToPNG(const std::string& path, const std::vector<uint8_t>& pixel
     png_init_io(png, file.get());
     png_set_IHDR(png, info, static_cast<png_uint_32>(nWidth), static_cast<png_uint_32>(nHeight), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // The game's frames are flat colours and soft gradients, which deflate
+    // well unfiltered. The library's default tries every row filter on every
+    // row and deflates harder: a 960 by 640 frame took 70 ms that way against
+    // 8 ms this way, for a file a tenth to a half larger. The screenshot of a
+    // headless run is written on every start, so that time was the start's.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 3);
     png_write_info(png, info);
     for (int row = 0; row < nHeight; ++row) {
         png_write_row(png, pixels.data() + static_cast<size_t>(row) * rowBytes);

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
+#include "engine/textures/GXTextureCache.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
@@ -51,8 +54,8 @@ TEST_F(MainMenuTest, TheFirstStartIsATitleUntilTheFirstTouch)
     ASSERT_NE(layer, nullptr);
     EXPECT_FLOAT_EQ(m_pDirector->getScheduler()->getTimeScale(), 1.0f);
     EXPECT_FLOAT_EQ(g_groundHeight, 50);
-    EXPECT_TRUE(heard("music:CM_Intro.mp3"));
     tickFor(1.0f);
+    EXPECT_TRUE(heard("music:CM_Intro.mp3"));
     EXPECT_FALSE(layer->isMenuShown());
     EXPECT_FLOAT_EQ(layer->getModeScroll()->getPositionX(), 1460);
     EXPECT_FLOAT_EQ(layer->getModeScroll()->getPositionY(), 243);
@@ -81,6 +84,84 @@ TEST_F(MainMenuTest, TheFirstStartIsATitleUntilTheFirstTouch)
 
     KZMainLayer* next = runMenu(false);
     EXPECT_TRUE(next->isMenuShown()) << "later menus skip the title";
+}
+
+// The title's first frame reads only the pictures it shows; the menu waiting
+// behind it is made after that frame, or by a touch that comes first, and
+// it is the same menu either way, down to the pixel two seconds on.
+TEST_F(MainMenuTest, TheTitleReadsOnlyWhatItShowsAndTheMenuBehindItComesAllTheSame)
+{
+    const char* const shown[] = {"ma_bg_title.png", "ma_logo.png", "ma_text_1.png"};
+    const char* const behind[] = {"ma_st_arca_bns.png", "ma_st_arena_bns.png", "SelectScrollFrame.png",
+                                  "cm_arrow.png",       "ma_op_bn.png",        "ma_rank_bn.png",
+                                  "ma_fb_bn.png",       "ma_char_0.png"};
+    gx::GXTextureCache* cache = gx::GXTextureCache::sharedTextureCache();
+    const struct {
+        const char* what;
+        int framesBeforeTouch;
+    } cases[] = {
+        {"touched once the menu was made behind the title", 5},
+        {"touched right after the title's first frame", 1},
+    };
+    std::vector<std::vector<uint8_t>> menus;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (m_pDirector->getRunningScene()) {
+            m_pDirector->replaceScene(gx::GXScene::create());
+            tick();
+        }
+        cache->removeUnusedTextures();
+        m_pGameInfo->m_bMenuEntered = false;
+        gx::gxRandomSeed(11);
+        KZMainLayer* layer = runMenu(false);
+        ASSERT_NE(layer, nullptr);
+        for (const char* file : shown) {
+            EXPECT_NE(cache->textureForKey(file), nullptr) << "the title shows " << file;
+        }
+        for (const char* file : behind) {
+            EXPECT_EQ(cache->textureForKey(file), nullptr) << "the title's first frame does not show " << file;
+        }
+        for (int frame = 1; frame < c.framesBeforeTouch; ++frame) {
+            tick();
+        }
+        if (c.framesBeforeTouch > 1) {
+            ASSERT_NE(layer->getModeScroll(), nullptr);
+            EXPECT_FLOAT_EQ(layer->getModeScroll()->getPositionX(), 1460) << "off screen, waiting";
+            for (const char* file : behind) {
+                EXPECT_NE(cache->textureForKey(file), nullptr) << "made behind the title: " << file;
+            }
+        }
+        m_sounds.clear();
+        tap(700, 500);
+        tickFor(2.0f);
+        ASSERT_TRUE(layer->isMenuShown());
+        // An early touch begins the title's music and ends it, in that order.
+        const auto intro = std::find(m_sounds.begin(), m_sounds.end(), "music:CM_Intro.mp3");
+        EXPECT_EQ(intro != m_sounds.end(), c.framesBeforeTouch == 1);
+        EXPECT_NE(
+            std::find(intro == m_sounds.end() ? m_sounds.begin() : intro, m_sounds.end(), "music:CM_IntroSwitch.mp3"),
+            m_sounds.end());
+        EXPECT_FLOAT_EQ(layer->getModeScroll()->getPositionX(), 930);
+        EXPECT_TRUE(at(layer->getSideMenu(), 130, 260));
+        EXPECT_TRUE(at(layer->getBottomMenu(), 130, 40));
+        // The stone counter is kept from test to test, and its pictures were
+        // made in an earlier test's GL context: it is left out of the picture.
+        g_magicStone->setVisible(false);
+        drawFrame();
+        g_magicStone->setVisible(true);
+        menus.push_back(m_pView->lastFrame());
+
+        // Where the open banner's corner reaches into the mode strip, the
+        // menu answers first, however late the strip was made.
+        layer->getBanner()->SetState(0, false);
+        tickFor(0.3f);
+        ASSERT_TRUE(layer->getBanner()->isShown());
+        URLOpener::forgetLastURL();
+        tap(500, 500);
+        EXPECT_FALSE(URLOpener::lastURL().empty()) << "the banner leads to the store page";
+    }
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_TRUE(menus[0] == menus[1]) << "the menu looks the same whenever the title was passed";
 }
 
 // Which one thing a menu entry opens: the first rule that applies wins.
