@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/AUAudioEngine.h"
@@ -50,6 +54,7 @@ const Pair kPairs[] = {
     {"match: Thorn against Titan, seed 4", 4, {12, 15, 4}},
 };
 const char* const kStartUp = "start to first frame: brimvale --headless --frames 1";
+const char* const kWholeMatch = "a whole match: brimvale --autoplay --seed 1";
 // An hour of play: a match that has not ended by then is stuck.
 const int kFrameLimit = 60 * 60 * 60;
 const int kStartUpRuns = 9;
@@ -65,9 +70,11 @@ bool s_soundDriverChosen = false;
 const double kStartUpGoalSeconds = 0.15;
 const double kPeakGoalMegabytes = 120.0;
 const double kLoopGoalRate = 1500.0;
+const double kWholeGoalRate = 500.0;
 double s_startUpSeconds = -1.0;
-double s_peakMegabytes = -1.0;
 double s_slowestLoopRate = -1.0;
+double s_wholePeakMegabytes = -1.0;
+double s_wholeRate = -1.0;
 
 struct MatchRun {
     double simulatedSeconds = 0.0;
@@ -176,30 +183,100 @@ std::vector<char*> playerEnvironment()
     return variables;
 }
 
-// From spawning the program to its exit once it has drawn its first frame
-// and written it, as every headless run does (here to a file of the run's
-// own rather than the user's temporary one).
-double startUpSeconds(const std::string& folder)
+// What one run of the program took: a negative wall time if it could not
+// be started or did not end well.
+struct ProgramRun {
+    double wallSeconds = -1.0;
+    double cpuSeconds = 0.0;
+    double peakMegabytes = 0.0;
+};
+
+// Runs the program with these arguments, its output to a file, as a player
+// would start it.
+ProgramRun runProgram(std::vector<std::string> words, const std::string& output)
 {
-    const std::string data = folder + "/start-up";
-    const std::string shot = folder + "/start-up.png";
-    std::vector<std::string> words = {GX_BRIMVALE_PROGRAM, "--headless", "--frames",     "1", "--quiet",
-                                      "--data-dir",        data,         "--screenshot", shot};
+    words.insert(words.begin(), GX_BRIMVALE_PROGRAM);
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ProgramRun run;
     const Clock::time_point start = Clock::now();
     pid_t child = 0;
     std::vector<char*> environment = playerEnvironment();
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environment.data()) != 0) {
-        return -1.0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return run;
     }
+    // The child's own high-water mark, read while it runs: what the kernel
+    // reports at its exit starts from this bench's size, which the spawn
+    // shared until the program was loaded.
+    const std::string statusFile = "/proc/" + std::to_string(child) + "/status";
+    long peakKilobytes = 0;
     int status = 0;
-    waitpid(child, &status, 0);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+    struct rusage usage {};
+    while (wait4(child, &status, WNOHANG, &usage) == 0) {
+        std::ifstream file(statusFile);
+        std::string word;
+        while (file >> word) {
+            if (word == "VmHWM:") {
+                long kilobytes = 0;
+                file >> kilobytes;
+                peakKilobytes = std::max(peakKilobytes, kilobytes);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    run.cpuSeconds =
+        usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    run.peakMegabytes = peakKilobytes / 1024.0;
+    return run;
+}
+
+// From spawning the program to its exit once it has drawn its first frame
+// and written it, as every headless run does (here to a file of the run's
+// own rather than the user's temporary one).
+double startUpSeconds(const std::string& folder)
+{
+    return runProgram({"--headless", "--frames", "1", "--quiet", "--data-dir", folder + "/start-up", "--screenshot",
+                       folder + "/start-up.png"},
+                      "/dev/null")
+        .wallSeconds;
+}
+
+// The slowest pair's match played by the program from its start to its
+// exit, as `brimvale --autoplay` plays one: the whole process's peak and
+// its processor time against the match's own length.
+bool runWholeMatch(const std::string& folder)
+{
+    if (!gxBenchSelected(kWholeMatch)) {
+        return true;
+    }
+    const std::string output = folder + "/whole-match.txt";
+    const ProgramRun run = runProgram({"--headless", "--autoplay", "--seed", "1", "--character", "0", "--opponent", "6",
+                                       "--stage", "0", "--quiet", "--data-dir", folder + "/whole-match"},
+                                      output);
+    std::ifstream said(output);
+    const std::string line((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+    const size_t at = line.find("match time ");
+    if (run.wallSeconds < 0.0 || at == std::string::npos) {
+        std::fprintf(stderr, "run-benchmarks: %s failed\n", kWholeMatch);
+        return false;
+    }
+    const double matchSeconds = std::atof(line.c_str() + at + 11);
+    s_wholePeakMegabytes = run.peakMegabytes;
+    s_wholeRate = matchSeconds / run.cpuSeconds;
+    std::printf("%s: %.1f s of play in %.2f s of processor time (%.0f times), peak %.1f MB\n", kWholeMatch,
+                matchSeconds, run.cpuSeconds, s_wholeRate, run.peakMegabytes);
+    return true;
 }
 
 double median(std::vector<double> values)
@@ -257,7 +334,6 @@ bool runMatches(const std::string& folder)
         std::snprintf(cpuRate, sizeof cpuRate, "%.1f", median(cpuRates));
         std::snprintf(resident, sizeof resident, "%.1f MB", peak / 1024.0);
         std::printf(kMatchFormat, chosen[i]->name, simulated, wall, rate, spread, cpuRate, resident);
-        s_peakMegabytes = std::max(s_peakMegabytes, peak / 1024.0);
         s_slowestLoopRate = s_slowestLoopRate < 0.0 ? median(cpuRates) : std::min(s_slowestLoopRate, median(cpuRates));
         if (!finished) {
             std::fprintf(stderr, "run-benchmarks: %s did not finish\n", chosen[i]->name);
@@ -307,10 +383,11 @@ void printGoals()
     const Goal goals[] = {
         {"start to first frame, headless", "under 0.15 s", s_startUpSeconds, "%.3f s",
          s_startUpSeconds < kStartUpGoalSeconds},
-        {"a match's peak memory (highest pair)", "under 120 MB", s_peakMegabytes, "%.1f MB",
-         s_peakMegabytes < kPeakGoalMegabytes},
+        {"a whole match's peak memory", "under 120 MB", s_wholePeakMegabytes, "%.1f MB",
+         s_wholePeakMegabytes < kPeakGoalMegabytes},
         {"match s/CPU s (slowest pair)", "1,500 or more", s_slowestLoopRate, "%.1f",
          s_slowestLoopRate >= kLoopGoalRate},
+        {"a whole match, match s/CPU s", "500 or more", s_wholeRate, "%.1f", s_wholeRate >= kWholeGoalRate},
     };
     std::printf("\n%-40s %14s %12s\n", "goal", "wanted", "measured");
     for (const Goal& goal : goals) {
@@ -332,6 +409,7 @@ std::vector<std::string> gxBenchMatchNames()
         names.push_back(pair.name);
     }
     names.push_back(kStartUp);
+    names.push_back(kWholeMatch);
     return names;
 }
 
@@ -344,7 +422,7 @@ bool gxBenchMatch()
 {
     const std::string folder =
         (std::filesystem::temp_directory_path() / ("run-benchmarks-match-" + std::to_string(getpid()))).string();
-    const bool ok = runMatches(folder + "/data") && runStartUp(folder);
+    const bool ok = runMatches(folder + "/data") && runStartUp(folder) && runWholeMatch(folder);
     // The matches opened the sound device: closed here, as the game closes
     // it, rather than left to the library's complaint at exit.
     gxaudio::AUAudioEngine::end();
