@@ -3,6 +3,7 @@
 #include "engine/GXDirector.h"
 #include "engine/foundation/gxCreate.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
+#include "engine/platform/linux/GXLifeCycle.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "tour/TourScenes.h"
 
@@ -30,6 +31,7 @@ bool TourNextLayer::initWithSceneIndex(std::size_t sceneIndex)
     }
     m_uSceneIndex = sceneIndex;
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -54,6 +56,11 @@ void TourNextLayer::gxTouchEnded(GXTouch*, GXEvent*)
             return;
         }
     }
+}
+
+void TourNextLayer::onKeyBack()
+{
+    GXLifeCycle::sharedLifeCycle()->requestEnd();
 }
 
 }  // namespace tour

@@ -16,7 +16,8 @@ constexpr int kTourControlTouchPriority = -2;
 // An invisible layer over a tour scene: a tap anywhere (a touch that begins
 // and ends on the screen) fades to the next scene, and from the last back to
 // the first. It watches touches without taking them, so the scene's own
-// touch handling still sees every one.
+// touch handling still sees every one. The tour has nothing to go back to,
+// so the back key (Escape) ends it.
 class TourNextLayer : public gx::GXLayer {
 public:
     static TourNextLayer* create(std::size_t sceneIndex);
@@ -26,6 +27,7 @@ public:
     void registerWithTouchDispatcher() override;
     bool gxTouchBegan(gx::GXTouch* pTouch, gx::GXEvent* pEvent) override;
     void gxTouchEnded(gx::GXTouch* pTouch, gx::GXEvent* pEvent) override;
+    void onKeyBack() override;
 
 private:
     std::size_t m_uSceneIndex = 0;

@@ -170,6 +170,7 @@ void VideoRecorder::startRecording()
     m_lastFrame.clear();
     m_dRecordedTime = 0;
     m_bFirstFrame = true;
+    m_nKeptFrames = 0;
     gx::GXDirector::sharedDirector()->setAfterDrawHook([this] { captureFrame(); });
 }
 
@@ -252,6 +253,7 @@ void VideoRecorder::captureFrame()
         return;
     }
     m_queue.push_back(Frame{m_lastFrame, width, height, VideoEncoder::stampOf(m_dRecordedTime)});
+    ++m_nKeptFrames;
     m_changed.notify_all();
 }
 

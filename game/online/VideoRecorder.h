@@ -46,6 +46,9 @@ public:
     bool isSupported();
     bool isRecording() const { return m_bRecording; }
     bool isPaused() const { return m_bPaused; }
+    // The frames the running or the last recording took: fewer than the
+    // frames drawn when the encoder fell behind and frames were let go.
+    int keptFrames() const { return m_nKeptFrames; }
     // Each does nothing in a state where it makes no sense (start while
     // recording, resume while not paused, ...).
     void startRecording();
@@ -96,6 +99,7 @@ private:
     // however many frames a slow machine drew or dropped.
     double m_dRecordedTime = 0;
     bool m_bFirstFrame = true;
+    int m_nKeptFrames = 0;
     struct Frame {
         std::vector<uint8_t> pixels;
         int width;

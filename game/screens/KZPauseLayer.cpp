@@ -36,6 +36,8 @@ const int kMenuPriority = -130;
 const int kBoxPriority = kMenuPriority - 1;
 const int kGameStatusPacket = PacketNumber(PacketType::GameStatus);
 const int kStatusLeaving = 14;
+// The game message that asks before leaving for the character selection.
+const int kGoToSelectQuestion = 39;
 enum { kGiveUp, kOptions, kHowTo, kHome };
 const char kItemImages[4][20] = {"p_giveu_bn.png", "p_option_bn.png", "p_howto_bn.png", "p_home_bn.png"};
 
@@ -240,10 +242,13 @@ void KZPauseLayer::MenuCallback(GXObject* sender)
 void KZPauseLayer::AskBeforeLeaving(void (KZPauseLayer::*leave)())
 {
     busy = true;
-    MessageBox* box =
-        MessageBox::create(GXCallFunc::create(this, static_cast<GXCallFuncSelector>(leave)),
-                           GXCallFunc::create(this, static_cast<GXCallFuncSelector>(&KZPauseLayer::CancelConfirm)),
-                           GameMessage(0, false)->getCString(), GameMessage(0, true)->getCString(), 0, nullptr);
+    // The question names where the player lands: giving up an arcade run goes
+    // back to the character selection, not to the main menu.
+    const int question = leave == &KZPauseLayer::GoToSelect ? kGoToSelectQuestion : 0;
+    MessageBox* box = MessageBox::create(
+        GXCallFunc::create(this, static_cast<GXCallFuncSelector>(leave)),
+        GXCallFunc::create(this, static_cast<GXCallFuncSelector>(&KZPauseLayer::CancelConfirm)),
+        GameMessage(question, false)->getCString(), GameMessage(question, true)->getCString(), 0, nullptr);
     if (!box) {
         busy = false;
         return;

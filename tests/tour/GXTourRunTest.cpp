@@ -376,6 +376,31 @@ TEST_F(GXTourSignalTest, ASecondSignalEndsTheRunAtOnce)
         << run->output();
 }
 
+// Escape is the screens' back key; the tour has nothing to go back to, so in
+// its window Escape ends it, as its help says. The key is pressed for real:
+// a virtual X server of the test's own, the key sent to the focused window.
+// It is pressed again until the program is gone, since the first press may
+// come before the first scene takes keys.
+TEST_F(GXTourRunTest, EscapeInItsWindowEndsTheTour)
+{
+    if (test::gxRunCommand("command -v xvfb-run && command -v xdotool").status != 0) {
+        GTEST_SKIP() << "no xvfb-run or xdotool to press a key in a window";
+    }
+    const std::string script =
+        "\"$0\" --frames 36000 & tour=$!; "
+        "timeout 30 xdotool search --sync --onlyvisible --name gx-tour windowfocus --sync >/dev/null; "
+        "for press in $(seq 40); do kill -0 $tour 2>/dev/null || break; xdotool key Escape; sleep 0.5; done; "
+        "kill $tour 2>/dev/null && echo still running after Escape; wait $tour; echo \"exit $?\"";
+    // In a window SDL loads the desktop bus's library and unloads it, and the
+    // leak check cannot name the allocations that library keeps for the
+    // process; the headless runs check for leaks.
+    const GXRunResult run = test::gxRunCommand(
+        "env -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 TMPDIR='" + m_folder.string() +
+        "' xvfb-run -a -s '-screen 0 1280x1024x24 -nolisten tcp' sh -c '" + script + "' '" GX_TOUR_PROGRAM "' 2>&1");
+    EXPECT_EQ(run.output.find("still running after Escape"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("exit 0"), std::string::npos) << run.output;
+}
+
 // `make run` on a configured tree goes straight to the build, which configures
 // again by itself when a CMakeLists.txt changes; only a tree never configured
 // is configured first.

@@ -1,23 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/online/MXEntry.h"
+#include "game/online/MachineSpeed.h"
 #include "game/online/VideoRecorder.h"
 #include "game/shell/KZUserInfo.h"
 #include "tests/game/autoplay/AutoplayFixture.h"
 #include "tests/game/online/DecodedVideo.h"
 
-// A short match recorded as the game records every match: the video holds
-// each frame drawn while the recording ran, at the view's size, and a frame
-// of it shows what the screen showed.
+// A short match recorded as the game records every match: every frame the
+// recorder kept is in the video, at the view's size and at the moment of the
+// match it was drawn, the video lasts as long as the recorded match, and a
+// frame of it shows what the screen showed. A busy machine may let frames go
+// (the encoder is not allowed to hold the game up), so which frames were kept
+// is read from the recorder rather than assumed.
 
 namespace {
 
 const int kFrames = 150;
 const int kComparedFrame = 60;
+const double kFrameInterval = 1.0 / 60.0;
 
 // The mean difference over every channel of two pictures of one size.
 double meanDifference(const uint8_t* a, const uint8_t* b, size_t bytes)
@@ -29,38 +35,64 @@ double meanDifference(const uint8_t* a, const uint8_t* b, size_t bytes)
     return sum / static_cast<double>(bytes);
 }
 
+// A machine of its own name with a kept verdict that it records, so that the
+// test runs whatever this machine's speed test would say.
+void keepARecordingVerdict()
+{
+    setenv("BRIMVALE_MACHINE", "recorded-match-test", 1);
+    std::ofstream verdict(MachineSpeed::verdictPath(), std::ios::trunc);
+    verdict << MachineSpeed::machineIdentity() << "\n1 0.001\n";
+}
+
 }  // namespace
 
 class RecordedMatchTest : public AutoplayTest {};
 
-TEST_F(RecordedMatchTest, AShortMatchIsInTheVideoFrameForFrame)
+TEST_F(RecordedMatchTest, EveryKeptFrameIsInTheVideoAtItsMoment)
 {
-    if (!MXEntry::isSpeedyDevice()) {
-        GTEST_SKIP() << "this machine cannot encode at the frame rate, so the game records nothing";
-    }
+    keepARecordingVerdict();
+    ASSERT_TRUE(MXEntry::isSpeedyDevice());
     KZUserInfo::sharedInstance()->m_nRecording = 1;
     VideoRecorder* recorder = VideoRecorder::sharedRecorder();
     s_pView->setKeepLastFrame(true);
-    int recorded = 0;
+    int drawn = 0;
+    int lastKept = 0;
+    // The drawn frame's number (from 1) of each frame the recorder kept.
+    std::vector<int> keptDrawn;
     std::vector<uint8_t> screen;
+    size_t screenInVideo = 0;
     play(21, KZAutoplayChoice{0, 1, 0}, false, false, kFrames, [&](KZPlayLayer*) {
-        if (recorder->isRecording()) {
-            ++recorded;
-            if (recorded == kComparedFrame) {
+        if (!recorder->isRecording()) {
+            return;
+        }
+        ++drawn;
+        const int kept = recorder->keptFrames();
+        if (kept > lastKept) {
+            keptDrawn.push_back(drawn);
+            if (screen.empty() && drawn >= kComparedFrame) {
                 screen = s_pView->lastFrame();
+                screenInVideo = static_cast<size_t>(kept - 1);
             }
         }
+        lastKept = kept;
     });
     s_pView->setKeepLastFrame(false);
     MXEntry::stopRecord();
     KZUserInfo::sharedInstance()->m_nRecording = 0;
-    ASSERT_GT(recorded, kComparedFrame) << "the match started its recording at the serve";
+    unsetenv("BRIMVALE_MACHINE");
+    ASSERT_GT(drawn, kComparedFrame) << "the match started its recording at the serve";
+    ASSERT_EQ(static_cast<int>(keptDrawn.size()), lastKept);
+    ASSERT_FALSE(screen.empty()) << "no frame kept after the compared one";
 
     const DecodedVideo video = DecodedVideo::read(recorder->lastRecording());
     ASSERT_TRUE(video.ok) << video.error;
     EXPECT_EQ(video.width, 960);
     EXPECT_EQ(video.height, 640);
-    ASSERT_EQ(static_cast<int>(video.frames.size()), recorded);
-    ASSERT_EQ(screen.size(), video.frames[kComparedFrame - 1].size());
-    EXPECT_LT(meanDifference(screen.data(), video.frames[kComparedFrame - 1].data(), screen.size()), 4.0);
+    ASSERT_EQ(video.frames.size(), keptDrawn.size());
+    for (size_t i = 0; i < keptDrawn.size(); ++i) {
+        EXPECT_NEAR(video.times[i], (keptDrawn[i] - 1) * kFrameInterval, kFrameInterval / 2) << "frame " << i;
+    }
+    EXPECT_NEAR(video.duration, drawn * kFrameInterval, 2 * kFrameInterval);
+    ASSERT_EQ(screen.size(), video.frames[screenInVideo].size());
+    EXPECT_LT(meanDifference(screen.data(), video.frames[screenInVideo].data(), screen.size()), 4.0);
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/GXScheduler.h"
@@ -167,8 +168,23 @@ TEST_F(KZPauseLayerTest, GiveUpAndHomeAskBeforeLeaving)
         MessageBox* box = boxOf(pause);
         ASSERT_NE(box, nullptr) << "a question first";
         EXPECT_TRUE(pause->busy);
-        EXPECT_STREQ(box->getTitle(), GameMessage(0, false)->getCString());
-        EXPECT_STREQ(box->getText(), GameMessage(0, true)->getCString());
+        // The question names the place the player lands on, in either language.
+        const int question = c.toSelection ? 39 : 0;
+        EXPECT_STREQ(box->getTitle(), GameMessage(question, false)->getCString());
+        EXPECT_STREQ(box->getText(), GameMessage(question, true)->getCString());
+        const struct {
+            int language;
+            const char* selection;
+            const char* menu;
+        } words[] = {{0, "character selection", "main menu"},
+                     {static_cast<int>(gx::kLanguageKorean), "캐릭터 선택", "메인 메뉴"}};
+        for (const auto& w : words) {
+            g_language = w.language;
+            const std::string text = GameMessage(question, true)->getCString();
+            EXPECT_NE(text.find(c.toSelection ? w.selection : w.menu), std::string::npos) << text;
+            EXPECT_EQ(text.find(c.toSelection ? w.menu : w.selection), std::string::npos) << text;
+        }
+        g_language = 0;
         pause->MenuCallback(pause->resumeItem);
         advance(0.5f);
         EXPECT_EQ(pause->getParent(), m_pLayer) << "resume is ignored while the box is up";
