@@ -375,18 +375,17 @@ bool NetLink::Send(int peer, const void* bytes, int length, bool reliable, std::
     return true;
 }
 
-size_t NetLink::getQueuedBytes(int peer) const
+size_t NetLink::getWaitingBytes(int peer) const
 {
-    const auto* target = static_cast<const ENetPeer*>(peerAt(peer));
+    auto* target = static_cast<ENetPeer*>(peerAt(peer));
     if (!target) {
         return 0;
     }
     size_t bytes = 0;
-    for (const ENetList* queue : {&target->outgoingCommands, &target->sentReliableCommands}) {
-        auto* list = const_cast<ENetList*>(queue);
-        for (ENetListIterator node = enet_list_begin(list); node != enet_list_end(list); node = enet_list_next(node)) {
-            bytes += sizeof(ENetOutgoingCommand) + reinterpret_cast<const ENetOutgoingCommand*>(node)->fragmentLength;
-        }
+    ENetList* waiting = &target->outgoingCommands;
+    for (ENetListIterator node = enet_list_begin(waiting); node != enet_list_end(waiting);
+         node = enet_list_next(node)) {
+        bytes += sizeof(ENetOutgoingCommand) + reinterpret_cast<const ENetOutgoingCommand*>(node)->fragmentLength;
     }
     return bytes;
 }

@@ -66,10 +66,11 @@ public:
     void Service(uint32_t waitMs = 0);
 
     bool Send(int peer, const void* bytes, int length, bool reliable, std::string* error);
-    // What the link holds for the peer until it acknowledges it: packets
-    // waiting to leave and reliable ones sent but not yet acknowledged, in
-    // bytes, with what keeping each one costs.
-    size_t getQueuedBytes(int peer) const;
+    // What waits to leave for the peer, in bytes, with what keeping each
+    // packet costs. Packets leave at once while the peer acknowledges what
+    // is under way (ENet keeps at most 64 KB under way): what waits is what
+    // a peer that reads too slowly lets pile up.
+    size_t getWaitingBytes(int peer) const;
     // To every connected peer; false when there is none or a send fails.
     bool SendToAll(const void* bytes, int length, bool reliable, std::string* error);
 

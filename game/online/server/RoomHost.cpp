@@ -71,10 +71,10 @@ void RoomHost::Send(int peer, const std::vector<uint8_t>& bytes, bool reliable)
     if (std::find(m_slowReaders.begin(), m_slowReaders.end(), peer) != m_slowReaders.end()) {
         return;
     }
-    const size_t queued = m_link.getQueuedBytes(peer);
-    if (queued + bytes.size() > kMaxQueuedBytes) {
+    const size_t waiting = m_link.getWaitingBytes(peer);
+    if (waiting + bytes.size() > kMaxWaitingBytes) {
         gx::gxLog("Room host: %s at %s reads too slowly (%zu KB wait for it); dropped",
-                  m_server.getParticipantID(peer).c_str(), m_link.getPeerAddress(peer).c_str(), queued / 1024);
+                  m_server.getParticipantID(peer).c_str(), m_link.getPeerAddress(peer).c_str(), waiting / 1024);
         m_slowReaders.push_back(peer);
         return;
     }

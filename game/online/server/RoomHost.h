@@ -10,16 +10,16 @@
 // The room host on the network: a listening link whose peers are the
 // players, their messages handed to the room rules, the rules' answers sent
 // back on the channel they ask for. A player who reads too slowly is
-// dropped before what waits for it grows past kMaxQueuedBytes.
+// dropped before what waits for it grows past kMaxWaitingBytes.
 class RoomHost : public NetLink::Listener, public RoomServer::Outbox {
 public:
     // The port the host listens on when none is given.
     static constexpr uint16_t kDefaultPort = 47310;
     // Players one host serves at once.
     static constexpr int kMaxPeers = 256;
-    // What may wait to be sent to one player, and to be acknowledged by it:
+    // What may wait to leave for one player, beyond what is under way to it:
     // all the host's places held by slow readers stay within 32 MB.
-    static constexpr size_t kMaxQueuedBytes = 128 * 1024;
+    static constexpr size_t kMaxWaitingBytes = 128 * 1024;
 
     explicit RoomHost(uint32_t seed, const RoomServer::Limits& limits = RoomServer::Limits());
 
