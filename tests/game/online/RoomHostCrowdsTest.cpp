@@ -100,13 +100,13 @@ TEST(RoomHostCrowdsTest, UnfinishedRequestsFromOneAddressLeavePlacesForPlayers)
 // A thousand clients from 125 addresses sign in and do nothing more: they
 // fill the host, and it sends them away once their idle time is up, so the
 // players who come next get in. The host runs in this process with its idle
-// time shortened from a minute to two seconds; the calls that found no
+// time shortened from a minute to four seconds; the calls that found no
 // place give up, as they have long done when the host's minute is up.
 TEST(RoomHostCrowdsTest, SignedInIdlersGiveTheirPlacesBackToPlayers)
 {
     gx::test::GXLogCapture log;
     RoomServer::Limits limits;
-    limits.idleMs = 2000;
+    limits.idleMs = 4000;
     RoomHost host(7, limits);
     std::string error;
     ASSERT_TRUE(host.Open("127.0.0.1", 0, &error)) << error;
@@ -143,7 +143,7 @@ TEST(RoomHostCrowdsTest, SignedInIdlersGiveTheirPlacesBackToPlayers)
     EXPECT_TRUE(Until(
         serveAll, [&] { return count(&RoomCrowd::sentAway) >= RoomHost::kMaxPeers; }, 10))
         << count(&RoomCrowd::sentAway) << " of the idle were sent away";
-    EXPECT_TRUE(log.contains("joined no room and looked no code up for 2.0 s; dropped"));
+    EXPECT_TRUE(log.contains("joined no room and looked no code up for 4.0 s; dropped"));
 }
 
 // A player in a room reads its messages once a second while the other
