@@ -37,22 +37,6 @@ constexpr size_t kMaxWaitingData = 32 * static_cast<size_t>(NetLink::kMaxPacketL
 
 uint32_t g_nTestTimeoutMs = 0;
 
-// ENet gathers a packet's fragments before the host sees it, up to 32 MB by
-// default: a message larger than any the game sends is refused at its first
-// fragment instead, and what a peer may pile up is bounded.
-void LimitSizes(ENetHost* host)
-{
-    host->maximumPacketSize = static_cast<size_t>(NetLink::kMaxPacketLength);
-    host->maximumWaitingData = kMaxWaitingData;
-}
-
-void SetError(std::string* error, const std::string& text)
-{
-    if (error) {
-        *error = text;
-    }
-}
-
 std::string AddressText(const ENetAddress& address)
 {
     char host[64] = {};
@@ -60,6 +44,88 @@ std::string AddressText(const ENetAddress& address)
         return "";
     }
     return std::string(host) + ":" + std::to_string(address.port);
+}
+
+// ENet refuses a fragment of a message longer than the host takes without a
+// word, so a datagram is read here first, as ENet is about to read it, to say
+// so. A peer's first refusal is logged and its later ones are not, so that a
+// stranger cannot fill the log.
+int TellOfRefusal(ENetHost* host, ENetEvent*)
+{
+    const enet_uint8* data = host->receivedData;
+    const enet_uint8* end = data + host->receivedDataLength;
+    if (host->receivedDataLength < sizeof(enet_uint16)) {
+        return 0;
+    }
+    const auto* header = reinterpret_cast<const ENetProtocolHeader*>(data);
+    const enet_uint16 flags = ENET_NET_TO_HOST_16(header->peerID);
+    // The word names the peer's slot beside its flags and session.
+    const size_t slot = flags & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    // A compressed datagram is one this host cannot read anyway.
+    if (slot >= host->peerCount || (flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0) {
+        return 0;
+    }
+    ENetPeer& peer = host->peers[slot];
+    if (peer.state != ENET_PEER_STATE_CONNECTED || peer.data != nullptr ||
+        peer.address.host != host->receivedAddress.host || peer.address.port != host->receivedAddress.port) {
+        return 0;
+    }
+    data += (flags & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? sizeof(ENetProtocolHeader) : sizeof(enet_uint16);
+    while (data + sizeof(ENetProtocolCommandHeader) <= end) {
+        const auto* command = reinterpret_cast<const ENetProtocol*>(data);
+        const enet_uint8 number = command->header.command & ENET_PROTOCOL_COMMAND_MASK;
+        const size_t size = number < ENET_PROTOCOL_COMMAND_COUNT ? enet_protocol_command_size(number) : 0;
+        if (size == 0 || data + size > end) {
+            return 0;
+        }
+        size_t carried = 0;
+        switch (number) {
+        case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+            carried = ENET_NET_TO_HOST_16(command->sendReliable.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+            carried = ENET_NET_TO_HOST_16(command->sendUnreliable.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+            carried = ENET_NET_TO_HOST_16(command->sendUnsequenced.dataLength);
+            break;
+        case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+        case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT: {
+            const enet_uint32 total = ENET_NET_TO_HOST_32(command->sendFragment.totalLength);
+            if (total > host->maximumPacketSize) {
+                peer.data = &peer;
+                gx::gxLog(
+                    "NetLink: refused a message of %u bytes from peer %zu (%s), longer than the %zu taken; "
+                    "its later ones go without a line",
+                    total, slot, AddressText(peer.address).c_str(), host->maximumPacketSize);
+                return 0;
+            }
+            carried = ENET_NET_TO_HOST_16(command->sendFragment.dataLength);
+            break;
+        }
+        default:
+            break;
+        }
+        data += size + carried;
+    }
+    return 0;
+}
+
+// ENet gathers a packet's fragments before the host sees it, up to 32 MB by
+// default: a message larger than any the game sends is refused at its first
+// fragment instead, and what a peer may pile up is bounded.
+void LimitSizes(ENetHost* host)
+{
+    host->maximumPacketSize = static_cast<size_t>(NetLink::kMaxPacketLength);
+    host->maximumWaitingData = kMaxWaitingData;
+    host->intercept = TellOfRefusal;
+}
+
+void SetError(std::string* error, const std::string& text)
+{
+    if (error) {
+        *error = text;
+    }
 }
 
 }  // namespace
@@ -119,6 +185,13 @@ bool NetLink::Listen(const std::string& address, uint16_t port, int maxPeers, st
     m_lastHeard.assign(m_pHost->peerCount, Heard{});
     m_lastPing.assign(m_pHost->peerCount, 0);
     return true;
+}
+
+void NetLink::LimitPeersPerAddress(int count)
+{
+    if (m_pHost) {
+        m_pHost->duplicatePeers = static_cast<size_t>(std::max(count, 1));
+    }
 }
 
 int NetLink::Connect(const std::string& host, uint16_t port, std::string* error)
@@ -210,6 +283,8 @@ void NetLink::Service(uint32_t waitMs)
         m_lastHeard[static_cast<size_t>(peer)] = {event.type != ENET_EVENT_TYPE_DISCONNECT, enet_time_get()};
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
+            // No refusal told yet on this connection.
+            event.peer->data = nullptr;
             ApplyTimeout(event.peer);
             // ENet takes a late acknowledgement for a full link and holds
             // back unreliable packets, so under jitter the fighters' moves
@@ -298,6 +373,21 @@ bool NetLink::Send(int peer, const void* bytes, int length, bool reliable, std::
     // link closes still leaves.
     enet_host_flush(m_pHost);
     return true;
+}
+
+size_t NetLink::getWaitingBytes(int peer) const
+{
+    auto* target = static_cast<ENetPeer*>(peerAt(peer));
+    if (!target) {
+        return 0;
+    }
+    size_t bytes = 0;
+    ENetList* waiting = &target->outgoingCommands;
+    for (ENetListIterator node = enet_list_begin(waiting); node != enet_list_end(waiting);
+         node = enet_list_next(node)) {
+        bytes += sizeof(ENetOutgoingCommand) + reinterpret_cast<const ENetOutgoingCommand*>(node)->fragmentLength;
+    }
+    return bytes;
 }
 
 bool NetLink::SendToAll(const void* bytes, int length, bool reliable, std::string* error)

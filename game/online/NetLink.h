@@ -35,7 +35,8 @@ public:
     // A peer that answers nothing is given up between these two times.
     static constexpr uint32_t kTimeoutMinimumMs = 8000;
     static constexpr uint32_t kTimeoutMaximumMs = 9000;
-    // The largest packet the game sends; anything longer is refused.
+    // The largest packet the game sends; anything longer is refused at its
+    // first fragment, with a log line (one a peer's connection).
     static constexpr int kMaxPacketLength = 4096;
 
     explicit NetLink(Listener* listener);
@@ -49,6 +50,11 @@ public:
     // Accepts up to maxPeers peers on address:port ("" or "0.0.0.0" for every
     // address; port 0 for any free port, see getPort()).
     bool Listen(const std::string& address, uint16_t port, int maxPeers, std::string* error);
+    // A listening link holds at most count peers of one address, those whose
+    // connection is still being made included: a request beyond them gets
+    // no answer. Unfinished requests hold a peer's slot too, so one address
+    // could otherwise fill the host with them.
+    void LimitPeersPerAddress(int count);
     // Starts connecting to host:port; linkConnected (or linkDisconnected)
     // follows from Service(). A listening link calls out from its own port;
     // any other gets a host of its own. The peer's slot, or -1.
@@ -60,6 +66,11 @@ public:
     void Service(uint32_t waitMs = 0);
 
     bool Send(int peer, const void* bytes, int length, bool reliable, std::string* error);
+    // What waits to leave for the peer, in bytes, with what keeping each
+    // packet costs. Packets leave at once while the peer acknowledges what
+    // is under way (ENet keeps at most 64 KB under way): what waits is what
+    // a peer that reads too slowly lets pile up.
+    size_t getWaitingBytes(int peer) const;
     // To every connected peer; false when there is none or a send fails.
     bool SendToAll(const void* bytes, int length, bool reliable, std::string* error);
 

@@ -41,22 +41,35 @@ RoomServer::RoomServer(Outbox* outbox, uint32_t seed, const Limits& limits)
 void RoomServer::Tick(uint64_t nowMs)
 {
     m_nowMs = std::max(m_nowMs, nowMs);
+    DropLate();
+    if (m_nowMs - m_lastSweepMs >= kSweepMs) {
+        m_lastSweepMs = m_nowMs;
+        ForgetIdleAddresses();
+    }
+}
+
+void RoomServer::DropLate()
+{
     std::vector<int> late;
     for (const auto& entry : m_players) {
-        if (!entry.second.signedIn && m_nowMs - entry.second.connectedMs >= m_limits.signInMs) {
+        const Player& player = entry.second;
+        const bool notSignedIn = !player.signedIn && m_nowMs - player.connectedMs >= m_limits.signInMs;
+        const bool idle = player.signedIn && player.roomID == 0 && m_nowMs - player.idleSinceMs >= m_limits.idleMs;
+        if (notSignedIn || idle) {
             late.push_back(entry.first);
         }
     }
     for (const int peer : late) {
         const Player& player = m_players[peer];
-        gx::gxLog("Room host: %s at %s did not sign in within %.1f s; dropped", player.participantID.c_str(),
-                  player.address.c_str(), m_limits.signInMs / 1000.0);
+        if (player.signedIn) {
+            gx::gxLog("Room host: %s at %s joined no room and looked no code up for %.1f s; dropped",
+                      player.participantID.c_str(), player.address.c_str(), m_limits.idleMs / 1000.0);
+        } else {
+            gx::gxLog("Room host: %s at %s did not sign in within %.1f s; dropped", player.participantID.c_str(),
+                      player.address.c_str(), m_limits.signInMs / 1000.0);
+        }
         PeerDisconnected(peer);
         m_pOutbox->Drop(peer);
-    }
-    if (m_nowMs - m_lastSweepMs >= kSweepMs) {
-        m_lastSweepMs = m_nowMs;
-        ForgetIdleAddresses();
     }
 }
 
@@ -162,6 +175,7 @@ void RoomServer::SignIn(int peer, Player& player, const RoomMessage& message)
 {
     player.name = message.name;
     player.signedIn = true;
+    player.idleSinceMs = m_nowMs;
     RoomMessage welcome;
     welcome.kind = RoomKind::kWelcome;
     welcome.participantID = player.participantID;
@@ -204,6 +218,7 @@ void RoomServer::LookUpCode(int peer, Player& player, const std::string& code)
     if (!MayLookUp(peer, player)) {
         return;
     }
+    player.idleSinceMs = m_nowMs;
     Room* room = FindInvitingRoom(code);
     CountLookUp(player, room != nullptr);
     if (!room) {
@@ -422,6 +437,7 @@ void RoomServer::Remove(Room& room, int peer, int status)
     auto player = m_players.find(peer);
     if (player != m_players.end() && player->second.roomID == room.roomID) {
         player->second.roomID = 0;
+        player->second.idleSinceMs = m_nowMs;
     }
     TellParticipantStatus(room, gone, status);
 }

@@ -17,8 +17,9 @@
 //
 // Anyone may connect, so the host keeps strangers within bounds: one address
 // holds a few connections at most, a connection that does not sign in soon
-// is dropped, and room codes are looked up slowly enough that guessing one
-// is hopeless. Time is given by the caller (Tick), so tests set it by hand.
+// is dropped, as is a player who then neither joins a room nor looks a code
+// up, and room codes are looked up slowly enough that guessing one is
+// hopeless. Time is given by the caller (Tick), so tests set it by hand.
 class RoomServer {
 public:
     // Where the server's answers go: the socket layer, or a test.
@@ -36,6 +37,10 @@ public:
         int connectionsPerAddress = 8;
         // A connection that has not signed in after this long is dropped.
         uint32_t signInMs = 5000;
+        // A signed-in player who has been in no room and looked no code up
+        // for this long is dropped: idle players would hold the host's
+        // places. Long enough to type a friend's code.
+        uint32_t idleMs = 60000;
         // Code look-ups of one connection, and of one address, come at least
         // this far apart; each miss in a row doubles the wait, up to
         // kMaxMissDoublings times. 0 lets every look-up through.
@@ -68,7 +73,7 @@ public:
     RoomServer(Outbox* outbox, uint32_t seed, const Limits& limits);
 
     // The time now, in milliseconds from any start; drops the connections
-    // whose sign-in time ran out.
+    // whose sign-in or idle time ran out.
     void Tick(uint64_t nowMs);
     // False, with a log line, when the address already holds its share of
     // connections: the caller closes this one, and the server forgets it.
@@ -83,6 +88,7 @@ public:
     // "" for an unknown peer.
     std::string getParticipantID(int peer) const;
     size_t getPeerCount() const { return m_players.size(); }
+    const Limits& getLimits() const { return m_limits; }
 
 private:
     // How fast one connection, or one address, looks codes up.
@@ -102,6 +108,8 @@ private:
         std::string address;
         uint64_t connectedMs = 0;
         bool signedIn = false;
+        // Since when the player has been in no room and looked no code up.
+        uint64_t idleSinceMs = 0;
         // The room played in, 0 for none.
         uint32_t roomID = 0;
         // The room whose code this player last looked up: joining it is not
@@ -131,6 +139,8 @@ private:
         return static_cast<uint64_t>(m_limits.lookUpSpacingMs) << (kMaxMissDoublings + 1);
     }
     void ForgetIdleAddresses();
+    // Drops the connections that kept a place without using it.
+    void DropLate();
     void AcceptInvitation(int peer, Player& player, const std::string& code);
     void DeclineInvitation(int peer, const std::string& code);
     void ListRooms(int peer, int count);

@@ -225,12 +225,15 @@ void PeerPicker::HandleDatagram(const uint8_t* bytes, int length, const std::str
         !IsReply(answer, host, port)) {
         return;
     }
-    if (std::any_of(m_passedOver.begin(), m_passedOver.end(),
-                    [&](const Found& f) { return f.host == host && f.port == answer.port; })) {
+    // Answers come from the games' port, which one game of a machine holds:
+    // whatever else comes from that machine is the same game, or something
+    // that only pretends to be games, under ever new numbers and ports. So
+    // a machine is one row, and one whose call failed is passed over.
+    if (std::any_of(m_passedOver.begin(), m_passedOver.end(), [&](const Found& f) { return f.host == host; })) {
         return;
     }
     for (Found& found : m_found) {
-        if (found.instance == answer.instance) {
+        if (found.host == host) {
             found = {answer.instance, host, answer.port, answer.name, 0};
             return;
         }
@@ -256,9 +259,9 @@ bool PeerPicker::IsReply(const LanProbe::Answer& answer, const std::string& host
 void PeerPicker::CallFailed()
 {
     m_bCalling = false;
-    m_found.erase(std::remove_if(m_found.begin(), m_found.end(),
-                                 [&](const Found& f) { return f.host == m_called.host && f.port == m_called.port; }),
-                  m_found.end());
+    m_found.erase(
+        std::remove_if(m_found.begin(), m_found.end(), [&](const Found& f) { return f.host == m_called.host; }),
+        m_found.end());
     m_called.age = 0;
     m_passedOver.push_back(m_called);
     Refresh();

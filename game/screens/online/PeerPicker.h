@@ -19,14 +19,15 @@ class GXMenuItemSprite;
 // on the game's port for other games' probes, answering each with where the
 // session waits; a game whose port is taken by another game on the same
 // machine only searches. Every second it sends a probe to the broadcast
-// address and lists the games that answer; a game silent for three seconds
-// leaves the list. Only a reply to one of its own last two probes counts (it
-// repeats the probe's random number), coming from the game's port of the
-// address probed, or of any address when the probe was broadcast.
-// Picking a game calls it; a call not answered within kCallSeconds is given
-// up and that game passed over for a while, so the next one can be tried. A
-// game that calls this one is taken as well. Either way the delegate hears of
-// the connected peer.
+// address and lists the games that answer, one row a machine; a game silent
+// for three seconds leaves the list. Only a reply to one of its own last two
+// probes counts (it repeats the probe's random number), coming from the
+// game's port of the address probed, or of any address when the probe was
+// broadcast. Picking a game calls it; a call not answered within
+// kCallSeconds is given up and that machine passed over for a while,
+// whatever it answers next, so the next one can be tried. A game that calls
+// this one is taken as well. Either way the delegate hears of the connected
+// peer.
 class PeerPicker : public NetPopup, private PeerSession::Delegate {
 public:
     // The connection types a delegate may be asked for a session of.
@@ -117,7 +118,7 @@ private:
     uint64_t m_nonces[2] = {};
     float m_fSinceProbe = 0;
     std::vector<Found> m_found;
-    // Games that did not answer a call, with how long ago.
+    // Machines whose game did not answer a call, with how long ago.
     std::vector<Found> m_passedOver;
     gx::GXMenuItemSprite* m_pRows[kMaxListed] = {};
     gx::GXLabelTTF* m_pRowLabels[kMaxListed] = {};

@@ -15,6 +15,7 @@
 #include "game/online/NetLink.h"
 #include "game/online/RoomClient.h"
 #include "game/online/server/RoomHost.h"
+#include "tests/game/online/RoomCrowd.h"
 #include "tests/game/online/RoomPlayer.h"
 #include "tests/game/online/RoomServerProcess.h"
 
@@ -22,100 +23,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Many connections from one socket, as one program of a stranger makes
-// them: they connect and say nothing.
-class Crowd : public NetLink::Listener {
-public:
-    // size connections to the host at port, under way.
-    Crowd(int size, uint16_t port)
-    {
-        calling = link.Listen("127.0.0.1", 0, size, nullptr);
-        for (int i = 0; i < size && calling; ++i) {
-            calling = link.Connect("127.0.0.1", port, nullptr) >= 0;
-        }
-    }
-    void linkConnected(NetLink*, int peer) override { alive.push_back(peer); }
-    void linkReceived(NetLink*, int, const uint8_t*, int, bool) override {}
-    void linkDisconnected(NetLink*, int peer, bool timedOut) override
-    {
-        ++(timedOut ? lost : sentAway);
-        alive.erase(std::remove(alive.begin(), alive.end(), peer), alive.end());
-    }
-    int connected() const { return static_cast<int>(alive.size()) + sentAway + lost; }
-
-    NetLink link{this};
-    bool calling = false;
-    std::vector<int> alive;
-    int sentAway = 0;
-    int lost = 0;
-};
-
-// Runs every() until done() holds; false when the deadline passes first.
-bool Until(const std::function<void()>& every, const std::function<bool()>& done, int seconds = 30)
-{
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (Clock::now() > end) {
-            return false;
-        }
-        every();
-    }
-    return true;
-}
-
-// Services the players, the last one waiting a millisecond for the host.
-void Serve(const std::vector<RoomPlayer*>& players)
-{
-    for (size_t i = 0; i < players.size(); ++i) {
-        players[i]->client->Service(i + 1 == players.size() ? 1 : 0);
-    }
-}
-
-bool SignIn(RoomServerProcess& server, const std::vector<RoomPlayer*>& players)
-{
-    for (RoomPlayer* player : players) {
-        if (!player->client->signIn("127.0.0.1", server.port(), "Player")) {
-            return false;
-        }
-    }
-    return Until([&] { Serve(players); },
-                 [&] {
-                     return std::all_of(players.begin(), players.end(),
-                                        [](RoomPlayer* player) { return player->client->isSignedIn(); });
-                 });
-}
-
-bool QuickMatch(
-    RoomPlayer& a, RoomPlayer& b, const std::function<void()>& also = [] {})
-{
-    a.client->startQuickMatch(1, 1);
-    b.client->startQuickMatch(1, 1);
-    return Until(
-        [&] {
-            Serve({&a, &b});
-            also();
-        },
-        [&] { return a.active() && b.active(); });
-}
-
-// A figure of /proc/PID/status, in kB; -1 when unreadable.
-long StatusKilobytes(pid_t pid, const std::string& field)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::atol(line.c_str() + field.size() + 1);
-        }
-    }
-    return -1;
-}
-
 TEST(RoomServerStrangersTest, SilentConnectionsGiveTheirPlacesBackToRealPlayers)
 {
     RoomServerProcess server("--per-address 256 --sign-in-seconds 2");
     ASSERT_NE(0, server.port()) << server.process().output();
-    Crowd crowd(300, server.port());
+    RoomCrowd crowd(300, server.port());
     ASSERT_TRUE(crowd.calling);
     // Every place of the host taken, and then some waiting for one.
     ASSERT_TRUE(Until([&] { crowd.link.Service(1); }, [&] { return crowd.connected() >= RoomHost::kMaxPeers; }))
@@ -140,7 +52,7 @@ TEST(RoomServerStrangersTest, OneAddressHoldsAFewConnections)
 {
     RoomServerProcess server("--per-address 3 --sign-in-seconds 60");
     ASSERT_NE(0, server.port()) << server.process().output();
-    Crowd crowd(5, server.port());
+    RoomCrowd crowd(5, server.port());
     ASSERT_TRUE(crowd.calling);
     ASSERT_TRUE(Until([&] { crowd.link.Service(1); }, [&] { return crowd.connected() == 5 && crowd.sentAway == 2; }));
     EXPECT_EQ(3u, crowd.alive.size());
@@ -149,7 +61,7 @@ TEST(RoomServerStrangersTest, OneAddressHoldsAFewConnections)
     // One of the three goes: a player from the address gets its place.
     crowd.link.Disconnect(crowd.alive[0]);
     RoomPlayer mina;
-    ASSERT_TRUE(SignIn(server, {&mina}));
+    ASSERT_TRUE(SignIn(server.port(), {&mina}));
 }
 
 TEST(RoomServerStrangersTest, CodeGuessesWaitTheirTurnAndTheRightCodeStillJoins)
@@ -159,7 +71,7 @@ TEST(RoomServerStrangersTest, CodeGuessesWaitTheirTurnAndTheRightCodeStillJoins)
     ASSERT_NE(0, server.port()) << server.process().output();
     RoomPlayer mina;
     RoomPlayer guesser;
-    ASSERT_TRUE(SignIn(server, {&mina, &guesser}));
+    ASSERT_TRUE(SignIn(server.port(), {&mina, &guesser}));
     mina.client->createInvitationRoom(2, 2);
     ASSERT_TRUE(Until([&] { Serve({&mina, &guesser}); }, [&] { return mina.client->getRoom() != nullptr; }));
     const std::string code = mina.client->getRoom()->code;
@@ -216,7 +128,7 @@ TEST(RoomServerStrangersTest, StrangersLookingUpACodeLeaveTheFriendAbleToJoin)
         strangers.push_back(std::make_unique<RoomPlayer>());
         everyone.push_back(strangers.back().get());
     }
-    ASSERT_TRUE(SignIn(server, everyone));
+    ASSERT_TRUE(SignIn(server.port(), everyone));
     mina.client->createInvitationRoom(2, 2);
     ASSERT_TRUE(Until([&] { Serve(everyone); }, [&] { return mina.client->getRoom() != nullptr; }));
     const std::string code = mina.client->getRoom()->code;
@@ -238,7 +150,8 @@ TEST(RoomServerStrangersTest, StrangersLookingUpACodeLeaveTheFriendAbleToJoin)
 
 // ENet gathers a message's fragments before the host sees it: one larger
 // than any the game sends is refused at its first fragment, so the host
-// never holds it, and goes on pairing players.
+// never holds it, and goes on pairing players. The refusal is logged once,
+// however often the fragments come again.
 TEST(RoomServerStrangersTest, AThirtyMegabyteMessageIsRefusedAtTheTransport)
 {
     RoomServerProcess server;
@@ -266,7 +179,7 @@ TEST(RoomServerStrangersTest, AThirtyMegabyteMessageIsRefusedAtTheTransport)
 
     RoomPlayer mina;
     RoomPlayer otto;
-    ASSERT_TRUE(SignIn(server, {&mina, &otto}));
+    ASSERT_TRUE(SignIn(server.port(), {&mina, &otto}));
     ASSERT_TRUE(QuickMatch(mina, otto, [&] { enet_host_service(stranger, &event, 0); }));
     const long after = StatusKilobytes(server.process().pid(), "VmHWM");
     EXPECT_LT(after - before, 16 * 1024) << "the host's peak grew from " << before << " kB to " << after << " kB";
@@ -275,8 +188,12 @@ TEST(RoomServerStrangersTest, AThirtyMegabyteMessageIsRefusedAtTheTransport)
 
     server.process().signal(SIGTERM);
     ASSERT_TRUE(server.process().wait(30));
-    EXPECT_EQ(std::string::npos, server.process().output().find("dropped a packet of"))
-        << "the message was never put together";
+    const std::string& log = server.process().output();
+    EXPECT_EQ(std::string::npos, log.find("dropped a packet of")) << "the message was never put together";
+    const std::string refusal = "refused a message of " + std::to_string(30u << 20) + " bytes from peer";
+    const size_t told = log.find(refusal);
+    EXPECT_NE(std::string::npos, told) << log;
+    EXPECT_EQ(std::string::npos, log.find(refusal, told + 1)) << "told once";
 }
 
 }  // namespace

@@ -14,7 +14,15 @@ namespace {
 // sends is kept, decoded, per peer.
 class RoomServerTest : public ::testing::Test, public RoomServer::Outbox {
 protected:
-    RoomServerTest() : RoomServerTest(RoomServer::Limits()) {}
+    RoomServerTest() : RoomServerTest(Unhurried()) {}
+    // The rules' cases move the clock on by minutes between their steps; the
+    // idle limit has cases of its own.
+    static RoomServer::Limits Unhurried()
+    {
+        RoomServer::Limits limits;
+        limits.idleMs = 24 * 3600 * 1000;
+        return limits;
+    }
     explicit RoomServerTest(const RoomServer::Limits& limits) : m_server(this, 7, limits) {}
 
     struct Sent {
@@ -369,6 +377,7 @@ protected:
         limits.connectionsPerAddress = 3;
         limits.signInMs = 5000;
         limits.lookUpSpacingMs = 500;
+        limits.idleMs = 600000;
         return limits;
     }
 
@@ -409,6 +418,39 @@ TEST_F(RoomServerLimitsTest, AnAddressHoldsAFewConnectionsAndTheSilentAreDropped
     m_server.PeerDisconnected(1);
     m_server.PeerDisconnected(6);
     EXPECT_TRUE(m_server.PeerConnected(7, "10.1.1.1"));
+}
+
+// A player who signs in and then neither joins a room nor looks a code up
+// gives its place back; the clock starts again at each look-up and when the
+// player leaves a room, and a player in a room, even waiting alone, stays.
+TEST_F(RoomServerLimitsTest, APlayerWhoUsesNoRoomGivesItsPlaceBack)
+{
+    gx::test::GXLogCapture log;
+    const uint64_t idle = Lowered().idleMs;
+    m_server.Tick(0);
+    Arrive(1, "Idle");
+    Arrive(2, "Waiting");
+    Say(2, RoomKind::kQuickMatch, "", 1, 1);
+    Arrive(3, "Typing");
+    Arrive(4, "Leaving");
+    Say(4, RoomKind::kCreateInvitation, "", 2, 2);
+    LookUp(3, "ZZZZZZ", idle / 2);
+    Say(4, RoomKind::kLeaveRoom);
+
+    struct Moment {
+        uint64_t nowMs;
+        std::vector<int> dropped;
+    };
+    const Moment moments[] = {
+        {idle - 1, {}}, {idle, {1}}, {idle + idle / 2 - 1, {1}}, {idle + idle / 2, {1, 3, 4}}, {10 * idle, {1, 3, 4}},
+    };
+    for (const Moment& moment : moments) {
+        m_server.Tick(moment.nowMs);
+        EXPECT_EQ(moment.dropped, m_dropped) << "at " << moment.nowMs << " ms";
+    }
+    EXPECT_EQ(1u, m_server.getPeerCount());
+    EXPECT_NE(nullptr, m_server.FindPlayerRoom(2)) << "the player waiting for a match stays";
+    EXPECT_TRUE(log.contains("P1 at 10.0.0.1 joined no room and looked no code up for 600.0 s; dropped"));
 }
 
 // A guesser waits longer after each wrong code, whether it reconnects or

@@ -1,5 +1,7 @@
 #include "game/screens/online/PeerPicker.h"
 
+#include <enet/enet.h>
+
 #include <string>
 #include <vector>
 
@@ -281,6 +283,176 @@ TEST_F(PeerPickerTest, AnAnswerThatTakesNoCallIsPassedOverForTheRealGame)
     PickerOwner waiting;
     showPicker(&waiting);
     ASSERT_TRUE(runUntil([&] { return searching.session && waiting.session; }));
+}
+
+// A socket on one loopback address, as another machine of the network has.
+class LoopbackSocket {
+public:
+    LoopbackSocket(const std::string& address, uint16_t port)
+    {
+        m_socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+        ENetAddress bound{};
+        enet_address_set_host_ip(&bound, address.c_str());
+        bound.port = port;
+        m_bOpen = m_socket != ENET_SOCKET_NULL && enet_socket_bind(m_socket, &bound) == 0 &&
+                  enet_socket_set_option(m_socket, ENET_SOCKOPT_NONBLOCK, 1) == 0;
+    }
+    ~LoopbackSocket()
+    {
+        if (m_socket != ENET_SOCKET_NULL) {
+            enet_socket_destroy(m_socket);
+        }
+    }
+    bool isOpen() const { return m_bOpen; }
+    void SendTo(const ENetAddress& to, const std::vector<uint8_t>& bytes)
+    {
+        ENetBuffer buffer;
+        buffer.data = const_cast<uint8_t*>(bytes.data());
+        buffer.dataLength = bytes.size();
+        enet_socket_send(m_socket, &to, &buffer, 1);
+    }
+    // One waiting datagram; false when none waits.
+    bool Receive(std::vector<uint8_t>* bytes, ENetAddress* from)
+    {
+        bytes->assign(LanProbe::kMaxLength, 0);
+        ENetBuffer buffer;
+        buffer.data = bytes->data();
+        buffer.dataLength = bytes->size();
+        const int length = m_bOpen ? enet_socket_receive(m_socket, from, &buffer, 1) : 0;
+        bytes->resize(length > 0 ? static_cast<size_t>(length) : 0);
+        return length > 0;
+    }
+
+private:
+    ENetSocket m_socket = ENET_SOCKET_NULL;
+    bool m_bOpen = false;
+};
+
+// A network on loopback addresses: the probes broadcast to 127.255.255.255;
+// a stranger's machine, 127.0.0.2, answers each probe as four games, each
+// time under new numbers and on new ports where nothing takes a call; a
+// real game's machine, 127.0.0.1 (which the game's session answers from),
+// answers with where its session waits.
+class StrangerOnTheNetwork {
+public:
+    explicit StrangerOnTheNetwork(uint16_t lanPort)
+        : m_heard("127.255.255.255", lanPort), m_stranger("127.0.0.2", lanPort), m_real("127.0.0.1", lanPort)
+    {
+        for (NetLink::Datagram& deaf : m_deaf) {
+            deaf.Open(0, nullptr);
+        }
+        game = PeerSession::create(kSessionID, "Real game", PeerSession::kSessionModePeer);
+        game->retain();
+        game->setAvailable(true);
+    }
+    ~StrangerOnTheNetwork()
+    {
+        game->disconnectFromAllPeers();
+        game->release();
+    }
+    bool isOpen() const
+    {
+        return m_heard.isOpen() && m_stranger.isOpen() && m_real.isOpen() && m_deaf[0].isOpen() && game->isAvailable();
+    }
+
+    // Answers the probes that came.
+    void Answer()
+    {
+        std::vector<uint8_t> probe;
+        ENetAddress from{};
+        while (m_heard.Receive(&probe, &from)) {
+            uint32_t instance = 0;
+            LanProbe::Answer answer;
+            if (!LanProbe::DecodeProbe(kSessionID, probe.data(), static_cast<int>(probe.size()), &instance,
+                                       &answer.nonce)) {
+                continue;
+            }
+            for (int i = 0; i < 4; ++i) {
+                answer.instance = ++m_nLures;
+                answer.port = m_deaf[m_nLures % kDeafPorts].getPort();
+                answer.name = "Free game " + std::to_string(m_nLures);
+                m_stranger.SendTo(from, LanProbe::EncodeAnswer(kSessionID, answer));
+            }
+            answer.instance = 7;
+            answer.port = game->getPort();
+            answer.name = "Real game";
+            m_real.SendTo(from, LanProbe::EncodeAnswer(kSessionID, answer));
+        }
+    }
+    bool paired() const { return !game->getConnectedPeerID().empty(); }
+
+    PeerSession* game = nullptr;
+
+private:
+    LoopbackSocket m_heard;
+    LoopbackSocket m_stranger;
+    LoopbackSocket m_real;
+    static constexpr uint32_t kDeafPorts = 16;
+    NetLink::Datagram m_deaf[kDeafPorts];
+    uint32_t m_nLures = 100;
+};
+
+int RowOf(const PeerPicker* picker, const std::string& host)
+{
+    const std::vector<PeerPicker::Found>& found = picker->getFound();
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (found[i].host == host) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The stranger's machine takes one row, however many games it claims to
+// be, so the real game is listed beside it; once a call to it fails, it is
+// passed over whatever ports it names next, and the real game is called.
+TEST_F(PeerPickerTest, AMachineAnsweringAsManyGamesTakesOneRowAndIsPassedOverOnceItFails)
+{
+    PeerPicker::SetBroadcastAddress("127.255.255.255");
+    StrangerOnTheNetwork network(m_nLanPort);
+    ASSERT_TRUE(network.isOpen());
+    PickerOwner searching;
+    PeerPicker* picker = showPicker(&searching);
+    EXPECT_FALSE(picker->isAnswering()) << "the games' port is the network's";
+    const auto frame = [&] {
+        network.Answer();
+        tick();
+    };
+    ASSERT_TRUE(
+        RunFramesUntil(frame, [&] { return RowOf(picker, "127.0.0.2") >= 0 && RowOf(picker, "127.0.0.1") >= 0; }));
+    EXPECT_EQ(2u, picker->getFound().size()) << "one row a machine";
+
+    picker->pick(RowOf(picker, "127.0.0.2"));
+    for (int i = 0; i < static_cast<int>((PeerPicker::kCallSeconds + 0.1f) * 60); ++i) {
+        frame();
+    }
+    EXPECT_EQ("That game did not answer. Looking again...", picker->getStatus());
+    // Three more probes answered on new ports.
+    for (int i = 0; i < 180; ++i) {
+        frame();
+        ASSERT_EQ(-1, RowOf(picker, "127.0.0.2")) << "frame " << i;
+    }
+    ASSERT_NE(-1, RowOf(picker, "127.0.0.1"));
+    picker->pick(RowOf(picker, "127.0.0.1"));
+    ASSERT_TRUE(RunFramesUntil(frame, [&] { return searching.session && network.paired(); }));
+}
+
+// The autoplay picks whatever is listed first: a call to the stranger fails
+// and the real game follows.
+TEST_F(PeerPickerTest, AutoplayPairsWithTheRealGameWhileAMachineAnswersAsManyGames)
+{
+    PeerPicker::SetBroadcastAddress("127.255.255.255");
+    StrangerOnTheNetwork network(m_nLanPort);
+    ASSERT_TRUE(network.isOpen());
+    PeerPicker::SetAutoPick(true);
+    PickerOwner searching;
+    showPicker(&searching);
+    ASSERT_TRUE(RunFramesUntil(
+        [&] {
+            network.Answer();
+            tick();
+        },
+        [&] { return searching.session && network.paired(); }));
 }
 
 TEST_F(PeerPickerTest, CancelTellsTheOwnerAndTheLookIsTheGamesPopup)
