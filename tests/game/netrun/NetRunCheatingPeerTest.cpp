@@ -159,27 +159,27 @@ TEST_F(NetRunCheatingPeerTest, APeersPausesEndTheMatchWithinOneBound)
     }
 }
 
-// A match start (type 1) in the running match: a game starts once, so the
-// match plays on to its result.
+// A match start (type 1) in the running match: a game starts once, so
+// neither game opens a new selection (whose banner is message 2) and the
+// match plays on to one result, however long its sudden death runs.
 TEST_F(NetRunCheatingPeerTest, AMatchStartInTheRunningMatchIsDropped)
 {
     Match match = startThroughRelay();
     ASSERT_TRUE(match.relay->started());
     ASSERT_TRUE(match.games[0]->waitForOutput("match started", kRunSeconds)) << match.games[0]->output();
     ASSERT_TRUE(match.games[1]->waitForOutput("match started", 30)) << match.games[1]->output();
+    const auto starts = [&match](int game) { return linesAfter(match.games[game]->output(), "top message 2").size(); };
+    const size_t before[2] = {starts(0), starts(1)};
     const std::vector<uint8_t> start = header(1);
     match.relay->send(NetRunPacketRelay::kJoiner, start.data(), static_cast<int>(start.size()));
-    const Clock::time_point attacked = Clock::now();
-    // The rest of the match, its result told three seconds after, and the bound.
-    expectEndedWithin(match, attacked, kShortMatchSeconds + kBound + kEnding);
-    std::vector<std::string> results;
+    // A few seconds for a new selection to show, were it opened.
     for (auto& game : match.games) {
-        EXPECT_EQ(game->exitStatus(), 0) << game->output();
-        results.push_back(linesAfter(game->output(), "network result: ").empty()
-                              ? "none"
-                              : linesAfter(game->output(), "network result: ")[0]);
+        game->waitForOutput("network result: ", 3);
     }
-    EXPECT_EQ(results[0], results[1]);
+    for (int game = 0; game < 2; ++game) {
+        ASSERT_EQ(starts(game), before[game]) << "a new selection\n" << match.games[game]->output();
+    }
+    expectOneMatchAgreed(match.games[0].get(), match.games[1].get());
 }
 
 }  // namespace
