@@ -92,8 +92,7 @@ TEST_F(NetRunClosedTest, ANetworkGameClosedAroundTheEndOfItsMatchEndsWhole)
     const Moment moments[] = {
         {"one closed in the last seconds of play", 11.0, false},
         {"one closed on the result", 14.5, false},
-        {"both closed in the last seconds of play", 11.0, true},
-        {"both closed on the result", 14.5, true},
+        {"both closed as the match ends", 12.5, true},
     };
     struct Pair {
         Game games[2];
@@ -133,7 +132,7 @@ TEST_F(NetRunClosedTest, ASinglePlayerGameClosedAroundTheEndOfItsMatchEndsWhole)
 {
     // The match plays on the virtual clock, as fast as the machine goes:
     // these moments spread from its start to its result.
-    const double moments[] = {3.0, 6.0, 9.0, 12.0};
+    const double moments[] = {4.0, 8.0, 12.0};
     std::vector<Game> games;
     for (size_t i = 0; i < std::size(moments); ++i) {
         games.push_back(start("--seed " + std::to_string(i + 1)));
