@@ -11,10 +11,10 @@
 // Stands between two games of a direct match as the other game for each: it
 // joins the hosting game at 127.0.0.1:hostPort (again until the host takes
 // it), then listens on 127.0.0.1:listenPort for the joining game, greets it
-// and hands each game the other's packets as they came (reliable or not). A test plays the
-// cheating peer through it: it adds packets of its own for one game and cuts
-// the other game off from it. When one game goes, the relay says goodbye to
-// the other. It runs on a thread of its own.
+// and hands each game the other's packets as they came (reliable or not).
+// A test plays the cheating peer through it: it adds packets of its own for
+// a game and cuts a game off from the other. When one game goes, the relay
+// says goodbye to the other. It runs on a thread of its own.
 class NetRunPacketRelay : private NetLink::Listener {
 public:
     enum Side { kHost = 0, kJoiner = 1 };
@@ -30,8 +30,6 @@ public:
     void send(Side to, const void* packet, int length);
     // From now on nothing the other game sends reaches this side.
     void cutOff(Side side);
-    // Whether both games have greeted through the relay.
-    bool joined() const { return m_bGreeted[kHost] && m_bGreeted[kJoiner]; }
 
 private:
     struct Outgoing {
