@@ -718,8 +718,8 @@ GXPoint GXDirector::convertToGL(const GXPoint& obPoint)
 // What outlives a scene is process-wide, and this is where it ends; whoever
 // adds such state frees it here or says why not:
 // - freed here: the scheduler's timers, the touch delegates, the scene and
-//   its stack, the statistics labels, the bitmap-font configurations, the drawing primitives'
-//   program, the animation, sprite-frame, texture and shader caches, the file
+//   its stack, whatever the autorelease pool holds (before the caches), the statistics labels, the bitmap-font
+//   configurations, the drawing primitives' program, the animation, sprite-frame, texture and shader caches, the file
 //   utilities, the configuration, the GL state cache and the GL view;
 // - kept: the touch slots (GXEGLViewProtocol.cpp: fingers still down stay
 //   known), the GL extension entry points (the driver's, valid while it is
@@ -732,6 +732,8 @@ void GXDirector::purgeDirector()
     m_pTouchDispatcher->removeAllDelegates();
 
     GXScene* running = m_pRunningScene;
+    GXScene* next = m_pNextScene;
+    GX_SAFE_RETAIN(next);
     m_pRunningScene = nullptr;
     m_pNextScene = nullptr;
     m_pobScenesStack->removeAllObjects();
@@ -748,6 +750,18 @@ void GXDirector::purgeDirector()
         }
         running->release();
     }
+    // A scene asked for after the last frame (a game that goes home as it
+    // closes) never ran, yet what its nodes were given to run holds them.
+    if (next) {
+        cleanupDroppedScene(next);
+        next->release();
+    }
+    // The scenes are let go of, but what took them on this frame (a
+    // transition to the next screen, made after the last frame) still waits
+    // in the autorelease pool: they go now, while the caches their nodes give
+    // their textures, frames and animations back to still exist, and not
+    // when the director's own release empties the pool after the caches.
+    GXAutoreleasePoolManager::sharedManager()->clearAllPools();
 
     stopAnimation();
 

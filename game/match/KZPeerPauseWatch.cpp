@@ -3,6 +3,7 @@
 #include "engine/GXDirector.h"
 #include "engine/GXScheduler.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/shell/KZGameInfo.h"
 
 namespace {
 
@@ -13,7 +14,12 @@ gx::GXScheduler* scheduler()
 
 }  // namespace
 
-KZPeerPauseWatch::KZPeerPauseWatch(KZPlayLayer* match) : m_pMatch(match) {}
+KZPeerPauseWatch::KZPeerPauseWatch(KZPlayLayer* match) : m_pMatch(match), m_fLimit(Limit()) {}
+
+float KZPeerPauseWatch::Limit()
+{
+    return kLimit * KZGameInfo::sharedInstance()->MatchSeconds() / KZGameInfo::kMatchSeconds;
+}
 
 KZPeerPauseWatch::~KZPeerPauseWatch()
 {
@@ -26,7 +32,6 @@ void KZPeerPauseWatch::Start()
         return;
     }
     m_bRunning = true;
-    m_fElapsed = 0.0f;
     scheduler()->scheduleSelector(static_cast<gx::GXScheduleSelector>(&KZPeerPauseWatch::Tick), this, 0.0f,
                                   gx::kGXRepeatForever, 0.0f, false);
 }
@@ -46,7 +51,7 @@ void KZPeerPauseWatch::Tick(float dt)
     // peer's limit is in the seconds the player waits.
     const float scale = scheduler()->getTimeScale();
     m_fElapsed += scale > 0.0f ? dt / scale : dt;
-    if (m_fElapsed >= kLimit) {
+    if (m_fElapsed >= m_fLimit) {
         Stop();
         m_pMatch->PeerPauseExpired();
     }

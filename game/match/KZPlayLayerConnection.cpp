@@ -76,8 +76,8 @@ void KZPlayLayer::ConnectionClosed(bool byMe)
 
 void KZPlayLayer::PeerPauseExpired()
 {
-    gx::gxLog("The peer held its pause %.0f s: the match ends as if it had left",
-              static_cast<double>(KZPeerPauseWatch::kLimit));
+    gx::gxLog("The peer's pauses held the match %.0f s: the match ends as if it had left",
+              static_cast<double>(m_pPeerPauseWatch ? m_pPeerPauseWatch->getElapsed() : KZPeerPauseWatch::Limit()));
     PT_GameStatus gone;
     std::memset(&gone, 0, sizeof(gone));
     gone.header.type = PacketNumber(PacketType::GameStatus);

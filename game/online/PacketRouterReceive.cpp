@@ -76,6 +76,12 @@ void ReceivePacket(const void* bytes, int length)
     }
     switch (static_cast<PacketType>(header.type)) {
     case PacketType::MatchStarted:
+        // A network game starts once, before its first selection: in a
+        // running match a start would throw both games into a new selection.
+        if (NetworkMatch::Running()) {
+            gx::gxLog("Packet %d dropped: a match is running", header.type);
+            break;
+        }
         NetworkScreens::Get()->ShowMessage(2);
         g_uSendSequence = 0;
         gameInfo->m_nSubMode = -1;

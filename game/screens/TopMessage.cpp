@@ -109,6 +109,9 @@ void TopMessage::ShowMessage(int number)
     if (number == 8 || number == 6) {
         gx::GXDirector::sharedDirector()->getScheduler()->setTimeScale(1.0f);
         m_bLeaveOnHide = true;
+        // The friend has gone: nothing queued before says more, and a peer's
+        // flood of messages must not hold the game on the frozen match.
+        m_pQueue->removeAllObjects();
     }
     m_fTimer = 0;
     std::string text = GameMessage(number, true)->getCString();

@@ -23,8 +23,8 @@ public:
     void update(float dt) override;
 
     // Queues the "gameplay" text of the number; 6 and 8 also restore normal
-    // speed and make the banner return to the main menu once it slides away,
-    // until 2 or 3 is queued.
+    // speed, drop the messages still waiting and make the banner return to
+    // the main menu once it slides away, until 2 or 3 is queued.
     void ShowMessage(int number);
     // Hears the number of every message queued; null for none.
     static void SetShowObserver(std::function<void(int number)> observer);

@@ -1,9 +1,14 @@
 #include "tests/director/DirectorFixture.h"
 
+#include <algorithm>
+
 #include "engine/actions/GXDelayTime.h"
 #include "engine/actions/GXRepeat.h"
 #include "engine/foundation/GXAutoreleasePool.h"
+#include "engine/foundation/GXDictionary.h"
 #include "engine/layers_scenes_transitions_nodes/GXTransitionScene.h"
+#include "engine/sprite_nodes/GXAnimation.h"
+#include "engine/sprite_nodes/GXAnimationCache.h"
 
 namespace gx::test {
 namespace {
@@ -395,6 +400,64 @@ TEST_F(DirectorLoopTest, PurgeMidTransitionStopsTheIncomingScene)
     m_pDirector = GXDirector::sharedDirector();
     m_pDirector->setClock(&m_clock);
     m_pDirector->setOpenGLView(&m_view);
+}
+
+// A node that gives its animation back to the shared cache as it goes, as a
+// match's animation sets do, and says whether the cache was still there: it
+// holds the cache itself, so that a purged cache is seen, not used freed.
+class GXAnimationHolder : public GXNode {
+public:
+    explicit GXAnimationHolder(GXEventLog* pLog) : m_pLog(pLog), m_pCache(GXAnimationCache::sharedAnimationCache())
+    {
+        m_pCache->retain();
+        m_pCache->addAnimation(GXAnimation::createWithSpriteFrames(nullptr, 0.1f), "held");
+    }
+    ~GXAnimationHolder() override
+    {
+        // The cache's own reference and this one: the cache is still the shared one.
+        const bool shared = m_pCache->retainCount() > 1;
+        m_pLog->push_back(shared ? "given back" : "cache gone");
+        m_pCache->m_pAnimations->removeObjectForKey("held");
+        m_pCache->release();
+    }
+
+private:
+    GXEventLog* m_pLog;
+    GXAnimationCache* m_pCache;
+};
+
+// A game that goes home as it closes asks for the next screen after its last
+// frame: the fade to it, still in the autorelease pool, holds the screen the
+// game closes on. That screen goes while the caches it gives back to exist,
+// whether the close comes before the fade's first frame or during the fade.
+TEST_F(DirectorLoopTest, PurgeLetsTheScenesGoBeforeTheCaches)
+{
+    for (const int frames : {0, 1}) {
+        SCOPED_TRACE(frames);
+        GXRecordingScene* first = runFirst("a");
+        auto* holder = new GXAnimationHolder(&m_log);
+        first->addChild(holder);
+        holder->release();
+        holder->runAction(GXDelayTime::create(10.0f));
+        for (int i = 0; i < frames; ++i) {
+            tick();
+        }
+        GXRecordingTransition* transition = GXRecordingTransition::create("t", &m_log);
+        ASSERT_TRUE(transition->initWithDuration(1.0f, scene("menu")));
+        m_pDirector->replaceScene(transition);
+        m_log.clear();
+        m_pDirector->purgeDirector();
+        const GXEventLog log = takeLog();
+        EXPECT_THAT(log, Contains("given back"));
+        EXPECT_THAT(log, Not(Contains("cache gone")));
+        const auto destroyed = std::find(log.begin(), log.end(), "a.destroyed");
+        EXPECT_LT(destroyed - log.begin(), std::find(log.begin(), log.end(), "view.end") - log.begin());
+        EXPECT_THAT(log, Contains("menu.destroyed"));
+
+        m_pDirector = GXDirector::sharedDirector();
+        m_pDirector->setClock(&m_clock);
+        m_pDirector->setOpenGLView(&m_view);
+    }
 }
 
 TEST_F(DirectorLoopTest, ServicesAreHeldOnceAndTypeInfoIsStable)

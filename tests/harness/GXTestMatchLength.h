@@ -11,7 +11,8 @@ namespace gx::test {
 // seconds on the match clock; anything else keeps 90, with a log line). It
 // is for tests alone: players have no such option, and --help does not list
 // it. Only network matches read it; a tied match still goes on to sudden
-// death, so a short match ends with a winner too.
+// death, so a short match ends with a winner too. The time the peer's pauses
+// may hold a match shrinks with it (60 s of a 90 s match, 8 s of a 12 s one).
 inline constexpr const char* kGXTestMatchSecondsVariable = "BRIMVALE_TEST_MATCH_SECONDS";
 
 // The shell words that start a command line with the match length set.

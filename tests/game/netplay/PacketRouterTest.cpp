@@ -318,7 +318,8 @@ TEST_F(PacketRouterTest, GameStatusFromThePeerActsOnTheMatch)
         packet.value = c.value;
         const unsigned before = queued();
         deliver(packet);
-        EXPECT_EQ(queued(), before + c.messages);
+        // The friend's leaving drops the messages that waited before it.
+        EXPECT_EQ(queued(), c.left ? 1u : before + c.messages);
         EXPECT_EQ(match->isConnectionPaused(), c.paused);
         EXPECT_EQ(m_pGameInfo->m_nNetworkGame, c.left ? 0 : 1);
         const float played = match->playTime;

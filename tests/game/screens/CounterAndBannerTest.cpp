@@ -104,6 +104,23 @@ TEST_F(TopMessageTest, PeerLeavingRestoresSpeedAndReturnsToTheMenuAfterTheSlide)
     EXPECT_FALSE(banner()->leavesOnHide()) << "a new match start clears it";
 }
 
+// A peer that floods the banner with pauses and then leaves: the leaving
+// message shows next, and the game leaves as soon as it slides away.
+TEST_F(TopMessageTest, PeerLeavingGoesPastAFloodOfMessages)
+{
+    KZMainLayer* first = runMenu();
+    for (int i = 0; i < 50; ++i) {
+        banner()->ShowMessage(10);
+    }
+    tickFor(1.0f);
+    banner()->ShowMessage(8);
+    EXPECT_EQ(banner()->queuedCount(), 1u);
+    tickFor(0.3f);
+    EXPECT_EQ(shown(), GameMessage(8, true)->getCString());
+    tickFor(3.2f);
+    EXPECT_NE(menu(), first) << "the slide-out went back to a new main menu";
+}
+
 TEST_F(TopMessageTest, AVersionMismatchShowsBothVersions)
 {
     runMenu();
