@@ -58,9 +58,15 @@ void SendStageInfo();
 // The own character record, as the selection confirms it or a rematch asks.
 void SendMonsterInfo();
 
-// Tells the peer of a connection or screen event (type is always 51) when a
-// network game runs, then applies it here: pause, resume, leave.
-void SendGameStatus(short type, short status, short value);
+// Game statuses the screens and the application send by name.
+constexpr short kStatusPaused = 1;
+constexpr short kStatusResumed = 3;
+constexpr short kStatusLeft = 6;
+constexpr short kStatusLeaving = 14;
+
+// Tells the peer of a connection or screen event, in a game status packet,
+// when a network game runs, then applies it here: pause, resume, leave.
+void SendGameStatus(short status, short value);
 // Applies the peer's connection or screen event.
 void ProcessGameStatus(const void* packet);
 

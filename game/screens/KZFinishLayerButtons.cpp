@@ -17,7 +17,6 @@
 #include "game/match/KZPlayLayer.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRouter.h"
-#include "game/online/PacketTypes.h"
 #include "game/screens/ArcadeStart.h"
 #include "game/screens/KZFinishSteps.h"
 #include "game/screens/KZMainLayer.h"
@@ -37,8 +36,6 @@ using namespace finish;
 
 namespace {
 
-const int kGameStatusPacket = PacketNumber(PacketType::GameStatus);
-const int kStatusLeaving = 14;
 const int kRateReward = 3000;
 const int kRandomDrawRejects = 7;
 
@@ -133,7 +130,7 @@ void KZFinishLayer::LeaveFor(GXScene* scene)
 void KZFinishLayer::GoToMainMenu()
 {
     if (networkMatch) {
-        SendGameStatus(kGameStatusPacket, kStatusLeaving, 0);
+        SendGameStatus(kStatusLeaving, 0);
     }
     LeaveFor(KZMainLayer::scene());
 }

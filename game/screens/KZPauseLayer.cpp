@@ -15,7 +15,6 @@
 #include "engine/textures/GXTextureCache.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRouter.h"
-#include "game/online/PacketTypes.h"
 #include "game/screens/HowTo.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
@@ -34,8 +33,6 @@ const int kModeTournament = 4;
 const int kModeArena = 5;
 const int kMenuPriority = -130;
 const int kBoxPriority = kMenuPriority - 1;
-const int kGameStatusPacket = PacketNumber(PacketType::GameStatus);
-const int kStatusLeaving = 14;
 enum { kGiveUp, kOptions, kHowTo, kHome };
 const char kItemImages[4][20] = {"p_giveu_bn.png", "p_option_bn.png", "p_howto_bn.png", "p_home_bn.png"};
 
@@ -290,7 +287,7 @@ void KZPauseLayer::GoToMainMenu()
 {
     stopMatch(gameInfo);
     if (gameInfo->m_nNetworkGame != 0) {
-        SendGameStatus(kGameStatusPacket, kStatusLeaving, 0);
+        SendGameStatus(kStatusLeaving, 0);
     }
     leaveMatchFor(KZMainLayer::scene());
 }

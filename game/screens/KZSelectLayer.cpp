@@ -24,7 +24,6 @@
 #include "extensions/studio/widgets/LoadingBar.h"
 #include "extensions/studio/widgets/TouchGroup.h"
 #include "game/online/PacketRouter.h"
-#include "game/online/PacketTypes.h"
 #include "game/screens/KZSelectScroll.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/ScreenHelpers.h"
@@ -254,7 +253,7 @@ void KZSelectLayer::SelectCharacterComplete(KZMonsterInfo* record)
     m_nSelectedIndex = record->m_nCharIndex;
     RecallCharacter();
     if (IsNetworkGame() && !m_bFirstSelection) {
-        SendGameStatus(PacketNumber(PacketType::GameStatus), 13, 0);
+        SendGameStatus(13, 0);
     }
     m_bFirstSelection = false;
 }

@@ -146,10 +146,10 @@ void ownAction(int action)
     KZPlayLayer* match = g_currentPlayLayer;
     switch (action) {
     case kOwnPause:
-        SendGameStatus(51, 1, 0);
+        SendGameStatus(1, 0);
         break;
     case kOwnResume:
-        SendGameStatus(51, 3, 0);
+        SendGameStatus(3, 0);
         break;
     case kOverlayOpen:
         if (match) {

@@ -35,7 +35,7 @@ TEST_F(PacketFormatTest, SequenceNumbersStartAtOneAndMoveOnePerPacketBuilt)
     EXPECT_EQ(s_firstSequence, 1u);
     m_pGameInfo->m_nNetworkGame = 0;
     const uint32_t first = NextSendSequence() + 1;
-    SendGameStatus(51, 12, 0);
+    SendGameStatus(12, 0);
     m_pGameInfo->m_nNetworkGame = 1;
     SendHeaderPacket(40);
     ASSERT_EQ(m_transport.packets.size(), 1u) << "a status outside a network game is not sent";
@@ -69,7 +69,7 @@ TEST_F(PacketFormatTest, TheRouterRecordsAreByteForByte)
     SendHandshake();
     SendStageInfo();
     SendMonsterInfo();
-    SendGameStatus(51, 16, 23);
+    SendGameStatus(16, 23);
     const auto& sent = m_transport.packets;
     ASSERT_EQ(sent.size(), 10u);
     for (size_t i = 0; i < 6; ++i) {
