@@ -14,7 +14,6 @@
 namespace {
 
 KZGameInfo* s_pSharedGameInfo = nullptr;
-KZKeptNodeMaker* s_pKeptNodeMaker = nullptr;
 
 const float kDesignWidth = 960.0f;
 const float kDesignHeight = 640.0f;
@@ -234,9 +233,8 @@ void KZGameInfo::FreeTopMessage()
     detach(m_pTopMessage);
 }
 
-void KZGameInfo::SetKeptNodeMaker(KZKeptNodeMaker* maker)
+void KZGameInfo::MakeKeptNodes()
 {
-    s_pKeptNodeMaker = maker;
     if (s_pSharedGameInfo) {
         s_pSharedGameInfo->makeKeptNodes();
     }
@@ -244,16 +242,17 @@ void KZGameInfo::SetKeptNodeMaker(KZKeptNodeMaker* maker)
 
 void KZGameInfo::makeKeptNodes()
 {
-    if (!s_pKeptNodeMaker) {
+    KZKeptNodeMaker* maker = KZKeptNodeMaker::Plugged();
+    if (!maker) {
         gx::gxLogDetail("No maker of the kept nodes: no stone counter nor top banner");
         return;
     }
     if (!m_pMagicStone) {
-        m_pMagicStone = s_pKeptNodeMaker->MakeMagicStone();
+        m_pMagicStone = maker->MakeMagicStone();
         GX_SAFE_RETAIN(m_pMagicStone);
     }
     if (!m_pTopMessage) {
-        m_pTopMessage = s_pKeptNodeMaker->MakeTopMessage();
+        m_pTopMessage = maker->MakeTopMessage();
         GX_SAFE_RETAIN(m_pTopMessage);
     }
 }

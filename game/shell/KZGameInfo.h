@@ -60,9 +60,9 @@ public:
     void FreeMagicStone();
     gx::GXNode* GetTopMessage();
     void FreeTopMessage();
-    // Plugs in the maker of the kept nodes; the session, when it exists
-    // already, makes the ones it does not have yet at once.
-    static void SetKeptNodeMaker(KZKeptNodeMaker* maker);
+    // The session, when it exists already, makes the kept nodes it does not
+    // have yet with the maker plugged in (KZKeptNodeMaker).
+    static void MakeKeptNodes();
 
     KZMatchChoice NextMatchCharacter();
     short GetNextSet(short character);
