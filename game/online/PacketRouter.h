@@ -2,10 +2,6 @@
 
 #include <cstdint>
 
-namespace gx {
-class GXScene;
-}  // namespace gx
-
 enum class PacketType : int16_t;
 
 // The one road every packet takes, whatever carries it: numbering,
@@ -16,11 +12,6 @@ enum class PacketType : int16_t;
 
 // The protocol version both games must speak.
 constexpr float kPacketProtocolVersion = 1.5f;
-
-// The screen a network game opens when the peer opens its selection: the
-// shell registers the selection screen's scene maker here. Null, the game stays
-// where it is, with a log line.
-extern gx::GXScene* (*g_networkSelectionScene)();
 
 // The next send sequence number. It starts at 1 and starts again at 0 when
 // the peer starts a match or opens its selection.

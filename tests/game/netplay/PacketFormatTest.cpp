@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/online/PT_SkillActionInfo.h"
+#include "game/screens/NetworkScreenChanges.h"
 #include "tests/game/netplay/NetMatchFixture.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(PacketFormatTest, SequenceNumbersStartAtOneAndMoveOnePerPacketBuilt)
     ASSERT_EQ(m_transport.packets.size(), 1u) << "a status outside a network game is not sent";
     EXPECT_EQ(m_transport.packets[0].sequence(), first + 1) << "but took its number";
 
-    g_networkSelectionScene = [] { return gx::GXScene::create(); };
+    NetworkScreenChanges::PlugIn([] { return gx::GXScene::create(); });
     for (short restart : {1, 7}) {
         SCOPED_TRACE(restart);
         m_transport.packets.clear();
@@ -51,7 +52,7 @@ TEST_F(PacketFormatTest, SequenceNumbersStartAtOneAndMoveOnePerPacketBuilt)
         ASSERT_FALSE(m_transport.packets.empty());
         EXPECT_EQ(m_transport.packets[0].sequence(), 0u) << "the first packet after it";
     }
-    g_networkSelectionScene = nullptr;
+    NetworkScreenChanges::PlugIn();
     tick(30);
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/screens/NetworkScreenChanges.h"
 #include "game/screens/TopMessage.h"
 #include "tests/game/netplay/NetMatchFixture.h"
 #include "tests/harness/GXLogCapture.h"
@@ -14,15 +15,15 @@ protected:
     void SetUp() override
     {
         NetMatchTest::SetUp();
-        g_networkSelectionScene = [] {
+        NetworkScreenChanges::PlugIn([] {
             ++s_selections;
             return gx::GXScene::create();
-        };
+        });
         s_selections = 0;
     }
     void TearDown() override
     {
-        g_networkSelectionScene = nullptr;
+        NetworkScreenChanges::PlugIn();
         NetMatchTest::TearDown();
     }
     static PT_Handshake handshake(int number, float version)
