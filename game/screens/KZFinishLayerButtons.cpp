@@ -113,7 +113,7 @@ void KZFinishLayer::WithdrawButtons()
 void KZFinishLayer::SetFightersZ(int z)
 {
     for (int slot = 0; slot < 2; ++slot) {
-        if (KZPlayLayer* match = gameInfo->m_pPlayLayer) {
+        if (KZPlayLayer* match = g_currentPlayLayer) {
             if (KZMonster* fighter = match->monsters[slot]) {
                 fighter->setZOrder(z);
             }

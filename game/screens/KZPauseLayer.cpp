@@ -43,9 +43,9 @@ void leaveMatchFor(GXScene* scene)
     director->replaceScene(GXTransitionFade::create(0.2f, scene, _gxColor3B{255, 255, 255}));
 }
 
-void stopMatch(KZGameInfo* gameInfo)
+void stopMatch()
 {
-    if (KZPlayLayer* match = gameInfo->m_pPlayLayer) {
+    if (KZPlayLayer* match = g_currentPlayLayer) {
         match->stopAllActions();
         match->unscheduleAllSelectors();
         match->unscheduleUpdate();
@@ -285,7 +285,7 @@ void KZPauseLayer::FreeMe()
 
 void KZPauseLayer::GoToMainMenu()
 {
-    stopMatch(gameInfo);
+    stopMatch();
     if (gameInfo->m_nNetworkGame != 0) {
         SendGameStatus(kStatusLeaving, 0);
     }
@@ -294,7 +294,7 @@ void KZPauseLayer::GoToMainMenu()
 
 void KZPauseLayer::GoToSelect()
 {
-    stopMatch(gameInfo);
+    stopMatch();
     gameInfo->initArcadeInformation();
     leaveMatchFor(KZSelectLayer::scene());
 }

@@ -94,7 +94,6 @@ void KZGameInfo::ResetGameInformation(bool full)
 {
     m_fRemainTime = kMatchSeconds;
     m_bPlaying = false;
-    m_pPlayLayer = nullptr;
     m_bRallyOver = true;
     m_bGoShown = false;
     m_bSkillTime = false;

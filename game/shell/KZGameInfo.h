@@ -8,8 +8,6 @@
 #include "game/shell/KZKeptNodeMaker.h"
 #include "game/shell/KZMonsterInfo.h"
 
-class KZPlayLayer;
-
 // The next opponent: character (-1 when the run is complete), set level and
 // worn part (78 for none).
 struct KZMatchChoice {
@@ -73,7 +71,6 @@ public:
 
     static const int kTourSlots = 32;
 
-    KZPlayLayer* m_pPlayLayer = nullptr;
     // The magic-stone counter, retained.
     gx::GXNode* m_pMagicStone = nullptr;
     // The top message banner, retained.

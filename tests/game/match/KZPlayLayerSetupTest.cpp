@@ -19,7 +19,6 @@ TEST_F(KZPlayLayerSetupTest, ASinglePlayerMatchPutsThePlayerLeftAgainstTheComput
     KZPlayLayer* match = startMatch();
     ASSERT_NE(match, nullptr);
     EXPECT_EQ(g_currentPlayLayer, match);
-    EXPECT_EQ(m_pGameInfo->m_pPlayLayer, match);
     EXPECT_EQ(g_groundHeight, 50.0f);
     ASSERT_NE(match->monsters[0], nullptr);
     ASSERT_NE(match->monsters[1], nullptr);
@@ -181,11 +180,9 @@ TEST_F(KZPlayLayerSetupTest, TheCurrentMatchIsClearedOnlyByTheLayerItNames)
     ASSERT_NE(second, first);
     tick(2);
     EXPECT_EQ(g_currentPlayLayer, second) << "the older layer going leaves the newer match current";
-    EXPECT_EQ(m_pGameInfo->m_pPlayLayer, second);
     m_pDirector->replaceScene(gx::GXScene::create());
     tick(2);
     EXPECT_EQ(g_currentPlayLayer, nullptr);
-    EXPECT_EQ(m_pGameInfo->m_pPlayLayer, nullptr);
 }
 
 TEST_F(KZPlayLayerSetupTest, AnImageThatDoesNotLoadFailsTheMatchWithItsName)
@@ -196,7 +193,6 @@ TEST_F(KZPlayLayerSetupTest, AnImageThatDoesNotLoadFailsTheMatchWithItsName)
     EXPECT_EQ(KZPlayLayer::scene(), nullptr) << "no scene with a hole where the match should be";
     EXPECT_TRUE(log.contains("Play_Ball_9.png"));
     EXPECT_EQ(g_currentPlayLayer, nullptr);
-    EXPECT_EQ(m_pGameInfo->m_pPlayLayer, nullptr);
     m_pGameInfo->m_nBallIndex = 0;
     EXPECT_NE(startMatch(), nullptr) << "the next match with the usual ball plays";
 }
