@@ -1,12 +1,16 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/label_nodes/GXLabelAtlas.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/match/KZContactListner.h"
 #include "game/match/b2DebugDraw.h"
+#include "game/online/NetworkMatch.h"
+#include "game/screens/KZMainLayer.h"
+#include "game/screens/KZSelectLayer.h"
 #include "tests/game/match/MatchFixture.h"
 #include "tests/harness/GXLogCapture.h"
 
@@ -183,6 +187,28 @@ TEST_F(KZPlayLayerSetupTest, TheCurrentMatchIsClearedOnlyByTheLayerItNames)
     m_pDirector->replaceScene(gx::GXScene::create());
     tick(2);
     EXPECT_EQ(g_currentPlayLayer, nullptr);
+}
+
+// The screen that follows a match resets the session as it is made, while the
+// match it replaces still fades out: from then on no match is current, for
+// the screens nor for the packets and the fighters' reports.
+TEST_F(KZPlayLayerSetupTest, AScreenThatResetsTheSessionLeavesNoMatchCurrent)
+{
+    const std::pair<const char*, gx::GXScene* (*)()> screens[] = {{"the main menu", &KZMainLayer::scene},
+                                                                  {"the selection", &KZSelectLayer::scene}};
+    for (const auto& [what, make] : screens) {
+        SCOPED_TRACE(what);
+        KZPlayLayer* match = startMatch();
+        ASSERT_NE(match, nullptr);
+        EXPECT_EQ(NetworkMatch::Running(), match);
+        gx::GXScene* next = make();
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(match->getParent(), nullptr) << "the match still runs under the new screen";
+        EXPECT_EQ(g_currentPlayLayer, nullptr);
+        EXPECT_EQ(NetworkMatch::Running(), nullptr);
+        m_pDirector->replaceScene(next);
+        tick(2);
+    }
 }
 
 TEST_F(KZPlayLayerSetupTest, AnImageThatDoesNotLoadFailsTheMatchWithItsName)
