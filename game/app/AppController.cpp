@@ -8,7 +8,6 @@
 #include "engine/textures/GXTextureCache.h"
 #include "game/online/MachineSpeed.h"
 #include "game/online/PacketRouter.h"
-#include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
 #include "game/shell/KZUtils.h"
@@ -25,11 +24,6 @@ const char kInterstitialAdAppId[] = "5b1e7a93c4d20f68a1b3c5d7";
 // A day after the player left, and ten seconds more so that the day has
 // surely passed when it fires.
 const int64_t kReminderDelay = 86410;
-
-const short kStatusPaused = 1;
-const short kStatusResumed = 3;
-const short kStatusLeft = 6;
-const int kGameStatusPacket = PacketNumber(PacketType::GameStatus);
 
 }  // namespace
 
@@ -73,13 +67,13 @@ void AppController::applicationDidFinishLaunching()
 
 void AppController::applicationWillResignActive()
 {
-    SendGameStatus(kGameStatusPacket, kStatusPaused, 0);
+    SendGameStatus(kStatusPaused, 0);
     gx::GXDirector::sharedDirector()->pause();
 }
 
 void AppController::applicationDidBecomeActive()
 {
-    SendGameStatus(kGameStatusPacket, kStatusResumed, 0);
+    SendGameStatus(kStatusResumed, 0);
     gx::GXDirector::sharedDirector()->resume();
     m_nBadgeNumber = 0;
     for (const AppReminder& reminder : m_reminders) {
@@ -96,7 +90,7 @@ void AppController::applicationDidEnterBackground()
     }
     scheduleReminder();
     if (gameInfo && gameInfo->m_nNetworkGame != 0) {
-        SendGameStatus(kGameStatusPacket, kStatusLeft, 0);
+        SendGameStatus(kStatusLeft, 0);
     }
     gx::GXLifeCycleDelegate::applicationDidEnterBackground();
 }

@@ -5,7 +5,6 @@
 #include "engine/platform/linux/GXEGLView.h"
 #include "game/app/KZNetAutoplay.h"
 #include "game/match/KZAutoplay.h"
-#include "game/online/PacketRouter.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/KeptNodeMaker.h"
@@ -26,12 +25,11 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setAnimationInterval(1.0 / 60);
     // The screens make the stone counter and the top banner the session keeps.
     KeptNodeMaker::PlugIn();
-    // The packets that begin a network match open the character selection.
-    g_networkSelectionScene = &KZSelectLayer::scene;
     // The screens go around every match, an autoplayed one's too.
     ScreensAroundMatch::PlugIn();
-    // The peer's packets change the screens through the screens themselves.
-    NetworkScreenChanges::PlugIn();
+    // The peer's packets change the screens through the screens themselves;
+    // those that begin a network match open the character selection.
+    NetworkScreenChanges::PlugIn(&KZSelectLayer::scene);
     // An autoplayed run goes straight to its match; the menus have no part in
     // it, unless it plays against another desktop: that run chooses its way
     // there through the menus.

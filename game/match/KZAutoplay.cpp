@@ -116,6 +116,8 @@ gx::GXScene* KZAutoplay::StartMatch()
     const int stage = choice.stage >= 0 ? choice.stage : gx::gxRandomInt() % kStageCount;
 
     gameInfo->ResetGameInformation(true);
+    // The match the session ran, if one is still going away, is no longer current.
+    g_currentPlayLayer = nullptr;
     gameInfo->ResetMatchState();
     gameInfo->m_bAutoplay = true;
     gameInfo->m_nGameMode = kModeArcade;

@@ -13,8 +13,7 @@ namespace {
 
 KZPlayLayer* playing()
 {
-    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
-    return gameInfo ? gameInfo->m_pPlayLayer : nullptr;
+    return g_currentPlayLayer;
 }
 
 // The packets the fighters' reports become, in the order of their enumerations.

@@ -50,24 +50,24 @@ KZPlayLayer* KZPlayLayer::create()
         return nullptr;
     }
     layer->autorelease();
-    g_currentPlayLayer = layer;
     return layer;
 }
 
 namespace {
 
-// The router's way to the running match: the one the session names.
-NetworkMatch* SessionMatch()
-{
-    KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
-    return gameInfo ? gameInfo->m_pPlayLayer : nullptr;
-}
+// The router's way to the running match: the current one.
+class CurrentMatch : public NetworkMatch::Lookup {
+public:
+    NetworkMatch* Running() override { return g_currentPlayLayer; }
+};
+
+CurrentMatch s_currentMatch;
 
 }  // namespace
 
 KZPlayLayer::KZPlayLayer()
 {
-    NetworkMatch::SetLookup(&SessionMatch);
+    NetworkMatch::Lookup::Plug(&s_currentMatch);
 }
 
 KZPlayLayer::~KZPlayLayer()
@@ -108,9 +108,6 @@ KZPlayLayer::~KZPlayLayer()
         }
     }
     removeAllChildrenWithCleanup(true);
-    if (gameInfo && gameInfo->m_pPlayLayer == this) {
-        gameInfo->m_pPlayLayer = nullptr;
-    }
     gameInfo = nullptr;
     userInfo = nullptr;
     // The fighters' bodies live in the world: the world goes after them.

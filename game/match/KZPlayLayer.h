@@ -42,8 +42,10 @@ class TutorialMaster;
 // pieces stand on it.
 extern float g_groundHeight;
 
-// The running match, or null. Set when a match layer is created and cleared
-// by its destructor only while it still points at that layer.
+// The running match, or null: the one place that names it. Set as a match
+// layer sets up, after the session's reset; cleared when a screen or an
+// autoplayed match resets the session for what comes next, and by the
+// layer's destructor while it still points at that layer.
 enum class PacketType : int16_t;
 class KZPlayLayer;
 extern KZPlayLayer* g_currentPlayLayer;

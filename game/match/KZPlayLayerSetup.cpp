@@ -132,7 +132,7 @@ bool KZPlayLayer::init()
     gx::gxLogDetail("SOLO : %s", soloPractice ? "YES" : "NO");
     hasOpponent = !soloPractice;
     gameInfo->ResetGameInformation(false);
-    gameInfo->m_pPlayLayer = this;
+    g_currentPlayLayer = this;
     // 3. The markers of the predicted landing and apex.
     for (gx::GXSprite*& dot : touchDots) {
         dot = LoadSprite("Dot.png");

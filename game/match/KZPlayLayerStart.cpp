@@ -273,7 +273,7 @@ void KZPlayLayer::CheckMultiReady(float)
     // One side waits on the other past the first point: both restart the rally.
     if (playTime >= kReadyWaitLimit && (gameInfo->m_nScore[0] != 0 || gameInfo->m_nScore[1] != 0)) {
         playTime = kReadyWaitRetry;
-        SendGameStatus(PacketNumber(PacketType::GameStatus), 15, 0);
+        SendGameStatus(15, 0);
     }
     // A timer that repeats: one set again from its own call would end with that call.
     ScheduleMatchTimer(poll, kReadyPollInterval, kGXRepeatForever, 0.0f);

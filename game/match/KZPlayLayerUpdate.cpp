@@ -9,7 +9,6 @@
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRouter.h"
-#include "game/online/PacketTypes.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/skills/SpecialForce.h"
@@ -78,7 +77,7 @@ void KZPlayLayer::update(float dt)
         gameInfo->m_bRallyOver = true;
         ballLandedRight = false;
         ScheduleMatchOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), 0.5f);
-        SendGameStatus(PacketNumber(PacketType::GameStatus), 15, 0);
+        SendGameStatus(15, 0);
     }
     if (KZMonster* own = GetMonster(0); own && own->bodyState != 2) {
         if (attackPressedSprite && attackPressedSprite->getOpacity() != 0) {

@@ -15,7 +15,6 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/online/PacketRouter.h"
-#include "game/online/PacketTypes.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUtils.h"
@@ -263,7 +262,7 @@ void NWChating::PhraseClicked(gx::GXObject* sender)
         return;
     }
     HC::PlaySound("ButtonSub.mp3");
-    SendGameStatus(PacketNumber(PacketType::GameStatus), 16, static_cast<short>(m_nBase + index));
+    SendGameStatus(16, static_cast<short>(m_nBase + index));
     ++m_nSent;
     if (m_nSent >= kMaxSent) {
         Close();

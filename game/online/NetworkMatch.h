@@ -1,8 +1,10 @@
 #pragma once
 
+#include "game/shell/KZPlugged.h"
+
 // What the packet router hands the running match: every packet of the
 // match's own, and the connection's events. The match implements it; the
-// router finds the running one through the lookup the match plugs in.
+// router finds the running one through the Lookup the match plugs in.
 class NetworkMatch {
 public:
     virtual ~NetworkMatch() = default;
@@ -18,8 +20,13 @@ public:
     // The peer asked for the rally to be played again from the start.
     virtual void RestartRally() = 0;
 
-    // The lookup of the running match, or null for none; a null lookup finds none.
-    static void SetLookup(NetworkMatch* (*lookup)());
+    // Finds the running match, or null for none; with no Lookup plugged in,
+    // none runs.
+    class Lookup : public KZPlugged<Lookup> {
+    public:
+        virtual ~Lookup() = default;
+        virtual NetworkMatch* Running() = 0;
+    };
     // The running match, or null.
     static NetworkMatch* Running();
 };

@@ -9,8 +9,6 @@
 #include "game/online/PacketTypes.h"
 #include "game/online/PacketWriter.h"
 
-gx::GXScene* (*g_networkSelectionScene)() = nullptr;
-
 uint32_t g_uSendSequence = 1;
 
 uint32_t NextSendSequence()

@@ -2,10 +2,6 @@
 
 #include <cstdint>
 
-namespace gx {
-class GXScene;
-}  // namespace gx
-
 enum class PacketType : int16_t;
 
 // The one road every packet takes, whatever carries it: numbering,
@@ -16,11 +12,6 @@ enum class PacketType : int16_t;
 
 // The protocol version both games must speak.
 constexpr float kPacketProtocolVersion = 1.5f;
-
-// The screen a network game opens when the peer opens its selection: the
-// shell registers the selection screen's scene maker here. Null, the game stays
-// where it is, with a log line.
-extern gx::GXScene* (*g_networkSelectionScene)();
 
 // The next send sequence number. It starts at 1 and starts again at 0 when
 // the peer starts a match or opens its selection.
@@ -58,9 +49,15 @@ void SendStageInfo();
 // The own character record, as the selection confirms it or a rematch asks.
 void SendMonsterInfo();
 
-// Tells the peer of a connection or screen event (type is always 51) when a
-// network game runs, then applies it here: pause, resume, leave.
-void SendGameStatus(short type, short status, short value);
+// Game statuses the screens and the application send by name.
+constexpr short kStatusPaused = 1;
+constexpr short kStatusResumed = 3;
+constexpr short kStatusLeft = 6;
+constexpr short kStatusLeaving = 14;
+
+// Tells the peer of a connection or screen event, in a game status packet,
+// when a network game runs, then applies it here: pause, resume, leave.
+void SendGameStatus(short status, short value);
 // Applies the peer's connection or screen event.
 void ProcessGameStatus(const void* packet);
 

@@ -16,12 +16,12 @@ constexpr int kLastPhrase = 34;
 
 }  // namespace
 
-void SendGameStatus(short type, short status, short value)
+void SendGameStatus(short status, short value)
 {
     KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
     PT_GameStatus packet;
     std::memset(&packet, 0, sizeof(packet));
-    packet.header.type = type;
+    packet.header.type = PacketNumber(PacketType::GameStatus);
     packet.header.sequence = NextSendSequence();
     packet.status = status;
     packet.value = value;

@@ -47,9 +47,9 @@ const int kActionIdle = 10;
 const int kActionWin = 14;
 const int kActionLose = 15;
 
-KZMonster* fighterInSlot(KZGameInfo* gameInfo, int slot)
+KZMonster* fighterInSlot(int slot)
 {
-    KZPlayLayer* match = gameInfo->m_pPlayLayer;
+    KZPlayLayer* match = g_currentPlayLayer;
     return match ? match->monsters[slot] : nullptr;
 }
 
@@ -260,15 +260,15 @@ void KZFinishLayer::onTransitionInFinished()
     if (dimSprite) {
         dimSprite->runAction(GXFadeTo::create(0.5f, 150));
     }
-    if (KZPlayLayer* match = gameInfo->m_pPlayLayer) {
+    if (KZPlayLayer* match = g_currentPlayLayer) {
         for (GXSprite* shadow : match->shadowSprites) {
             if (shadow) {
                 shadow->runAction(GXFadeOut::create(0.5f));
             }
         }
     }
-    KZMonster* ownFighter = fighterInSlot(gameInfo, 0);
-    KZMonster* otherFighter = fighterInSlot(gameInfo, 1);
+    KZMonster* ownFighter = fighterInSlot(0);
+    KZMonster* otherFighter = fighterInSlot(1);
     if (!arcadeCleared) {
         for (KZMonster* fighter : {ownFighter, otherFighter}) {
             if (!fighter) {
@@ -337,8 +337,8 @@ void KZFinishLayer::PrepareFighter(KZMonster* fighter)
 
 void KZFinishLayer::PlayWinLose()
 {
-    KZMonster* ownFighter = fighterInSlot(gameInfo, 0);
-    KZMonster* otherFighter = fighterInSlot(gameInfo, 1);
+    KZMonster* ownFighter = fighterInSlot(0);
+    KZMonster* otherFighter = fighterInSlot(1);
     if (soloPractice) {
         if (ownFighter) {
             ownFighter->PlayAnimation(kActionWin, 0);
@@ -366,8 +366,8 @@ void KZFinishLayer::update(float dt)
 {
     elapsed += dt;
     if (introDone && !actionComplete) {
-        KZMonster* ownFighter = fighterInSlot(gameInfo, 0);
-        KZMonster* otherFighter = fighterInSlot(gameInfo, 1);
+        KZMonster* ownFighter = fighterInSlot(0);
+        KZMonster* otherFighter = fighterInSlot(1);
         const bool ownDone = !ownFighter || ownFighter->finishDone;
         const bool otherDone = soloPractice || !otherFighter || otherFighter->finishDone;
         if ((ownDone && otherDone) || elapsed >= 4.0f) {

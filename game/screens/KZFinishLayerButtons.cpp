@@ -17,7 +17,6 @@
 #include "game/match/KZPlayLayer.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRouter.h"
-#include "game/online/PacketTypes.h"
 #include "game/screens/ArcadeStart.h"
 #include "game/screens/KZFinishSteps.h"
 #include "game/screens/KZMainLayer.h"
@@ -37,8 +36,6 @@ using namespace finish;
 
 namespace {
 
-const int kGameStatusPacket = PacketNumber(PacketType::GameStatus);
-const int kStatusLeaving = 14;
 const int kRateReward = 3000;
 const int kRandomDrawRejects = 7;
 
@@ -116,7 +113,7 @@ void KZFinishLayer::WithdrawButtons()
 void KZFinishLayer::SetFightersZ(int z)
 {
     for (int slot = 0; slot < 2; ++slot) {
-        if (KZPlayLayer* match = gameInfo->m_pPlayLayer) {
+        if (KZPlayLayer* match = g_currentPlayLayer) {
             if (KZMonster* fighter = match->monsters[slot]) {
                 fighter->setZOrder(z);
             }
@@ -133,7 +130,7 @@ void KZFinishLayer::LeaveFor(GXScene* scene)
 void KZFinishLayer::GoToMainMenu()
 {
     if (networkMatch) {
-        SendGameStatus(kGameStatusPacket, kStatusLeaving, 0);
+        SendGameStatus(kStatusLeaving, 0);
     }
     LeaveFor(KZMainLayer::scene());
 }

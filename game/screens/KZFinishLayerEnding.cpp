@@ -234,7 +234,7 @@ void KZFinishLayer::PlayVideo(GXObject*)
 
 void KZFinishLayer::ShowShareAfterRecord()
 {
-    if (KZPlayLayer* match = gameInfo->m_pPlayLayer) {
+    if (KZPlayLayer* match = g_currentPlayLayer) {
         match->StopRecord();
     }
     showShare();

@@ -119,6 +119,8 @@ bool KZMainLayer::init()
         return false;
     }
     gameInfo->ResetGameInformation(true);
+    // The match the session ran, if one is still going away, is no longer current.
+    g_currentPlayLayer = nullptr;
     setKeypadEnabled(true);
     gameInfo->ResetScore();
     gameInfo->ResetSetScore();

@@ -15,7 +15,6 @@
 #include "engine/textures/GXTextureCache.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRouter.h"
-#include "game/online/PacketTypes.h"
 #include "game/screens/HowTo.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/KZSelectLayer.h"
@@ -34,8 +33,6 @@ const int kModeTournament = 4;
 const int kModeArena = 5;
 const int kMenuPriority = -130;
 const int kBoxPriority = kMenuPriority - 1;
-const int kGameStatusPacket = PacketNumber(PacketType::GameStatus);
-const int kStatusLeaving = 14;
 // The game message that asks before leaving for the character selection.
 const int kGoToSelectQuestion = 39;
 enum { kGiveUp, kOptions, kHowTo, kHome };
@@ -48,9 +45,9 @@ void leaveMatchFor(GXScene* scene)
     director->replaceScene(GXTransitionFade::create(0.2f, scene, _gxColor3B{255, 255, 255}));
 }
 
-void stopMatch(KZGameInfo* gameInfo)
+void stopMatch()
 {
-    if (KZPlayLayer* match = gameInfo->m_pPlayLayer) {
+    if (KZPlayLayer* match = g_currentPlayLayer) {
         match->stopAllActions();
         match->unscheduleAllSelectors();
         match->unscheduleUpdate();
@@ -293,16 +290,16 @@ void KZPauseLayer::FreeMe()
 
 void KZPauseLayer::GoToMainMenu()
 {
-    stopMatch(gameInfo);
+    stopMatch();
     if (gameInfo->m_nNetworkGame != 0) {
-        SendGameStatus(kGameStatusPacket, kStatusLeaving, 0);
+        SendGameStatus(kStatusLeaving, 0);
     }
     leaveMatchFor(KZMainLayer::scene());
 }
 
 void KZPauseLayer::GoToSelect()
 {
-    stopMatch(gameInfo);
+    stopMatch();
     gameInfo->initArcadeInformation();
     leaveMatchFor(KZSelectLayer::scene());
 }

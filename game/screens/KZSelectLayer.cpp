@@ -23,8 +23,8 @@
 #include "extensions/studio/widgets/Layout.h"
 #include "extensions/studio/widgets/LoadingBar.h"
 #include "extensions/studio/widgets/TouchGroup.h"
+#include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRouter.h"
-#include "game/online/PacketTypes.h"
 #include "game/screens/KZSelectScroll.h"
 #include "game/screens/MagicStone.h"
 #include "game/screens/ScreenHelpers.h"
@@ -95,6 +95,8 @@ bool KZSelectLayer::init()
     setTouchEnabled(true);
     setKeypadEnabled(true);
     m_pGameInfo->ResetGameInformation(false);
+    // The match the session ran, if one is still going away, is no longer current.
+    g_currentPlayLayer = nullptr;
     m_pGameInfo->m_nMatchCount = 0;
     m_pGameInfo->ResetMatchState();
     m_pGameInfo->ResetScore();
@@ -254,7 +256,7 @@ void KZSelectLayer::SelectCharacterComplete(KZMonsterInfo* record)
     m_nSelectedIndex = record->m_nCharIndex;
     RecallCharacter();
     if (IsNetworkGame() && !m_bFirstSelection) {
-        SendGameStatus(PacketNumber(PacketType::GameStatus), 13, 0);
+        SendGameStatus(13, 0);
     }
     m_bFirstSelection = false;
 }

@@ -11,7 +11,6 @@
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/widgets/Button.h"
 #include "game/online/PacketRouter.h"
-#include "game/online/PacketTypes.h"
 #include "game/screens/ArcadeStart.h"
 #include "game/screens/KZEquipLayer.h"
 #include "game/screens/KZMainLayer.h"
@@ -95,7 +94,7 @@ void KZSelectLayer::OpenEquipment()
     }
     addChild(equipment, 15, kEquipmentTag);
     if (IsNetworkGame()) {
-        SendGameStatus(PacketNumber(PacketType::GameStatus), 12, 0);
+        SendGameStatus(12, 0);
     }
     if (!m_pPreview) {
         return;
@@ -159,7 +158,7 @@ void KZSelectLayer::GoSelect()
 {
     if (IsNetworkGame()) {
         // Tells the peer and ends the connection.
-        SendGameStatus(PacketNumber(PacketType::GameStatus), 14, 0);
+        SendGameStatus(14, 0);
     }
     ReplaceSceneWithFade(KZMainLayer::scene());
 }

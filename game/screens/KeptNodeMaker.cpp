@@ -12,7 +12,8 @@ KeptNodeMaker s_maker;
 
 void KeptNodeMaker::PlugIn()
 {
-    KZGameInfo::SetKeptNodeMaker(&s_maker);
+    KZKeptNodeMaker::Plug(&s_maker);
+    KZGameInfo::MakeKeptNodes();
 }
 
 gx::GXNode* KeptNodeMaker::MakeMagicStone()

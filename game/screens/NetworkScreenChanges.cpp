@@ -1,7 +1,6 @@
 #include "game/screens/NetworkScreenChanges.h"
 
 #include "engine/platform/GXCommon.h"
-#include "game/online/PacketRouter.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/screens/TopMessage.h"
@@ -13,8 +12,9 @@ NetworkScreenChanges* NetworkScreenChanges::sharedInstance()
     return &s_changes;
 }
 
-void NetworkScreenChanges::PlugIn()
+void NetworkScreenChanges::PlugIn(gx::GXScene* (*selection)())
 {
+    sharedInstance()->m_pSelection = selection;
     NetworkScreens::Plug(sharedInstance());
 }
 
@@ -34,7 +34,7 @@ void NetworkScreenChanges::ReturnToMainMenu()
 
 void NetworkScreenChanges::OpenNetworkSelection()
 {
-    gx::GXScene* selection = g_networkSelectionScene ? g_networkSelectionScene() : nullptr;
+    gx::GXScene* selection = m_pSelection ? m_pSelection() : nullptr;
     if (!selection) {
         gx::gxLog("[[[ERROR]]] No character selection to open for the network game");
         return;

@@ -18,6 +18,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/touch_dispatcher/GXTouch.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
+#include "game/match/KZPlayLayer.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
 #include "game/screens/HowTo.h"
@@ -97,7 +98,7 @@ void Option::InitBase()
     gx::GXSprite* detail = SpriteOrEmpty("option_det.png");
     detail->setPosition(gx::GXPoint(panel.width / 2, panel.height / 2 + 40));
     m_pPanel->addChild(detail);
-    m_bHowTo = !m_pGameInfo || !m_pGameInfo->m_pPlayLayer;
+    m_bHowTo = !m_pGameInfo || !g_currentPlayLayer;
     if (!m_bHowTo) {
         return;
     }

@@ -14,7 +14,6 @@
 namespace {
 
 KZGameInfo* s_pSharedGameInfo = nullptr;
-KZKeptNodeMaker* s_pKeptNodeMaker = nullptr;
 
 const float kDesignWidth = 960.0f;
 const float kDesignHeight = 640.0f;
@@ -95,7 +94,6 @@ void KZGameInfo::ResetGameInformation(bool full)
 {
     m_fRemainTime = kMatchSeconds;
     m_bPlaying = false;
-    m_pPlayLayer = nullptr;
     m_bRallyOver = true;
     m_bGoShown = false;
     m_bSkillTime = false;
@@ -234,9 +232,8 @@ void KZGameInfo::FreeTopMessage()
     detach(m_pTopMessage);
 }
 
-void KZGameInfo::SetKeptNodeMaker(KZKeptNodeMaker* maker)
+void KZGameInfo::MakeKeptNodes()
 {
-    s_pKeptNodeMaker = maker;
     if (s_pSharedGameInfo) {
         s_pSharedGameInfo->makeKeptNodes();
     }
@@ -244,16 +241,17 @@ void KZGameInfo::SetKeptNodeMaker(KZKeptNodeMaker* maker)
 
 void KZGameInfo::makeKeptNodes()
 {
-    if (!s_pKeptNodeMaker) {
+    KZKeptNodeMaker* maker = KZKeptNodeMaker::Plugged();
+    if (!maker) {
         gx::gxLogDetail("No maker of the kept nodes: no stone counter nor top banner");
         return;
     }
     if (!m_pMagicStone) {
-        m_pMagicStone = s_pKeptNodeMaker->MakeMagicStone();
+        m_pMagicStone = maker->MakeMagicStone();
         GX_SAFE_RETAIN(m_pMagicStone);
     }
     if (!m_pTopMessage) {
-        m_pTopMessage = s_pKeptNodeMaker->MakeTopMessage();
+        m_pTopMessage = maker->MakeTopMessage();
         GX_SAFE_RETAIN(m_pTopMessage);
     }
 }

@@ -8,8 +8,6 @@
 #include "game/shell/KZKeptNodeMaker.h"
 #include "game/shell/KZMonsterInfo.h"
 
-class KZPlayLayer;
-
 // The next opponent: character (-1 when the run is complete), set level and
 // worn part (78 for none).
 struct KZMatchChoice {
@@ -60,9 +58,9 @@ public:
     void FreeMagicStone();
     gx::GXNode* GetTopMessage();
     void FreeTopMessage();
-    // Plugs in the maker of the kept nodes; the session, when it exists
-    // already, makes the ones it does not have yet at once.
-    static void SetKeptNodeMaker(KZKeptNodeMaker* maker);
+    // The session, when it exists already, makes the kept nodes it does not
+    // have yet with the maker plugged in (KZKeptNodeMaker).
+    static void MakeKeptNodes();
 
     KZMatchChoice NextMatchCharacter();
     short GetNextSet(short character);
@@ -73,7 +71,6 @@ public:
 
     static const int kTourSlots = 32;
 
-    KZPlayLayer* m_pPlayLayer = nullptr;
     // The magic-stone counter, retained.
     gx::GXNode* m_pMagicStone = nullptr;
     // The top message banner, retained.

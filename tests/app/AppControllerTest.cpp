@@ -109,7 +109,7 @@ TEST_F(AppLifeCycleTest, LeavingANetworkGameClosesTheMatchAndReturnsToTheMainMen
     gameInfo->m_nNetworkGame = 1;
     m_pLifeCycle->enterBackground();
     EXPECT_EQ(gameInfo->m_nNetworkGame, 0);
-    EXPECT_EQ(gameInfo->m_pPlayLayer, nullptr) << "the match is left";
+    EXPECT_EQ(g_currentPlayLayer, nullptr) << "the match is left";
     m_pLifeCycle->becomeActive();
     EXPECT_FALSE(ballMoves()) << "the left match stays frozen while the menu fades in";
     EXPECT_NE(dynamic_cast<gx::GXTransitionFade*>(m_pDirector->getRunningScene()), nullptr);

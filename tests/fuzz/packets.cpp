@@ -125,8 +125,7 @@ bool matchUsable()
 {
     const KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
     const KZPlayLayer* match = g_currentPlayLayer;
-    return match && gameInfo->m_pPlayLayer == match && gameInfo->m_nNetworkGame != 0 && !match->finished &&
-           !match->isConnectionPaused();
+    return match && gameInfo->m_nNetworkGame != 0 && !match->finished && !match->isConnectionPaused();
 }
 
 // What a script line can do: the packet types the router or the match act
@@ -146,10 +145,10 @@ void ownAction(int action)
     KZPlayLayer* match = g_currentPlayLayer;
     switch (action) {
     case kOwnPause:
-        SendGameStatus(51, 1, 0);
+        SendGameStatus(1, 0);
         break;
     case kOwnResume:
-        SendGameStatus(51, 3, 0);
+        SendGameStatus(3, 0);
         break;
     case kOverlayOpen:
         if (match) {

@@ -126,7 +126,7 @@ void KZLeaderBoard::matchStarted()
         // The room still open is left first; its status 6 goes out over the
         // new match since the room is no longer the picked way.
         bridge->PickTransport(nullptr);
-        ::SendGameStatus(PacketNumber(PacketType::GameStatus), 6, 0);
+        ::SendGameStatus(6, 0);
         TEST().leaveRoomMP();
     }
     gameInfo()->m_nNetworkGame = 1;
@@ -173,7 +173,7 @@ void KZLeaderBoard::inviteAfterTime(float)
 
 void KZLeaderBoard::matchEnded()
 {
-    ::SendGameStatus(PacketNumber(PacketType::GameStatus), 6, 0);
+    ::SendGameStatus(6, 0);
 }
 
 void KZLeaderBoard::match(DirectMatch*, const uint8_t* bytes, int length, const std::string& playerID)
@@ -257,7 +257,7 @@ void KZLeaderBoard::peerPickerControllerDidCancel(PeerPickerView* picker)
 void KZLeaderBoard::sessionPeerDidChangeState(PeerSession*, const std::string&, int state)
 {
     if (state == PeerSession::kPeerStateDisconnected) {
-        ::SendGameStatus(PacketNumber(PacketType::GameStatus), 6, 0);
+        ::SendGameStatus(6, 0);
     }
 }
 

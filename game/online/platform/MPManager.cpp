@@ -137,7 +137,7 @@ void MPManager::leaveRoom()
     KZGameInfo::sharedInstance()->m_nNetworkGame = 0;
     // With the transport at 0 nothing is sent: only the local effects run
     // (the match closes, the main menu returns).
-    SendGameStatus(PacketNumber(PacketType::GameStatus), 6, 0);
+    SendGameStatus(6, 0);
     getClient()->leaveRoom();
     // What a second call finds.
     roomToTrack->status = kRoomDeleted;

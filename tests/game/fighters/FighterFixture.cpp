@@ -3,6 +3,7 @@
 #include "audio/AUAudioEngine.h"
 #include "audio/AudioEngine.h"
 #include "game/match/KZFighterMatchLink.h"
+#include "game/match/KZPlayLayer.h"
 #include "game/screens/ScreensAroundMatch.h"
 
 namespace {
@@ -57,7 +58,7 @@ void FighterTest::SetUp()
     KZGameInfo* info = gameInfo();
     info->m_obWinSize = gx::GXSize(960, 640);
     info->m_obWinCenter = gx::GXPoint(480, 320);
-    info->m_pPlayLayer = nullptr;
+    g_currentPlayLayer = nullptr;
     // The fighters report to the match's side as they do in a match.
     KZFighterMatchLink::PlugIn();
     info->m_nGameMode = 0;

@@ -394,10 +394,10 @@ TEST_F(FighterTest, TheMatchLayerIsReachedOnlyWhenItRuns)
     EXPECT_TRUE(log.contains("PLAY IS NIL"));
     KZPlayLayer* layer = KZPlayLayer::create();
     ASSERT_NE(layer, nullptr);
-    gameInfo()->m_pPlayLayer = layer;
+    g_currentPlayLayer = layer;
     fighter->ShowEffectOnPlayLayer(3);
     EXPECT_TRUE(log.contains("PLAY IS NOT FOUND"));
-    gameInfo()->m_pPlayLayer = nullptr;
+    g_currentPlayLayer = nullptr;
 }
 
 // A rig whose displays carry no contours gives a body without fixtures: the

@@ -57,7 +57,7 @@ TEST_F(KZFighterMatchLinkTest, EachReportOfAFighterLeavesAsItsPacket)
     }
 
     // Between matches a move has no match to leave from; the rest still goes.
-    m_pGameInfo->m_pPlayLayer = nullptr;
+    g_currentPlayLayer = nullptr;
     gx::test::KZTestTransport transport;
     link->ReportMove(KZFighterMove::Walk);
     EXPECT_TRUE(transport.packets.empty());
@@ -65,7 +65,7 @@ TEST_F(KZFighterMatchLinkTest, EachReportOfAFighterLeavesAsItsPacket)
     link->ReportStunEnded();
     ASSERT_EQ(transport.packets.size(), 1u);
     EXPECT_EQ(transport.packets[0].type(), 40);
-    m_pGameInfo->m_pPlayLayer = match;
+    g_currentPlayLayer = match;
     m_pGameInfo->m_nNetworkGame = 0;
 }
 

@@ -1,12 +1,16 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/label_nodes/GXLabelAtlas.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZSpecificAnimation.h"
 #include "game/match/KZContactListner.h"
 #include "game/match/b2DebugDraw.h"
+#include "game/online/NetworkMatch.h"
+#include "game/screens/KZMainLayer.h"
+#include "game/screens/KZSelectLayer.h"
 #include "tests/game/match/MatchFixture.h"
 #include "tests/harness/GXLogCapture.h"
 
@@ -19,7 +23,6 @@ TEST_F(KZPlayLayerSetupTest, ASinglePlayerMatchPutsThePlayerLeftAgainstTheComput
     KZPlayLayer* match = startMatch();
     ASSERT_NE(match, nullptr);
     EXPECT_EQ(g_currentPlayLayer, match);
-    EXPECT_EQ(m_pGameInfo->m_pPlayLayer, match);
     EXPECT_EQ(g_groundHeight, 50.0f);
     ASSERT_NE(match->monsters[0], nullptr);
     ASSERT_NE(match->monsters[1], nullptr);
@@ -181,11 +184,31 @@ TEST_F(KZPlayLayerSetupTest, TheCurrentMatchIsClearedOnlyByTheLayerItNames)
     ASSERT_NE(second, first);
     tick(2);
     EXPECT_EQ(g_currentPlayLayer, second) << "the older layer going leaves the newer match current";
-    EXPECT_EQ(m_pGameInfo->m_pPlayLayer, second);
     m_pDirector->replaceScene(gx::GXScene::create());
     tick(2);
     EXPECT_EQ(g_currentPlayLayer, nullptr);
-    EXPECT_EQ(m_pGameInfo->m_pPlayLayer, nullptr);
+}
+
+// The screen that follows a match resets the session as it is made, while the
+// match it replaces still fades out: from then on no match is current, for
+// the screens nor for the packets and the fighters' reports.
+TEST_F(KZPlayLayerSetupTest, AScreenThatResetsTheSessionLeavesNoMatchCurrent)
+{
+    const std::pair<const char*, gx::GXScene* (*)()> screens[] = {{"the main menu", &KZMainLayer::scene},
+                                                                  {"the selection", &KZSelectLayer::scene}};
+    for (const auto& [what, make] : screens) {
+        SCOPED_TRACE(what);
+        KZPlayLayer* match = startMatch();
+        ASSERT_NE(match, nullptr);
+        EXPECT_EQ(NetworkMatch::Running(), match);
+        gx::GXScene* next = make();
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(match->getParent(), nullptr) << "the match still runs under the new screen";
+        EXPECT_EQ(g_currentPlayLayer, nullptr);
+        EXPECT_EQ(NetworkMatch::Running(), nullptr);
+        m_pDirector->replaceScene(next);
+        tick(2);
+    }
 }
 
 TEST_F(KZPlayLayerSetupTest, AnImageThatDoesNotLoadFailsTheMatchWithItsName)
@@ -196,7 +219,6 @@ TEST_F(KZPlayLayerSetupTest, AnImageThatDoesNotLoadFailsTheMatchWithItsName)
     EXPECT_EQ(KZPlayLayer::scene(), nullptr) << "no scene with a hole where the match should be";
     EXPECT_TRUE(log.contains("Play_Ball_9.png"));
     EXPECT_EQ(g_currentPlayLayer, nullptr);
-    EXPECT_EQ(m_pGameInfo->m_pPlayLayer, nullptr);
     m_pGameInfo->m_nBallIndex = 0;
     EXPECT_NE(startMatch(), nullptr) << "the next match with the usual ball plays";
 }

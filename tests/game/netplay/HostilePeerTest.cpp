@@ -143,10 +143,10 @@ protected:
             status(3);
             break;
         case Do::OwnPause:
-            SendGameStatus(51, 1, 0);
+            SendGameStatus(1, 0);
             break;
         case Do::OwnResume:
-            SendGameStatus(51, 3, 0);
+            SendGameStatus(3, 0);
             break;
         case Do::OverlayOpen:
             match->PauseButtonPressed(nullptr);

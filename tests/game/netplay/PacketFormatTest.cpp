@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/online/PT_SkillActionInfo.h"
+#include "game/screens/NetworkScreenChanges.h"
 #include "tests/game/netplay/NetMatchFixture.h"
 
 namespace {
@@ -35,13 +36,13 @@ TEST_F(PacketFormatTest, SequenceNumbersStartAtOneAndMoveOnePerPacketBuilt)
     EXPECT_EQ(s_firstSequence, 1u);
     m_pGameInfo->m_nNetworkGame = 0;
     const uint32_t first = NextSendSequence() + 1;
-    SendGameStatus(51, 12, 0);
+    SendGameStatus(12, 0);
     m_pGameInfo->m_nNetworkGame = 1;
     SendHeaderPacket(40);
     ASSERT_EQ(m_transport.packets.size(), 1u) << "a status outside a network game is not sent";
     EXPECT_EQ(m_transport.packets[0].sequence(), first + 1) << "but took its number";
 
-    g_networkSelectionScene = [] { return gx::GXScene::create(); };
+    NetworkScreenChanges::PlugIn([] { return gx::GXScene::create(); });
     for (short restart : {1, 7}) {
         SCOPED_TRACE(restart);
         m_transport.packets.clear();
@@ -51,7 +52,7 @@ TEST_F(PacketFormatTest, SequenceNumbersStartAtOneAndMoveOnePerPacketBuilt)
         ASSERT_FALSE(m_transport.packets.empty());
         EXPECT_EQ(m_transport.packets[0].sequence(), 0u) << "the first packet after it";
     }
-    g_networkSelectionScene = nullptr;
+    NetworkScreenChanges::PlugIn();
     tick(30);
 }
 
@@ -69,7 +70,7 @@ TEST_F(PacketFormatTest, TheRouterRecordsAreByteForByte)
     SendHandshake();
     SendStageInfo();
     SendMonsterInfo();
-    SendGameStatus(51, 16, 23);
+    SendGameStatus(16, 23);
     const auto& sent = m_transport.packets;
     ASSERT_EQ(sent.size(), 10u);
     for (size_t i = 0; i < 6; ++i) {

@@ -3,6 +3,7 @@
 
 #include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "game/screens/NetworkScreenChanges.h"
 #include "game/screens/TopMessage.h"
 #include "tests/game/netplay/NetMatchFixture.h"
 #include "tests/harness/GXLogCapture.h"
@@ -14,15 +15,15 @@ protected:
     void SetUp() override
     {
         NetMatchTest::SetUp();
-        g_networkSelectionScene = [] {
+        NetworkScreenChanges::PlugIn([] {
             ++s_selections;
             return gx::GXScene::create();
-        };
+        });
         s_selections = 0;
     }
     void TearDown() override
     {
-        g_networkSelectionScene = nullptr;
+        NetworkScreenChanges::PlugIn();
         NetMatchTest::TearDown();
     }
     static PT_Handshake handshake(int number, float version)
@@ -366,20 +367,20 @@ TEST_F(PacketRouterTest, GameStatusSentActsHereToo)
 {
     KZPlayLayer* match = playingNetworkMatch();
     ASSERT_NE(match, nullptr);
-    SendGameStatus(51, 1, 0);
+    SendGameStatus(1, 0);
     EXPECT_TRUE(match->isConnectionPaused());
-    SendGameStatus(51, 3, 0);
+    SendGameStatus(3, 0);
     EXPECT_FALSE(match->isConnectionPaused());
     const unsigned before = queued();
-    SendGameStatus(51, 15, 0);
+    SendGameStatus(15, 0);
     EXPECT_EQ(queued(), before + 1);
-    SendGameStatus(51, 14, 0);
+    SendGameStatus(14, 0);
     EXPECT_EQ(m_pGameInfo->m_nNetworkGame, 0);
     EXPECT_EQ(sentTypes(), (std::vector<int>{51, 51, 51, 51}));
     EXPECT_FALSE(goesToAnotherScreen()) << "the pause or finish layer leaves by itself";
 
     m_transport.packets.clear();
-    SendGameStatus(51, 6, 0);
+    SendGameStatus(6, 0);
     EXPECT_TRUE(m_transport.packets.empty()) << "no network game: nothing sent";
     EXPECT_TRUE(goesToAnotherScreen()) << "but the main menu all the same";
     tick(30);
