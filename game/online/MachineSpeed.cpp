@@ -80,12 +80,14 @@ void logMachine(const std::string& identifier)
                     battery.empty() ? "none" : (battery + "%").c_str());
 }
 
-// The verdict kept for this identity: its first line the identity, its
-// second "1" or "0", the seconds a frame took and how many starts in a row
-// found the machine too slow ("0" after a "1"). Anything else, or another
-// machine's verdict, is no verdict. The file is read as the save is: a plain
-// file of a few bytes, never a pipe or a device.
-bool readVerdict(const std::string& path, const std::string& identity, MachineSpeed::Verdict* pVerdict)
+}  // namespace
+
+// The file's first line is the identity, its second "1" or "0", the seconds
+// a frame took and how many starts in a row found the machine too slow ("0"
+// after a "1"). Anything else, or another machine's verdict, is no verdict.
+// The file is read as the save is: a plain file of a few bytes, never a pipe
+// or a device.
+bool MachineSpeed::readVerdict(const std::string& path, const std::string& identity, Verdict* pVerdict)
 {
     std::string bytes;
     std::string why;
@@ -128,7 +130,7 @@ bool readVerdict(const std::string& path, const std::string& identity, MachineSp
 // verdict itself (a link there is replaced, never followed), so that a
 // launch never reads half a verdict. A folder that cannot take it only costs
 // the next launch a measurement.
-void keepVerdict(const std::string& path, const std::string& identity, const MachineSpeed::Verdict& verdict)
+void MachineSpeed::keepVerdict(const std::string& path, const std::string& identity, const Verdict& verdict)
 {
     std::ostringstream text;
     text << identity << '\n' << (verdict.speedy ? 1 : 0) << ' ' << verdict.seconds << ' ' << verdict.slowStarts << '\n';
@@ -137,8 +139,6 @@ void keepVerdict(const std::string& path, const std::string& identity, const Mac
         gx::gxLogDetail("Recording: the speed verdict cannot be kept in %s", path.c_str());
     }
 }
-
-}  // namespace
 
 std::string MachineSpeed::machineIdentifier()
 {

@@ -31,6 +31,11 @@ public:
     static std::string machineIdentity();
     // Where the verdict is kept.
     static std::string verdictPath();
+    // The verdict kept in the file for this identity: false when the file
+    // holds none (another machine's, damaged, or no small plain file at all).
+    static bool readVerdict(const std::string& path, const std::string& identity, Verdict* pVerdict);
+    // Replaces the file with the verdict, all or nothing, never through a link.
+    static void keepVerdict(const std::string& path, const std::string& identity, const Verdict& verdict);
     // Whether converting and encoding a frame of the view's size takes at
     // most one frame interval (1/60 s), by the median of 10 frames in memory.
     static bool measure(double* pSecondsPerFrame);

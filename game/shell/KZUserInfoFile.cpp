@@ -46,7 +46,8 @@ std::string lockPathOf(const std::string& savePath)
 
 enum class LockTaken { kYes, kByAnotherGame, kNot };
 
-LockTaken lockExclusively(int fd, std::string& why)
+// On failure, why names what could not be locked and the reason.
+LockTaken lockExclusively(int fd, const std::string& what, std::string& why)
 {
     int locked = -1;
     do {
@@ -58,7 +59,7 @@ LockTaken lockExclusively(int fd, std::string& why)
     if (errno == EWOULDBLOCK) {
         return LockTaken::kByAnotherGame;
     }
-    why = std::strerror(errno);
+    why = what + ": " + std::strerror(errno);
     return LockTaken::kNot;
 }
 
@@ -67,12 +68,13 @@ LockTaken lockExclusively(int fd, std::string& why)
 // lock file is locked too, for a game that locks only that file.
 LockTaken takeLock(const std::string& folder, const std::string& lockPath, HeldLock& held, std::string& why)
 {
-    held.folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string folderPath = folder.empty() ? "." : folder;
+    held.folderFd = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (held.folderFd < 0) {
-        why = std::strerror(errno);
+        why = folderPath + ": " + std::strerror(errno);
         return LockTaken::kNot;
     }
-    LockTaken taken = lockExclusively(held.folderFd, why);
+    const LockTaken taken = lockExclusively(held.folderFd, folderPath, why);
     if (taken != LockTaken::kYes) {
         return taken;
     }
@@ -86,14 +88,14 @@ LockTaken takeLock(const std::string& folder, const std::string& lockPath, HeldL
     }
     struct stat info;
     if (held.fileFd < 0) {
-        why = errno == ELOOP ? "it is a link" : std::strerror(errno);
+        why = lockPath + ": " + (errno == ELOOP ? "it is a link" : std::strerror(errno));
         return LockTaken::kNot;
     }
     if (::fstat(held.fileFd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        why = "it is not a plain file";
+        why = lockPath + ": it is not a plain file";
         return LockTaken::kNot;
     }
-    return lockExclusively(held.fileFd, why);
+    return lockExclusively(held.fileFd, lockPath, why);
 }
 
 void releaseLock(HeldLock& held)
@@ -141,9 +143,9 @@ bool KZUserInfo::lockDataFolder()
                   folder.c_str());
     } else {
         gx::gxLog(
-            "[[[ERROR]]]The data folder %s cannot be locked (%s: %s): this game plays on without saving, as "
-            "if another game were using it",
-            folder.c_str(), lockPath.c_str(), why.c_str());
+            "[[[ERROR]]]The data folder %s cannot be locked (%s): this game plays on without saving, as if "
+            "another game were using it",
+            folder.c_str(), why.c_str());
     }
     foldersOfAnotherGame().insert(folder);
     SaveNotices::Show(SaveNotices::kFolderInUse);
