@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/GXDirector.h"
@@ -13,21 +11,11 @@
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "game/online/Achievements.h"
 #include "game/online/MainQueue.h"
+#include "tests/fuzz/FuzzKeptFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/brimvale-achievements-fuzz-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::abort();
-        }
-        return std::string(pattern);
-    }();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directory(folder);
-    const std::string path = folder + "/" + Achievements::kFileName;
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string path = gxFuzzKeptFile(Achievements::kFileName, data, size);
     bool answered = false;
     {
         Achievements achievements(path);
@@ -46,13 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!answered || !MainQueue::IsEmpty()) {
         std::abort();
     }
-    uintmax_t kept = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        kept += entry.file_size();
-    }
-    if (kept < size) {
-        std::abort();
-    }
+    gxFuzzCheckNothingLost(path, size);
     gx::GXAutoreleasePoolManager::sharedManager()->popPool();
     return 0;
 }

@@ -4,34 +4,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "game/online/MachineSpeed.h"
+#include "tests/fuzz/FuzzKeptFile.h"
 
 namespace {
 
 const std::string kIdentity = "fuzz machine";
 
-std::string folder()
-{
-    static const std::string s_folder = [] {
-        char pattern[] = "/tmp/brimvale-speed-fuzz-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::abort();
-        }
-        return std::string(pattern);
-    }();
-    return s_folder;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = folder() + "/machine-speed.txt";
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string path = gxFuzzKeptFile("machine-speed.txt", data, size);
     MachineSpeed::Verdict verdict;
     if (!MachineSpeed::readVerdict(path, kIdentity, &verdict)) {
         return 0;
