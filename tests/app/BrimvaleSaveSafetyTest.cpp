@@ -136,9 +136,11 @@ TEST_F(BrimvaleSaveSafetyTest, AFolderInUseIsSaidInTheWindowAndNothingIsSaved)
         {"a folder in the lock's place", [&lock] { fs::create_directory(lock); }},
         {"a link in the lock's place", [&lock, &elsewhere] { fs::create_symlink(elsewhere, lock); }},
     };
-    const auto runSecondGame = [this, &saved]() {
+    // A match's worth of writes where the first game runs; a glance at the
+    // title where a lock is all that stands in the way.
+    const auto runSecondGame = [this, &saved](const std::string& play) {
         const gx::test::GXRunResult run =
-            runGameIn(m_folder.path(), "--autoplay --headless --seed 3 --verbose --data-dir '" + dataFolder() + "'");
+            runGameIn(m_folder.path(), play + " --headless --seed 3 --verbose --data-dir '" + dataFolder() + "'");
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("this game plays on without saving"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Notice folderinuse"), std::string::npos) << "shown in the window";
@@ -148,7 +150,7 @@ TEST_F(BrimvaleSaveSafetyTest, AFolderInUseIsSaidInTheWindowAndNothingIsSaved)
         SCOPED_TRACE(c.what);
         fs::remove_all(lock);
         c.make();
-        runSecondGame();
+        runSecondGame("--frames 20 --screenshot shot.png");
         EXPECT_EQ(gx::test::readFile(elsewhere), "the player's");
     }
     SCOPED_TRACE("the lock deleted while the first game runs");
@@ -156,7 +158,7 @@ TEST_F(BrimvaleSaveSafetyTest, AFolderInUseIsSaidInTheWindowAndNothingIsSaved)
     withSaveIn(dataFolder(), [&lock, &runSecondGame](KZUserInfo* first) {
         ASSERT_NE(first, nullptr);
         fs::remove(lock);
-        runSecondGame();
+        runSecondGame("--autoplay");
     });
 }
 
