@@ -301,7 +301,9 @@ TEST(MachineSpeedTest, TheVerdictIsTheMedianFrameAgainstTheFrameInterval)
 // The verdict's file is read as the save is: a plain file of a few bytes.
 // Anything else is no verdict: it is measured again at once, the read never
 // waits nor grows, and the new verdict replaces the name itself, never the
-// file a link there (or at a name beside it) points to.
+// file a link there (or at a name beside it) points to. Every link here
+// points into the test's own folder, so that a write that followed it would
+// harm nothing outside.
 TEST_F(MXEntryTest, AVerdictFileThatIsNoPlainSmallFileIsMeasuredAgainAndNothingElseIsTouched)
 {
     const std::string victim = m_data.write("victim.txt", "the player's own");
@@ -310,8 +312,6 @@ TEST_F(MXEntryTest, AVerdictFileThatIsNoPlainSmallFileIsMeasuredAgainAndNothingE
         std::function<void(const std::string& path)> make;
     } cases[] = {
         {"a pipe", [](const std::string& path) { ASSERT_EQ(0, ::mkfifo(path.c_str(), 0644)); }},
-        {"a link to an endless device",
-         [](const std::string& path) { ASSERT_EQ(0, ::symlink("/dev/zero", path.c_str())); }},
         {"a gigabyte",
          [](const std::string& path) {
              std::ofstream(path) << "x";
@@ -348,6 +348,23 @@ TEST_F(MXEntryTest, AVerdictFileThatIsNoPlainSmallFileIsMeasuredAgainAndNothingE
         std::filesystem::remove(path);
         std::filesystem::remove(path + ".new");
     }
+}
+
+// Only read: a test that wrote through a link to a device would replace the
+// device itself should the write ever follow links again.
+TEST(MachineSpeedTest, AVerdictLinkedToAnEndlessDeviceIsRefusedAtOnce)
+{
+    gx::test::GXTempDir folder;
+    const std::string path = folder.file("machine-speed.txt");
+    ASSERT_EQ(0, ::symlink("/dev/zero", path.c_str()));
+    MachineSpeed::Verdict verdict;
+    size_t peak = 0;
+    {
+        gx::test::GXPeakAllocation measure;
+        EXPECT_FALSE(MachineSpeed::readVerdict(path, MachineSpeed::machineIdentity(), &verdict));
+        peak = measure.peakBytes();
+    }
+    EXPECT_LT(peak, 1u * 1024 * 1024);
 }
 
 TEST_F(MXEntryTest, AVerdictThatCannotBeKeptCostsOnlyAnotherMeasurement)
