@@ -9,6 +9,7 @@
 #include "game/screens/KZSelectLayer.h"
 #include "game/screens/KeptNodeMaker.h"
 #include "game/screens/NetworkScreenChanges.h"
+#include "game/screens/SaveNoticeBox.h"
 #include "game/screens/ScreensAroundMatch.h"
 #include "game/screens/online/OnlineScreens.h"
 
@@ -16,6 +17,8 @@ bool AppDelegate::applicationDidFinishLaunching()
 {
     // The online services show their notices, boards and questions as the game's own pop-ups.
     OnlineScreens::PlugIn();
+    // The save says in the window, not only on the terminal, when progress is not kept.
+    SaveNoticeBox::PlugIn();
     gx::GXDirector* director = gx::GXDirector::sharedDirector();
     gx::GXEGLView* view = gx::GXEGLView::sharedOpenGLView();
     director->setProjection(gx::kGXDirectorProjection2D);

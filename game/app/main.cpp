@@ -18,6 +18,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/KZNetAutoplay.h"
 #include "game/match/KZAutoplay.h"
+#include "game/shell/KZUserInfo.h"
 
 namespace {
 
@@ -198,9 +199,14 @@ int run(int argc, char** argv)
         }
         if (option == "--data-dir") {
             // Made absolute now, from the folder the player started in: a
-            // relative path would later be looked up among the resources.
+            // relative path would later be looked up among the resources. A
+            // ".." after a link leads where the system takes it, beside the
+            // link's target, so the links of the part that exists are followed.
             std::error_code absoluteError;
-            options.writableFolder = std::filesystem::absolute(value, absoluteError).lexically_normal().string();
+            const std::filesystem::path absolute = std::filesystem::absolute(value, absoluteError);
+            if (!absoluteError) {
+                options.writableFolder = std::filesystem::weakly_canonical(absolute, absoluteError).string();
+            }
             if (absoluteError) {
                 std::fprintf(stderr, "%s: --data-dir %s: %s\n", kProgram, value.c_str(),
                              absoluteError.message().c_str());
@@ -313,6 +319,15 @@ int run(int argc, char** argv)
                          reported ? "could not be made" : "did not finish within the frames it had");
             status = 1;
         }
+    }
+    // A save that failed during the run (a full disk) is tried once more; a
+    // run whose progress is still not saved says so and does not pass for a
+    // good one.
+    std::string unsaved;
+    if (!KZUserInfo::SaveSharedAtEnd(unsaved)) {
+        std::fprintf(stderr, "%s: this run's progress was not saved: %s cannot be written\n", kProgram,
+                     unsaved.c_str());
+        status = status == 0 ? 1 : status;
     }
     // The sound device is closed before the process ends, not left to it.
     gxaudio::AUAudioEngine::end();

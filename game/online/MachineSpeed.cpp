@@ -1,9 +1,12 @@
 #include "game/online/MachineSpeed.h"
 
 #include <sys/utsname.h>
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -13,18 +16,24 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXEGLViewProtocol.h"
 #include "engine/platform/GXFileUtils.h"
+#include "engine/platform/linux/gxAtomicWrite.h"
 #include "game/online/VideoEncoder.h"
+#include "game/shell/DamagedFile.h"
 
 namespace {
 
 const char* const kSlowMachines[] = {"iPhone1,1", "iPhone1,2", "iPhone2,1", "iPhone3,1", "iPhone3,2", "iPhone3,3",
                                      "iPod1,1",   "iPod2,1",   "iPod3,1",   "iPod4,1",   "iPad1,1"};
 constexpr int kMeasuredFrames = 10;
+// Starts in a row that found the machine too slow before the verdict stands.
+constexpr int kSlowStartsToSettle = 3;
 constexpr double kFrameInterval = 1.0 / 60.0;
 // Without a view, the size the game is designed at.
 constexpr int kDefaultWidth = 960;
 constexpr int kDefaultHeight = 640;
 const char* const kVerdictFile = "machine-speed.txt";
+// Two short lines; anything far larger is no verdict of the game's.
+constexpr long long kMaxVerdictBytes = 4096;
 
 int s_nMeasurements = 0;
 
@@ -71,12 +80,24 @@ void logMachine(const std::string& identifier)
                     battery.empty() ? "none" : (battery + "%").c_str());
 }
 
-// The verdict kept for this identity: its first line the identity, its
-// second "1" or "0" and the seconds a frame took. Anything else, or another
-// machine's verdict, is no verdict.
-bool readVerdict(const std::string& path, const std::string& identity, bool* pSpeedy, double* pSeconds)
+}  // namespace
+
+// The file's first line is the identity, its second "1" or "0", the seconds
+// a frame took and how many starts in a row found the machine too slow ("0"
+// after a "1"). Anything else, or another machine's verdict, is no verdict.
+// The file is read as the save is: a plain file of a few bytes, never a pipe
+// or a device.
+bool MachineSpeed::readVerdict(const std::string& path, const std::string& identity, Verdict* pVerdict)
 {
-    std::ifstream file(path);
+    std::string bytes;
+    std::string why;
+    if (!ReadSmallFile(path, kMaxVerdictBytes, bytes, why)) {
+        if (why != std::strerror(ENOENT)) {
+            gx::gxLogDetail("Recording: the speed verdict %s is not read: %s", path.c_str(), why.c_str());
+        }
+        return false;
+    }
+    std::istringstream file(bytes);
     std::string keptIdentity;
     std::string verdictLine;
     if (!std::getline(file, keptIdentity) || keptIdentity != identity || !std::getline(file, verdictLine)) {
@@ -86,36 +107,38 @@ bool readVerdict(const std::string& path, const std::string& identity, bool* pSp
     int speedy = -1;
     double seconds = -1.0;
     std::string rest;
-    if (!(verdict >> speedy >> seconds) || (speedy != 0 && speedy != 1) || seconds < 0.0 || verdict >> rest) {
+    if (!(verdict >> speedy >> seconds) || (speedy != 0 && speedy != 1) || seconds < 0.0) {
         return false;
     }
-    *pSpeedy = speedy == 1;
-    *pSeconds = seconds;
+    // A verdict written before the starts were counted was found by one.
+    int slowStarts = speedy == 1 ? 0 : 1;
+    int counted = -1;
+    if (verdict >> counted) {
+        slowStarts = counted;
+    } else if (!verdict.eof()) {
+        return false;
+    }
+    verdict.clear();
+    if (verdict >> rest || slowStarts < 0 || (speedy == 1) != (slowStarts == 0)) {
+        return false;
+    }
+    *pVerdict = {speedy == 1, seconds, slowStarts};
     return true;
 }
 
-// Written whole under a temporary name and then renamed, so that a launch
-// never reads half a verdict. A folder that cannot take it only costs the
-// next launch a measurement.
-void keepVerdict(const std::string& path, const std::string& identity, bool speedy, double seconds)
+// Written whole under a temporary name of its own and then renamed over the
+// verdict itself (a link there is replaced, never followed), so that a
+// launch never reads half a verdict. A folder that cannot take it only costs
+// the next launch a measurement.
+void MachineSpeed::keepVerdict(const std::string& path, const std::string& identity, const Verdict& verdict)
 {
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream file(temporary, std::ios::trunc);
-        file << identity << '\n' << (speedy ? 1 : 0) << ' ' << seconds << '\n';
-        if (!file.flush()) {
-            gx::gxLogDetail("Recording: the speed verdict cannot be kept in %s", path.c_str());
-            std::remove(temporary.c_str());
-            return;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::ostringstream text;
+    text << identity << '\n' << (verdict.speedy ? 1 : 0) << ' ' << verdict.seconds << ' ' << verdict.slowStarts << '\n';
+    const std::string bytes = text.str();
+    if (!gx::gxReplaceFileAtomically(path, bytes.data(), bytes.size())) {
         gx::gxLogDetail("Recording: the speed verdict cannot be kept in %s", path.c_str());
-        std::remove(temporary.c_str());
     }
 }
-
-}  // namespace
 
 std::string MachineSpeed::machineIdentifier()
 {
@@ -159,7 +182,7 @@ bool MachineSpeed::measure(double* pSecondsPerFrame)
     // A picture that moves from frame to frame, as a match does; only the
     // conversion and the encoding are timed.
     std::vector<uint8_t> frame(static_cast<size_t>(width) * height * 4);
-    double spent = 0.0;
+    std::vector<double> timings;
     for (int n = 0; n < kMeasuredFrames; ++n) {
         for (size_t i = 0; i < frame.size(); ++i) {
             const size_t pixel = i / 4;
@@ -168,14 +191,34 @@ bool MachineSpeed::measure(double* pSecondsPerFrame)
         // The thread's own processor time: a busy machine must not pass for a slow one.
         const double begin = threadSeconds();
         const bool encoded = encoder.encode(frame.data(), width, height);
-        spent += threadSeconds() - begin;
+        timings.push_back(threadSeconds() - begin);
         if (!encoded) {
             *pSecondsPerFrame = 0.0;
             return false;
         }
     }
-    *pSecondsPerFrame = spent / kMeasuredFrames;
-    return *pSecondsPerFrame <= kFrameInterval;
+    return keepsUp(timings, pSecondsPerFrame);
+}
+
+bool MachineSpeed::keepsUp(std::vector<double> frameSeconds, double* pMedian)
+{
+    if (frameSeconds.empty()) {
+        *pMedian = 0.0;
+        return false;
+    }
+    // The median: a few frames caught by a busy moment (another program, the
+    // processor slowing down) do not decide it.
+    const size_t middle = frameSeconds.size() / 2;
+    std::nth_element(frameSeconds.begin(), frameSeconds.begin() + static_cast<std::ptrdiff_t>(middle),
+                     frameSeconds.end());
+    double median = frameSeconds[middle];
+    if (frameSeconds.size() % 2 == 0) {
+        median = (median +
+                  *std::max_element(frameSeconds.begin(), frameSeconds.begin() + static_cast<std::ptrdiff_t>(middle))) /
+                 2.0;
+    }
+    *pMedian = median;
+    return median <= kFrameInterval;
 }
 
 bool MachineSpeed::isListedSlow()
@@ -206,15 +249,21 @@ bool MachineSpeed::isSpeedy()
     if (identity == s_forIdentity && path == s_forPath) {
         return s_bSpeedy;
     }
-    double seconds = 0.0;
-    if (readVerdict(path, identity, &s_bSpeedy, &seconds)) {
+    Verdict kept;
+    const bool read = readVerdict(path, identity, &kept);
+    if (read && (kept.speedy || kept.slowStarts >= kSlowStartsToSettle)) {
+        s_bSpeedy = kept.speedy;
         gx::gxLogDetail("Recording: a frame encoded in %.2f ms when last measured, so this machine %s",
-                        seconds * 1000.0, s_bSpeedy ? "records" : "does not record");
+                        kept.seconds * 1000.0, s_bSpeedy ? "records" : "does not record");
     } else {
-        s_bSpeedy = measure(&seconds);
-        gx::gxLogDetail("Recording: a frame encodes in %.2f ms, so this machine %s", seconds * 1000.0,
+        // "Too slow" is looked at again at the next starts: one busy moment
+        // must not switch recording off for good.
+        Verdict found;
+        s_bSpeedy = found.speedy = measure(&found.seconds);
+        found.slowStarts = found.speedy ? 0 : (read ? kept.slowStarts : 0) + 1;
+        gx::gxLogDetail("Recording: a frame encodes in %.2f ms, so this machine %s", found.seconds * 1000.0,
                         s_bSpeedy ? "records" : "does not record");
-        keepVerdict(path, identity, s_bSpeedy, seconds);
+        keepVerdict(path, identity, found);
     }
     s_forIdentity = identity;
     s_forPath = path;

@@ -31,7 +31,12 @@ bool PlistStore::readOnce(gx::GXDictionary*& dict)
     if (::lstat(m_sPath.c_str(), &info) != 0 && errno == ENOENT) {
         return true;
     }
-    const std::string unreadable = UnreadableReason(m_sPath);
+    std::string unreadable = UnreadableReason(m_sPath);
+    if (unreadable.empty()) {
+        // Capped as the save is: a file of gigabytes is no board of the
+        // game's, and reading it whole would take the memory of the machine.
+        unreadable = OversizedReason(m_sPath, KZUserInfo::kMaxSaveBytes);
+    }
     if (!unreadable.empty()) {
         // Not damaged: whole, perhaps, behind a permission the player can
         // mend. It is neither moved nor replaced; the run goes on without it.

@@ -7,11 +7,10 @@ class GXDictionary;
 }
 
 // One property-list file of the local services. A file that exists but cannot
-// be opened is left as it is, with a log line, and the owner plays the run
-// without it, writing nothing. One that is not what its owner expects is moved
-// aside (kept, never overwritten) with a log line, and the owner starts empty;
-// when it cannot even be moved, writing stays off for the run so it is never
-// replaced blindly.
+// be opened, or is far larger than the save is allowed to be, is left as it is, with a log line, and the owner plays
+// the run without it, writing nothing. One that is not what its owner expects is moved aside (kept, never overwritten)
+// with a log line, and the owner starts empty; when it cannot even be moved, writing stays off for the run so it is
+// never replaced blindly.
 class PlistStore {
 public:
     explicit PlistStore(const std::string& path);

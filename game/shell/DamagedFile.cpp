@@ -90,6 +90,11 @@ void pruneDamagedCopies(const std::string& path, const std::string& justKept)
     }
 }
 
+std::string tooLarge(long long size)
+{
+    return "it is " + std::to_string(size) + " bytes, far more than any such file";
+}
+
 }  // namespace
 
 std::string UnreadableReason(const std::string& path)
@@ -110,6 +115,50 @@ std::string UnreadableReason(const std::string& path)
     }
     ::close(fd);
     return std::string();
+}
+
+std::string OversizedReason(const std::string& path, long long maxBytes)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || info.st_size <= maxBytes) {
+        return std::string();
+    }
+    return tooLarge(info.st_size);
+}
+
+bool ReadSmallFile(const std::string& path, long long maxBytes, std::string& bytes, std::string& why)
+{
+    bytes.clear();
+    // Not blocking: a pipe in the file's place would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "it is not a plain file";
+    } else if (info.st_size > maxBytes) {
+        why = tooLarge(info.st_size);
+    } else {
+        // A file that grows while it is read is read up to the cap and refused.
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof(buffer))) > 0 && static_cast<long long>(bytes.size()) <= maxBytes) {
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (got < 0) {
+            why = std::strerror(errno);
+        } else if (static_cast<long long>(bytes.size()) > maxBytes) {
+            why = tooLarge(static_cast<long long>(bytes.size()));
+        }
+    }
+    ::close(fd);
+    if (!why.empty()) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 bool KeepDamagedFile(const std::string& path, int64_t nowSeconds, std::string& keptAs, std::string& failure)

@@ -11,6 +11,17 @@
 // words); empty when it can.
 std::string UnreadableReason(const std::string& path);
 
+// Why the file at the path is no file of the game's at all, judged before it
+// is read: a size past maxBytes, which no file the game writes reaches. Empty
+// when it may be read (or is not there).
+std::string OversizedReason(const std::string& path, long long maxBytes);
+
+// Reads a file the game keeps that is never more than maxBytes: it must be a
+// plain file (a pipe, a device or a folder is refused at once, never waited
+// on nor read without end) of at most maxBytes. False, with the reason, when
+// it is not.
+bool ReadSmallFile(const std::string& path, long long maxBytes, std::string& bytes, std::string& why);
+
 // Renames the file to "<path>.damaged-<UTC time>", with "-2", "-3", ... for
 // copies made within one second, keeping every byte, and removes all but the
 // newest three such copies: the one just made and the two kept last before

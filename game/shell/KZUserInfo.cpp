@@ -1,6 +1,9 @@
 #include "game/shell/KZUserInfo.h"
 #include "game/shell/DamagedFile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include "engine/platform/GXCommon.h"
 #include "game/shell/KZScrambler.h"
 #include "game/shell/KZUtils.h"
+#include "game/shell/SaveNotices.h"
 #include "game/shell/TutorialStep.h"
 
 namespace {
@@ -77,6 +81,15 @@ KZUserInfo* KZUserInfo::sharedInstance()
     return s_pSharedUserInfo;
 }
 
+bool KZUserInfo::SaveSharedAtEnd(std::string& savePath)
+{
+    if (!s_pSharedUserInfo || s_pSharedUserInfo->SaveAtEnd()) {
+        return true;
+    }
+    savePath = s_pSharedUserInfo->m_sSavePath;
+    return false;
+}
+
 KZUserInfo* KZUserInfo::create()
 {
     auto* userInfo = new KZUserInfo();
@@ -141,6 +154,7 @@ bool KZUserInfo::init()
         gx::gxLog("[[[ERROR]]]The save file %s cannot be opened (%s): it is left untouched and this game is not saved",
                   m_sSavePath.c_str(), unreadable.c_str());
         m_bSavingOff = true;
+        SaveNotices::Show(SaveNotices::kNotSaved, m_sSavePath);
         MakeNewUserData();
     } else if (!oversized.empty()) {
         replaceDamagedSave(oversized);
@@ -252,7 +266,12 @@ int KZUserInfo::GetUnlockCharCount()
 
 void KZUserInfo::CheckUserDataFile()
 {
-    m_bNewSave = !m_pFileUtils || !m_pFileUtils->isFileExist(m_sSavePath);
+    // Only a path where nothing is, or a link to where nothing is yet, makes a
+    // new save: a link that leads nowhere (to itself, in a loop) is something
+    // there that cannot be opened.
+    struct stat info;
+    m_bNewSave = !m_pFileUtils || (!m_pFileUtils->isFileExist(m_sSavePath) &&
+                                   (::stat(m_sSavePath.c_str(), &info) == 0 || errno == ENOENT));
 }
 
 bool KZUserInfo::takeSaveDictionary(gx::GXDictionary* dictionary)

@@ -26,6 +26,12 @@ public:
     bool init() override;
 
     bool WriteUserData();
+    // As the game ends: a write that failed is tried once more. False when
+    // this run's progress is still not in the save file.
+    bool SaveAtEnd();
+    // The same for the shared user data, when it was made (true when not);
+    // false with the save file's path.
+    static bool SaveSharedAtEnd(std::string& savePath);
     KZMonsterInfo* GetMonsterInfo(short character);
     int GetUnlockCharCount();
     void CheckUserDataFile();
@@ -144,6 +150,9 @@ private:
     // Why the save file is no save at all, judged before it is read (a size
     // no save reaches); empty when it may be read.
     std::string oversizedSave() const;
+    // Whether what was read from the save file holds what a save holds,
+    // however damaged: a file of another kind is none of the game's.
+    bool looksLikeSave() const;
     // Writes the save dictionary, saying once when a write fails and again
     // when a later one brings the kept progress to the file.
     bool writeSaveFile();

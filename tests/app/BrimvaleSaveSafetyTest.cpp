@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -93,6 +94,134 @@ TEST_F(BrimvaleSaveSafetyTest, ASecondGameOnTheDataFolderPlaysWithoutSavingAndSa
     EXPECT_EQ(run.output.find(line, at + 1), std::string::npos) << "said once";
     EXPECT_EQ(run.output.find("cannot write"), std::string::npos) << run.output;
     EXPECT_EQ(gx::test::readFile(savePath()), saved) << "the first game's save is as it left it";
+}
+
+// "./a/../b" where a is a link means, to the shell and the system, the b
+// beside the link's target, not the b beside the link.
+TEST_F(BrimvaleSaveSafetyTest, ADataFolderPastALinkIsTheOneTheSystemMeans)
+{
+    const std::string target = m_folder.file("deep/x");
+    fs::create_directories(target);
+    ASSERT_EQ(0, ::symlink("deep/x", m_folder.file("a").c_str()));
+    const std::string meant = m_folder.file("deep/b");
+    withSaveIn(meant, [](KZUserInfo* user) {
+        ASSERT_NE(user, nullptr);
+        user->UpdateCoin(4321 - user->m_nCoin);
+    });
+    const std::string lock = meant + "/" + KZUserInfo::kLockFileName;
+    fs::remove(lock);
+    const gx::test::GXRunResult run =
+        runGameIn(m_folder.path(), "--headless --frames 20 --screenshot shot.png --data-dir ./a/../b");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(fs::exists(m_folder.file("b"))) << "no new, empty profile beside the link";
+    EXPECT_TRUE(fs::exists(lock)) << "the game held the folder the player meant";
+    int stones = -1;
+    withSaveIn(meant, [&stones](KZUserInfo* user) { stones = user ? user->m_nCoin : -1; });
+    EXPECT_EQ(stones, 4321);
+}
+
+// A lock that cannot be taken, or a first game whose lock file was deleted
+// under it: the program plays on without saving and says so on the terminal
+// and in the window.
+TEST_F(BrimvaleSaveSafetyTest, AFolderInUseIsSaidInTheWindowAndNothingIsSaved)
+{
+    makeSave(700);
+    const std::string saved = gx::test::readFile(savePath());
+    const std::string lock = dataFolder() + "/" + KZUserInfo::kLockFileName;
+    const std::string elsewhere = m_folder.write("elsewhere", "the player's");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a folder in the lock's place", [&lock] { fs::create_directory(lock); }},
+        {"a link in the lock's place", [&lock, &elsewhere] { fs::create_symlink(elsewhere, lock); }},
+    };
+    // A match's worth of writes where the first game runs; a glance at the
+    // title where a lock is all that stands in the way.
+    const auto runSecondGame = [this, &saved](const std::string& play) {
+        const gx::test::GXRunResult run =
+            runGameIn(m_folder.path(), play + " --headless --seed 3 --verbose --data-dir '" + dataFolder() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("this game plays on without saving"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Notice folderinuse"), std::string::npos) << "shown in the window";
+        EXPECT_EQ(gx::test::readFile(savePath()), saved);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(lock);
+        c.make();
+        runSecondGame("--frames 20 --screenshot shot.png");
+        EXPECT_EQ(gx::test::readFile(elsewhere), "the player's");
+    }
+    SCOPED_TRACE("the lock deleted while the first game runs");
+    fs::remove_all(lock);
+    withSaveIn(dataFolder(), [&lock, &runSecondGame](KZUserInfo* first) {
+        ASSERT_NE(first, nullptr);
+        fs::remove(lock);
+        runSecondGame("--autoplay");
+    });
+}
+
+// A small filesystem of the test's own, mounted while it lives; where none
+// can be mounted (no privilege), the writes are made to fail at their size
+// instead, as a full disk fails them.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& where) : m_where(where)
+    {
+        fs::create_directories(where);
+        m_mounted = ::geteuid() == 0 &&
+                    gx::test::gxRunCommand("mount -t tmpfs -o size=512k tmpfs '" + where + "' 2>&1").status == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted) {
+            gx::test::gxRunCommand("umount '" + m_where + "' 2>&1");
+        }
+    }
+    bool mounted() const { return m_mounted; }
+    // Fills what is left of it.
+    void fill() const
+    {
+        std::ofstream filler(m_where + "/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+
+private:
+    std::string m_where;
+    bool m_mounted = false;
+};
+
+TEST_F(BrimvaleSaveSafetyTest, ADiskThatFillsSaysTheRunsProgressWasNotSavedAndFails)
+{
+    SmallDisk disk(m_folder.file("disk"));
+    const std::string folder = m_folder.file("disk/data");
+    withSaveIn(folder, [](KZUserInfo* user) {
+        ASSERT_NE(user, nullptr);
+        user->UpdateCoin(700 - user->m_nCoin);
+    });
+    const std::string save = folder + "/GameData.plist";
+    const std::string saved = gx::test::readFile(save);
+    // Without a disk of its own, every write of the program past a few
+    // hundred bytes fails as on a full disk.
+    std::string limit = "trap '' XFSZ; ulimit -f 1; ";
+    if (disk.mounted()) {
+        disk.fill();
+        limit.clear();
+    }
+    const gx::test::GXRunResult run = gx::test::gxRunCommand(
+        limit + "cd '" + m_folder.path() +
+        "' && env -u DISPLAY -u WAYLAND_DISPLAY ALSOFT_DRIVERS=null timeout -s KILL 60 '" + GX_BRIMVALE_PROGRAM +
+        "' --autoplay --headless --seed 3 --data-dir '" + folder + "' 2>&1");
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_NE(run.status, -1) << run.output;
+    EXPECT_NE(run.output.find("brimvale: this run's progress was not saved: " + save + " cannot be written"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("written with the next save"), std::string::npos) << "nothing promises otherwise";
+    EXPECT_EQ(gx::test::readFile(save), saved) << "the save before the run stands whole";
 }
 
 TEST_F(BrimvaleSaveSafetyTest, AScreenshotThatIsNoFileIsRefusedAtOnceInOneLine)

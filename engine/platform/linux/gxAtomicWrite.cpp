@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <dirent.h>
@@ -174,6 +175,7 @@ void gxRemoveStaleTemporaries(const std::string& path)
     }
     const long self = static_cast<long>(::getpid());
     const time_t started = processStartTime();
+    const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         long pid = 0;
@@ -187,7 +189,10 @@ void gxRemoveStaleTemporaries(const std::string& path)
         bool stale = pid == self || (pid > 0 && !processIsAlive(pid));
         struct stat info;
         if (pid == 0 && ::fstatat(::dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-            stale = info.st_mtime < started;
+            // A writer stamps its temporary with the clock as it writes: one
+            // dated later than now was left before the clock was set back,
+            // by a writer that has not touched it since.
+            stale = info.st_mtime < started || info.st_mtime > now;
         }
         if (stale) {
             ::unlinkat(::dirfd(dir), name.c_str(), 0);
@@ -196,11 +201,12 @@ void gxRemoveStaleTemporaries(const std::string& path)
     ::closedir(dir);
 }
 
-bool gxWriteFileAtomically(const std::string& path, const void* data, size_t size)
+namespace {
+
+// Writes the bytes to a new temporary beside target and renames it over
+// target itself; path is what the log lines name.
+bool replaceAtomically(const std::string& path, const std::string& target, const void* data, size_t size)
 {
-    // A save that is a link (into a synced folder, say) stays one: the new
-    // bytes replace the file it points to, from beside that file.
-    const std::string target = gxWriteTarget(path);
     std::string pattern = target + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
     std::vector<char> tempName(pattern.begin(), pattern.end());
     tempName.push_back('\0');
@@ -228,6 +234,20 @@ bool gxWriteFileAtomically(const std::string& path, const void* data, size_t siz
     gxRemoveStaleTemporaries(target);
     syncFolderOf(target);
     return true;
+}
+
+}  // namespace
+
+bool gxWriteFileAtomically(const std::string& path, const void* data, size_t size)
+{
+    // A save that is a link (into a synced folder, say) stays one: the new
+    // bytes replace the file it points to, from beside that file.
+    return replaceAtomically(path, gxWriteTarget(path), data, size);
+}
+
+bool gxReplaceFileAtomically(const std::string& path, const void* data, size_t size)
+{
+    return replaceAtomically(path, path, data, size);
 }
 
 }  // namespace gx

@@ -15,6 +15,10 @@ namespace gx {
 // from a temporary beside that file.
 bool gxWriteFileAtomically(const std::string& path, const void* data, size_t size);
 
+// The same, except that a link at path is not followed: the link itself is
+// replaced by the new file, and what it pointed to is left as it was.
+bool gxReplaceFileAtomically(const std::string& path, const void* data, size_t size);
+
 // The file a write to path replaces: path itself, or the end of the chain of
 // symbolic links it starts (which need not exist yet).
 std::string gxWriteTarget(const std::string& path);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,9 +11,11 @@
 #include "engine/foundation/GXDictionary.h"
 #include "engine/foundation/GXString.h"
 #include "engine/platform/GXFileUtils.h"
+#include "game/online/Achievements.h"
 #include "game/online/Leaderboards.h"
 #include "tests/game/online/LocalServicesFixture.h"
 #include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXPeakAllocation.h"
 
 namespace {
 
@@ -251,6 +254,55 @@ TEST_F(LeaderboardsTest, AFileThatCannotBeOpenedIsLeftUntouchedAndTheRunPlaysWit
             EXPECT_EQ(rows(Leaderboards(path()).scoresOf(kTour)), std::vector<std::string>{"ann:50"});
         }
         std::filesystem::remove_all(path());
+    }
+}
+
+// Capped as the save is: a file of gigabytes, the boards' or the
+// achievements', is never read, and is left as it is.
+TEST_F(LeaderboardsTest, AHugeBoardsOrAchievementsFileIsRefusedUnreadAndLeftUntouched)
+{
+    const off_t huge = 3LL * 1024 * 1024 * 1024;
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string& path)> report;
+    } files[] = {
+        {Leaderboards::kFileName,
+         [this](const std::string& path) {
+             Leaderboards boards(path);
+             signIn("bob");
+             return report(boards, kTour, 4);
+         }},
+        {Achievements::kFileName,
+         [this](const std::string& path) {
+             Achievements achievements(path);
+             std::string heard = "no answer";
+             achievements.reportAchievement("first_win", 50, [&heard](const std::string& error) { heard = error; });
+             tick();
+             return heard;
+         }},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = m_folder.write(f.name, "<plist version=\"1.0\"><dict>");
+        // Sparse: three gigabytes of nothing that take no room on the disk.
+        ASSERT_EQ(0, ::truncate(path.c_str(), huge));
+        gx::test::GXLogCapture log;
+        size_t peak = 0;
+        std::string error;
+        {
+            gx::test::GXPeakAllocation measure;
+            error = f.report(path);
+            peak = measure.peakBytes();
+        }
+        EXPECT_LT(peak, 50u * 1024 * 1024);
+        EXPECT_NE(error.find("cannot write " + path), std::string::npos) << error;
+        EXPECT_TRUE(log.contains(path + " cannot be opened (it is 3221225472 bytes, far more than any such file): it "
+                                        "is left untouched"));
+        struct stat info;
+        ASSERT_EQ(0, ::stat(path.c_str(), &info));
+        EXPECT_EQ(huge, info.st_size);
+        EXPECT_TRUE(damagedCopies(f.name).empty());
+        std::filesystem::remove(path);
     }
 }
 

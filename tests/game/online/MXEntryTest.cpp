@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tests/game/online/DecodedVideo.h"
 #include "tests/game/online/RecordingFixture.h"
 #include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXPeakAllocation.h"
 #include "tests/harness/GXTempDir.h"
 #include "tests/harness/GXTestImageFile.h"
 
@@ -214,11 +216,17 @@ TEST_F(MXEntryTest, TheKeptVerdictForThisMachineSparesTheSpeedTest)
     };
     const Case cases[] = {
         {"no verdict yet", true, nullptr, true, false},
-        {"kept: records", true, "1 0.004", false, true},
-        {"kept: does not record", true, "0 0.05", false, false},
-        {"another machine's verdict", false, "1 0.004", true, false},
+        {"kept: records", true, "1 0.004 0", false, true},
+        {"kept from before starts were counted: records", true, "1 0.004", false, true},
+        {"kept: too slow at three starts in a row", true, "0 0.05 3", false, false},
+        // One busy moment must not switch recording off for good.
+        {"kept: too slow at one start", true, "0 0.05 1", true, false},
+        {"kept from before starts were counted: too slow", true, "0 0.05", true, false},
+        {"kept: too slow at two starts", true, "0 0.05 2", true, false},
+        {"another machine's verdict", false, "1 0.004 0", true, false},
         {"a damaged verdict", true, "1 fast", true, false},
-        {"a verdict with more after it", true, "1 0.004 9", true, false},
+        {"a speedy verdict counting slow starts", true, "1 0.004 9", true, false},
+        {"a verdict with more after it", true, "0 0.05 1 x", true, false},
         {"an unknown verdict", true, "2 0.004", true, false},
     };
     int n = 0;
@@ -245,13 +253,118 @@ TEST_F(MXEntryTest, TheKeptVerdictForThisMachineSparesTheSpeedTest)
         std::ifstream kept(path);
         std::string identity;
         int verdict = -1;
+        double seconds = -1;
+        int slowStarts = -1;
         ASSERT_TRUE(std::getline(kept, identity));
         EXPECT_EQ(identity, MachineSpeed::machineIdentity());
-        ASSERT_TRUE(kept >> verdict);
+        ASSERT_TRUE(kept >> verdict >> seconds >> slowStarts);
         EXPECT_EQ(verdict, speedy ? 1 : 0);
+        // A slow start counts on from the slow starts kept before it.
+        const std::string was = c.verdict ? c.verdict : "";
+        const int keptSlow = was == "0 0.05" ? 1 : was.rfind("0 0.05 ", 0) == 0 ? was.back() - '0' : 0;
+        EXPECT_EQ(slowStarts, speedy ? 0 : (c.ownIdentity ? keptSlow : 0) + 1);
         EXPECT_EQ(MachineSpeed::isSpeedy(), speedy);
         EXPECT_EQ(MachineSpeed::measurements() - before, 1);
     }
+}
+
+// The verdict rests on the median of the frames timed, not on their sum:
+// a few frames caught by a busy moment do not make the machine slow.
+TEST(MachineSpeedTest, TheVerdictIsTheMedianFrameAgainstTheFrameInterval)
+{
+    const double fast = 0.008;
+    const double busy = 0.060;
+    const struct {
+        const char* what;
+        std::vector<double> frames;
+        bool keepsUp;
+        double median;
+    } cases[] = {
+        {"all fast", std::vector<double>(10, fast), true, fast},
+        {"three of ten caught by a busy moment",
+         {fast, busy, fast, fast, busy, fast, fast, busy, fast, fast},
+         true,
+         fast},
+        {"one frame very slow", {fast, fast, fast, 1.0, fast}, true, fast},
+        {"most frames slow", {busy, busy, fast, busy, fast, busy}, false, busy},
+        {"an even count takes the middle two", {0.010, 0.020, 0.030, 0.040}, false, 0.025},
+        {"nothing timed", {}, false, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        double median = -1;
+        EXPECT_EQ(MachineSpeed::keepsUp(c.frames, &median), c.keepsUp);
+        EXPECT_DOUBLE_EQ(median, c.median);
+    }
+}
+
+// The verdict's file is read as the save is: a plain file of a few bytes.
+// Anything else is no verdict: it is measured again at once, the read never
+// waits nor grows, and the new verdict replaces the name itself, never the
+// file a link there (or at a name beside it) points to. Every link here
+// points into the test's own folder, so that a write that followed it would
+// harm nothing outside.
+TEST_F(MXEntryTest, AVerdictFileThatIsNoPlainSmallFileIsMeasuredAgainAndNothingElseIsTouched)
+{
+    const std::string victim = m_data.write("victim.txt", "the player's own");
+    const struct {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    } cases[] = {
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(0, ::mkfifo(path.c_str(), 0644)); }},
+        {"a gigabyte",
+         [](const std::string& path) {
+             std::ofstream(path) << "x";
+             ASSERT_EQ(0, ::truncate(path.c_str(), 1LL << 30));
+         }},
+        {"a link to the player's file",
+         [&victim](const std::string& path) { ASSERT_EQ(0, ::symlink(victim.c_str(), path.c_str())); }},
+        {"a link at the name a writer once used beside it",
+         [&victim](const std::string& path) { ASSERT_EQ(0, ::symlink(victim.c_str(), (path + ".new").c_str())); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnv machine("BRIMVALE_MACHINE", "odd-verdict-file-" + std::to_string(n++));
+        const std::string path = MachineSpeed::verdictPath();
+        c.make(path);
+        const int before = MachineSpeed::measurements();
+        size_t peak = 0;
+        bool speedy = false;
+        {
+            gx::test::GXPeakAllocation measure;
+            speedy = MachineSpeed::isSpeedy();
+            peak = measure.peakBytes();
+        }
+        EXPECT_EQ(MachineSpeed::measurements() - before, 1);
+        EXPECT_LT(peak, 64u * 1024 * 1024) << "nothing of the file is held";
+        EXPECT_EQ(gx::test::readFile(victim), "the player's own");
+        struct stat info;
+        ASSERT_EQ(0, ::lstat(path.c_str(), &info));
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << "the verdict took the name itself";
+        EXPECT_LT(info.st_size, 4096);
+        EXPECT_EQ(gx::test::readFile(path).rfind(MachineSpeed::machineIdentity() + "\n" + (speedy ? "1 " : "0 "), 0),
+                  0u);
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + ".new");
+    }
+}
+
+// Only read: a test that wrote through a link to a device would replace the
+// device itself should the write ever follow links again.
+TEST(MachineSpeedTest, AVerdictLinkedToAnEndlessDeviceIsRefusedAtOnce)
+{
+    gx::test::GXTempDir folder;
+    const std::string path = folder.file("machine-speed.txt");
+    ASSERT_EQ(0, ::symlink("/dev/zero", path.c_str()));
+    MachineSpeed::Verdict verdict;
+    size_t peak = 0;
+    {
+        gx::test::GXPeakAllocation measure;
+        EXPECT_FALSE(MachineSpeed::readVerdict(path, MachineSpeed::machineIdentity(), &verdict));
+        peak = measure.peakBytes();
+    }
+    EXPECT_LT(peak, 1u * 1024 * 1024);
 }
 
 TEST_F(MXEntryTest, AVerdictThatCannotBeKeptCostsOnlyAnotherMeasurement)

@@ -5,6 +5,7 @@
 #include "game/online/URLOpener.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/Option.h"
+#include "game/screens/SaveNoticeBox.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 namespace {
@@ -103,6 +104,50 @@ TEST_F(NoticeTest, APageNoBrowserOpensIsGivenByItsAddress)
     }
     // The stand-in every test of the game keeps: no browser starts.
     URLOpener::setOpener([](const std::string&) { return true; });
+}
+
+// The save speaks when the game starts, before any screen is up: its notice
+// waits for the first screen and shows there, in the player's language.
+TEST_F(NoticeTest, TheSaveSaysInTheWindowWhenProgressIsNotSaved)
+{
+    const struct {
+        int language;
+        const char* key;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {0, SaveNotices::kFolderInUse, "Progress is not saved",
+         "This folder is in use by another game: progress is not saved"},
+        {8, SaveNotices::kFolderInUse, "진행 상황이 저장되지 않아요",
+         "다른 게임이 이 폴더를 쓰고 있어요: 진행 상황이 저장되지 않아요"},
+        {0, SaveNotices::kNotSaved, "Progress is not saved",
+         "The save file cannot be written: this game's progress is not saved."},
+        {8, SaveNotices::kNotSaved, "진행 상황이 저장되지 않아요", "저장 파일을 쓸 수 없어요"},
+    };
+    SaveNoticeBox::PlugIn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " in language " << c.language);
+        g_language = c.language;
+        const bool first = &c == &cases[0];
+        if (first) {
+            ASSERT_EQ(m_pDirector->getRunningScene(), nullptr);
+        }
+        SaveNotices::Show(c.key, "/home/player/GameData.plist");
+        tick();
+        if (first) {
+            runMenu();
+        }
+        tick();
+        MessageBox* box = notice();
+        ASSERT_NE(box, nullptr);
+        EXPECT_STREQ(box->getTitle(), c.title);
+        EXPECT_EQ(std::string(box->getText()).rfind(c.text, 0), 0u) << box->getText();
+        box->onKeyBack();
+        tickFor(0.5f);
+        EXPECT_EQ(notice(), nullptr);
+    }
+    SaveNotices::Plug(nullptr);
+    g_language = 0;
 }
 
 }  // namespace
