@@ -19,8 +19,10 @@
 #include "extensions/studio/widgets/Widget.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/NWChating.h"
+#include "game/screens/ADBanner.h"
 #include "game/screens/Achievement.h"
 #include "game/screens/DailyBonus.h"
+#include "game/screens/DailyNode.h"
 #include "game/screens/HowTo.h"
 #include "game/screens/KZEquipLayer.h"
 #include "game/screens/KZMainLayer.h"
@@ -219,19 +221,26 @@ public:
     // podium, the ending of a tournament whose bracket entrants were 0, 4,
     // ..., 28 and whose places 1 to 4 went to `podium` (the player's the
     // first).
-    TourLayer* tournament(const std::vector<int>& podium)
+    TourLayer* tournament(const std::vector<int>& podium, bool lastEight = false)
     {
         m_pGameInfo->ResetGameInformation(true);
         m_pGameInfo->m_nGameMode = 4;
         m_pGameInfo->m_aMonsterInfo[0].ResetMonsterInfo(0);
         m_pUser->m_nRateAppState = 0;
-        if (!podium.empty()) {
+        if (lastEight || !podium.empty()) {
+            // Entrants 0, 4, ..., 28 reached the bracket, the player's among them.
             m_pGameInfo->InitTourInformation();
-            m_pGameInfo->m_nTourMySlot = podium[0];
+            m_pGameInfo->m_nTourMySlot = lastEight ? 8 : podium[0];
             for (int entrant = 0; entrant < KZGameInfo::kTourSlots; ++entrant) {
                 m_pGameInfo->m_nTourValue[entrant] = entrant % 4 == 0 ? 8 : (entrant % 2 ? 32 : 16);
-                m_pGameInfo->m_bTourAlive[entrant] = false;
+                m_pGameInfo->m_bTourAlive[entrant] = lastEight && entrant % 4 == 0;
             }
+            m_pGameInfo->m_nTourState = 8;
+        }
+        if (lastEight) {
+            return run<TourLayer>(TourLayer::scene(), 2.1f);
+        }
+        if (!podium.empty()) {
             for (size_t place = 0; place < podium.size(); ++place) {
                 m_pGameInfo->m_nTourValue[podium[place]] = static_cast<int>(place) + 1;
             }
@@ -517,6 +526,16 @@ const Screen kScreens[] = {
          return t.run<KZMainLayer>(KZMainLayer::scene(), 1.0f);
      }},
     {"main-menu", [](ScreenLayoutTest& t) -> GXNode* { return t.menu(); }},
+    {"main-menu-banner",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         KZMainLayer* layer = t.menu();
+         if (!layer || !layer->getBanner()) {
+             return nullptr;
+         }
+         layer->getBanner()->SetState(0, false);
+         t.settle(1.5f);
+         return layer;
+     }},
     {"options", [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return Option::create(); }, 16); }},
     {"statistics",
      [](ScreenLayoutTest& t) -> GXNode* {
@@ -575,7 +594,13 @@ const Screen kScreens[] = {
      }},
     {"equipment", [](ScreenLayoutTest& t) -> GXNode* { return t.equipment(false); }},
     {"equipment-parts", [](ScreenLayoutTest& t) -> GXNode* { return t.equipment(true); }},
+    // The portraits in place, then a mission drawn over them.
     {"versus",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         t.setMatch(0, 1, 1);
+         return t.run<Versus>(Versus::scene(), 1.2f);
+     }},
+    {"versus-mission",
      [](ScreenLayoutTest& t) -> GXNode* {
          t.setMatch(0, 1, 1);
          return t.run<Versus>(Versus::scene(), 2.0f);
@@ -604,6 +629,8 @@ const Screen kScreens[] = {
     {"practice-course-1", [](ScreenLayoutTest& t) -> GXNode* { return t.match(3, 1, 3.0f); }},
     {"practice-course-2", [](ScreenLayoutTest& t) -> GXNode* { return t.match(3, 2, 3.0f); }},
     {"tournament-round", [](ScreenLayoutTest& t) -> GXNode* { return t.tournament({}); }},
+    // The bracket of the last eight, its first pair about to clash.
+    {"tournament-final-eight", [](ScreenLayoutTest& t) -> GXNode* { return t.tournament({}, true); }},
     {"tournament-result",
      [](ScreenLayoutTest& t) -> GXNode* {
          return t.tournament({4, 0, 8, 12});
@@ -657,6 +684,15 @@ TEST_P(ScreenLayoutTest, TextsStayInTheirPanelsAndButtonsApart)
         // in sight, to be pulled up.
         for (gx::GXObject* item : *layer->getSocialMenu()->getChildren()) {
             roles.tabs.push_back(static_cast<GXNode*>(item));
+        }
+    }
+    if (auto* bonus = dynamic_cast<DailyBonus*>(root)) {
+        // A day taken is stamped across its card, amount and all.
+        for (int step = 0; step < DailyNode::kSteps; ++step) {
+            gx::GXSprite* stamp = bonus->getNode(step)->getStamp();
+            if (stamp->getOpacity() > 0) {
+                roles.overlays.push_back(stamp);
+            }
         }
     }
     if (auto* pause = dynamic_cast<KZPauseLayer*>(root)) {
