@@ -135,6 +135,25 @@ public:
         settle(seconds);
         return popup;
     }
+    // The statistics over the options; with `held` a finger rests on the
+    // middle medal and its explanation shows while held.
+    UserStat* statistics(bool held)
+    {
+        Option* option = onMenu([] { return Option::create(); }, 16);
+        UserStat* stats = option ? UserStat::create() : nullptr;
+        if (!stats) {
+            return nullptr;
+        }
+        stats->MakeInitialPos();
+        option->addChild(stats, 14);
+        settle(1.0f);
+        GXNode* medal = stats->getCountLabel(4) ? stats->getCountLabel(4)->getParent() : nullptr;
+        if (medal && held) {
+            hold(medal->convertToWorldSpace(gx::GXPoint(0, 0)));
+        }
+        settle(0.5f);
+        return stats;
+    }
     KZSelectLayer* select(int mode)
     {
         m_pGameInfo->m_nGameMode = mode;
@@ -537,24 +556,8 @@ const Screen kScreens[] = {
          return layer;
      }},
     {"options", [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return Option::create(); }, 16); }},
-    {"statistics",
-     [](ScreenLayoutTest& t) -> GXNode* {
-         Option* option = t.onMenu([] { return Option::create(); }, 16);
-         UserStat* stats = option ? UserStat::create() : nullptr;
-         if (!stats) {
-             return nullptr;
-         }
-         stats->MakeInitialPos();
-         option->addChild(stats, 14);
-         t.settle(1.0f);
-         // A finger on the middle medal: its explanation shows while held.
-         GXNode* medal = stats->getCountLabel(4) ? stats->getCountLabel(4)->getParent() : nullptr;
-         if (medal) {
-             t.hold(medal->convertToWorldSpace(gx::GXPoint(0, 0)));
-         }
-         t.settle(0.5f);
-         return stats;
-     }},
+    {"statistics", [](ScreenLayoutTest& t) -> GXNode* { return t.statistics(true); }},
+    {"statistics-title", [](ScreenLayoutTest& t) -> GXNode* { return t.statistics(false); }},
     {"how-to-page", [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return HowTo::create(); }, 16); }},
     {"achievements", [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return Achievement::create(); }, 14); }},
     {"daily-bonus",
