@@ -301,6 +301,9 @@ public:
     void ButtonArraySlidePushed(gx::GXSprite** pad);
     void ArrangeMovePads();
     void ArrangeControlButtons();
+    // Hides every control of the match and its pause button: once the match
+    // ends nothing of them answers, and the finish dims the court under it.
+    void HideControls();
     void UpdateControlIndicators();
     void ShowSideIndicator(KZMonster* fighter, int text);
 

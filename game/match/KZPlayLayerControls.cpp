@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/GXDirector.h"
 #include "engine/actions/GXActionEase.h"
@@ -37,6 +38,8 @@ const int kMaxTouchPoints = 10;
 const float kCentreX = 480.0f;
 const float kCentreY = 320.0f;
 const float kWidth = 960.0f;
+// Points between the buttons of the column at the screen's edge.
+const float kColumnGap = 4.0f;
 const float kDoubleTapTime = 0.27f;
 // How far a key drags the attack control, in design points.
 const float kKeyDrag = 60.0f;
@@ -498,20 +501,25 @@ void KZPlayLayer::ArrangeControlButtons()
         specialsPressedSprites[i]->setPosition(GXPoint(right ? kWidth - pressedX[i] : pressedX[i], 35));
         specialsPressedSprites[i]->setFlipX(!right);
     }
+    // The attack control, the slide button and the special button stand in
+    // one column at the screen's edge, bottom up: out in the court the
+    // attack control stood on the opponent waiting for the serve.
+    const GXSize attack = jumpButtonSprites[0]->getContentSize();
+    attackTouchPoint = GXPoint(right ? kWidth - attack.width / 2 - 6 : attack.width / 2 + 6, 1.5f * attack.height);
+    for (GXSprite* sprite : jumpButtonSprites) {
+        sprite->setPosition(attackTouchPoint);
+    }
     const float specialHeight = specialButtonSprites[0]->getContentSize().height;
-    const GXPoint specialAt(right ? kWidth - 6 : 6, (slideButton ? 3.0f : 2.5f) * specialHeight);
+    const float slideY = attackTouchPoint.y + attack.height / 2 + kColumnGap + specialHeight / 2;
+    const GXPoint specialAt(right ? kWidth - 6 : 6,
+                            slideButton ? slideY + specialHeight + kColumnGap : 2.5f * specialHeight);
     for (GXSprite* sprite : specialButtonSprites) {
         sprite->setPosition(specialAt);
         sprite->setScaleX(flip);
     }
     for (GXSprite* sprite : slideButtonSprites) {
-        sprite->setPosition(slideButton ? GXPoint(right ? kWidth : 0, 1.5f * specialHeight) : GXPoint(-1000, -1000));
+        sprite->setPosition(slideButton ? GXPoint(right ? kWidth : 0, slideY) : GXPoint(-1000, -1000));
         sprite->setScaleX(flip);
-    }
-    const GXSize attack = jumpButtonSprites[0]->getContentSize();
-    attackTouchPoint = GXPoint(right ? kWidth - 2 * attack.width : 2 * attack.width, 1.5f * attack.height);
-    for (GXSprite* sprite : jumpButtonSprites) {
-        sprite->setPosition(attackTouchPoint);
     }
     attackPressedSprite->setPosition(GXPoint(-1000, -1000));
     for (int i = 0; i < 2; ++i) {
@@ -531,6 +539,27 @@ void KZPlayLayer::ArrangeControlButtons()
         slideButtonSprites[1]->setVisible(false);
     }
     PublishControls();
+}
+
+void KZPlayLayer::HideControls()
+{
+    std::vector<GXNode*> controls = {attackPressedSprite, pauseMenu};
+    for (GXSprite* sprite : leftPadSprites) {
+        controls.push_back(sprite);
+    }
+    for (GXSprite* sprite : rightPadSprites) {
+        controls.push_back(sprite);
+    }
+    for (GXSprite** pair : {jumpButtonSprites, specialButtonSprites, specialGlowSprites, slideButtonSprites,
+                            specialsButtonSprites, specialsPressedSprites, dragMoveSprites, dragAttackSprites}) {
+        controls.push_back(pair[0]);
+        controls.push_back(pair[1]);
+    }
+    for (GXNode* control : controls) {
+        if (control) {
+            control->setVisible(false);
+        }
+    }
 }
 
 void KZPlayLayer::PublishControls()

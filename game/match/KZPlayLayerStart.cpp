@@ -692,6 +692,7 @@ void KZPlayLayer::ShowFinishLayer()
     scheduler()->setTimeScale(1.0f);
     StopRecord();
     unscheduleUpdate();
+    HideControls();
     if (MatchScreens* screens = MatchScreens::For("the finish panel")) {
         screens->ShowFinish(this);
     }

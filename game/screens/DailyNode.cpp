@@ -17,6 +17,9 @@
 namespace {
 
 const int kIconNumbers[DailyNode::kSteps] = {1, 1, 1, 2, 2, 2, 3};
+// Points from the card picture's foot to the amount's: the dark border and
+// the foot's shade take the first 26.
+const float kLabelLift = 30.0f;
 
 }  // namespace
 
@@ -63,7 +66,9 @@ bool DailyNode::init()
     std::snprintf(amount, sizeof(amount), "%d", kStones[m_nStep]);
     m_pLabel = gx::GXLabelTTF::create(amount, "brimvale.ttf", 45);
     m_pLabel->setAnchorPoint(gx::GXPoint(0.5f, 0));
-    m_pLabel->setPosition(gx::GXPoint(0, 10 - m_pBackground->getContentSize().height / 2));
+    // On the card's face, above its dark foot: 10 points up from the
+    // picture's edge it sat on the border.
+    m_pLabel->setPosition(gx::GXPoint(0, kLabelLift - m_pBackground->getContentSize().height / 2));
     m_pLabel->enableShadow(gx::GXSize(1.5f, -1), 200, 0.5f);
     m_pLabel->setColor(gx::_gxColor3B{89, 51, 29});
     addChild(m_pLabel, 3);

@@ -251,6 +251,20 @@ void KZFinishLayer::MakeInitialPos()
     setPosition(GXPoint(-origin.x / gameInfo->m_fScaleX, -origin.y / gameInfo->m_fScaleY));
 }
 
+float KZFinishLayer::ClearOfResultPanel(float x, bool left) const
+{
+    // A fighter that ended the match by the net would stand, grown, over
+    // the result panel's title and figures: it poses in the middle of the
+    // free strip on its side of the panel.
+    if (!resultPanel) {
+        return x;
+    }
+    const float half = resultPanel->getContentSize().width / 2;
+    const float panelLeft = resultPanel->getPositionX() - half;
+    const float panelRight = resultPanel->getPositionX() + half;
+    return left ? panelLeft / 2 : (panelRight + gameInfo->m_obWinSize.width) / 2;
+}
+
 void KZFinishLayer::onTransitionInFinished()
 {
     GXLayer::onTransitionInFinished();
@@ -281,8 +295,9 @@ void KZFinishLayer::onTransitionInFinished()
                 fighter->armature->runAction(GXScaleTo::create(0.5f, sign * grown, grown));
             }
             const GXPoint at = fighter->getPosition();
-            const float dx = at.x <= gameInfo->m_obWinCenter.x ? -77.0f : 77.0f;
-            fighter->runAction(GXMoveTo::create(0.5f, GXPoint(at.x + dx, at.y + 100)));
+            const bool left = at.x <= gameInfo->m_obWinCenter.x;
+            const float x = ClearOfResultPanel(at.x + (left ? -77.0f : 77.0f), left);
+            fighter->runAction(GXMoveTo::create(0.5f, GXPoint(x, at.y + 100)));
         }
     } else {
         if (ownFighter) {

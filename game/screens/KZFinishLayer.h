@@ -159,6 +159,8 @@ private:
     gx::GXMenuItemSprite* MakeItem(const char* file, float selectedScale, gx::GXMenuHandler handler);
     void HideButton(int index);
     void PrepareFighter(KZMonster* fighter);
+    // Where a fighter posing at x on its side stands clear of the result panel.
+    float ClearOfResultPanel(float x, bool left) const;
     bool FeatHolds(int feat) const;
     int OpponentCharacter() const;
     int OwnCharacter() const;

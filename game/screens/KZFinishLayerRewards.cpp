@@ -14,6 +14,7 @@
 #include "engine/actions/GXSpawn.h"
 #include "engine/actions/GXTintTo.h"
 #include "engine/foundation/GXString.h"
+#include "engine/label_nodes/GXLabelAtlas.h"
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/GXGL.h"
@@ -21,6 +22,7 @@
 #include "engine/textures/GXTextureCache.h"
 #include "game/fighters/KZAnimation.h"
 #include "game/fighters/MagicDummy.h"
+#include "game/match/KZPlayLayer.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/screens/KZFinishSteps.h"
 #include "game/screens/MagicStone.h"
@@ -547,6 +549,16 @@ void KZFinishLayer::ShowRewardIcons()
     }
     if (shown.empty()) {
         return;
+    }
+    // The icons hang where the match's clock and scores stand: they take
+    // the scoreboard's place, which would read through them.
+    if (KZPlayLayer* match = gameInfo->m_pPlayLayer) {
+        for (GXNode* board : {static_cast<GXNode*>(match->clockLabel), static_cast<GXNode*>(match->scoreLabels[0]),
+                              static_cast<GXNode*>(match->scoreLabels[1])}) {
+            if (board) {
+                board->setVisible(false);
+            }
+        }
     }
     const float width = rewardIcons[shown.front()]->getContentSize().width;
     const float first = width / 2;

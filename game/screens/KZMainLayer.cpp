@@ -298,8 +298,9 @@ void KZMainLayer::InitSocialMenu()
     m_pPageItem = buttonOrEmpty("ma_fb_bn.png", 0.95f, 0.025f, this, selector);
     m_pRewardItem = buttonOrEmpty(rewardLeft ? "ma_fbs_bnf.png" : "ma_fbs_bn.png", 0.95f, 0.025f, this, selector);
     m_pSocialMenu = gx::GXMenu::create(m_pPageItem, m_pRewardItem, nullptr);
-    m_pRewardItem->setAnchorPoint(gx::GXPoint(0, 0.5f));
-    m_pRewardItem->setPosition(gx::GXPoint(-25, -30));
+    // The link button stands below the page button, apart from it: pulled
+    // up, both show whole; lowered, the link button waits under the edge.
+    m_pRewardItem->setPosition(gx::GXPoint(0, kSocialLowered - kSocialRaised));
     m_pSocialMenu->setPosition(gx::GXPoint(260, -100));
     addChild(m_pSocialMenu);
 }

@@ -70,6 +70,10 @@ public:
     gx::GXMenu* getSideMenu() const { return m_pSideMenu; }
     gx::GXMenu* getBottomMenu() const { return m_pBottomMenu; }
     gx::GXMenu* getSocialMenu() const { return m_pSocialMenu; }
+    // Heights of the social menu: lowered, its page button wholly in sight
+    // at the screen's foot and the link button parked below; raised, both.
+    static constexpr float kSocialLowered = 42.0f;
+    static constexpr float kSocialRaised = 132.0f;
     gx::GXMenuItemSprite* getSideItem(int index) const;
     gx::GXMenuItemSprite* getBottomItem(int index) const;
     gx::GXMenuItemSprite* getSocialItem(int index) const;

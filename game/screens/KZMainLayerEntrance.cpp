@@ -113,9 +113,11 @@ void KZMainLayer::ShowMainMenu()
     m_pSideMenu->runAction(gx::GXMoveTo::create(0.6f, gx::GXPoint(130, 260)));
     m_pBottomMenu->runAction(gx::GXMoveTo::create(0.3f, gx::GXPoint(130, 40)));
     m_pSocialMenu->runAction(gx::GXSequence::create(
-        gx::GXEaseSineInOut::create(gx::GXMoveTo::create(0.3f, gx::GXPoint(260, -17))), gx::GXDelayTime::create(1.27f),
-        gx::GXEaseSineInOut::create(gx::GXMoveTo::create(0.3f, gx::GXPoint(260, 73))), gx::GXDelayTime::create(2.0f),
-        gx::GXEaseSineInOut::create(gx::GXMoveTo::create(0.6f, gx::GXPoint(260, -17))), nullptr));
+        gx::GXEaseSineInOut::create(gx::GXMoveTo::create(0.3f, gx::GXPoint(260, kSocialLowered))),
+        gx::GXDelayTime::create(1.27f),
+        gx::GXEaseSineInOut::create(gx::GXMoveTo::create(0.3f, gx::GXPoint(260, kSocialRaised))),
+        gx::GXDelayTime::create(2.0f),
+        gx::GXEaseSineInOut::create(gx::GXMoveTo::create(0.6f, gx::GXPoint(260, kSocialLowered))), nullptr));
 
     m_pTitleBack->runAction(gx::GXTintTo::create(0.3f, 75, 75, 75));
 

@@ -82,7 +82,7 @@ void KZMainLayer::SocialMenuCallback(gx::GXObject* sender)
 {
     if (sender == m_pPageItem) {
         m_pSocialMenu->stopAllActions();
-        const float y = m_bSocialRaised ? -17 : 80;
+        const float y = m_bSocialRaised ? kSocialLowered : kSocialRaised;
         m_pSocialMenu->runAction(gx::GXEaseSineInOut::create(gx::GXMoveTo::create(0.3f, gx::GXPoint(260, y))));
         m_bSocialRaised = !m_bSocialRaised;
         HC::PlaySound("CS_Scroll.mp3");

@@ -33,8 +33,10 @@ namespace {
 const char kLayoutFile[] = "UI/brimvaleUI/UserStatus.json";
 const float kDesignHeight = 640;
 const float kDesignWidth = 960;
-// The bottom of the panel's title band, where the explanation shows.
+// The bottom and the middle of the panel's title band, where the title and
+// the explanation show.
 const float kBandBottom = 494;
+const float kBandMiddle = 535;
 
 }  // namespace
 
@@ -102,6 +104,13 @@ void UserStat::InitLayout()
     }
     m_pTouchGroup->addWidget(m_pRoot);
     m_pTouchGroup->setPositionY(kDesignHeight);
+    // The panel's band names the screen; a finger on a medal puts the
+    // medal's explanation there instead.
+    m_pTitle = gx::GXLabelTTF::create(GetLocalizedString("userstat", "userStatTitle")->getCString(),
+                                      GetFontName()->getCString(), 36);
+    m_pTitle->setPosition(gx::GXPoint(kDesignWidth / 2, kBandMiddle));
+    m_pTitle->setColor(gx::_gxColor3B{89, 51, 29});
+    m_pTouchGroup->addChild(m_pTitle, 1);
     if (gx::ui::Widget* fade = m_pRoot->getChildByName("Image_fade")) {
         fade->setVisible(false);
     }
@@ -138,6 +147,10 @@ void UserStat::ShowBaloon(int n)
     m_pBalloonLabel->stopAllActions();
     m_pBalloon->runAction(gx::GXFadeTo::create(0.4f, 255));
     m_pBalloonLabel->runAction(gx::GXFadeTo::create(0.4f, 255));
+    if (m_pTitle) {
+        m_pTitle->stopAllActions();
+        m_pTitle->runAction(gx::GXFadeTo::create(0.1f, 0));
+    }
     char key[32];
     std::snprintf(key, sizeof(key), "%s%dd", "userStat", n);
     m_pBalloonLabel->setString(GetLocalizedString("userstat", key)->getCString());
@@ -147,6 +160,11 @@ void UserStat::HideBalloon()
 {
     m_pBalloon->runAction(gx::GXFadeTo::create(0.2f, 0));
     m_pBalloonLabel->runAction(gx::GXFadeTo::create(0.2f, 0));
+    if (m_pTitle) {
+        m_pTitle->stopAllActions();
+        m_pTitle->runAction(
+            gx::GXSequence::create(gx::GXDelayTime::create(0.2f), gx::GXFadeTo::create(0.2f, 255), nullptr));
+    }
 }
 
 gx::GXPoint UserStat::designPoint(gx::GXTouch* touch) const

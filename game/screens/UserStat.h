@@ -43,6 +43,7 @@ public:
 
     gx::GXSprite* getBalloon() const { return m_pBalloon; }
     gx::GXLabelTTF* getBalloonLabel() const { return m_pBalloonLabel; }
+    gx::GXLabelTTF* getTitle() const { return m_pTitle; }
     gx::ui::Widget* getCountLabel(int icon) const { return m_pCounts[icon]; }
     gx::ui::TouchGroup* getTouchGroup() const { return m_pTouchGroup; }
 
@@ -60,4 +61,5 @@ private:
     gx::GXSprite* m_pDimmer = nullptr;
     gx::GXSprite* m_pBalloon = nullptr;
     gx::GXLabelTTF* m_pBalloonLabel = nullptr;
+    gx::GXLabelTTF* m_pTitle = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "engine/platform/linux/gxPNGWriter.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "extensions/controls/GXScale9Sprite.h"
+#include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/widgets/ImageView.h"
 #include "extensions/studio/widgets/Layout.h"
 #include "extensions/studio/widgets/Widget.h"
@@ -69,6 +70,9 @@ std::string nameOf(GXNode* node)
         }
         return "text \"" + shown + "\"";
     }
+    if (dynamic_cast<extension::GXArmature*>(node)) {
+        return "figure";
+    }
     if (auto* sprite = dynamic_cast<GXSprite*>(node)) {
         char text[64];
         std::snprintf(text, sizeof(text), "picture %dx%d tag %d", static_cast<int>(sprite->getContentSize().width),
@@ -108,6 +112,18 @@ GXRect intersection(const GXRect& a, const GXRect& b)
     return GXRect(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
 }
 
+bool listed(const std::vector<GXNode*>& nodes, GXNode* node)
+{
+    return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+}
+
+// What is drawn over whatever lies under it: a picture, or a figure (a
+// fighter's armature, whose bones draw its pictures).
+bool drawsOver(GXNode* node)
+{
+    return !textOf(node) && (dynamic_cast<GXSprite*>(node) || dynamic_cast<extension::GXArmature*>(node));
+}
+
 bool isAncestor(GXNode* ancestor, GXNode* node)
 {
     for (GXNode* at = node ? node->getParent() : nullptr; at; at = at->getParent()) {
@@ -140,6 +156,12 @@ GXRect LayoutCheck::worldBox(GXNode* node) const
             const float y = down == 1 ? (box.height - height) / 2 : down == 2 ? 0 : box.height - height;
             return GXRectApplyAffineTransform(GXRect(x, y, width, height), node->getNodeToWorldTransform());
         }
+    }
+    // A figure's box is what its bones show.
+    if (auto* armature = dynamic_cast<extension::GXArmature*>(node)) {
+        GXNode* parent = armature->getParent();
+        const GXRect box = armature->getBoundingBox();
+        return parent ? GXRectApplyAffineTransform(box, parent->getNodeToWorldTransform()) : box;
     }
     // A widget's origin is its anchor point: its box lies around it.
     if (auto* widget = dynamic_cast<ui::Widget*>(node)) {
@@ -201,8 +223,7 @@ void LayoutCheck::collect(GXNode* node, bool shown)
     }
 }
 
-std::vector<std::string> LayoutCheck::faults(GXNode* root, const std::vector<GXNode*>& controls,
-                                             const std::vector<GXNode*>& tabs, const std::vector<GXNode*>& overlays)
+std::vector<std::string> LayoutCheck::faults(GXNode* root, const Roles& roles)
 {
     std::vector<std::string> found;
     m_drawn.clear();
@@ -212,7 +233,7 @@ std::vector<std::string> LayoutCheck::faults(GXNode* root, const std::vector<GXN
     for (size_t n = 0; n < m_drawn.size(); ++n) {
         for (size_t later = n + 1; later < m_drawn.size(); ++later) {
             const GXRect& box = m_drawn[n].box;
-            if (std::find(overlays.begin(), overlays.end(), m_drawn[later].node) != overlays.end() &&
+            if (listed(roles.overlays, m_drawn[later].node) &&
                 overlapArea(box, m_drawn[later].box) > 0.3f * box.size.width * box.size.height) {
                 m_drawn[n].box = GXRect();
             }
@@ -222,19 +243,28 @@ std::vector<std::string> LayoutCheck::faults(GXNode* root, const std::vector<GXN
     for (size_t n = 0; n < m_drawn.size(); ++n) {
         GXNode* node = m_drawn[n].node;
         const GXRect& box = m_drawn[n].box;
-        if (isControl(node) || std::find(controls.begin(), controls.end(), node) != controls.end()) {
+        if (isControl(node) || listed(roles.controls, node)) {
             touchable.push_back(m_drawn[n]);
+            // A cover drawn later hides the screen under it: a control still
+            // in sight there is one the player may try in vain.
+            for (size_t later = n + 1; later < m_drawn.size() && opaque(node); ++later) {
+                if (listed(roles.covers, m_drawn[later].node) && overlapArea(box, m_drawn[later].box) > 0) {
+                    found.push_back(nameOf(node) + " " + describe(box) + " stays in sight under the cover " +
+                                    nameOf(m_drawn[later].node) + " " + describe(m_drawn[later].box));
+                }
+            }
         }
+        const bool words = listed(roles.words, node) && opaque(node) && box.size.width >= 1 && box.size.height >= 1;
         // A text wholly off the screen is parked there, as a counter waiting
         // to drop in is.
-        if (!showsText(node) || !opaque(node) || box.size.width < 1 || box.size.height < 1 ||
-            overlapArea(box, m_screen) == 0) {
+        if (!words && (!showsText(node) || !opaque(node) || box.size.width < 1 || box.size.height < 1 ||
+                       overlapArea(box, m_screen) == 0)) {
             continue;
         }
-        if (!inside(box, m_screen)) {
+        if (!words && !inside(box, m_screen)) {
             found.push_back(nameOf(node) + " " + describe(box) + " leaves the screen");
         }
-        for (GXNode* at = node->getParent(); at; at = at->getParent()) {
+        for (GXNode* at = node->getParent(); at && !words; at = at->getParent()) {
             if (isPanel(at)) {
                 const GXRect panel = worldBox(at);
                 if (!inside(box, panel)) {
@@ -249,12 +279,14 @@ std::vector<std::string> LayoutCheck::faults(GXNode* root, const std::vector<GXN
             GXNode* over = m_drawn[later].node;
             // A picture over the whole screen is a tint or a dimmer, seen through.
             const GXRect& overBox = m_drawn[later].box;
-            if (textOf(over) || !dynamic_cast<GXSprite*>(over) || !opaque(over) || isAncestor(node, over) ||
-                isAncestor(over, node) || std::find(overlays.begin(), overlays.end(), over) != overlays.end() ||
+            if (!drawsOver(over) || !opaque(over) || isAncestor(node, over) || isAncestor(over, node) ||
+                listed(roles.overlays, over) ||
                 overlapArea(overBox, m_screen) > 0.9f * m_screen.size.width * m_screen.size.height) {
                 continue;
             }
-            if (overlapArea(box, m_drawn[later].box) > 0.3f * area) {
+            // A figure over any part of a word hides a letter of it.
+            const float share = dynamic_cast<extension::GXArmature*>(over) ? 0.0f : 0.3f;
+            if (overlapArea(box, m_drawn[later].box) > share * area) {
                 found.push_back(nameOf(node) + " " + describe(box) + " is hidden under " + nameOf(over) + " " +
                                 describe(m_drawn[later].box));
             }
@@ -295,7 +327,7 @@ std::vector<std::string> LayoutCheck::faults(GXNode* root, const std::vector<GXN
                                    [this](const Drawn& control) { return overlapArea(control.box, m_screen) == 0; }),
                     touchable.end());
     for (size_t a = 0; a < touchable.size(); ++a) {
-        const bool tab = std::find(tabs.begin(), tabs.end(), touchable[a].node) != tabs.end();
+        const bool tab = listed(roles.tabs, touchable[a].node);
         if (!tab && !inside(touchable[a].box, m_screen)) {
             found.push_back(nameOf(touchable[a].node) + " " + describe(touchable[a].box) + " leaves the screen");
         }

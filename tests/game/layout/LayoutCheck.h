@@ -15,14 +15,31 @@ class LayoutCheck {
 public:
     explicit LayoutCheck(const GXRect& screen) : m_screen(screen) {}
 
+    // What the screen means some of its nodes to be, beyond what their
+    // classes tell.
+    struct Roles {
+        // Nodes the screen reads touches on by itself: they count as controls.
+        std::vector<GXNode*> controls;
+        // Controls that stand across the screen's edge on purpose, as a tab
+        // to pull in.
+        std::vector<GXNode*> tabs;
+        // Pictures laid over the screen on purpose, under which a text is not
+        // counted hidden.
+        std::vector<GXNode*> overlays;
+        // Pictures meant to hide what was drawn before them, as a finished
+        // match's controls under the finish's dimming sheet.
+        std::vector<GXNode*> covers;
+        // Pictures that read as words (a title drawn as a picture): nothing
+        // may be drawn over them, as over a text.
+        std::vector<GXNode*> words;
+    };
+
     // One line per fault under root: a text outside the screen or its
     // panel (the nearest picture it hangs from), a text hidden under a
-    // picture drawn over it, two texts on one spot, a text half on a
-    // button, a control off the screen, two controls on one spot. `controls` adds nodes the screen reads touches on by
-    // itself; `tabs` are controls that stand across the screen's edge on purpose, as a tab to pull in;
-    // `overlays` are pictures laid over the screen on purpose, under which a text is not counted hidden.
-    std::vector<std::string> faults(GXNode* root, const std::vector<GXNode*>& controls = {},
-                                    const std::vector<GXNode*>& tabs = {}, const std::vector<GXNode*>& overlays = {});
+    // picture or a figure drawn over it, two texts on one spot, a text half
+    // on a button, a control off the screen, two controls on one spot, a
+    // control left in sight under a cover.
+    std::vector<std::string> faults(GXNode* root, const Roles& roles = {});
 
     // Adds a frame (RGBA, top row first) to the program's contact sheet,
     // shrunk, and writes the sheet so far to path.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,8 +19,10 @@
 #include "extensions/studio/widgets/Widget.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/NWChating.h"
+#include "game/screens/ADBanner.h"
 #include "game/screens/Achievement.h"
 #include "game/screens/DailyBonus.h"
+#include "game/screens/DailyNode.h"
 #include "game/screens/HowTo.h"
 #include "game/screens/KZEquipLayer.h"
 #include "game/screens/KZMainLayer.h"
@@ -57,6 +60,9 @@ using gx::test::LayoutCheck;
 // each drawn headless, kept as a picture and read from the node tree: every
 // text stays inside its panel and the screen, no text hides under a picture
 // drawn over it, and no two buttons share a spot.
+gx::GXRect boxOf(GXNode* node);
+bool overlaps(const gx::GXRect& a, const gx::GXRect& b);
+
 struct Screen {
     const char* name;
     // Builds the screen and returns the node whose subtree is checked (the
@@ -129,6 +135,25 @@ public:
         settle(seconds);
         return popup;
     }
+    // The statistics over the options; with `held` a finger rests on the
+    // middle medal and its explanation shows while held.
+    UserStat* statistics(bool held)
+    {
+        Option* option = onMenu([] { return Option::create(); }, 16);
+        UserStat* stats = option ? UserStat::create() : nullptr;
+        if (!stats) {
+            return nullptr;
+        }
+        stats->MakeInitialPos();
+        option->addChild(stats, 14);
+        settle(1.0f);
+        GXNode* medal = stats->getCountLabel(4) ? stats->getCountLabel(4)->getParent() : nullptr;
+        if (medal && held) {
+            hold(medal->convertToWorldSpace(gx::GXPoint(0, 0)));
+        }
+        settle(0.5f);
+        return stats;
+    }
     KZSelectLayer* select(int mode)
     {
         m_pGameInfo->m_nGameMode = mode;
@@ -183,13 +208,23 @@ public:
         settle(seconds);
         return layer;
     }
-    // The finish of a match ended with these scores; with `recorded` the
-    // player records video, and the finish shows the recording's card.
-    KZFinishLayer* finish(int mode, int own, int other, bool recorded = false)
+    // The match under the finish of a match ended with these scores; with
+    // `recorded` the player records video, and the finish shows the
+    // recording's card. With `fromNet` the two fighters stand that far from
+    // the net as the match ends.
+    KZPlayLayer* finish(int mode, int own, int other, bool recorded = false, float fromNet = 0)
     {
         KZPlayLayer* layer = startMode(mode, -1, 0, 1);
         if (!layer) {
             return nullptr;
+        }
+        // The match starts a second after it opens, and would put the fighters
+        // back at their start under the finish.
+        settle(1.2f);
+        for (int slot = 0; slot < 2 && fromNet > 0; ++slot) {
+            if (KZMonster* fighter = layer->monsters[slot]) {
+                fighter->setPositionX(480 + (slot == 0 ? -fromNet : fromNet));
+            }
         }
         // Switched on once the match runs, so that nothing is encoded.
         m_pUser->m_nRecording = recorded ? 1 : 0;
@@ -198,26 +233,33 @@ public:
             runToButtons(finishLayer, 30);
         }
         m_pUser->m_nRecording = 0;
-        return finishLayer;
+        return finishLayer ? layer : nullptr;
     }
 
     // The tournament screen: its first page of the round of 32, or, with a
     // podium, the ending of a tournament whose bracket entrants were 0, 4,
     // ..., 28 and whose places 1 to 4 went to `podium` (the player's the
     // first).
-    TourLayer* tournament(const std::vector<int>& podium)
+    TourLayer* tournament(const std::vector<int>& podium, bool lastEight = false)
     {
         m_pGameInfo->ResetGameInformation(true);
         m_pGameInfo->m_nGameMode = 4;
         m_pGameInfo->m_aMonsterInfo[0].ResetMonsterInfo(0);
         m_pUser->m_nRateAppState = 0;
-        if (!podium.empty()) {
+        if (lastEight || !podium.empty()) {
+            // Entrants 0, 4, ..., 28 reached the bracket, the player's among them.
             m_pGameInfo->InitTourInformation();
-            m_pGameInfo->m_nTourMySlot = podium[0];
+            m_pGameInfo->m_nTourMySlot = lastEight ? 8 : podium[0];
             for (int entrant = 0; entrant < KZGameInfo::kTourSlots; ++entrant) {
                 m_pGameInfo->m_nTourValue[entrant] = entrant % 4 == 0 ? 8 : (entrant % 2 ? 32 : 16);
-                m_pGameInfo->m_bTourAlive[entrant] = false;
+                m_pGameInfo->m_bTourAlive[entrant] = lastEight && entrant % 4 == 0;
             }
+            m_pGameInfo->m_nTourState = 8;
+        }
+        if (lastEight) {
+            return run<TourLayer>(TourLayer::scene(), 2.1f);
+        }
+        if (!podium.empty()) {
             for (size_t place = 0; place < podium.size(); ++place) {
                 m_pGameInfo->m_nTourValue[podium[place]] = static_cast<int>(place) + 1;
             }
@@ -280,6 +322,79 @@ public:
         (gx::GXEGLView::sharedOpenGLView()->*entry)(1, ids, xs, ys);
     }
 
+    // Of the controls that stand across the screen's edge, those whose
+    // picture still shows on the edge line: a button cut in two. Each is
+    // drawn once with and once without it, the clock held so that only the
+    // control changes.
+    std::vector<std::string> cutByTheEdge(const std::vector<GXNode*>& tabs)
+    {
+        std::vector<std::string> found;
+        gx::GXScheduler* scheduler = m_pDirector->getScheduler();
+        const float timeScale = scheduler->getTimeScale();
+        scheduler->setTimeScale(0);
+        for (GXNode* tab : tabs) {
+            if (!tab || !tab->isVisible()) {
+                continue;
+            }
+            const gx::GXRect box = boxOf(tab);
+            const gx::GXRect screen(0, 0, 960, 640);
+            if (!overlaps(box, screen) ||
+                (box.getMinX() >= 0 && box.getMaxX() <= 960 && box.getMinY() >= 0 && box.getMaxY() <= 640)) {
+                continue;
+            }
+            m_pDirector->drawNextFrame();
+            const std::vector<uint8_t> with = drawFrame();
+            tab->setVisible(false);
+            m_pDirector->drawNextFrame();
+            const std::vector<uint8_t> without = drawFrame();
+            tab->setVisible(true);
+            if (differsOnTheEdge(with, without, box)) {
+                char text[128];
+                std::snprintf(text, sizeof(text), "a control (%.0f,%.0f %.0fx%.0f) is cut by the screen's edge",
+                              box.origin.x, box.origin.y, box.size.width, box.size.height);
+                found.push_back(text);
+            }
+        }
+        scheduler->setTimeScale(timeScale);
+        return found;
+    }
+    // Whether the two frames differ on the screen's edge lines within the box.
+    bool differsOnTheEdge(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, const gx::GXRect& box) const
+    {
+        const int width = s_pView->lastFrameWidth();
+        const int height = s_pView->lastFrameHeight();
+        const float across = width / 960.0f;
+        const float down = height / 640.0f;
+        const int left = std::max(0, static_cast<int>(box.getMinX() * across));
+        const int right = std::min(width - 1, static_cast<int>(box.getMaxX() * across));
+        const int top = std::max(0, static_cast<int>((640 - box.getMaxY()) * down));
+        const int bottom = std::min(height - 1, static_cast<int>((640 - box.getMinY()) * down));
+        auto differs = [&](int x, int y) {
+            const size_t at = (static_cast<size_t>(y) * width + x) * 4;
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(a[at + c] - b[at + c]) > 24) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        // Two pixels in from each edge the box crosses.
+        for (int y = top; y <= bottom; ++y) {
+            for (int x : {0, 1, width - 2, width - 1}) {
+                if (x >= left && x <= right && differs(x, y)) {
+                    return true;
+                }
+            }
+        }
+        for (int x = left; x <= right; ++x) {
+            for (int y : {0, 1, height - 2, height - 1}) {
+                if (y >= top && y <= bottom && differs(x, y)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
     int m_nControlType = 1;
     gx::GXPoint m_held;
     bool m_bHeld = false;
@@ -302,11 +417,12 @@ public:
 
 // The own fighter's controls in a match are sprites the layer reads
 // touches on: they count as buttons. The special button stands on the
-// screen's edge with half its picture beyond it; its face is the half
-// toward the middle, which is what must show.
+// screen's edge with half its picture beyond it, a tab whose inner face
+// shows.
 std::vector<GXNode*> matchControls(KZPlayLayer* match)
 {
-    return {match->leftPadSprites[0], match->rightPadSprites[0], match->jumpButtonSprites[0]};
+    return {match->leftPadSprites[0], match->rightPadSprites[0], match->jumpButtonSprites[0],
+            match->specialButtonSprites[0]};
 }
 
 gx::GXRect boxOf(GXNode* node)
@@ -345,20 +461,6 @@ std::vector<std::string> matchFaults(KZPlayLayer* match)
     }
     if (overlaps(boxOf(match->jumpButtonSprites[0]), fighterBox(other))) {
         found.push_back("the jump button covers the opponent");
-    }
-    gx::GXSprite* special = match->specialButtonSprites[0];
-    gx::GXRect face = boxOf(special);
-    face.size.width /= 2;
-    if (special->getPositionX() < 480) {
-        face.origin.x += face.size.width;
-    }
-    if (face.getMinX() < -2 || face.getMaxX() > 962 || face.getMinY() < -2 || face.getMaxY() > 642) {
-        found.push_back("the special button's face leaves the screen");
-    }
-    for (GXNode* control : matchControls(match)) {
-        if (overlaps(face, boxOf(control))) {
-            found.push_back("the special button's face overlaps another control");
-        }
     }
     return found;
 }
@@ -443,25 +545,19 @@ const Screen kScreens[] = {
          return t.run<KZMainLayer>(KZMainLayer::scene(), 1.0f);
      }},
     {"main-menu", [](ScreenLayoutTest& t) -> GXNode* { return t.menu(); }},
-    {"options", [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return Option::create(); }, 16); }},
-    {"statistics",
+    {"main-menu-banner",
      [](ScreenLayoutTest& t) -> GXNode* {
-         Option* option = t.onMenu([] { return Option::create(); }, 16);
-         UserStat* stats = option ? UserStat::create() : nullptr;
-         if (!stats) {
+         KZMainLayer* layer = t.menu();
+         if (!layer || !layer->getBanner()) {
              return nullptr;
          }
-         stats->MakeInitialPos();
-         option->addChild(stats, 14);
-         t.settle(1.0f);
-         // A finger on the middle medal: its explanation shows while held.
-         GXNode* medal = stats->getCountLabel(4) ? stats->getCountLabel(4)->getParent() : nullptr;
-         if (medal) {
-             t.hold(medal->convertToWorldSpace(gx::GXPoint(0, 0)));
-         }
-         t.settle(0.5f);
-         return stats;
+         layer->getBanner()->SetState(0, false);
+         t.settle(1.5f);
+         return layer;
      }},
+    {"options", [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return Option::create(); }, 16); }},
+    {"statistics", [](ScreenLayoutTest& t) -> GXNode* { return t.statistics(true); }},
+    {"statistics-title", [](ScreenLayoutTest& t) -> GXNode* { return t.statistics(false); }},
     {"how-to-page", [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return HowTo::create(); }, 16); }},
     {"achievements", [](ScreenLayoutTest& t) -> GXNode* { return t.onMenu([] { return Achievement::create(); }, 14); }},
     {"daily-bonus",
@@ -501,7 +597,13 @@ const Screen kScreens[] = {
      }},
     {"equipment", [](ScreenLayoutTest& t) -> GXNode* { return t.equipment(false); }},
     {"equipment-parts", [](ScreenLayoutTest& t) -> GXNode* { return t.equipment(true); }},
+    // The portraits in place, then a mission drawn over them.
     {"versus",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         t.setMatch(0, 1, 1);
+         return t.run<Versus>(Versus::scene(), 1.2f);
+     }},
+    {"versus-mission",
      [](ScreenLayoutTest& t) -> GXNode* {
          t.setMatch(0, 1, 1);
          return t.run<Versus>(Versus::scene(), 2.0f);
@@ -530,6 +632,8 @@ const Screen kScreens[] = {
     {"practice-course-1", [](ScreenLayoutTest& t) -> GXNode* { return t.match(3, 1, 3.0f); }},
     {"practice-course-2", [](ScreenLayoutTest& t) -> GXNode* { return t.match(3, 2, 3.0f); }},
     {"tournament-round", [](ScreenLayoutTest& t) -> GXNode* { return t.tournament({}); }},
+    // The bracket of the last eight, its first pair about to clash.
+    {"tournament-final-eight", [](ScreenLayoutTest& t) -> GXNode* { return t.tournament({}, true); }},
     {"tournament-result",
      [](ScreenLayoutTest& t) -> GXNode* {
          return t.tournament({4, 0, 8, 12});
@@ -561,10 +665,13 @@ const Screen kScreens[] = {
     // countdown has begun.
     {"tutorial-lesson-panel", [](ScreenLayoutTest& t) -> GXNode* { return t.lesson(13, 1.0f); }},
     {"tutorial-countdown", [](ScreenLayoutTest& t) -> GXNode* { return t.lesson(33, 1.6f); }},
+    // A finish is checked with the match it ends, as the two are seen together.
     {"finish-win", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(0, 5, 2); }},
     {"finish-loss", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(0, 2, 5); }},
     {"finish-video", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(0, 5, 2, true); }},
     {"survival-result", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(1, 2, 5); }},
+    // The fighters ended the match at the net, where the result panel stands.
+    {"survival-result-at-net", [](ScreenLayoutTest& t) -> GXNode* { return t.finish(1, 2, 5, false, 60); }},
 };
 
 TEST_P(ScreenLayoutTest, TextsStayInTheirPanelsAndButtonsApart)
@@ -574,14 +681,21 @@ TEST_P(ScreenLayoutTest, TextsStayInTheirPanelsAndButtonsApart)
     ASSERT_NE(root, nullptr) << screen.name << " did not open";
     const std::string name = std::string(screen.name) + (g_language == gx::kLanguageKorean ? "-ko" : "-en");
     picture(name);
-    std::vector<GXNode*> extra;
-    std::vector<GXNode*> tabs;
-    std::vector<GXNode*> overlays;
+    LayoutCheck::Roles roles;
     if (auto* layer = dynamic_cast<KZMainLayer*>(root)) {
-        // The social menu rests below the screen with its first button
-        // peeking out, to be pulled up.
+        // The social menu rests at the screen's foot with its first button
+        // in sight, to be pulled up.
         for (gx::GXObject* item : *layer->getSocialMenu()->getChildren()) {
-            tabs.push_back(static_cast<GXNode*>(item));
+            roles.tabs.push_back(static_cast<GXNode*>(item));
+        }
+    }
+    if (auto* bonus = dynamic_cast<DailyBonus*>(root)) {
+        // A day taken is stamped across its card, amount and all.
+        for (int step = 0; step < DailyNode::kSteps; ++step) {
+            gx::GXSprite* stamp = bonus->getNode(step)->getStamp();
+            if (stamp->getOpacity() > 0) {
+                roles.overlays.push_back(stamp);
+            }
         }
     }
     if (auto* pause = dynamic_cast<KZPauseLayer*>(root)) {
@@ -612,10 +726,17 @@ TEST_P(ScreenLayoutTest, TextsStayInTheirPanelsAndButtonsApart)
         }
     }
     if (auto* layer = dynamic_cast<KZPlayLayer*>(root)) {
-        extra = matchControls(layer);
+        roles.controls = matchControls(layer);
+        roles.tabs = {layer->specialButtonSprites[0]};
+        // The finish's dimming sheet puts the match behind it: the match's
+        // controls are gone; its result title reads as words.
+        if (KZFinishLayer* over = finishLayer(layer)) {
+            roles.covers = {over->dimSprite};
+            roles.words = {over->resultTitle};
+        }
         // The guide's lessons place the own fighter and walk it themselves:
         // the match's own rules are for the match as it starts.
-        if (!layer->soloPractice && !layer->tutorial) {
+        if (!layer->soloPractice && !layer->tutorial && !layer->finished) {
             for (const std::string& fault : matchFaults(layer)) {
                 ADD_FAILURE() << name << ": " << fault;
             }
@@ -627,14 +748,17 @@ TEST_P(ScreenLayoutTest, TextsStayInTheirPanelsAndButtonsApart)
             // A hand points at what it stands on; a lesson's panel comes
             // down over the top bar for the few seconds of its text and goes
             // up again before the count starts.
-            overlays = {tutorial->getHand(0), tutorial->getHand(1)};
+            roles.overlays = {tutorial->getHand(0), tutorial->getHand(1)};
             if (tutorial->getMessage()) {
-                overlays.push_back(tutorial->getMessage()->getBackground());
+                roles.overlays.push_back(tutorial->getMessage()->getBackground());
             }
         }
     }
     LayoutCheck check(gx::GXRect(0, 0, 960, 640));
-    for (const std::string& fault : check.faults(root, extra, tabs, overlays)) {
+    for (const std::string& fault : check.faults(root, roles)) {
+        ADD_FAILURE() << name << ": " << fault;
+    }
+    for (const std::string& fault : cutByTheEdge(roles.tabs)) {
         ADD_FAILURE() << name << ": " << fault;
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/GXAffineTransform.h"
 #include "engine/foundation/GXSet.h"
 #include "engine/platform/GXTouchBindings.h"
 #include "engine/platform/linux/gxPNGWriter.h"
@@ -170,14 +171,40 @@ TEST_F(KZPlayLayerControlsTest, TheControlsStandWhereTheLayoutSays)
         const float shift = right ? 0 : 580;
         EXPECT_FLOAT_EQ(match->leftPadSprites[0]->getPositionX(), leftPad.width / 2 + shift);
         EXPECT_FLOAT_EQ(match->rightPadSprites[2]->getPositionX(), rightPad.width + rightPad.width / 1.8f + shift);
-        EXPECT_FLOAT_EQ(match->specialButtonSprites[0]->getPositionX(), right ? 954 : 6);
-        EXPECT_FLOAT_EQ(match->specialButtonSprites[0]->getPositionY(), 3 * special.height);
-        EXPECT_FLOAT_EQ(match->specialButtonSprites[0]->getScaleX(), right ? 1 : -1);
-        EXPECT_FLOAT_EQ(match->slideButtonSprites[0]->getPositionX(), right ? 960 : 0);
-        EXPECT_FLOAT_EQ(match->attackTouchPoint.x, right ? 960 - 2 * attack.width : 2 * attack.width);
+        // A column at the edge, bottom up: the attack control, the slide
+        // button, the special button, 4 points apart.
+        EXPECT_FLOAT_EQ(match->attackTouchPoint.x, right ? 960 - attack.width / 2 - 6 : attack.width / 2 + 6);
         EXPECT_FLOAT_EQ(match->attackTouchPoint.y, 1.5f * attack.height);
+        const float slideY = 2 * attack.height + 4 + special.height / 2;
+        EXPECT_FLOAT_EQ(match->slideButtonSprites[0]->getPositionX(), right ? 960 : 0);
+        EXPECT_FLOAT_EQ(match->slideButtonSprites[0]->getPositionY(), slideY);
+        EXPECT_FLOAT_EQ(match->specialButtonSprites[0]->getPositionX(), right ? 954 : 6);
+        EXPECT_FLOAT_EQ(match->specialButtonSprites[0]->getPositionY(), slideY + special.height + 4);
+        EXPECT_FLOAT_EQ(match->specialButtonSprites[0]->getScaleX(), right ? 1 : -1);
         EXPECT_FLOAT_EQ(match->attackPressedSprite->getPositionX(), -1000);
         EXPECT_FLOAT_EQ(match->specialGlowSprites[0]->getPositionX(), right ? 954 - 38.7f : 6 + 38.7f);
+    }
+}
+
+// The attack control stands on the opponent's half: the opponent waiting
+// for the serve, whoever it is, stays wholly in sight beside it.
+TEST_F(KZPlayLayerControlsTest, TheJumpButtonLeavesEveryOpponentInSightAtTheStart)
+{
+    for (short opponent = 0; opponent < 16; ++opponent) {
+        SCOPED_TRACE(opponent);
+        setMatch(0, opponent, 1);
+        m_pGameInfo->m_nControlType = 1;
+        m_pGameInfo->m_nSlideType = 1;
+        KZPlayLayer* match = startMatch();
+        ASSERT_NE(match, nullptr);
+        gx::GXNode* armature = match->GetMonster(2)->armature;
+        const gx::GXRect figure = gx::GXRectApplyAffineTransform(armature->getBoundingBox(),
+                                                                 armature->getParent()->getNodeToWorldTransform());
+        gx::GXSprite* jump = match->jumpButtonSprites[0];
+        const gx::GXRect button = jump->getBoundingBox();
+        const bool apart = button.getMaxX() <= figure.getMinX() || figure.getMaxX() <= button.getMinX() ||
+                           button.getMaxY() <= figure.getMinY() || figure.getMaxY() <= button.getMinY();
+        EXPECT_TRUE(apart) << "the jump button stands on the opponent";
     }
 }
 

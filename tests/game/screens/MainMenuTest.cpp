@@ -240,6 +240,30 @@ TEST_F(MainMenuTest, BannerAreasOpenCloseAndLeadToTheStore)
     EXPECT_FALSE(banner->isShown());
 }
 
+// The board's "Get it!" button is drawn where a tap leads to the store,
+// above the strip whose taps close the board, so the close tag never
+// stands on it.
+TEST_F(MainMenuTest, TheBannersGetItButtonLiesWhereATapLeadsToTheStore)
+{
+    KZMainLayer* layer = runMenu();
+    layer->getBanner()->SetState(0, false);
+    tickFor(0.6f);
+    drawFrame();
+    float lowest = 640;
+    int seen = 0;
+    for (float y = 396; y < 520; y += 1) {
+        for (float x = 230; x < 420; x += 2) {
+            const Rgb pixel = pixelAt(x, y);
+            if (std::abs(pixel.r - 255) < 14 && std::abs(pixel.g - 224) < 14 && std::abs(pixel.b - 102) < 14) {
+                lowest = std::min(lowest, y);
+                ++seen;
+            }
+        }
+    }
+    EXPECT_GT(seen, 100) << "the button shows on the open board";
+    EXPECT_GE(lowest, 450) << "the button reaches down into the strip that closes the board";
+}
+
 TEST_F(MainMenuTest, ArenaEntryCostsExactlyOneHundredStones)
 {
     const struct {

@@ -2,6 +2,7 @@
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 #include "engine/menu_nodes/GXMenu.h"
+#include "engine/platform/GXApplicationProtocol.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "extensions/studio/widgets/Label.h"
 #include "extensions/studio/widgets/TouchGroup.h"
@@ -54,6 +55,41 @@ TEST_F(UserStatTest, CountsShowWithThousandsAndTheBalloonStaysWhileHeld)
     touchEnd(icon.x + 300, icon.y - 200);
     tickFor(0.3f);
     EXPECT_EQ(stats->getBalloon()->getOpacity(), 0);
+}
+
+// The panel's band names the screen in either language: drawn, its middle
+// holds the title's letters, where an empty band is one plain colour. A
+// finger on a medal gives the band to the medal's explanation.
+TEST_F(UserStatTest, TheBandCarriesTheTitleUntilAMedalIsHeld)
+{
+    for (int language : {gx::kLanguageEnglish, gx::kLanguageKorean}) {
+        SCOPED_TRACE(language);
+        g_language = language;
+        KZMainLayer* layer = runMenu();
+        UserStat* stats = UserStat::create();
+        stats->MakeInitialPos();
+        layer->addChild(stats, 14);
+        tickFor(0.8f);
+        drawFrame();
+        const Rgb band = pixelAt(200, 535);
+        int letters = 0;
+        for (float y = 515; y < 555; y += 1) {
+            for (float x = 360; x < 600; x += 2) {
+                const Rgb pixel = pixelAt(x, y);
+                letters += std::abs(pixel.r - band.r) + std::abs(pixel.g - band.g) + std::abs(pixel.b - band.b) > 90;
+            }
+        }
+        EXPECT_GT(letters, 40) << "the band shows no title";
+        const gx::GXPoint icon = stats->getCountLabel(0)->getParent()->getPosition();
+        touchBegin(icon.x, icon.y);
+        tickFor(0.5f);
+        EXPECT_EQ(stats->getTitle()->getOpacity(), 0) << "the explanation takes the band";
+        touchEnd(icon.x, icon.y);
+        tickFor(0.5f);
+        EXPECT_EQ(stats->getTitle()->getOpacity(), 255);
+        stats->removeFromParentAndCleanup(true);
+    }
+    g_language = gx::kLanguageEnglish;
 }
 
 TEST_F(UserStatTest, AMissingLayoutLeavesAnEmptyScreen)
@@ -165,6 +201,36 @@ protected:
         return bonus;
     }
 };
+
+// Each step's amount is read on its card's face, clear of the card's dark
+// border and foot: drawn without the amounts, the card under each amount's
+// box shows no border.
+TEST_F(DailyBonusTest, EachAmountStandsOnItsCardsFace)
+{
+    KZMainLayer* layer = runMenu();
+    m_pUser->m_nDailyDay = 0;
+    DailyBonus* bonus = open(layer);
+    tickFor(1.2f);
+    for (int step = 0; step < DailyNode::kSteps; ++step) {
+        bonus->getNode(step)->getLabel()->setVisible(false);
+    }
+    drawFrame();
+    for (int step = 0; step < DailyNode::kSteps; ++step) {
+        SCOPED_TRACE(step);
+        gx::GXLabelTTF* label = bonus->getNode(step)->getLabel();
+        const gx::GXSize size = label->getContentSize();
+        const gx::GXPoint low = label->convertToWorldSpace(gx::GXPoint(0, 0));
+        const gx::GXPoint high = label->convertToWorldSpace(gx::GXPoint(size.width, size.height));
+        int border = 0;
+        for (float y = low.y * 640 / 768; y <= high.y * 640 / 768; y += 1) {
+            for (float x = low.x * 960 / 1024; x <= high.x * 960 / 1024; x += 1) {
+                const Rgb pixel = pixelAt(x, y);
+                border += pixel.r < 70 && pixel.g < 60 && pixel.b < 100;
+            }
+        }
+        EXPECT_EQ(border, 0) << "the amount sits on the card's border";
+    }
+}
 
 TEST_F(DailyBonusTest, TheLadderPaysStepByStepAndStartsAgain)
 {
