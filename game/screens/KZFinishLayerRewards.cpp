@@ -552,7 +552,7 @@ void KZFinishLayer::ShowRewardIcons()
     }
     // The icons hang where the match's clock and scores stand: they take
     // the scoreboard's place, which would read through them.
-    if (KZPlayLayer* match = gameInfo->m_pPlayLayer) {
+    if (KZPlayLayer* match = g_currentPlayLayer) {
         for (GXNode* board : {static_cast<GXNode*>(match->clockLabel), static_cast<GXNode*>(match->scoreLabels[0]),
                               static_cast<GXNode*>(match->scoreLabels[1])}) {
             if (board) {
