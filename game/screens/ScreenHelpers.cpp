@@ -10,6 +10,7 @@
 #include "extensions/studio/components/SceneReader.h"
 #include "extensions/studio/readers/GUIReader.h"
 #include "extensions/studio/timeline/ActionManager.h"
+#include "extensions/studio/widgets/Button.h"
 #include "extensions/studio/widgets/Label.h"
 #include "extensions/studio/widgets/TouchGroup.h"
 #include "extensions/studio/widgets/Widget.h"
@@ -225,6 +226,13 @@ void TranslateLabels(gx::ui::Widget* root)
         const std::string drawn = label->getText();
         if (!drawn.empty()) {
             label->setText(LocalizedText("interface", drawn.c_str()));
+        }
+    }
+    if (auto* button = dynamic_cast<gx::ui::Button*>(root)) {
+        const std::string drawn = button->getTitleText() ? button->getTitleText() : "";
+        if (!drawn.empty()) {
+            button->setTitleFontName(GetFontName()->getCString());
+            button->setTitleText(LocalizedText("interface", drawn.c_str()));
         }
     }
     gx::GXArray* children = root->getChildren();

@@ -7,6 +7,8 @@
 #include "engine/label_nodes/GXLabelProtocol.h"
 #include "engine/platform/GXApplicationProtocol.h"
 #include "engine/text_input_node/GXTextFieldTTF.h"
+#include "extensions/studio/widgets/Button.h"
+#include "extensions/studio/widgets/Label.h"
 #include "game/screens/Achievement.h"
 #include "game/screens/KZEquipLayer.h"
 #include "game/screens/KZPauseLayer.h"
@@ -70,6 +72,17 @@ protected:
         if (label && !typed && (!rgba || rgba->getOpacity() > 0) && label->getString() &&
             englishWord(label->getString())) {
             found.push_back(label->getString());
+        }
+        // A layout's words are drawn by its widgets' own renderers, which
+        // are not among the widgets' children.
+        const char* widgetText = nullptr;
+        if (auto* text = dynamic_cast<gx::ui::Label*>(node)) {
+            widgetText = text->getText();
+        } else if (auto* button = dynamic_cast<gx::ui::Button*>(node)) {
+            widgetText = button->getTitleText();
+        }
+        if (widgetText && englishWord(widgetText)) {
+            found.push_back(widgetText);
         }
         if (node->getChildren()) {
             for (gx::GXObject* child : *node->getChildren()) {
