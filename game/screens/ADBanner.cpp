@@ -8,6 +8,7 @@
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/GXBone.h"
 #include "extensions/studio/Armature/GXDatas.h"
+#include "extensions/studio/Armature/GXDisplayManager.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
@@ -17,6 +18,8 @@ namespace {
 const char kBannerFile[] = "main_banner.ExportJson";
 const char kBannerArmature[] = "main_banner";
 const char kAnchorBone[] = "ban_anchor";
+const char kBoardBone[] = "ban_board";
+const char kCloseBone[] = "ban_close";
 const char kMovements[2][30] = {"Run_0", "Run_1"};
 
 }  // namespace
@@ -103,4 +106,24 @@ void ADBanner::makeShow()
 void ADBanner::PlaySound(const char* file)
 {
     HC::PlaySound(file);
+}
+
+bool ADBanner::IsOnCloseTag(const gx::GXPoint& world) const
+{
+    return BoneCovers(kCloseBone, world);
+}
+
+bool ADBanner::IsOnBoard(const gx::GXPoint& world) const
+{
+    return BoneCovers(kBoardBone, world);
+}
+
+bool ADBanner::BoneCovers(const char* name, const gx::GXPoint& world) const
+{
+    gx::extension::GXBone* bone = m_pArmature ? m_pArmature->getBone(name) : nullptr;
+    if (!bone) {
+        return false;
+    }
+    const gx::GXRect local = bone->getDisplayManager()->getBoundingBox();
+    return gx::GXRectApplyAffineTransform(local, m_pArmature->getNodeToWorldTransform()).containsPoint(world);
 }

@@ -21,12 +21,18 @@ public:
     void PlaySound(const char* file);
     void OnMovementEvent(gx::extension::GXArmature* armature, gx::extension::MovementEventType type, const char* name);
 
+    // Whether a screen point (world points) lies on the picture of the
+    // close tag, or of the board whose "Get it!" leads to the store.
+    bool IsOnCloseTag(const gx::GXPoint& world) const;
+    bool IsOnBoard(const gx::GXPoint& world) const;
+
     bool isShown() const { return m_bShown; }
     int getState() const { return m_nState; }
     gx::extension::GXArmature* getArmature() const { return m_pArmature; }
 
 private:
     void InitArmature();
+    bool BoneCovers(const char* name, const gx::GXPoint& world) const;
 
     KZGameInfo* m_pGameInfo = nullptr;
     gx::extension::GXArmature* m_pArmature = nullptr;

@@ -139,6 +139,7 @@ void Achievement::InitLayout()
     m_pTouchGroup->addWidget(m_pRoot);
     m_pTouchGroup->setPositionY(m_pGameInfo->m_obWinSize.height);
     m_pTouchGroup->setTouchPriority(-130);
+    TranslateLabels(m_pRoot);
     hide(FindWidget(m_pRoot, "Image_fade", kLayoutFile));
     m_pExitButton = FindWidget(m_pRoot, "Button_exit", kLayoutFile);
     if (m_pExitButton) {
@@ -189,7 +190,7 @@ void Achievement::FillPanel(gx::ui::Widget* panel, int achievement)
         marks[kRanks - 1]->setVisible(true);
     }
     hide(bar);
-    setLabel(progress, "Completed");
+    setLabel(progress, LocalizedText("interface", "Completed"));
     if (progress) {
         progress->setColor(gx::_gxColor3B{89, 51, 29});
     }

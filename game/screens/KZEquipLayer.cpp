@@ -65,7 +65,7 @@ gx::ui::ImageView* iconImage(const char* name, int kind, bool shadow)
 gx::ui::Label* statLabel(gx::ui::Widget* panel, float x)
 {
     gx::ui::Label* label = gx::ui::Label::create();
-    label->setFontName("brimvale.ttf");
+    label->setFontName(GetFontName()->getCString());
     label->setFontSize(26);
     label->setColor(kTextColour);
     label->setAnchorPoint(gx::GXPoint(0.5f, 0.5f));
@@ -151,6 +151,7 @@ void KZEquipLayer::InitLayout()
         gx::gxLog("[[[ERROR]]]The equipment layout %s cannot be read: the screen stays empty", kLayoutFile);
         return;
     }
+    TranslateLabels(m_pRoot);
     m_pTouchGroup->addWidget(m_pRoot);
     for (int i = 0; i < kStatBars; ++i) {
         m_pStatBars[i] =
@@ -347,7 +348,7 @@ void KZEquipLayer::RecallPartsImage()
             if (values[i] == 0) {
                 continue;
             }
-            names += (names.empty() ? "" : "\n") + std::string(kStatNames[i]);
+            names += (names.empty() ? "" : "\n") + LocalizedText("interface", kStatNames[i]);
             bonuses += (bonuses.empty() ? "" : "\n") + numbered(": +%d", values[i]);
         }
         auto* nameLabel = dynamic_cast<gx::ui::Label*>(m_pStatNames[item]);

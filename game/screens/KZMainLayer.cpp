@@ -140,9 +140,10 @@ bool KZMainLayer::init()
         user->m_bRecordsRepaired = false;
     }
 
-    char version[48];
-    std::snprintf(version, sizeof(version), "Protocol Version : %.1f", kProtocolVersion);
-    gx::GXLabelTTF* versionLabel = gx::GXLabelTTF::create(version, "Helvetica", 20);
+    char version[16];
+    std::snprintf(version, sizeof(version), "%.1f", kProtocolVersion);
+    gx::GXLabelTTF* versionLabel =
+        gx::GXLabelTTF::create(LocalizedText("interface", "Protocol Version", version).c_str(), "Helvetica", 20);
     versionLabel->setColor(gx::_gxColor3B{255, 255, 255});
     versionLabel->setPosition(
         gx::GXPoint(gameInfo->m_obWinSize.width - versionLabel->getContentSize().width / 1.77f, 30));
@@ -372,11 +373,13 @@ bool KZMainLayer::gxTouchBegan(gx::GXTouch* touch, gx::GXEvent*)
         }
         return false;
     }
-    if (point.x >= 240 && point.x < 450 && point.y >= 380 && point.y < 440) {
+    // The open banner answers where its pieces are drawn: the close tag
+    // closes it, the rest of the board ("Get it!") leads to the store.
+    if (m_pBanner->IsOnCloseTag(gl)) {
         m_pBanner->SetState(1, false);
         return true;
     }
-    if (point.x <= left && point.y >= 450) {
+    if (m_pBanner->IsOnBoard(gl)) {
         OpenPage(kBannerStorePage);
         return true;
     }
@@ -385,6 +388,11 @@ bool KZMainLayer::gxTouchBegan(gx::GXTouch* touch, gx::GXEvent*)
 
 void KZMainLayer::onKeyBack()
 {
+    // The open banner is the pop-up in front: Escape closes it, as its tag does.
+    if (m_pBanner && m_pBanner->getState() == 0) {
+        m_pBanner->SetState(1, false);
+        return;
+    }
     // The question's click comes after the title's music, and at the player's volume.
     StartTitleMusic();
     // The question is a pop-up of its own: while it is up, Escape goes to it.

@@ -160,6 +160,7 @@ void KZSelectLayer::LoadLayout()
         gx::gxLog("[[[ERROR]]]The selection layout %s cannot be read: the screen has no buttons", kLayoutFile);
         return;
     }
+    TranslateLabels(m_pRoot);
     m_pTouchGroup->addWidget(m_pRoot);
     m_pEquipButton = FindWidget(m_pRoot, "Button_eq", kLayoutFile);
     if (m_pEquipButton) {

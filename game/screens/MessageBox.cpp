@@ -11,6 +11,7 @@
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXCommon.h"
+#include "engine/platform/GXTouchBindings.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "game/screens/ScreenHelpers.h"
@@ -170,6 +171,7 @@ bool MessageBox::gxTouchBegan(gx::GXTouch*, gx::GXEvent*)
 void MessageBox::onTransitionInFinished()
 {
     MakeInitialPos();
+    PublishOk();
     m_pPanel->runAction(gx::GXSequence::create(gx::GXScaleTo::create(0.1f, 1.1f), gx::GXScaleTo::create(0.1f, 0.9f),
                                                gx::GXScaleTo::create(0.1f, 1.0f), nullptr));
 }
@@ -178,6 +180,7 @@ void MessageBox::onTransitionInFinished()
 // alive through the targets of its actions.
 void MessageBox::onStopRunning()
 {
+    WithdrawOk();
     releaseActions();
     gx::GXLayer::onStopRunning();
 }
@@ -219,6 +222,42 @@ void MessageBox::releaseActions()
 {
     GX_SAFE_RELEASE_NULL(m_pAcceptAction);
     GX_SAFE_RELEASE_NULL(m_pCancelAction);
+}
+
+void MessageBox::PublishOk()
+{
+    // A notice's one OK button is what Enter presses while it stands; a
+    // question waits for a click or Escape, so that Enter never answers yes.
+    if (m_pAcceptAction || !m_pAcceptItem) {
+        return;
+    }
+    gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
+    m_bHadConfirm = bindings->has(gx::GXTouchControl::kConfirm);
+    m_obFormerConfirm = bindings->pointOf(gx::GXTouchControl::kConfirm);
+    // Where the button stands once the panel has grown to its size.
+    const float scale = m_pPanel->getScale();
+    m_pPanel->setScale(1.0f);
+    m_obOkPoint = m_pAcceptItem->convertToWorldSpaceAR(gx::GXPoint(0, 0));
+    m_pPanel->setScale(scale);
+    bindings->publish(gx::GXTouchControl::kConfirm, m_obOkPoint);
+    m_bOkPublished = true;
+}
+
+void MessageBox::WithdrawOk()
+{
+    gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
+    if (!m_bOkPublished || !bindings->has(gx::GXTouchControl::kConfirm) ||
+        !bindings->pointOf(gx::GXTouchControl::kConfirm).equals(m_obOkPoint)) {
+        m_bOkPublished = false;
+        return;
+    }
+    // The screen under the notice gets its own confirm point back.
+    if (m_bHadConfirm) {
+        bindings->publish(gx::GXTouchControl::kConfirm, m_obFormerConfirm);
+    } else {
+        bindings->withdraw(gx::GXTouchControl::kConfirm);
+    }
+    m_bOkPublished = false;
 }
 
 void MessageBox::FreeMe()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/GXGeometry.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 
 namespace gx {
@@ -46,6 +47,8 @@ public:
 
 private:
     void releaseActions();
+    void PublishOk();
+    void WithdrawOk();
 
     gx::GXSprite* m_pDimmer = nullptr;
     gx::GXSprite* m_pPanel = nullptr;
@@ -60,4 +63,9 @@ private:
     gx::GXString* m_pTitle = nullptr;
     gx::GXString* m_pText = nullptr;
     bool m_bPressed = false;
+    // Enter's point while a notice stands, and the one it stood in for.
+    bool m_bOkPublished = false;
+    bool m_bHadConfirm = false;
+    gx::GXPoint m_obOkPoint;
+    gx::GXPoint m_obFormerConfirm;
 };

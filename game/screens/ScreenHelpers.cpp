@@ -10,6 +10,8 @@
 #include "extensions/studio/components/SceneReader.h"
 #include "extensions/studio/readers/GUIReader.h"
 #include "extensions/studio/timeline/ActionManager.h"
+#include "extensions/studio/widgets/Button.h"
+#include "extensions/studio/widgets/Label.h"
 #include "extensions/studio/widgets/TouchGroup.h"
 #include "extensions/studio/widgets/Widget.h"
 #include "game/online/URLOpener.h"
@@ -210,4 +212,31 @@ void DropTouchGroup(gx::ui::TouchGroup*& group, gx::ui::Widget* root)
     gx::extension::SceneReader::purgeSharedReader();
     gx::extension::GUIReader::purgeSharedReader();
     gx::extension::ActionManager::purgeSharedManager();
+}
+
+void TranslateLabels(gx::ui::Widget* root)
+{
+    if (!root) {
+        return;
+    }
+    if (auto* label = dynamic_cast<gx::ui::Label*>(root)) {
+        // The layouts' own font has no Hangul: the texts the screen puts
+        // in later need the language's font too.
+        label->setFontName(GetFontName()->getCString());
+        const std::string drawn = label->getText();
+        if (!drawn.empty()) {
+            label->setText(LocalizedText("interface", drawn.c_str()));
+        }
+    }
+    if (auto* button = dynamic_cast<gx::ui::Button*>(root)) {
+        const std::string drawn = button->getTitleText() ? button->getTitleText() : "";
+        if (!drawn.empty()) {
+            button->setTitleFontName(GetFontName()->getCString());
+            button->setTitleText(LocalizedText("interface", drawn.c_str()));
+        }
+    }
+    gx::GXArray* children = root->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        TranslateLabels(dynamic_cast<gx::ui::Widget*>(children->objectAtIndex(i)));
+    }
 }

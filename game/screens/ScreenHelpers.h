@@ -85,6 +85,10 @@ gx::GXScene* ScaledScene(gx::GXLayer* layer);
 // logged, naming the layout, and the screen leaves that part out.
 gx::ui::Widget* FindWidget(gx::ui::Widget* parent, const char* name, const char* layout);
 
+// The words a layout draws as text, in the player's language (the
+// "interface" table, under their English words).
+void TranslateLabels(gx::ui::Widget* root);
+
 // A screen's widget tree leaves with it: the root out of its touch group,
 // the group taken apart and forgotten, and the shared layout, scene and
 // timeline readers purged.

@@ -30,6 +30,7 @@
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
+#include "game/shell/KZUtils.h"
 
 using namespace gx;
 
@@ -374,7 +375,8 @@ void TourLayer::menuCallback(GXObject* sender)
         node->runAction(GXSequence::create(GXScaleTo::create(0.1f, 1.2f), GXScaleTo::create(0.1f, 1.0f), nullptr));
     }
     if (sender == m_pHomeButton) {
-        if (m_pGameInfo->m_nTourState < 2) {
+        // Nothing is given up by a player who is out or a tournament that is over.
+        if (m_pGameInfo->m_nTourState < 2 || IsKnockedOut()) {
             runAction(GXSequence::create(GXDelayTime::create(0.3f), call(this, &TourLayer::GoToMainMenu), nullptr));
         } else {
             addChild(
@@ -465,6 +467,22 @@ void TourLayer::WithdrawHome()
     if (bindings->owner() == this) {
         bindings->clear();
         bindings->setOwner(nullptr);
+    }
+}
+
+bool TourLayer::IsKnockedOut() const
+{
+    const int mine = m_pGameInfo->m_nTourMySlot;
+    return mine >= 0 && mine < KZGameInfo::kTourSlots && !m_pGameInfo->m_bTourAlive[mine] &&
+           m_nMyPlace >= kKnockedOutPlace;
+}
+
+void TourLayer::TellKnockedOut()
+{
+    MessageBox* notice = MessageBox::create(nullptr, nullptr, GetLocalizedString("gameplay", "tourout")->getCString(),
+                                            GetLocalizedString("gameplay", "touroutd")->getCString(), 0, nullptr);
+    if (notice) {
+        addChild(notice, 46);
     }
 }
 

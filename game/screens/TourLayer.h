@@ -132,5 +132,10 @@ private:
     // The pair: the first two cards, in slot order, whose slots are in the state.
     void PairCardsIn(int state);
     bool IsPlayerCard(const TourCard* card) const;
+    // Out in a knock-out round (the round of 32, 16 or the quarter-finals):
+    // the podium's places 1 to 4 are still to be played for.
+    bool IsKnockedOut() const;
+    void TellKnockedOut();
+    static constexpr int kKnockedOutPlace = 8;
     void RunTitleEntrance();
 };

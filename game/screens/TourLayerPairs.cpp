@@ -301,6 +301,11 @@ void TourLayer::ApplyMatchResult()
     if (mine >= 0 && mine < KZGameInfo::kTourSlots && !m_pGameInfo->m_bTourAlive[mine]) {
         m_nMyPlace = m_pGameInfo->m_nTourValue[mine];
         ShowEndMenu();
+        // The player's own loss ends their tournament: they are told so once
+        // the end menu is in, rather than left watching strangers play on.
+        if (IsKnockedOut() && (IsPlayerCard(m_pCardA) || IsPlayerCard(m_pCardB))) {
+            runAction(GXSequence::create(GXDelayTime::create(0.4f), call(this, &TourLayer::TellKnockedOut), nullptr));
+        }
     }
 }
 

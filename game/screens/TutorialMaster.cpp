@@ -9,6 +9,7 @@
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/platform/GXCommon.h"
+#include "engine/platform/GXTouchBindings.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/textures/GXTextureCache.h"
 #include "engine/touch_dispatcher/GXTouch.h"
@@ -51,6 +52,9 @@ TutorialMaster::~TutorialMaster()
     stopAllActions();
     unscheduleAllSelectors();
     unscheduleUpdate();
+    if (bubblePublished) {
+        gx::GXTouchBindings::sharedBindings()->withdraw(gx::GXTouchControl::kConfirm);
+    }
     // The layer left the touch dispatcher when it stopped running: the
     // director, and its dispatcher, may be gone by the time it is freed.
     gx::GXTextureCache::sharedTextureCache()->removeUnusedTextures();
@@ -182,6 +186,24 @@ void TutorialMaster::update(float dt)
         }
     }
     HoldMatchState();
+    PublishBubble();
+}
+
+void TutorialMaster::PublishBubble()
+{
+    // Enter and Space press the waiting bubble, as a click on it does; the
+    // match may lay its controls out again meanwhile, so the point is given
+    // every frame.
+    gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
+    if (waitTap) {
+        const gx::GXSize size = bubble->getContentSize();
+        bindings->publish(gx::GXTouchControl::kConfirm,
+                          bubble->convertToWorldSpace(gx::GXPoint(size.width / 2, size.height / 2)));
+        bubblePublished = true;
+    } else if (bubblePublished) {
+        bindings->withdraw(gx::GXTouchControl::kConfirm);
+        bubblePublished = false;
+    }
 }
 
 void TutorialMaster::AbandonTutorial(int state)

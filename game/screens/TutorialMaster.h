@@ -158,6 +158,7 @@ private:
     bool IsBasicSolve() const;
     // Ends the tutorial at once: a saved state outside the script.
     void AbandonTutorial(int state);
+    void PublishBubble();
     void FinishTutorial();
     void PassTouch(gx::GXPoint point, short phase);
     gx::GXPoint DesignPoint(gx::GXTouch* touch);
@@ -216,6 +217,8 @@ private:
     bool charOnScreen = false;
     bool cond[3] = {};
     bool finishedTutorial = false;
+    // The bubble stands as the screen's confirm point (Enter, Space).
+    bool bubblePublished = false;
     int touchPhase = 2;
     int lastPhase = 2;
     gx::GXRect lockRect[2];

@@ -82,7 +82,8 @@ void TutorialMaster::InitGuide()
     // The top edge is the scores', the clock's and the gauges' (a label
     // there ran over the score and the pause button); right of the bubble,
     // between its tip and the jump button, the court is free in every step.
-    watchLabel = gx::GXLabelTTF::create("Watch Mode", "brimvale.ttf", 40);
+    watchLabel =
+        gx::GXLabelTTF::create(LocalizedText("interface", "Watch Mode").c_str(), GetFontName()->getCString(), 40);
     watchLabel->setColor(gx::_gxColor3B{255, 255, 0});
     const gx::GXSize label = watchLabel->getContentSize();
     watchLabel->setPosition(gx::GXPoint(960 - label.width / 2 - 30, 330));
@@ -242,7 +243,7 @@ void TutorialMaster::ShowWatchMode()
     watchLabel->stopAllActions();
     watchLabel->setOpacity(0);
     HideSkipMode();
-    watchLabel->setString("Watch Mode");
+    watchLabel->setString(LocalizedText("interface", "Watch Mode").c_str());
     watchLabel->runAction(gx::GXRepeatForever::create(
         gx::GXSequence::create(gx::GXFadeTo::create(0.7f, 255), gx::GXFadeTo::create(0.37f, 0), nullptr)));
 }

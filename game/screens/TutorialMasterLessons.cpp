@@ -23,6 +23,15 @@
 namespace {
 
 const gx::GXPoint kCentre(480, 320);
+// A demonstration plays its move so that it scores: the learner is shown
+// the move working. The ball of a jumping hit hangs this far in front of the
+// fighter (farther, the jump misses it), and a spike or drop shot is shown
+// this far nearer the net than the start (from the start, the low spike and
+// the drop shot fall short of it); the swing follows the ball's release by
+// the time it takes to fall into reach.
+const float kDemoHitReach = 40.0f;
+const float kDemoNearNet = 180.0f;
+const float kDemoSwingDelay = 0.25f;
 
 gx::GXPoint at(gx::GXNode* node)
 {
@@ -72,6 +81,11 @@ void TutorialMaster::decisionInteractMovement()
     case 4:
     case 5:
         from = gx::GXPoint(at(special).x - 50, at(special).y);
+        // The button shows only once the gauge holds a skill: the guide
+        // shows it while it talks about it, so that the hand points at
+        // something. The match fades it out again when it runs on empty.
+        special->stopAllActions();
+        special->setOpacity(255);
         break;
     case 6:
         if (match->magicStats[0]) {
@@ -371,7 +385,7 @@ void TutorialMaster::SetupJumpHit()
         return;
     }
     OpenSetup(true);
-    bobX = Own()->getPositionX() + 77;
+    bobX = Own()->getPositionX() + (interactive ? 77 : kDemoHitReach);
     ShowBall(bobX);
     BobBall();
     const float wait = SetupTime(2.7f);
@@ -387,6 +401,9 @@ void TutorialMaster::SetupSpike()
         return;
     }
     OpenSetup(true);
+    if (!interactive) {
+        Own()->setPositionX(Own()->getPositionX() + kDemoNearNet);
+    }
     bobX = Own()->getPositionX();
     ShowBall(bobX);
     const bool directionsOnly = step.lesson == 11;
@@ -396,7 +413,7 @@ void TutorialMaster::SetupSpike()
         RunAfter(carriers[1], wait, &TutorialMaster::ReleaseBall);
     }
     if (!interactive) {
-        RunAfter(carriers[1], directionsOnly ? wait - 0.2f : wait + 1.17f, &TutorialMaster::DemoSwipeSpike);
+        RunAfter(carriers[1], directionsOnly ? wait - 0.2f : wait + kDemoSwingDelay, &TutorialMaster::DemoSwipeSpike);
     }
     if (step.solve) {
         RunAfter(this, step.lesson == 6 ? 1.2f : 1.0f, &TutorialMaster::StartCountdown);
@@ -409,6 +426,9 @@ void TutorialMaster::SetupDropShot()
         return;
     }
     OpenSetup(true);
+    if (!interactive) {
+        Own()->setPositionX(Own()->getPositionX() + kDemoNearNet);
+    }
     bobX = Own()->getPositionX();
     ShowBall(bobX);
     Match()->ballInPlay = 0;
@@ -416,7 +436,7 @@ void TutorialMaster::SetupDropShot()
     const float wait = SetupTime(2.7f);
     RunAfter(carriers[2], wait, &TutorialMaster::ReleaseBall);
     if (!interactive) {
-        RunAfter(carriers[2], wait - 0.2f, &TutorialMaster::DemoSwipeBack);
+        RunAfter(carriers[2], wait + kDemoSwingDelay, &TutorialMaster::DemoSwipeBack);
     }
     if (step.solve) {
         RunAfter(this, 1.0f, &TutorialMaster::StartCountdown);
@@ -471,7 +491,7 @@ void TutorialMaster::SetupBoostSpike()
     OpenSetup(true);
     own->specialState = 0;
     SetBoost(own, 100, true);
-    bobX = own->getPositionX() + 77;
+    bobX = own->getPositionX() + (interactive ? 77 : kDemoHitReach);
     ShowBall(bobX);
     BobBall();
     const float wait = SetupTime(3.7f);

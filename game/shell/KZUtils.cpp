@@ -23,6 +23,17 @@ gx::GXString* GetLocalizedString(const char* table, const char* key)
     return gx::GXString::create(key);
 }
 
+std::string LocalizedText(const char* table, const char* key, const std::string& value)
+{
+    std::string text = GetLocalizedString(table, key)->m_sString;
+    ReplaceAll(text, "_RET_", "\n");
+    // Once: the value may be a name a peer chose, which may hold anything.
+    if (const size_t at = text.find("_VALUE_"); at != std::string::npos) {
+        text.replace(at, 7, value);
+    }
+    return text;
+}
+
 const char* GetLanguageCode()
 {
     return g_language == gx::kLanguageKorean ? "ko" : "en";

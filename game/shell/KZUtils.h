@@ -16,6 +16,8 @@ extern int g_language;
 // table is read again on every call: screens ask while they are built, never
 // per frame.
 gx::GXString* GetLocalizedString(const char* table, const char* key);
+// A text of a table with "_VALUE_" filled in and "_RET_" as a line break.
+std::string LocalizedText(const char* table, const char* key, const std::string& value = {});
 // "ko" on a Korean device, "en" on every other.
 const char* GetLanguageCode();
 // The pieces of the text between runs of delimiters, never an empty piece.

@@ -25,6 +25,12 @@ EAGLView* s_pSharedView = nullptr;
 // The most touches one event hands to the GL view; it serves five at most anyway.
 constexpr size_t kMaxTouchesPerEvent = 10;
 
+bool isBackKey(const SDL_Event& event)
+{
+    return (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
+           (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK);
+}
+
 }  // namespace
 
 EAGLView* EAGLView::viewWithFrame(const GXRect& frame, GXSurfaceKind eKind)
@@ -342,7 +348,9 @@ bool EAGLView::handleEvent(const SDL_Event& event)
         if (handleKeyboardEvent(event)) {
             return true;
         }
-        return !takesText() && keyTouches_.handleEvent(event);
+        // Escape still goes back while a field takes text: it closes the
+        // field's pop-up as its close button does.
+        return (!takesText() || isBackKey(event)) && keyTouches_.handleEvent(event);
     }
 }
 

@@ -79,6 +79,7 @@ bool GXKeyTouches::keyEvent(int32_t key, bool down, bool repeat)
         break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
+    case SDLK_SPACE:
         button = kConfirmButton;
         break;
     case SDLK_ESCAPE:

@@ -20,7 +20,7 @@ class EAGLView;
 // (GXTouchBindings). Arrows or the stick hold a walk pad; Up or A drags the
 // attack control toward the net while held (Down away from it) and lets go on
 // release; S or X slides as the screen asks; Z or Y presses the special
-// button; P or Start the pause button; Enter (or Start
+// button; P or Start the pause button; Enter or Space (or Start
 // where there is no pause button) the screen's confirm point. Escape or Back
 // is the back key: it goes to the layer in front that wants it, and where no
 // layer does, it presses the pause button (so that it pauses a match).

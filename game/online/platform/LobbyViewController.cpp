@@ -6,6 +6,7 @@
 #include "engine/platform/GXCommon.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/platform/RoomScreens.h"
+#include "game/shell/KZUtils.h"
 
 LobbyViewController* LobbyViewController::sharedInstance()
 {
@@ -144,9 +145,9 @@ void LobbyViewController::requestSignIn()
         AlertCancelled();
         return;
     }
+    // The prompt names the service: the room host's address tells a player nothing.
     screens->ask(
-        "Sign in?",
-        "Playing with friends needs a sign-in to the games service (" + RoomClient::getServerHost() + "). Sign in now?",
+        LocalizedText("online", "signIn").c_str(), LocalizedText("online", "signInd"),
         gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&LobbyViewController::AlertAccepted)),
         gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&LobbyViewController::AlertCancelled)));
 }

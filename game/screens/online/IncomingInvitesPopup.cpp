@@ -15,8 +15,6 @@
 
 namespace {
 
-const char kEnterHint[] = "Enter your friend's code:";
-
 gx::GXMenuHandler Handler(void (IncomingInvitesPopup::*method)(gx::GXObject*))
 {
     return static_cast<gx::GXMenuHandler>(method);
@@ -77,8 +75,10 @@ bool IncomingInvitesPopup::init()
         return false;
     }
     const gx::GXSize panel = m_pPanel->getContentSize();
-    AddRoomLabel(m_pPanel, "Join a friend", 40, gx::GXPoint(panel.width / 2, kRoomTitleY), kRoomTitleColour);
-    m_pHintLabel = AddRoomLabel(m_pPanel, kEnterHint, 26, gx::GXPoint(panel.width / 2, kRoomTextY), kRoomTextColour);
+    AddRoomLabel(m_pPanel, LocalizedText("online", "roomJoinTitle").c_str(), 40,
+                 gx::GXPoint(panel.width / 2, kRoomTitleY), kRoomTitleColour);
+    m_pHintLabel = AddRoomLabel(m_pPanel, LocalizedText("online", "roomEnterHint").c_str(), 26,
+                                gx::GXPoint(panel.width / 2, kRoomTextY), kRoomTextColour);
     m_pCodeField = gx::GXTextFieldTTF::create("", GetFontName()->getCString(), 64);
     m_pCodeField->setPlaceHolder("ABCDEF");
     m_pCodeField->setPlaceHolderColor(gx::_gxColor3B{200, 170, 150});
@@ -87,8 +87,10 @@ bool IncomingInvitesPopup::init()
     m_pCodeField->setPosition(gx::GXPoint(panel.width / 2, kRoomCodeY));
     m_pPanel->addChild(m_pCodeField, 14);
 
-    m_pJoinItem = MakeRoomButton("Join", this, Handler(&IncomingInvitesPopup::JoinPressed));
-    m_pCloseItem = MakeRoomButton("Close", this, Handler(&IncomingInvitesPopup::ClosePressed));
+    m_pJoinItem =
+        MakeRoomButton(LocalizedText("online", "roomJoin").c_str(), this, Handler(&IncomingInvitesPopup::JoinPressed));
+    m_pCloseItem = MakeRoomButton(LocalizedText("online", "roomClose").c_str(), this,
+                                  Handler(&IncomingInvitesPopup::ClosePressed));
     m_pMenu = gx::GXMenu::create(m_pJoinItem, m_pCloseItem, nullptr);
     m_pMenu->alignItemsHorizontallyWithPadding(16);
     m_pMenu->setPosition(gx::GXPoint(panel.width / 2, kRoomButtonsY));
@@ -191,10 +193,10 @@ void IncomingInvitesPopup::JoinPressed(gx::GXObject*)
     HC::PlaySound("ButtonSub.mp3");
     const std::string code = getCode();
     if (!RoomMessage::IsValidCode(code)) {
-        m_pHintLabel->setString("A room code is six letters:");
+        m_pHintLabel->setString(LocalizedText("online", "roomCodeHint").c_str());
         return;
     }
-    m_pHintLabel->setString("Looking for the game...");
+    m_pHintLabel->setString(LocalizedText("online", "roomLooking").c_str());
     MPManager::sharedInstance()->getClient()->lookUpCode(code);
 }
 

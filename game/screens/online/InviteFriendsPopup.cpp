@@ -8,6 +8,7 @@
 #include "game/online/platform/RoomAutoplay.h"
 #include "game/screens/online/RoomPopupLook.h"
 #include "game/shell/HC.h"
+#include "game/shell/KZUtils.h"
 
 InviteFriendsPopup* InviteFriendsPopup::Present(Kind kind, const std::string& text)
 {
@@ -38,9 +39,11 @@ bool InviteFriendsPopup::init()
     }
     const gx::GXSize panel = m_pPanel->getContentSize();
     const bool inviting = m_eKind == kInvite;
-    AddRoomLabel(m_pPanel, inviting ? "Invite a friend" : "Games service", 40,
-                 gx::GXPoint(panel.width / 2, kRoomTitleY), kRoomTitleColour);
-    AddRoomLabel(m_pPanel, inviting ? "Your friend enters this code:" : m_text.c_str(), 26,
+    AddRoomLabel(
+        m_pPanel,
+        inviting ? LocalizedText("online", "roomInvite").c_str() : LocalizedText("online", "roomService").c_str(), 40,
+        gx::GXPoint(panel.width / 2, kRoomTitleY), kRoomTitleColour);
+    AddRoomLabel(m_pPanel, inviting ? LocalizedText("online", "roomYourCode").c_str() : m_text.c_str(), 26,
                  gx::GXPoint(panel.width / 2, kRoomTextY), kRoomTextColour);
     if (inviting) {
         m_pCodeLabel =
@@ -49,10 +52,13 @@ bool InviteFriendsPopup::init()
     const auto handler = [](void (InviteFriendsPopup::*method)(gx::GXObject*)) {
         return static_cast<gx::GXMenuHandler>(method);
     };
-    m_pCloseItem = MakeRoomButton("Close", this, handler(&InviteFriendsPopup::ClosePressed));
+    m_pCloseItem =
+        MakeRoomButton(LocalizedText("online", "roomClose").c_str(), this, handler(&InviteFriendsPopup::ClosePressed));
     if (inviting) {
-        m_pCodeItem = MakeRoomButton("Enter a code", this, handler(&InviteFriendsPopup::CodePressed));
-        m_pQuickItem = MakeRoomButton("Quick match", this, handler(&InviteFriendsPopup::QuickMatchPressed));
+        m_pCodeItem = MakeRoomButton(LocalizedText("online", "roomEnterCode").c_str(), this,
+                                     handler(&InviteFriendsPopup::CodePressed));
+        m_pQuickItem = MakeRoomButton(LocalizedText("online", "roomQuick").c_str(), this,
+                                      handler(&InviteFriendsPopup::QuickMatchPressed));
         m_pMenu = gx::GXMenu::create(m_pQuickItem, m_pCodeItem, m_pCloseItem, nullptr);
     } else {
         m_pMenu = gx::GXMenu::create(m_pCloseItem, nullptr);

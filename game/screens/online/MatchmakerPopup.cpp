@@ -11,6 +11,7 @@
 #include "game/online/MatchInvite.h"
 #include "game/online/NetLink.h"
 #include "game/shell/HC.h"
+#include "game/shell/KZUtils.h"
 
 namespace {
 
@@ -66,24 +67,24 @@ bool MatchmakerPopup::initPopup()
     if (!NetPopup::init()) {
         return false;
     }
-    InitPanel("Play with a friend");
-    m_pHostLabel = AddText("Host on port", 26, gx::GXPoint(36, 232), 200);
+    InitPanel(LocalizedText("online", "friendTitle").c_str());
+    m_pHostLabel = AddText(LocalizedText("online", "friendHostLabel"), 26, gx::GXPoint(36, 232), 200);
     m_pPortField = AddField(std::to_string(NetLink::kGamePort), gx::GXRect(236, 208, 110, 48), kDigits, 5);
-    m_pHostItem = AddButton(kButtonNext, "Host", gx::GXPoint(520, 240),
+    m_pHostItem = AddButton(kButtonNext, LocalizedText("online", "friendHost").c_str(), gx::GXPoint(520, 240),
                             static_cast<gx::GXMenuHandler>(&MatchmakerPopup::HostPressed));
-    m_pJoinLabel = AddText("Join", 26, gx::GXPoint(36, 148), 200);
+    m_pJoinLabel = AddText(LocalizedText("online", "friendJoinLabel"), 26, gx::GXPoint(36, 148), 200);
     m_pAddressField = AddField("127.0.0.1:" + std::to_string(NetLink::kGamePort), gx::GXRect(236, 124, 226, 48),
                                kAddressCharacters, 64);
-    m_pJoinItem = AddButton(kButtonOk, "Join", gx::GXPoint(520, 156),
+    m_pJoinItem = AddButton(kButtonOk, LocalizedText("online", "friendJoin").c_str(), gx::GXPoint(520, 156),
                             static_cast<gx::GXMenuHandler>(&MatchmakerPopup::JoinPressed));
     for (gx::GXMenuItemSprite* item : {m_pHostItem, m_pJoinItem}) {
         item->setScale(0.6f);
     }
     if (m_bInvitation) {
         ShowChoices(false);
-        SetStatus("Joining your friend's game...");
+        SetStatus(LocalizedText("online", "friendJoining"));
     } else {
-        SetStatus("Host a game, or join a friend's.");
+        SetStatus(LocalizedText("online", "friendChoose"));
     }
     return true;
 }
@@ -150,7 +151,7 @@ void MatchmakerPopup::hostMatch()
     std::string host;
     uint16_t port = 0;
     if (!NetLink::ParseHostPort("host:" + text, &host, &port)) {
-        SetStatus("Type a port from 1 to 65535.");
+        SetStatus(LocalizedText("online", "friendBadPort"));
         return;
     }
     hostMatch(port);
@@ -162,11 +163,11 @@ void MatchmakerPopup::joinMatch()
     std::string host = text;
     uint16_t port = NetLink::kGamePort;
     if (text.find(':') != std::string::npos && !NetLink::ParseHostPort(text, &host, &port)) {
-        SetStatus("Type an address like 192.168.1.20:" + std::to_string(NetLink::kGamePort) + ".");
+        SetStatus(LocalizedText("online", "friendBadAddress", std::to_string(NetLink::kGamePort)));
         return;
     }
     if (host.empty()) {
-        SetStatus("Type your friend's address.");
+        SetStatus(LocalizedText("online", "friendNoAddress"));
         return;
     }
     joinMatch(host, port);
@@ -183,7 +184,7 @@ void MatchmakerPopup::hostMatch(uint16_t port)
         Fail(port != 0 ? error : "no port to host on");
         return;
     }
-    Wait(match, "Waiting for a friend to join on port " + std::to_string(match->getPort()) + "...");
+    Wait(match, LocalizedText("online", "friendWaiting", std::to_string(match->getPort())));
 }
 
 void MatchmakerPopup::joinMatch(const std::string& host, uint16_t port)
@@ -197,7 +198,7 @@ void MatchmakerPopup::joinMatch(const std::string& host, uint16_t port)
         Fail(error.empty() ? "no address to join" : error);
         return;
     }
-    Wait(match, "Joining " + host + ":" + std::to_string(port) + "...");
+    Wait(match, LocalizedText("online", "friendCalling", host + ":" + std::to_string(port)));
 }
 
 void MatchmakerPopup::Wait(DirectMatch* match, const std::string& status)
@@ -264,7 +265,7 @@ void MatchmakerPopup::matchPlayerDidChangeState(DirectMatch* match, const std::s
     if (match != m_pMatch || state != DirectMatch::kPlayerStateConnected) {
         return;
     }
-    SetStatus("Your friend is here!");
+    SetStatus(LocalizedText("online", "friendHere"));
     // The pop-up's hold passes to the autorelease pool, so the match lives
     // until the delegate has retained it, even if the pop-up goes first.
     m_pMatch = nullptr;

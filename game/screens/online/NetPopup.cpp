@@ -33,7 +33,22 @@ const char* const kButtonImages[][2] = {
 // Keeps a field to the characters and the length it takes.
 class NetPopup::FieldFilter final : public gx::GXTextFieldDelegate {
 public:
-    FieldFilter(std::string allowed, int maxLength) : m_sAllowed(std::move(allowed)), m_nMaxLength(maxLength) {}
+    FieldFilter(std::string allowed, int maxLength, float width)
+        : m_sAllowed(std::move(allowed)), m_nMaxLength(maxLength), m_fWidth(width)
+    {
+    }
+    // The field keeps to one line inside its box: a longer text is drawn
+    // smaller rather than broken where a line would end.
+    bool vetoDraw(gx::GXTextFieldTTF* sender) override
+    {
+        Fit(sender);
+        return false;
+    }
+    void Fit(gx::GXTextFieldTTF* field) const
+    {
+        const float width = field->getContentSize().width;
+        field->setScale(width > m_fWidth ? m_fWidth / width : 1.0f);
+    }
     bool vetoInsertText(gx::GXTextFieldTTF* sender, const char* text, int length) override
     {
         // Return closes the keyboard; the field takes it as a way out.
@@ -54,6 +69,7 @@ public:
 private:
     std::string m_sAllowed;
     int m_nMaxLength;
+    float m_fWidth;
 };
 
 NetPopup::NetPopup() = default;
@@ -72,6 +88,9 @@ bool NetPopup::init()
     }
     setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
+    // Escape, like the close button, cancels: the screen under the pop-up
+    // does not see it.
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -153,15 +172,15 @@ gx::GXTextFieldTTF* NetPopup::AddField(const std::string& text, const gx::GXRect
     inside->setPosition(gx::GXPoint(3, 3));
     border->addChild(inside);
 
-    gx::GXTextFieldTTF* field = gx::GXTextFieldTTF::create(text.c_str(), GetFontName()->getCString(), 26,
-                                                           gx::GXSize(box.size.width - 16, box.size.height), 0, 1);
+    gx::GXTextFieldTTF* field = gx::GXTextFieldTTF::create(text.c_str(), GetFontName()->getCString(), 26);
     field->setString(text.c_str());
     field->setColor(kTextBrown);
-    field->setAnchorPoint(gx::GXPoint(0, 0));
-    field->setPosition(gx::GXPoint(8, 0));
+    field->setAnchorPoint(gx::GXPoint(0, 0.5f));
+    field->setPosition(gx::GXPoint(8, box.size.height / 2));
     inside->addChild(field);
-    m_filters.push_back(std::make_unique<FieldFilter>(allowed, maxLength));
+    m_filters.push_back(std::make_unique<FieldFilter>(allowed, maxLength, box.size.width - 16));
     field->setDelegate(m_filters.back().get());
+    m_filters.back()->Fit(field);
     m_fields.push_back(field);
     return field;
 }
@@ -208,6 +227,11 @@ bool NetPopup::gxTouchBegan(gx::GXTouch* touch, gx::GXEvent*)
         }
     }
     return true;
+}
+
+void NetPopup::onKeyBack()
+{
+    CancelPressed(m_pCancelItem);
 }
 
 void NetPopup::CancelPressed(gx::GXObject*)

@@ -30,6 +30,7 @@ public:
     void onStopRunning() override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
     void registerWithTouchDispatcher() override;
+    void onKeyBack() override;
 
     void MakeInitialPos();
     // Takes the pop-up out of its parent; safe to call twice.

@@ -10,6 +10,7 @@
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/shell/HC.h"
+#include "game/shell/KZUtils.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ bool PeerPicker::init()
     if (!NetPopup::init()) {
         return false;
     }
-    InitPanel("Games nearby");
+    InitPanel(LocalizedText("online", "nearbyTitle").c_str());
     const gx::GXSize panel = getPanel()->getContentSize();
     for (int i = 0; i < kMaxListed; ++i) {
         const float y = kRowTop - kRowStep * static_cast<float>(i);
@@ -104,7 +105,8 @@ void PeerPicker::StartSearch()
             gx::gxLog("PeerPicker: cannot search: %s", error.c_str());
         }
     }
-    SetStatus(m_pSession->isAvailable() ? "Looking for games on your network..." : "The network cannot be used.");
+    SetStatus(m_pSession->isAvailable() ? LocalizedText("online", "nearbyLooking")
+                                        : LocalizedText("online", "nearbyNoNetwork"));
     m_fSinceProbe = kProbeInterval;
     scheduleUpdate();
 }
@@ -265,7 +267,7 @@ void PeerPicker::CallFailed()
     m_called.age = 0;
     m_passedOver.push_back(m_called);
     Refresh();
-    SetStatus("That game did not answer. Looking again...");
+    SetStatus(LocalizedText("online", "nearbyNoAnswer"));
 }
 
 void PeerPicker::Refresh()
@@ -275,14 +277,14 @@ void PeerPicker::Refresh()
         std::string text;
         if (listed) {
             const Found& found = m_found[static_cast<size_t>(i)];
-            text = found.name.empty() ? "A game at " + found.host : found.name;
+            text = found.name.empty() ? LocalizedText("online", "nearbyGameAt", found.host) : found.name;
         }
         m_pRowLabels[i]->setString(text.c_str());
         m_pRows[i]->setVisible(listed && !m_bCalling);
         m_pRows[i]->setEnabled(listed && !m_bCalling);
     }
     if (!m_bCalling && m_pSession && m_pSession->isAvailable()) {
-        SetStatus(m_found.empty() ? "Looking for games on your network..." : "Tap a game to play!");
+        SetStatus(m_found.empty() ? LocalizedText("online", "nearbyLooking") : LocalizedText("online", "nearbyTap"));
     }
 }
 
@@ -308,17 +310,17 @@ void PeerPicker::pick(int index)
     m_fCallTime = 0;
     if (!m_pSession->connectToPeer(found.host, found.port, &error)) {
         m_bCalling = false;
-        SetStatus("Cannot call that game: " + error);
+        SetStatus(LocalizedText("online", "nearbyCannot", error));
         return;
     }
     Refresh();
-    SetStatus("Calling " + (found.name.empty() ? found.host : found.name) + "...");
+    SetStatus(LocalizedText("online", "nearbyCalling", found.name.empty() ? found.host : found.name));
 }
 
 void PeerPicker::sessionPeerDidChangeState(PeerSession* session, const std::string& peerID, int state)
 {
     if (state == PeerSession::kPeerStateConnected) {
-        SetStatus("Connected!");
+        SetStatus(LocalizedText("online", "nearbyConnected"));
         // The delegate takes the session over, and usually dismisses us.
         retain();
         if (m_pDelegate) {

@@ -159,6 +159,9 @@ TEST_F(MPManagerTest, StartRandomSignedOutAsksToSignInAndStartsNothing)
     auto* alert = shown<MessageBox>(kAlertTag);
     ASSERT_NE(nullptr, alert);
     EXPECT_STREQ("Sign in?", alert->getTitle());
+    // The service has a name a player knows, whether or not a room host was given.
+    EXPECT_NE(std::string(alert->getText()).find("the Brimvale games service."), std::string::npos) << alert->getText();
+    EXPECT_EQ(std::string(alert->getText()).find("()"), std::string::npos) << alert->getText();
     EXPECT_EQ(nullptr, shown<InviteFriendsPopup>(InviteFriendsPopup::kTag));
     // "No" leaves everything as it was.
     alert->MenuCallback(alert->getCancelItem());

@@ -1,6 +1,8 @@
 #include <functional>
 
 #include "engine/platform/linux/GXLifeCycle.h"
+#include "engine/text_input_node/GXTextFieldTTF.h"
+#include "game/screens/ADBanner.h"
 #include "game/screens/Achievement.h"
 #include "game/screens/DailyBonus.h"
 #include "game/screens/KZPauseLayer.h"
@@ -12,6 +14,8 @@
 #include "game/screens/TourLayer.h"
 #include "game/screens/UserStat.h"
 #include "game/screens/online/BoardPopup.h"
+#include "game/screens/online/MatchmakerPopup.h"
+#include "game/screens/online/PeerPicker.h"
 #include "tests/game/screens/TutorialFixture.h"
 
 namespace {
@@ -145,6 +149,20 @@ TEST_F(EscapeTest, EachMenuPopUpClosesAsItsCloseButtonDoes)
          true},
         {"multiplayer",
          [](KZMainLayer* menu, gx::GXNode**) { return over(menu, MultiplayerMode::create(nullptr), 14); }, true},
+        {"play with a friend",
+         [](KZMainLayer* menu, gx::GXNode** under) -> gx::GXNode* {
+             MultiplayerMode* modes = over(menu, MultiplayerMode::create(nullptr), 14);
+             *under = modes;
+             return modes ? over(menu, MatchmakerPopup::create(2, 2), 16) : nullptr;
+         },
+         true},
+        {"games nearby",
+         [](KZMainLayer* menu, gx::GXNode** under) -> gx::GXNode* {
+             MultiplayerMode* modes = over(menu, MultiplayerMode::create(nullptr), 14);
+             *under = modes;
+             return modes ? over(menu, PeerPicker::create(), 16) : nullptr;
+         },
+         true},
     };
     for (const auto& c : popups) {
         SCOPED_TRACE(c.name);
@@ -174,6 +192,41 @@ TEST_F(EscapeTest, EachMenuPopUpClosesAsItsCloseButtonDoes)
         under->release();
         parent->release();
     }
+}
+
+// The open banner is closed by Escape as by its tag, and the menu does not
+// ask to quit; with the banner closed, Escape asks again.
+TEST_F(EscapeTest, TheOpenBannerClosesFirst)
+{
+    KZMainLayer* layer = runMenu();
+    ASSERT_NE(layer, nullptr);
+    ADBanner* banner = layer->getBanner();
+    banner->SetState(0, false);
+    tickFor(0.5f);
+    ASSERT_TRUE(banner->isShown());
+    escape();
+    EXPECT_EQ(banner->getState(), 1) << "closed";
+    EXPECT_FALSE(banner->isShown());
+    EXPECT_EQ(childOf<MessageBox>(layer), nullptr) << "and nothing asked";
+    escape();
+    EXPECT_NE(childOf<MessageBox>(layer), nullptr) << "then Escape is the menu's again";
+}
+
+// Escape closes the friend dialog while the player types in its address:
+// the field gives the key back rather than keep the dialog up.
+TEST_F(EscapeTest, TheFriendDialogClosesWhileItsAddressIsTyped)
+{
+    KZMainLayer* layer = runMenu();
+    ASSERT_NE(layer, nullptr);
+    MatchmakerPopup* popup = over(layer, MatchmakerPopup::create(2, 2), 16);
+    ASSERT_NE(popup, nullptr);
+    tickFor(0.5f);
+    popup->retain();
+    ASSERT_TRUE(popup->getAddressField()->attachToInput());
+    escape();
+    EXPECT_EQ(popup->getParent(), nullptr) << "still open";
+    EXPECT_EQ(childOf<MessageBox>(layer), nullptr);
+    popup->release();
 }
 
 // The tournament goes back to the menu as its home button does, once the

@@ -6,6 +6,9 @@
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/textures/GXTextureCache.h"
+#include "extensions/studio/Armature/GXArmature.h"
+#include "extensions/studio/Armature/GXBone.h"
+#include "extensions/studio/Armature/GXDisplayManager.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/MXEntry.h"
@@ -162,6 +165,41 @@ TEST_F(MainMenuTest, TheTitleReadsOnlyWhatItShowsAndTheMenuBehindItComesAllTheSa
     }
     ASSERT_EQ(menus.size(), 2u);
     EXPECT_TRUE(menus[0] == menus[1]) << "the menu looks the same whenever the title was passed";
+}
+
+// The open banner answers where its pieces are drawn: "Get it!" on the
+// board leads to the store page and leaves the banner open; the round tag
+// closes it.
+TEST_F(MainMenuTest, TheBannersGetItLeadsToTheStoreAndItsTagCloses)
+{
+    KZMainLayer* layer = runMenu();
+    ASSERT_NE(layer, nullptr);
+    ADBanner* banner = layer->getBanner();
+    ASSERT_NE(banner->getArmature(), nullptr);
+    banner->SetState(0, false);
+    tickFor(1.5f);
+    ASSERT_TRUE(banner->isShown());
+    auto middleOf = [banner](const char* bone) {
+        gx::extension::GXArmature* armature = banner->getArmature();
+        const gx::GXRect box = gx::GXRectApplyAffineTransform(
+            armature->getBone(bone)->getDisplayManager()->getBoundingBox(), armature->getNodeToWorldTransform());
+        // In design points, as the fixture's touches take them.
+        return gx::GXPoint((box.origin.x + box.size.width / 2) * 960.0f / 1024.0f,
+                           (box.origin.y + box.size.height / 2) * 640.0f / 768.0f);
+    };
+    // The board's art puts "Get it!" 64 to 106 points below the board's
+    // middle, from 23 points left of it to 128 right.
+    const gx::GXPoint board = middleOf("ban_board");
+    URLOpener::forgetLastURL();
+    tap(board.x, board.y - 85);
+    EXPECT_FALSE(URLOpener::lastURL().empty()) << "Get it! leads to the store page";
+    EXPECT_EQ(banner->getState(), 0) << "and leaves the banner open";
+
+    URLOpener::forgetLastURL();
+    const gx::GXPoint tag = middleOf("ban_close");
+    tap(tag.x, tag.y);
+    EXPECT_EQ(banner->getState(), 1) << "the tag closes the banner";
+    EXPECT_TRUE(URLOpener::lastURL().empty());
 }
 
 // Which one thing a menu entry opens: the first rule that applies wins.

@@ -2,8 +2,11 @@
 #include <set>
 #include <string>
 
+#include <SDL2/SDL.h>
+
 #include "engine/support/GXRandom.h"
 #include "game/online/KZLeaderBoard.h"
+#include "game/screens/KZMainLayer.h"
 #include "game/screens/MessageBox.h"
 #include "tests/game/screens/TourFixture.h"
 #include "tests/harness/GXLogCapture.h"
@@ -330,9 +333,58 @@ TEST_F(TourLayerTest, AReturningScreenRebuildsThePageAndTakesTheScores)
     TourCard* own = layer->m_pCards[mine % 8];
     EXPECT_STREQ(own->m_pScoreLabel->getString(), "2");
     EXPECT_STREQ(layer->m_pCards[other % 8]->m_pScoreLabel->getString(), "5");
+}
 
-    // The other matches go on while home waits; leaving asks first.
+// A player knocked out in the round of 32 is told so over the end menu while
+// the other matches go on; Enter closes the notice, then takes home at once:
+// a player who is out has nothing left to give up. One still in the
+// tournament is asked first.
+TEST_F(TourLayerTest, ALossInTheRoundOf32TellsThePlayerAndEnterGoesHome)
+{
+    gx::gxRandomSeed(3);
+    m_pDirector->setSkipDraw(true);
+    runTour();
+    ASSERT_TRUE(tickUntil([&] { return runningLayer<Versus>() != nullptr; }, 120));
+    m_pGameInfo->m_nScore[0] = 2;
+    m_pGameInfo->m_nScore[1] = 5;
+    TourLayer* layer = runTour();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(tickUntil([&] { return childOf<MessageBox>(layer) != nullptr; }, 2.0f)) << "the player is told";
+    MessageBox* notice = childOf<MessageBox>(layer);
+    EXPECT_STREQ(notice->getTitle(), "You are out!");
+    EXPECT_FALSE(notice->getCancelItem()->isVisible()) << "a notice, not a question";
+    EXPECT_TRUE(layer->m_bEndShown);
+    EXPECT_GE(m_pGameInfo->m_nTourState, 16) << "the bracket goes on behind it";
+
+    tickFor(0.5f);
+    const auto enter = [this] {
+        for (bool down : {true, false}) {
+            SDL_Event event{};
+            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.keysym.sym = SDLK_RETURN;
+            m_pView->handleEvent(event);
+        }
+    };
+    enter();
+    tickFor(0.5f);
+    EXPECT_EQ(childOf<MessageBox>(layer), nullptr) << "Enter closed the notice";
+    EXPECT_EQ(tour(), layer) << "and left the end menu in front";
+    enter();
+    EXPECT_EQ(childOf<MessageBox>(layer), nullptr) << "no question: the player is out";
+    ASSERT_TRUE(tickUntil([&] { return runningLayer<KZMainLayer>() != nullptr; }, 2.0f)) << "home";
+    EXPECT_EQ(m_pGameInfo->m_nTourState, -1) << "the tournament is discarded";
+}
+
+// While the player is still in, home asks before the tournament is given up.
+TEST_F(TourLayerTest, HomeAsksWhileThePlayerIsStillIn)
+{
+    gx::gxRandomSeed(3);
+    m_pDirector->setSkipDraw(true);
+    TourLayer* layer = runTour();
+    ASSERT_NE(layer, nullptr);
     tickFor(1.0f);
+    layer->ShowEndMenu();
+    tickFor(0.5f);
     layer->menuCallback(layer->m_pHomeButton);
     MessageBox* question = childOf<MessageBox>(layer);
     ASSERT_NE(question, nullptr);

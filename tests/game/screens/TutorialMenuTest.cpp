@@ -53,6 +53,39 @@ TEST_F(TutorialMenuTest, ANewSaveTalksOverTheMenuThenMovesToThePracticeMatch)
     EXPECT_EQ(state(), 6);
 }
 
+// Enter and Space press the guide's waiting bubble as a click does, over
+// the menu (the first bubble that waits) and over the match; a key while
+// the bubble is not waiting moves nothing on.
+TEST_F(TutorialMenuTest, EnterAndSpaceMoveTheWaitingBubbleOn)
+{
+    for (SDL_Keycode code : {SDLK_RETURN, SDLK_SPACE}) {
+        SCOPED_TRACE(code);
+        newcomer(1);
+        runMenu(false);
+        ASSERT_GT(framesUntil([this] { return stepNo() == 1; }, 1.0f), 0);
+        key(code, true);
+        key(code, false);
+        tick();
+        EXPECT_EQ(stepNo(), 1) << "a talking bubble ends by itself";
+        ASSERT_GT(framesUntil([this] { return overlay() && overlay()->isWaitingTap(); }, 6.0f), 0);
+        TutorialMaster* onMenu = overlay();
+        onMenu->retain();
+        key(code, true);
+        key(code, false);
+        tick();
+        EXPECT_EQ(onMenu->getStep().textNo, 4) << "the key moved the menu's bubble on";
+        onMenu->release();
+
+        ASSERT_NE(startMatch(6), nullptr);
+        ASSERT_GT(framesUntil([this] { return overlay()->isWaitingTap(); }, 3.0f), 0);
+        const int waiting = stepNo();
+        key(code, true);
+        key(code, false);
+        tick();
+        EXPECT_EQ(stepNo(), waiting + 1) << "the key moved the match's bubble on";
+    }
+}
+
 // A newcomer past step 1 resumes over practice course 0 from the menu.
 TEST_F(TutorialMenuTest, ALaterStepResumesOverThePracticeMatch)
 {

@@ -99,3 +99,30 @@ TEST(TutorialScriptTest, EveryRecordMatchesTheScriptRowByRow)
 }
 
 }  // namespace
+
+namespace {
+
+// The guide's lines speak of what the child sees: a line that says to tap
+// "here" or "this" has a hand showing the control to tap, and the lines said
+// over the main menu, before the court is on screen, do not present it.
+class TutorialLinesTest : public ScreensTest {};
+
+TEST_F(TutorialLinesTest, ALineSpeaksOfWhatIsOnScreen)
+{
+    const int kFirstStepOverTheMatch = 4;
+    for (int number = 1; number <= TutorialMaster::kStepCount; ++number) {
+        SCOPED_TRACE(number);
+        const TutorialStep& step = TutorialMaster::ScriptStep(number);
+        const std::string key = "ttmsg" + std::to_string(number) + "d";
+        const std::string line = LocalizedText("tutorial", key.c_str());
+        ASSERT_NE(line, key) << "the line is in the table";
+        if (line.find("Tap here") != std::string::npos || line.find("Tap this") != std::string::npos) {
+            EXPECT_GT(step.handTarget, 0) << "\"" << line << "\" with no hand on a control";
+        }
+        if (number < kFirstStepOverTheMatch) {
+            EXPECT_EQ(line.find("This is the court"), std::string::npos) << line;
+        }
+    }
+}
+
+}  // namespace

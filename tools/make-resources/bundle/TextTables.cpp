@@ -12,7 +12,7 @@ namespace resources {
 
 namespace {
 
-const char* const kTables[] = {"gameplay", "tutorial", "userstat", "equip"};
+const char* const kTables[] = {"gameplay", "tutorial", "userstat", "equip", "online", "interface"};
 
 std::string trim(const std::string& text)
 {
