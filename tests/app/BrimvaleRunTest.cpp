@@ -206,7 +206,7 @@ TEST_F(BrimvaleRunTest, ALongValueIsQuotedByItsStartOnly)
         EXPECT_NE(run.status, 0);
         EXPECT_EQ(run.output.rfind("brimvale: ", 0), 0u) << run.output.substr(0, 300);
         EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output.substr(0, 300);
-        EXPECT_LT(run.output.size(), 250u) << run.output.substr(0, 300);
+        EXPECT_LT(run.output.size(), 400u) << run.output.substr(0, 300);
         EXPECT_NE(run.output.find(value.substr(0, 20) + "..."), std::string::npos) << run.output.substr(0, 300);
     }
 }

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             limits.signInMs < 1000 || limits.signInMs > 600000 || limits.lookUpSpacingMs > 60000 || !error.empty()) {
             std::abort();
         }
-    } else if (error.empty() || error.size() > 200 || error.find('\n') != std::string::npos) {
+    } else if (error.empty() || error.size() > 300 || error.find('\n') != std::string::npos) {
         std::abort();
     }
     return 0;

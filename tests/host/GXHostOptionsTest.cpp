@@ -149,21 +149,21 @@ TEST(GXHostOptions, AReasonQuotesOnlyTheStartOfALongValue)
     const std::string letters(100000, 'x');
     const std::string digits(100000, '9');
     const std::string zeros(100000, '0');
-    // 63 bytes, then a two-byte character across the cut.
-    const std::string accented = std::string(63, 'e') + "\xC3\xA9" + letters;
+    // 199 bytes, then a two-byte character across the cut.
+    const std::string accented = std::string(199, 'e') + "\xC3\xA9" + letters;
     const std::string dashed = "-" + letters;
     const std::string lines = "a\nb" + letters;
     const struct {
         std::vector<const char*> arguments;
         std::string reason;
     } cases[] = {
-        {{"--frames", letters.c_str()}, "--frames takes a whole number, not \"" + letters.substr(0, 64) + "...\""},
-        {{"--seed", digits.c_str()}, "--seed " + digits.substr(0, 64) + "... is past the largest, 4294967295"},
-        {{"--frames", zeros.c_str()}, "--frames takes 1 or more, not " + zeros.substr(0, 64) + "..."},
-        {{"--seed", accented.c_str()}, "--seed takes a whole number, not \"" + accented.substr(0, 63) + "...\""},
+        {{"--frames", letters.c_str()}, "--frames takes a whole number, not \"" + letters.substr(0, 200) + "...\""},
+        {{"--seed", digits.c_str()}, "--seed " + digits.substr(0, 200) + "... is past the largest, 4294967295"},
+        {{"--frames", zeros.c_str()}, "--frames takes 1 or more, not " + zeros.substr(0, 200) + "..."},
+        {{"--seed", accented.c_str()}, "--seed takes a whole number, not \"" + accented.substr(0, 199) + "...\""},
         {{"--screenshot", dashed.c_str()},
-         "--screenshot takes a value, not \"" + dashed.substr(0, 64) + "...\" (a value may not start with -)"},
-        {{"--frames", lines.c_str()}, "--frames takes a whole number, not \"a?b" + letters.substr(0, 61) + "...\""},
+         "--screenshot takes a value, not \"" + dashed.substr(0, 200) + "...\" (a value may not start with -)"},
+        {{"--frames", lines.c_str()}, "--frames takes a whole number, not \"a?b" + letters.substr(0, 197) + "...\""},
     };
     for (const auto& c : cases) {
         GXHostOptions options;

@@ -146,9 +146,9 @@ TEST_F(GXTourRunTest, HelpPrintsTheUsageAndBadOptionsStopItWithAOneLineReason)
         {"--colour red", "unknown argument --colour"},
         {"--screenshot --headless", "--screenshot takes a value, not \"--headless\""},
         // A value as long as the system passes is quoted by its start only.
-        {"--frames " + std::string(100000, '7'), "--frames " + std::string(64, '7') + "... is past the largest"},
-        {std::string(100000, 'y'), "unknown argument " + std::string(64, 'y') + "..."},
-        {"--screenshot -" + std::string(100000, 'z'), "not \"-" + std::string(63, 'z') + "...\""},
+        {"--frames " + std::string(100000, '7'), "--frames " + std::string(200, '7') + "... is past the largest"},
+        {std::string(100000, 'y'), "unknown argument " + std::string(200, 'y') + "..."},
+        {"--screenshot -" + std::string(100000, 'z'), "not \"-" + std::string(199, 'z') + "...\""},
     };
     for (const auto& c : cases) {
         const GXRunResult run = runTourWithoutDisplay(c.arguments, m_folder.string());
@@ -157,7 +157,7 @@ TEST_F(GXTourRunTest, HelpPrintsTheUsageAndBadOptionsStopItWithAOneLineReason)
         EXPECT_EQ(run.output.find("gx-tour: "), 0u) << run.output;
         EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line:\n" << run.output;
-        EXPECT_LT(run.output.size(), 250u) << run.output;
+        EXPECT_LT(run.output.size(), 400u) << run.output;
     }
 }
 

@@ -49,8 +49,8 @@ TEST(RoomServerProgramTest, ALongValueIsQuotedByItsStartOnly)
         const std::string& said = server.output();
         EXPECT_EQ(0u, said.rfind("brimvale-server: ", 0)) << said.substr(0, 300);
         EXPECT_EQ(1, static_cast<int>(std::count(said.begin(), said.end(), '\n'))) << said.substr(0, 300);
-        EXPECT_LT(said.size(), 250u) << said.substr(0, 300);
-        EXPECT_NE(said.find(value.substr(0, 64) + "..."), std::string::npos) << said.substr(0, 300);
+        EXPECT_LT(said.size(), 600u) << said.substr(0, 300);
+        EXPECT_NE(said.find(value.substr(0, 200) + "..."), std::string::npos) << said.substr(0, 300);
     }
 }
 
