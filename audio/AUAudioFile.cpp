@@ -14,6 +14,7 @@
 #include <string>
 
 #include "audio/AULibraryLog.h"
+#include "audio/AUOpenFailure.h"
 #include "engine/platform/GXCommon.h"
 
 namespace gxaudio {
@@ -39,7 +40,7 @@ SndfileHandle openForReading(const std::string& path, SF_INFO& info)
     info = SF_INFO{};
     SndfileHandle file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file) {
-        fail(sf_strerror(nullptr));
+        fail(AUOpenFailure(path));
     }
     return file;
 }

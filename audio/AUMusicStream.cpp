@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include "audio/AULibraryLog.h"
+#include "audio/AUOpenFailure.h"
 #include "engine/platform/GXCommon.h"
 
 namespace gxaudio {
@@ -26,7 +27,7 @@ bool AUMusicStream::open(const std::string& path)
     }
     if (!file || info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
         gx::gxLog("The music %s is not played: %s", path.c_str(),
-                  file ? "it has no channels or rate that can be played" : sf_strerror(nullptr));
+                  file ? "it has no channels or rate that can be played" : AUOpenFailure(path).c_str());
         return false;
     }
     m_file = std::move(file);

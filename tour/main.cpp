@@ -7,6 +7,7 @@
 #include "engine/platform/linux/GXHost.h"
 #include "engine/platform/linux/GXStderrLog.h"
 #include "engine/platform/linux/gxProgram.h"
+#include "engine/support/gxShownText.h"
 #include "tour/TourApplication.h"
 #include "tour/TourScenes.h"
 
@@ -41,13 +42,14 @@ int run(int argc, char** argv)
     std::size_t firstScene = 0;
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] != "--scene") {
-            std::fprintf(stderr, "gx-tour: unknown argument %s (gx-tour --help lists the options)\n", rest[i].c_str());
+            std::fprintf(stderr, "gx-tour: unknown argument %s (gx-tour --help lists the options)\n",
+                         gx::gxShownText(rest[i]).c_str());
             return 2;
         }
         const std::string& name = rest[++i];
         if (!tour::tourFindScene(name, &firstScene)) {
-            std::fprintf(stderr, "gx-tour: no scene is called \"%s\"; the scenes are:\n%s", name.c_str(),
-                         tour::tourSceneList().c_str());
+            std::fprintf(stderr, "gx-tour: no scene is called \"%s\"; the scenes are:\n%s",
+                         gx::gxShownText(name).c_str(), tour::tourSceneList().c_str());
             return 2;
         }
     }

@@ -114,7 +114,7 @@ unsigned char* GXFileUtils::getFileData(const char* pszFileName, const char* psz
 }
 
 unsigned char* GXFileUtils::getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,
-                                               unsigned long* pSize)
+                                               unsigned long* pSize, unsigned long maxSize)
 {
     *pSize = 0;
     if (!pszZipFilePath || !*pszZipFilePath || !pszFileName) {
@@ -137,6 +137,9 @@ unsigned char* GXFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
         if (stored > static_cast<unsigned long long>(archive.st_size) ||
             info.uncompressed_size > (stored + 1) * kDeflateMaxRatio) {
             gxLog("GXFileUtils: %s in %s declares more bytes than the archive can hold", pszFileName, pszZipFilePath);
+        } else if (info.uncompressed_size > maxSize) {
+            gxLog("GXFileUtils: %s in %s inflates to %lu bytes, more than the %lu its reader takes: refused",
+                  pszFileName, pszZipFilePath, static_cast<unsigned long>(info.uncompressed_size), maxSize);
         } else if (unzOpenCurrentFile(zip) == UNZ_OK) {
             buffer = readOpenEntry(zip, info.uncompressed_size, pszFileName, pszZipFilePath, pSize);
         }

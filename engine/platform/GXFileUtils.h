@@ -29,10 +29,18 @@ public:
     // A new block (array new, freed by the caller with array delete) holding
     // the whole file, with its size; null and size 0 when it cannot be read.
     virtual unsigned char* getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize);
+    // The most bytes an entry read from a zip archive may hold unless its
+    // reader says otherwise: the largest file a bundle carries (an image of
+    // the largest texture size, with room for its headers) and more.
+    static constexpr unsigned long kMaxZipEntrySize = 4096ul * 4096 * 4 + 1024 * 1024;
+
     // One entry of a zip archive (the archive path is used as given); null and
-    // size 0 when the archive, the entry or its full contents cannot be read.
-    virtual unsigned char* getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,
-                                              unsigned long* pSize);
+    // size 0 when the archive, the entry or its full contents cannot be read,
+    // or when it inflates to more than maxSize bytes, which the reader gives
+    // as what it needs the entry for: such an entry is refused, with a log
+    // line, before anything is allocated.
+    virtual unsigned char* getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName, unsigned long* pSize,
+                                              unsigned long maxSize = kMaxZipEntrySize);
 
     virtual std::string fullPathForFilename(const char* pszFileName);
     virtual void loadFilenameLookupDictionaryFromFile(const char* filename);

@@ -24,9 +24,11 @@ namespace gx {
 namespace {
 
 constexpr std::uint32_t kFlipBits = 0xE0000000u;
-// More tiles than this in one layer cannot be counted as bytes of 32-bit GIDs
-// in the inflater's int length.
-constexpr long long kMaxLayerTiles = 2147483647 / 4;
+// The most tiles all layers of a map may have together: sixteen layers of
+// 512 x 512, or one of 2048 x 2048, far beyond any map the game or the tour
+// shows. Each tile costs its GID and, once shown, a share of a quad, so a
+// few kilobytes of file claiming more would take gigabytes and minutes.
+constexpr long long kMaxMapTiles = 1LL << 22;
 // The inflater starts with at most this much room and grows as it needs, so
 // that a layer's claimed size alone allocates nothing.
 constexpr std::size_t kMaxInflateHint = 1 << 18;
@@ -116,7 +118,8 @@ GXTMXMapInfo::GXTMXMapInfo()
       m_pTileProperties(nullptr),
       m_uCurrentFirstGID(0),
       m_bInExternalTileset(false),
-      m_bLoadFailed(false)
+      m_bLoadFailed(false),
+      m_llMapTiles(0)
 {
 }
 
@@ -162,6 +165,7 @@ void GXTMXMapInfo::initInternal(const char* tmxFileName, const char* resourcePat
     m_nLayerAttribs = TMXLayerAttribNone;
     m_bStoringCharacters = false;
     m_uCurrentFirstGID = 0;
+    m_llMapTiles = 0;
     m_sCurrentString.clear();
 }
 
@@ -374,8 +378,13 @@ void GXTMXMapInfo::startLayer(const Attributes& attributes)
     m_pLayers->addObject(layer);
     layer->release();
     m_nParentElement = TMXPropertyLayer;
-    if (width <= 0 || height <= 0 || width * height > kMaxLayerTiles) {
+    if (width <= 0 || height <= 0) {
         fail("layer '%s' of %lld x %lld tiles", layer->m_sName.c_str(), width, height);
+    } else if (width * height > kMaxMapTiles - m_llMapTiles) {
+        fail("layer '%s' of %lld x %lld tiles takes the map's layers past %lld tiles", layer->m_sName.c_str(), width,
+             height, kMaxMapTiles);
+    } else {
+        m_llMapTiles += width * height;
     }
 }
 

@@ -163,6 +163,8 @@ private:
     // Set while a tileset file named by the map is read: it may not name another.
     bool m_bInExternalTileset;
     bool m_bLoadFailed;
+    // The tiles of the layers read so far, all together.
+    long long m_llMapTiles;
 };
 
 }  // namespace gx

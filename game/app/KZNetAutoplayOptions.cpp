@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/support/gxShownText.h"
 #include "game/app/KZNetAutoplay.h"
 
 namespace {
@@ -45,14 +46,14 @@ bool KZNetAutoplay::ReadOption(const std::string& option, const std::string& val
         } else if (value == "room") {
             net->kind = KZNetChoice::kRoom;
         } else {
-            *error = "--net " + value + " is not a way to play: gamecenter, peer or room";
+            *error = "--net " + gx::gxShownText(value) + " is not a way to play: gamecenter, peer or room";
             return false;
         }
         return true;
     }
     if (option == "--host-port" || option == "--lan-port") {
         if (!readPort(value, option == "--host-port" ? &net->hostPort : &net->lanPort)) {
-            *error = option + " " + value + " is not a port: 1 to 65535";
+            *error = option + " " + gx::gxShownText(value) + " is not a port: 1 to 65535";
             return false;
         }
         return true;
@@ -60,7 +61,7 @@ bool KZNetAutoplay::ReadOption(const std::string& option, const std::string& val
     if (option == "--join" || option == "--server") {
         const bool join = option == "--join";
         if (!ParseAddress(value, join ? &net->joinHost : &net->serverHost, join ? &net->joinPort : &net->serverPort)) {
-            *error = option + " " + value + " is not an address: HOST:N with a port 1 to 65535";
+            *error = option + " " + gx::gxShownText(value) + " is not an address: HOST:N with a port 1 to 65535";
             return false;
         }
         return true;
@@ -68,7 +69,7 @@ bool KZNetAutoplay::ReadOption(const std::string& option, const std::string& val
     if (option == "--lan-broadcast") {
         in_addr address;
         if (inet_pton(AF_INET, value.c_str(), &address) != 1) {
-            *error = "--lan-broadcast " + value + " is not an IPv4 address";
+            *error = "--lan-broadcast " + gx::gxShownText(value) + " is not an IPv4 address";
             return false;
         }
         net->lanBroadcast = value;
@@ -82,7 +83,7 @@ bool KZNetAutoplay::ReadOption(const std::string& option, const std::string& val
             code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
         if (!letters) {
-            *error = "--room-code " + value + " is not a room code: six letters";
+            *error = "--room-code " + gx::gxShownText(value) + " is not a room code: six letters";
             return false;
         }
         net->roomCode = code;
@@ -92,7 +93,7 @@ bool KZNetAutoplay::ReadOption(const std::string& option, const std::string& val
         net->invite = true;
         return true;
     }
-    *error = "unknown argument " + option;
+    *error = "unknown argument " + gx::gxShownText(option);
     return false;
 }
 

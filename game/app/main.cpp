@@ -14,6 +14,7 @@
 #include "engine/platform/linux/GXLifeCycle.h"
 #include "engine/platform/linux/GXStderrLog.h"
 #include "engine/platform/linux/gxProgram.h"
+#include "engine/support/gxShownText.h"
 #include "game/app/AppController.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/KZNetAutoplay.h"
@@ -114,7 +115,7 @@ bool readAutoplayOption(const std::string& option, const std::string& value, Aut
     const bool stage = option == "--stage";
     const int parsed = stage ? KZAutoplay::ParseStage(value) : KZAutoplay::ParseCharacter(value);
     if (parsed < 0) {
-        std::fprintf(stderr, "%s: %s %s is not %s\n", kProgram, option.c_str(), value.c_str(),
+        std::fprintf(stderr, "%s: %s %s is not %s\n", kProgram, option.c_str(), gx::gxShownText(value).c_str(),
                      stage ? "a stage: 0 to 4" : "a character: 0 to 15, or a letter 0 to 8, v, A to F");
         return false;
     }
@@ -146,12 +147,12 @@ bool prepareDataFolder(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        std::fprintf(stderr, "%s: cannot make the data folder %s: %s\n", kProgram, folder.c_str(),
+        std::fprintf(stderr, "%s: cannot make the data folder %s: %s\n", kProgram, gx::gxShownText(folder).c_str(),
                      error.message().c_str());
         return false;
     }
     if (access(folder.c_str(), W_OK) != 0) {
-        std::fprintf(stderr, "%s: cannot write in the data folder %s\n", kProgram, folder.c_str());
+        std::fprintf(stderr, "%s: cannot write in the data folder %s\n", kProgram, gx::gxShownText(folder).c_str());
         return false;
     }
     return true;
@@ -187,8 +188,8 @@ int run(int argc, char** argv)
             continue;
         }
         if (rest[i] != "--data-dir" && !isAutoplayOption(rest[i])) {
-            std::fprintf(stderr, "%s: unknown argument %s (%s --help lists the options)\n", kProgram, rest[i].c_str(),
-                         kProgram);
+            std::fprintf(stderr, "%s: unknown argument %s (%s --help lists the options)\n", kProgram,
+                         gx::gxShownText(rest[i]).c_str(), kProgram);
             return 2;
         }
         const std::string& option = rest[i];
@@ -208,7 +209,7 @@ int run(int argc, char** argv)
                 options.writableFolder = std::filesystem::weakly_canonical(absolute, absoluteError).string();
             }
             if (absoluteError) {
-                std::fprintf(stderr, "%s: --data-dir %s: %s\n", kProgram, value.c_str(),
+                std::fprintf(stderr, "%s: --data-dir %s: %s\n", kProgram, gx::gxShownText(value).c_str(),
                              absoluteError.message().c_str());
                 return 2;
             }

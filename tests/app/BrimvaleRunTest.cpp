@@ -191,6 +191,26 @@ TEST_F(BrimvaleRunTest, AMistypedCommandLineIsSaidInOneLine)
     }
 }
 
+// A value as long as the system passes is quoted by its start only: the
+// line that refuses it stays one short line, whichever option took it.
+TEST_F(BrimvaleRunTest, ALongValueIsQuotedByItsStartOnly)
+{
+    const std::string value(100000, 'x');
+    for (const std::string& arguments :
+         {"--frames " + value, "--seed " + value, "--autoplay --character " + value, "--net " + value,
+          "--net gamecenter --join " + value, "--screenshot -" + value, value, "--data-dir /" + value}) {
+        SCOPED_TRACE(arguments.substr(0, 30));
+        const gx::test::GXRunResult run =
+            gx::test::gxRunCommand("cd '" + m_output.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                                   GX_BRIMVALE_PROGRAM + "' " + arguments + " 2>&1");
+        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(run.output.rfind("brimvale: ", 0), 0u) << run.output.substr(0, 300);
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output.substr(0, 300);
+        EXPECT_LT(run.output.size(), 400u) << run.output.substr(0, 300);
+        EXPECT_NE(run.output.find(value.substr(0, 20) + "..."), std::string::npos) << run.output.substr(0, 300);
+    }
+}
+
 // On a machine without a sound card (here: ALSA without a device) a run says
 // that once; the sound libraries' own complaints are details.
 TEST_F(BrimvaleRunTest, ANormalRunWithoutASoundCardSaysSoInOneLine)

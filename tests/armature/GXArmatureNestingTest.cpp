@@ -3,9 +3,11 @@
 // would never end, or end the program's stack first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/GXAutoreleasePool.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/Armature/GXBone.h"
 #include "extensions/studio/Armature/GXDecorativeDisplay.h"
@@ -13,6 +15,7 @@
 #include "extensions/studio/Armature/GXDisplayManager.h"
 #include "tests/armature/ArmatureTestSupport.h"
 #include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXPeakAllocation.h"
 #include "tests/harness/GXTestGL.h"
 
 namespace gx::test {
@@ -48,6 +51,53 @@ int nestedDepth(GXArmature* armature)
         depth += armature ? 1 : 0;
     }
     return depth;
+}
+
+// Armatures F0 to F<levels - 1>, each with one bone whose two displays both
+// show the next: a file of a few kilobytes, no chain deep, that asks for
+// 2^levels armatures. Written as JSON or XML.
+std::string fanOutFile(int levels, bool xml)
+{
+    std::string text = xml ? "<skeleton name=\"F0\" version=\"2.0\">\n<armatures>\n" : R"({"armature_data":[)";
+    for (int i = 0; i < levels; ++i) {
+        const std::string name = "F" + std::to_string(i);
+        const std::string next = "F" + std::to_string(i + 1);
+        const int shown = i + 1 < levels ? 2 : 0;
+        if (xml) {
+            text += "<armature name=\"" + name + "\">\n<b name=\"b\">\n";
+            for (int d = 0; d < shown; ++d) {
+                text += "<d name=\"" + next + "\" isArmature=\"1\"/>\n";
+            }
+            text += "</b>\n</armature>\n";
+        } else {
+            text +=
+                std::string(i ? "," : "") + R"({"name":")" + name + R"(","bone_data":[{"name":"b","display_data":[)";
+            for (int d = 0; d < shown; ++d) {
+                text += std::string(d ? "," : "") + R"({"name":")" + next + R"(","displayType":1})";
+            }
+            text += "]}]}";
+        }
+    }
+    return text + (xml ? "</armatures>\n</skeleton>\n" : "]}");
+}
+
+// Every armature made inside this one, at any depth, in any display.
+int armaturesInside(GXArmature* armature)
+{
+    int count = 0;
+    GXDictElement* element = nullptr;
+    GXDICT_FOREACH(armature->getBoneDic(), element)
+    {
+        GXArray* displays = static_cast<GXBone*>(element->getObject())->getDisplayManager()->getDecorativeDisplayList();
+        GXObject* object = nullptr;
+        GXARRAY_FOREACH(displays, object)
+        {
+            if (auto* shown = dynamic_cast<GXArmature*>(static_cast<GXDecorativeDisplay*>(object)->getDisplay())) {
+                count += 1 + armaturesInside(shown);
+            }
+        }
+    }
+    return count;
 }
 
 // Armatures take their shader program, so these tests need the GL context.
@@ -121,6 +171,56 @@ TEST_F(ArmatureNestingTest, AChainDeeperThanAnyRigStopsAtTheNestingLimit)
         GXArmature::create(("C" + std::to_string(length - GXDisplayFactory::kMaxArmatureNesting)).c_str());
     ASSERT_NE(atLimit, nullptr);
     EXPECT_EQ(nestedDepth(atLimit), GXDisplayFactory::kMaxArmatureNesting - 1);
+}
+
+TEST_F(ArmatureNestingTest, ArmaturesFanningOutStopAtTheirPartLimitWithOneLine)
+{
+    struct Case {
+        const char* what;
+        int levels;
+        bool xml;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {"a small fan in JSON, made whole", 8, false, true},
+        {"a fan 20 levels deep in JSON", 20, false, false},
+        {"a fan 20 levels deep in XML", 20, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = fanOutFile(c.levels, c.xml);
+        EXPECT_LT(file.size(), size_t(3500));
+        registerJson(std::string("fan") + std::to_string(c.levels) + (c.xml ? ".xml" : ".ExportJson"), file);
+        GXLogCapture log;
+        GXArmature* armature = nullptr;
+        size_t peak = 0;
+        {
+            GXPeakAllocation measure;
+            armature = GXArmature::create("F0");
+            peak = measure.peakBytes();
+        }
+        ASSERT_NE(armature, nullptr);
+        armature->update(1.0f / 60.0f);
+        const int made = armaturesInside(armature);
+        const std::string line = "gx: armature 'F0' and those shown in it would make more than " +
+                                 std::to_string(GXDisplayFactory::kMaxArmatureParts) + " bones and displays";
+        if (c.whole) {
+            EXPECT_EQ(made, (1 << c.levels) - 2);
+            EXPECT_FALSE(log.contains(line));
+        } else {
+            // Each armature is one or three parts: many are made, and no
+            // more than the limit allows.
+            EXPECT_LT(made, GXDisplayFactory::kMaxArmatureParts);
+            EXPECT_GT(made, GXDisplayFactory::kMaxArmatureParts / 3);
+            const auto& lines = log.lines();
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [&line](const std::string& said) { return said.rfind(line, 0) == 0; }),
+                      1);
+        }
+        EXPECT_LT(peak, size_t(150) * 1024 * 1024);
+        // The next file's records replace these, once nothing shows them.
+        GXAutoreleasePoolManager::sharedManager()->popPool();
+    }
 }
 
 }  // namespace

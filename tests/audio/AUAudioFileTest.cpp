@@ -84,6 +84,8 @@ TEST(AudioFileDecoding, RefusesWhatItCannotPlayAndLeavesTheResultAlone)
     gx::test::GXTempDir dir;
     std::string wav = gx::test::readFile(testSound("tone_mono16.wav"));
     std::string mp3 = gx::test::readFile(testSound("tone_stereo.mp3"));
+    const std::string folder = dir.file("folder.mp3");
+    std::filesystem::create_directory(folder);
     // A header claiming a data chunk of nearly 4 GiB in a file of a few bytes.
     std::string huge = wav.substr(0, 44);
     huge[40] = '\xf0', huge[41] = huge[42] = huge[43] = '\xff';
@@ -98,6 +100,8 @@ TEST(AudioFileDecoding, RefusesWhatItCannotPlayAndLeavesTheResultAlone)
         dir.write("header-only.wav", wav.substr(0, 20)),
         dir.write("huge.wav", huge),
         dir.write("text.mp3", "not a sound at all"),
+        dir.write("empty.mp3", ""),
+        folder,
     };
     // The terminal as a player sees it: the decoding libraries' own
     // warnings stay off it, and each broken file is said once, by name.
@@ -130,6 +134,20 @@ TEST(AudioFileDecoding, RefusesWhatItCannotPlayAndLeavesTheResultAlone)
             << path;
     }
     EXPECT_TRUE(log.contains("The sound " + dir.file("missing.wav") + " is not played: System error"));
+    // The decoding library blames a real file's existence when its MP3
+    // decoder turns it down; the line says what is true of the file.
+    const struct {
+        const char* name;
+        const char* reason;
+    } reasons[] = {
+        {"text.mp3", "no sound the decoders can read was found in it"},
+        {"empty.mp3", "it is empty"},
+        {"folder.mp3", "it is not a regular file"},
+    };
+    for (const auto& r : reasons) {
+        EXPECT_TRUE(log.contains("The sound " + dir.file(r.name) + " is not played: " + r.reason)) << r.name;
+    }
+    EXPECT_FALSE(log.contains("possibly a pipe"));
     EXPECT_TRUE(log.contains("The sound " + testSound("tone_3ch.wav") +
                              " is not played: it is not a little-endian WAV of 8 or 16 bits in 1 or 2 channels"));
 }

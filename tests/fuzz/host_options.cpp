@@ -8,26 +8,12 @@
 #include <vector>
 
 #include "engine/platform/linux/GXHostOptions.h"
+#include "tests/fuzz/FuzzArguments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<std::string> arguments{"program"};
-    std::string current;
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            arguments.push_back(current);
-            current.clear();
-        } else {
-            current += static_cast<char>(data[i]);
-        }
-    }
-    arguments.push_back(current);
-    std::vector<const char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(argument.c_str());
-    }
-    argv.push_back(nullptr);
-
+    const std::vector<std::string> arguments = gxFuzzArguments("program", data, size);
+    const std::vector<const char*> argv = gxFuzzArgv(arguments);
     gx::GXHostOptions options;
     std::vector<std::string> rest;
     std::string error;

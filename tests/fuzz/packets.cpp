@@ -4,9 +4,11 @@
 // first byte is 128 or more is a line of a script: that byte picks a packet
 // type (or something this side does: pause, resume, the pause overlay), the
 // next one its status or scores, the one after how long the match then runs.
+// An input plays at most kFramesPerInput frames; what follows is not read.
 // Raw bytes find the malformed packets; scripts find the well-formed ones in
 // an order the match does not expect. Whatever the peer sends, the game
 // neither crashes, nor stops, nor reads out of range.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -218,10 +220,31 @@ void sendScripted(short type, uint8_t argument)
     ReceivePacket(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-// Up to 199 frames, or whole seconds beyond: a pause can be held past its limit.
-int framesFor(uint8_t length)
+// The frames an input plays at most, drawn or not: each input then costs
+// milliseconds rather than seconds of match.
+constexpr int kFramesPerInput = 48;
+constexpr double kFrameInterval = 1.0 / 60.0;
+
+// Up to 199 frames, or whole seconds beyond, played as frames of a second
+// each: a pause can be held past its limit within an input's frames.
+void playFor(uint8_t length, int* budget)
 {
-    return length < 200 ? length : (length - 199) * 60;
+    const bool seconds = length >= 200;
+    const int frames = std::min(seconds ? length - 199 : static_cast<int>(length), *budget);
+    *budget -= std::max(frames, 1);
+    if (seconds) {
+        s_clock.setFrameInterval(1.0);
+    }
+    // The match plays on undrawn, as a run would that nobody watches, but
+    // for the last frame: drawing is slow, and one frame a line draws
+    // whatever the line changed.
+    gx::GXDirector::sharedDirector()->setSkipDraw(true);
+    for (int i = 1; i < frames; ++i) {
+        frame();
+    }
+    gx::GXDirector::sharedDirector()->setSkipDraw(false);
+    frame();
+    s_clock.setFrameInterval(kFrameInterval);
 }
 
 }  // namespace
@@ -237,26 +260,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         startMatch();
     }
     size_t at = 0;
-    while (at < size) {
+    int budget = kFramesPerInput;
+    while (at < size && budget > 0) {
         const uint8_t lead = data[at++];
         if (lead >= 0x80) {
             const size_t pick = lead & 0x7f;
             const uint8_t argument = at < size ? data[at++] : 0;
-            const int frames = framesFor(at < size ? data[at++] : 1);
+            const uint8_t length = at < size ? data[at++] : 1;
             if (pick < kScriptTypeCount) {
                 sendScripted(kScriptTypes[pick], argument);
             } else {
                 ownAction(static_cast<int>((pick - kScriptTypeCount) % kOwnActions));
             }
-            // The match plays on undrawn, as a run would that nobody
-            // watches, but for the last frame: drawing is slow, and one frame
-            // a line draws whatever the line changed.
-            gx::GXDirector::sharedDirector()->setSkipDraw(true);
-            for (int i = 1; i < frames; ++i) {
-                frame();
-            }
-            gx::GXDirector::sharedDirector()->setSkipDraw(false);
-            frame();
+            playFor(length, &budget);
             continue;
         }
         const size_t length = lead;
@@ -264,6 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReceivePacket(data + at, static_cast<int>(available));
         at += available;
         frame();
+        --budget;
     }
     gx::GXAutoreleasePoolManager::sharedManager()->popPool();
     return 0;

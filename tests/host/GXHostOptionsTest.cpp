@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,62 @@ TEST(GXHostOptions, HelpQuietAndVerboseAreFlagsAndReasonsNameTheLimit)
     for (const auto& c : cases) {
         GXHostOptions refused;
         EXPECT_FALSE(parse(c.arguments, &refused, &rest, &error));
+        EXPECT_EQ(error, c.reason);
+    }
+}
+
+// A number is digits only: a space on either side is refused alike, as a
+// sign is, and the reason shows the value as given.
+TEST(GXHostOptions, ANumberWithASpaceOnEitherSideIsRefusedAlike)
+{
+    for (const char* option : {"--frames", "--seed"}) {
+        for (const char* value : {" 5", "5 ", "+5", "5\t"}) {
+            SCOPED_TRACE(std::string(option) + " [" + value + "]");
+            GXHostOptions options;
+            std::vector<std::string> rest;
+            std::string error;
+            EXPECT_FALSE(parse({option, value}, &options, &rest, &error));
+            std::string shown = value;
+            std::replace(shown.begin(), shown.end(), '\t', '?');
+            EXPECT_EQ(error, std::string(option) + " takes a whole number, not \"" + shown + "\"");
+        }
+    }
+    GXHostOptions options;
+    std::vector<std::string> rest;
+    std::string error;
+    ASSERT_TRUE(parse({"--frames", "5", "--seed", "05"}, &options, &rest, &error)) << error;
+    EXPECT_EQ(options.frames, 5);
+    EXPECT_EQ(options.seed, 5u);
+}
+
+// A value may be as long as the system passes (128 KB); the reason quotes
+// its first bytes only, never half a character, and stays one line.
+TEST(GXHostOptions, AReasonQuotesOnlyTheStartOfALongValue)
+{
+    const std::string letters(100000, 'x');
+    const std::string digits(100000, '9');
+    const std::string zeros(100000, '0');
+    // 199 bytes, then a two-byte character across the cut.
+    const std::string accented = std::string(199, 'e') + "\xC3\xA9" + letters;
+    const std::string dashed = "-" + letters;
+    const std::string lines = "a\nb" + letters;
+    const struct {
+        std::vector<const char*> arguments;
+        std::string reason;
+    } cases[] = {
+        {{"--frames", letters.c_str()}, "--frames takes a whole number, not \"" + letters.substr(0, 200) + "...\""},
+        {{"--seed", digits.c_str()}, "--seed " + digits.substr(0, 200) + "... is past the largest, 4294967295"},
+        {{"--frames", zeros.c_str()}, "--frames takes 1 or more, not " + zeros.substr(0, 200) + "..."},
+        {{"--seed", accented.c_str()}, "--seed takes a whole number, not \"" + accented.substr(0, 199) + "...\""},
+        {{"--screenshot", dashed.c_str()},
+         "--screenshot takes a value, not \"" + dashed.substr(0, 200) + "...\" (a value may not start with -)"},
+        {{"--frames", lines.c_str()}, "--frames takes a whole number, not \"a?b" + letters.substr(0, 197) + "...\""},
+    };
+    for (const auto& c : cases) {
+        GXHostOptions options;
+        std::vector<std::string> rest;
+        std::string error;
+        EXPECT_FALSE(parse(c.arguments, &options, &rest, &error));
         EXPECT_EQ(error, c.reason);
     }
 }

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include <minizip/zip.h>
+#include <zlib.h>
 
 #include "engine/platform/GXFileUtils.h"
+#include "tests/harness/GXCompressedFiles.h"
 #include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXPeakAllocation.h"
 #include "tests/harness/GXTempDir.h"
 
 using namespace gx;
@@ -130,4 +133,58 @@ TEST_F(ZipTest, EntriesWithWrongSizesAreFailures)
         EXPECT_EQ(size, 0u) << c.what;
         EXPECT_TRUE(log.contains(c.message)) << c.what;
     }
+}
+
+// An entry is read only up to what its reader needs it for: an honest entry
+// of a gigabyte, a megabyte in the archive, is refused before anything is
+// allocated, as is one a byte past the size a reader gives.
+TEST_F(ZipTest, EntriesPastWhatTheirReaderTakesAreRefused)
+{
+    const std::string path = dir.file("big.zip");
+    const unsigned long gigabyte = 1024ul * 1024 * 1024;
+    const std::vector<unsigned char> stream = test::deflatedZeros(gigabyte, -15);
+    const std::vector<unsigned char> zeros(1024 * 1024, 0);
+    uLong crc = crc32(0, nullptr, 0);
+    for (unsigned long done = 0; done < gigabyte; done += zeros.size()) {
+        crc = crc32(crc, zeros.data(), static_cast<uInt>(zeros.size()));
+    }
+    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    zipOpenNewFileInZip2(zip, "huge.bin", nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1);
+    zipWriteInFileInZip(zip, stream.data(), static_cast<unsigned>(stream.size()));
+    zipCloseFileInZipRaw(zip, gigabyte, crc);
+    zipOpenNewFileInZip(zip, "small.txt", nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION);
+    const std::string small(2000, 's');
+    zipWriteInFileInZip(zip, small.data(), static_cast<unsigned>(small.size()));
+    zipCloseFileInZip(zip);
+    zipClose(zip, nullptr);
+
+    const struct {
+        const char* entry;
+        unsigned long maxSize;
+        const char* said;
+    } refused[] = {
+        {"huge.bin", GXFileUtils::kMaxZipEntrySize, "huge.bin in "},
+        {"small.txt", 1999, "small.txt in "},
+    };
+    for (const auto& c : refused) {
+        test::GXLogCapture log;
+        unsigned long size = 77;
+        size_t peak = 0;
+        {
+            test::GXPeakAllocation measure;
+            EXPECT_EQ(GXFileUtils::sharedFileUtils()->getFileDataFromZip(path.c_str(), c.entry, &size, c.maxSize),
+                      nullptr);
+            peak = measure.peakBytes();
+        }
+        EXPECT_EQ(size, 0u);
+        EXPECT_LT(peak, size_t(1024) * 1024) << c.entry;
+        EXPECT_TRUE(log.contains(std::string("GXFileUtils: ") + c.said + path + " inflates to")) << c.entry;
+        EXPECT_TRUE(log.contains("more than the " + std::to_string(c.maxSize) + " its reader takes: refused"))
+            << c.entry;
+    }
+    unsigned long size = 0;
+    unsigned char* data = GXFileUtils::sharedFileUtils()->getFileDataFromZip(path.c_str(), "small.txt", &size, 2000);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), small);
+    delete[] data;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "tests/harness/GXLogCapture.h"
+#include "tests/harness/GXPeakAllocation.h"
 #include "tests/harness/GXTempDir.h"
 
 using namespace gx;
@@ -369,4 +371,58 @@ TEST(PlistDeathTest, IntegerKeyedDictionariesCannotBeWritten)
     inner->release();
     dict->release();
     GXAutoreleasePoolManager::sharedManager()->popPool();
+}
+
+// A list of a million keys would hold hundreds of megabytes of parsed tree:
+// it is refused on its bytes alone, costing no more than they do. A list at
+// the bound still reads whole.
+TEST_F(PlistTest, ListsOfMoreElementsThanTheBoundAreRefusedBeforeParsing)
+{
+    // Keys and values, with <plist> and <dict>.
+    const auto listOf = [](size_t pairs) {
+        std::string text = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>\n";
+        text.reserve(pairs * 40);
+        char number[24];
+        for (size_t i = 0; i < pairs; ++i) {
+            text.append("<key>k");
+            text.append(number, std::to_chars(number, number + sizeof number, i).ptr);
+            text.append("</key><string>v</string>\n");
+        }
+        return text + "</dict></plist>\n";
+    };
+    const size_t atBound = (GXFileUtilsLinux::kMaxPlistElements - 2) / 2;
+    const struct {
+        const char* name;
+        size_t pairs;
+        bool reads;
+    } cases[] = {
+        {"million.plist", 1000000, false},
+        {"past.plist", atBound + 1, false},
+        {"bound.plist", atBound, true},
+    };
+    for (const auto& c : cases) {
+        const std::string text = listOf(c.pairs);
+        resources.write(c.name, text);
+        test::GXLogCapture log;
+        GXDictionary* dict = nullptr;
+        size_t peak = 0;
+        {
+            test::GXPeakAllocation measure;
+            dict = files()->createGXDictionaryWithContentsOfFile(c.name);
+            peak = measure.peakBytes();
+        }
+        if (c.reads) {
+            ASSERT_NE(dict, nullptr) << c.name;
+            EXPECT_EQ(dict->count(), c.pairs);
+            dict->release();
+            continue;
+        }
+        EXPECT_EQ(dict, nullptr) << c.name;
+        EXPECT_TRUE(log.contains("holds more than 200000 elements: refused")) << c.name;
+        // The file's bytes, read to count them, and nothing more.
+        EXPECT_LT(peak, text.size() + 1024 * 1024) << c.name;
+        GXArray* array = files()->createGXArrayWithContentsOfFile(c.name);
+        EXPECT_EQ(array->count(), 0u) << c.name;
+        array->release();
+    }
 }

@@ -164,5 +164,60 @@ TEST_F(TMXMapInfoTest, TileDataInflatingPastItsLayerIsRefusedEarly)
     }
 }
 
+// The tiles of all layers together are bounded, not each layer's alone:
+// sixteen layers, each of a size one layer may have, refuse the map at the
+// layer that passes the bound, before its data is read.
+TEST_F(TMXMapInfoTest, LayersPastTheMapsTileBoundAreRefusedWithinBudget)
+{
+    struct Case {
+        int layers;
+        int side;
+        const char* refusedLayer;
+    };
+    const std::vector<Case> cases = {
+        {16, 8192, "0"},
+        {16, 1024, "4"},
+        {4, 1024, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.layers) + " layers of " + std::to_string(c.side));
+        const std::string side = std::to_string(c.side);
+        const std::string data = base64Of(deflatedZeros(size_t(c.side) * c.side * 4, 15));
+        std::string map =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" "
+            "width=\"" +
+            side + "\" height=\"" + side +
+            "\" tilewidth=\"32\" tileheight=\"32\">\n"
+            " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"32\" tileheight=\"32\">\n"
+            "  <image source=\"tiles.png\" width=\"128\" height=\"64\"/>\n </tileset>\n";
+        for (int i = 0; i < c.layers; ++i) {
+            map += " <layer name=\"" + std::to_string(i) + "\" width=\"" + side + "\" height=\"" + side +
+                   "\">\n  <data encoding=\"base64\" compression=\"zlib\">" + data + "</data>\n </layer>\n";
+        }
+        map += "</map>\n";
+        const std::string path = m_dir.write("layers.tmx", map);
+        GXLogCapture log;
+        GXTMXMapInfo* info = nullptr;
+        size_t peak = 0;
+        {
+            GXPeakAllocation measure;
+            info = GXTMXMapInfo::formatWithTMXFile(path.c_str());
+            peak = measure.peakBytes();
+        }
+        EXPECT_LT(peak, size_t(150) * 1024 * 1024);
+        if (c.refusedLayer) {
+            EXPECT_EQ(info, nullptr);
+            EXPECT_TRUE(log.contains(std::string("gx: TMXFormat: layer '") + c.refusedLayer + "' of " + side + " x " +
+                                     side + " tiles takes the map's layers past 4194304 tiles"));
+        } else {
+            ASSERT_NE(info, nullptr);
+            ASSERT_EQ(info->getLayers()->count(), size_t(c.layers));
+            auto* last = static_cast<GXTMXLayerInfo*>(info->getLayers()->lastObject());
+            EXPECT_EQ(last->tileCount(), size_t(c.side) * c.side);
+        }
+        GXAutoreleasePoolManager::sharedManager()->popPool();
+    }
+}
+
 }  // namespace
 }  // namespace gx::test

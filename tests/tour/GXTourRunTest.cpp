@@ -137,21 +137,27 @@ TEST_F(GXTourRunTest, HelpPrintsTheUsageAndBadOptionsStopItWithAOneLineReason)
     EXPECT_NE(help.output.find("Escape"), std::string::npos) << "says how to quit:\n" << help.output;
 
     const struct {
-        const char* arguments;
-        const char* reason;
+        std::string arguments;
+        std::string reason;
     } cases[] = {
         {"--frames many", "--frames takes a whole number"},
         {"--frames 0", "--frames takes 1 or more"},
         {"--frames 99999999999", "past the largest"},
         {"--colour red", "unknown argument --colour"},
         {"--screenshot --headless", "--screenshot takes a value, not \"--headless\""},
+        // A value as long as the system passes is quoted by its start only.
+        {"--frames " + std::string(100000, '7'), "--frames " + std::string(200, '7') + "... is past the largest"},
+        {std::string(100000, 'y'), "unknown argument " + std::string(200, 'y') + "..."},
+        {"--screenshot -" + std::string(100000, 'z'), "not \"-" + std::string(199, 'z') + "...\""},
     };
     for (const auto& c : cases) {
         const GXRunResult run = runTourWithoutDisplay(c.arguments, m_folder.string());
-        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
+        SCOPED_TRACE(c.arguments.substr(0, 40));
+        EXPECT_EQ(run.status, 2) << run.output;
         EXPECT_EQ(run.output.find("gx-tour: "), 0u) << run.output;
         EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line:\n" << run.output;
+        EXPECT_LT(run.output.size(), 400u) << run.output;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/platform/linux/gxLinuxOnly.h"
 
+#include <cstddef>
+
 #include "engine/platform/GXFileUtils.h"
 
 namespace tinyxml2 {
@@ -46,7 +48,9 @@ public:
     // Property lists in the XML format. Scalars arrive as strings (integers
     // and reals as their decimal text, booleans as "1" and "0"); dates and data
     // are left out. A file that cannot be read or is not a well-formed property
-    // list of the expected kind gives null, or an empty array.
+    // list of the expected kind gives null, or an empty array, and so does
+    // one of more than kMaxPlistElements elements, refused before it is parsed.
+    static constexpr std::size_t kMaxPlistElements = 200000;
     GXDictionary* createGXDictionaryWithContentsOfFile(const std::string& filename) override;
     GXArray* createGXArrayWithContentsOfFile(const std::string& filename) override;
     // Writes strings, arrays and dictionaries (other values are left out) to

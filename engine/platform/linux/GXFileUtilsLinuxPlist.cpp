@@ -99,6 +99,21 @@ bool realText(const std::string& raw, std::string& out)
     return true;
 }
 
+// The elements of an XML text, at most: every "<" that opens a start tag.
+// Counted on the bytes, before the parser holds a node for each.
+size_t elementsAtMost(const unsigned char* text, size_t size)
+{
+    size_t elements = 0;
+    const unsigned char* end = text + size;
+    for (const void* at = std::memchr(text, '<', size); at; at = std::memchr(text, '<', end - text)) {
+        text = static_cast<const unsigned char*>(at) + 1;
+        if (text < end && *text != '/' && *text != '!' && *text != '?') {
+            ++elements;
+        }
+    }
+    return elements;
+}
+
 bool isWritable(GXObject* object)
 {
     return dynamic_cast<GXDictionary*>(object) || dynamic_cast<GXString*>(object) || dynamic_cast<GXArray*>(object);
@@ -150,6 +165,12 @@ const XMLElement* GXFileUtilsLinux::readPlistValue(const std::string& filename, 
     unsigned long size = 0;
     std::unique_ptr<unsigned char[]> data(getFileData(fullPath.c_str(), "rb", &size));
     if (!data) {
+        return nullptr;
+    }
+    // Real lists hold a few thousand elements; the parser's tree costs a few
+    // hundred bytes each, and filling the engine's containers more.
+    if (elementsAtMost(data.get(), size) > kMaxPlistElements) {
+        gxLog("GXFileUtils: %s holds more than %zu elements: refused", fullPath.c_str(), kMaxPlistElements);
         return nullptr;
     }
     if (document.Parse(reinterpret_cast<const char*>(data.get()), size) != tinyxml2::XML_SUCCESS) {

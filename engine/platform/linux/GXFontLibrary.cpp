@@ -141,6 +141,18 @@ FT_Face GXFontLibrary::faceForName(const char* fontName)
     return openFace(kSystemFont);
 }
 
+void GXFontLibrary::closeBundleFace(const char* fontName)
+{
+    const auto opened = m_faces.find(bundleFontPath(bareFontName(fontName)));
+    if (opened == m_faces.end()) {
+        return;
+    }
+    if (opened->second) {
+        FT_Done_Face(opened->second);
+    }
+    m_faces.erase(opened);
+}
+
 const std::vector<FT_Face>& GXFontLibrary::fallbackFaces()
 {
     if (!m_bFallbacksLoaded) {

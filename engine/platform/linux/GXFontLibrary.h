@@ -28,6 +28,11 @@ public:
     // Faces asked in turn for characters the chosen face lacks (Hangul, for
     // one, which the system font does not have); missing ones are skipped.
     const std::vector<FT_Face>& fallbackFaces();
+    // Closes the face that faceForName opened from the bundle's font file of
+    // that name, so that the next drawing reads the file again: for a
+    // process that rewrites a font file while it runs, as the font fuzz
+    // target does with each input.
+    void closeBundleFace(const char* fontName);
     // A stroker for outlines, null when FreeType could not make one.
     FT_Stroker stroker() const { return m_pStroker; }
 

@@ -27,6 +27,7 @@
 #include "engine/platform/linux/GXLifeCycle.h"
 #include "engine/platform/linux/gxPNGWriter.h"
 #include "engine/support/GXRandom.h"
+#include "engine/support/gxShownText.h"
 
 namespace gx {
 
@@ -203,7 +204,7 @@ int GXHost::run(GXApplication* pApplication)
     std::string reason;
     if (!m_options.screenshot.empty() && !canWriteFile(m_options.screenshot, &reason)) {
         std::fprintf(stderr, "%s: cannot write the screenshot to %s: %s\n", m_strProgramName.c_str(),
-                     m_options.screenshot.c_str(), reason.c_str());
+                     gxShownText(m_options.screenshot).c_str(), reason.c_str());
         return 1;
     }
     // Before the window: its library would otherwise answer the signals itself.
@@ -378,7 +379,7 @@ int GXHost::writeScreenshot()
     if (!gxWriteRGBAToPNG(m_options.screenshot, m_pView->lastFrame(), m_pView->lastFrameWidth(),
                           m_pView->lastFrameHeight())) {
         std::fprintf(stderr, "%s: cannot write the screenshot to %s\n", m_strProgramName.c_str(),
-                     m_options.screenshot.c_str());
+                     gxShownText(m_options.screenshot).c_str());
         return 1;
     }
     say("last frame written to " + m_options.screenshot);

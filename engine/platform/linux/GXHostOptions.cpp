@@ -9,30 +9,28 @@
 #include <sys/stat.h>
 #include <string>
 
+#include "engine/support/gxShownText.h"
+
 namespace gx {
 
 namespace {
 
-// A path longer than this is cut in the message, which stays one line.
-constexpr size_t kShownPathLength = 200;
-
-// A whole number from lMin to lMax, or the reason it is not one.
+// A whole number from lMin to lMax, written in digits only: a sign, a space
+// before or after, or anything else is refused alike.
 bool parseCount(const char* pszOption, const std::string& text, long lMin, long lMax, long* pValue, std::string* pError)
 {
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    const bool digitsOnly = !text.empty() && text[0] != '-' && text[0] != '+' && *end == '\0';
-    if (!digitsOnly) {
-        *pError = std::string(pszOption) + " takes a whole number, not \"" + text + "\"";
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        *pError = std::string(pszOption) + " takes a whole number, not \"" + gxShownText(text) + "\"";
         return false;
     }
+    errno = 0;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
     if (errno == ERANGE || value > lMax) {
-        *pError = std::string(pszOption) + " " + text + " is past the largest, " + std::to_string(lMax);
+        *pError = std::string(pszOption) + " " + gxShownText(text) + " is past the largest, " + std::to_string(lMax);
         return false;
     }
     if (value < lMin) {
-        *pError = std::string(pszOption) + " takes " + std::to_string(lMin) + " or more, not " + text;
+        *pError = std::string(pszOption) + " takes " + std::to_string(lMin) + " or more, not " + gxShownText(text);
         return false;
     }
     *pValue = value;
@@ -47,7 +45,7 @@ bool checkScreenshotTarget(const std::string& path, std::string* pError)
     struct stat info;
     if (::stat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
-            *pError = "--screenshot " + path + " is not a regular file";
+            *pError = "--screenshot " + gxShownText(path) + " is not a regular file";
             return false;
         }
         return true;
@@ -55,8 +53,7 @@ bool checkScreenshotTarget(const std::string& path, std::string* pError)
     // A folder on the way that is missing or not a folder is the host's to
     // say, as for any file it cannot make.
     if (errno == ENAMETOOLONG) {
-        *pError = "--screenshot " + path.substr(0, kShownPathLength) + (path.size() > kShownPathLength ? "..." : "") +
-                  ": " + std::strerror(errno);
+        *pError = "--screenshot " + gxShownText(path) + ": " + std::strerror(errno);
         return false;
     }
     return true;
@@ -67,7 +64,7 @@ bool checkScreenshotTarget(const std::string& path, std::string* pError)
 bool gxCheckOptionValue(const std::string& option, const std::string& value, std::string* pError)
 {
     if (!value.empty() && value[0] == '-') {
-        *pError = option + " takes a value, not \"" + value + "\" (a value may not start with -)";
+        *pError = option + " takes a value, not \"" + gxShownText(value) + "\" (a value may not start with -)";
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
 #include "engine/textures/GXTexture2D.h"
+#include "extensions/studio/Armature/GXDisplayFactory.h"
 #include "extensions/studio/Armature/GXSkin.h"
 #include "extensions/studio/Armature/utils/GXArmatureDataManager.h"
 
@@ -110,6 +111,10 @@ bool GXArmature::init(const char* name)
             gxLog("gx: no armature named '%s' is loaded", m_strName.c_str());
             return false;
         }
+        if (!m_pParentBone) {
+            m_iPartCount = m_pArmatureData->getPartCount();
+            m_bPartsRefused = false;
+        }
         GXAnimationData* animationData = manager->getAnimationData(m_strName.c_str());
         m_pAnimation->setAnimationData(animationData);
 
@@ -152,6 +157,25 @@ bool GXArmature::init(const char* name)
     // Bones take their z order from their records after they were added.
     m_bReorderChildDirty = true;
     return true;
+}
+
+bool GXArmature::countShownArmature(const std::string& name, const GXBone* bone)
+{
+    if (m_bPartsRefused) {
+        return false;
+    }
+    GXArmatureData* data = GXArmatureDataManager::sharedArmatureDataManager()->getArmatureData(name.c_str());
+    const int parts = data ? data->getPartCount() : 0;
+    if (parts <= GXDisplayFactory::kMaxArmatureParts - m_iPartCount) {
+        m_iPartCount += parts;
+        return true;
+    }
+    m_bPartsRefused = true;
+    gxLog(
+        "gx: armature '%s' and those shown in it would make more than %d bones and displays: '%s' in bone '%s' and "
+        "the armatures shown after it are not shown",
+        m_strName.c_str(), GXDisplayFactory::kMaxArmatureParts, name.c_str(), bone->getName().c_str());
+    return false;
 }
 
 GXBone* GXArmature::createBone(const char* boneName)

@@ -63,6 +63,13 @@ public:
     virtual void setVersion(float version) { m_fVersion = version; }
     virtual bool isArmatureTransformDirty() const { return m_bArmatureTransformDirty; }
 
+    // Counts, on this outermost armature, the bones and displays of the
+    // armature named, about to be shown in the bone. False, with one line
+    // for the whole tree, once they would pass
+    // GXDisplayFactory::kMaxArmatureParts: that armature and every one shown
+    // after it are then not made.
+    bool countShownArmature(const std::string& name, const GXBone* bone);
+
     // Binds every display's contours to the body as sensor fixtures that
     // follow the bones; the body's user data becomes this armature.
     virtual void setBody(b2Body* body);
@@ -100,6 +107,10 @@ protected:
     GXArmatureAnimation* m_pAnimation = nullptr;
     GXDictionary* m_pTextureAtlasDic = nullptr;
     b2Body* m_pBody = nullptr;
+    // Bones and displays of this armature and of every armature shown in it,
+    // counted on the outermost one while they are made.
+    int m_iPartCount = 0;
+    bool m_bPartsRefused = false;
 };
 
 }  // namespace gx::extension

@@ -166,6 +166,17 @@ GXBoneData* GXArmatureData::getBoneData(const char* boneName)
     return static_cast<GXBoneData*>(boneDataDic.objectForKey(std::string(boneName ? boneName : "")));
 }
 
+int GXArmatureData::getPartCount() const
+{
+    int parts = 0;
+    GXDictElement* element = nullptr;
+    GXDICT_FOREACH(&boneDataDic, element)
+    {
+        parts += 1 + static_cast<int>(static_cast<GXBoneData*>(element->getObject())->displayDataList.count());
+    }
+    return parts;
+}
+
 GXFrameData::GXFrameData() : blendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA} {}
 
 GXFrameData::~GXFrameData()

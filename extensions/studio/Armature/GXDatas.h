@@ -108,6 +108,9 @@ public:
     bool init() { return true; }
     void addBoneData(GXBoneData* boneData);
     GXBoneData* getBoneData(const char* boneName);
+    // The bones and displays an armature of this record is made of, not
+    // counting what the armatures it shows are made of.
+    int getPartCount() const;
 
     std::string name;
     GXDictionary boneDataDic;

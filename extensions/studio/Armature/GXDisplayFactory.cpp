@@ -88,8 +88,10 @@ void GXDisplayFactory::createArmatureDisplay(GXBone* bone, GXDecorativeDisplay* 
     // the bone then showing nothing.
     const std::string& name = decoDisplay->getDisplayData()->displayName;
     int depth = 1;
+    GXArmature* outermost = nullptr;
     for (GXArmature* outer = bone->getArmature(); outer;
          outer = outer->getParentBone() ? outer->getParentBone()->getArmature() : nullptr) {
+        outermost = outer;
         if (outer->getName() == name) {
             gxLog("gx: armature '%s' is shown inside itself, through bone '%s': not shown", name.c_str(),
                   bone->getName().c_str());
@@ -102,6 +104,10 @@ void GXDisplayFactory::createArmatureDisplay(GXBone* bone, GXDecorativeDisplay* 
             decoDisplay->setDisplay(nullptr);
             return;
         }
+    }
+    if (outermost && !outermost->countShownArmature(name, bone)) {
+        decoDisplay->setDisplay(nullptr);
+        return;
     }
     GXArmature* armature = GXArmature::create(name.c_str(), bone);
     decoDisplay->setDisplay(armature);

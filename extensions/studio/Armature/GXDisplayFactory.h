@@ -21,6 +21,12 @@ public:
     // calls within the level above, so the stack bounds it, well below the
     // readers' limit on bone chains.
     static constexpr int kMaxArmatureNesting = 100;
+    // The most bones and displays made for one armature and every armature
+    // shown in it, however deep. The game's fighters make about a hundred
+    // and show no armature; armatures that each show two others, level after
+    // level, would make millions from a few kilobytes of file, though no
+    // chain is deep.
+    static constexpr int kMaxArmatureParts = 5000;
 
     static void createDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay);
     static void updateDisplay(GXBone* bone, float dt, bool dirty);
@@ -30,8 +36,9 @@ public:
     static void initSpriteDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay, const char* displayName,
                                   GXSkin* skin);
     // The armature the display names, made for the bone; none, with a log
-    // line, when the bone's armature is inside one of that name already or
-    // it would be nested deeper than kMaxArmatureNesting.
+    // line, when the bone's armature is inside one of that name already, it
+    // would be nested deeper than kMaxArmatureNesting, or the outermost
+    // armature would be made of more than kMaxArmatureParts.
     static void createArmatureDisplay(GXBone* bone, GXDecorativeDisplay* decoDisplay);
     static void updateArmatureDisplay(GXBone* bone, GXArmature* armature, float dt);
     // A particle system from the list the display names; null when the list

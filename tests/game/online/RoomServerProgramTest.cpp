@@ -36,6 +36,24 @@ TEST(RoomServerProgramTest, BadOptionsEndInOneLineAndStatusTwo)
     }
 }
 
+// A value as long as the system passes is quoted by its start only, in the
+// one line that refuses it.
+TEST(RoomServerProgramTest, ALongValueIsQuotedByItsStartOnly)
+{
+    const std::string value(100000, '1');
+    for (const std::string& options : {"--bind " + value, "--port " + value, "--look-up-ms " + value, value}) {
+        SCOPED_TRACE(options.substr(0, 20));
+        gx::test::GXChildProcess server("exec " + kProgram + " " + options + " 2>&1 >/dev/null");
+        ASSERT_TRUE(server.wait(30));
+        EXPECT_EQ(2, server.exitStatus());
+        const std::string& said = server.output();
+        EXPECT_EQ(0u, said.rfind("brimvale-server: ", 0)) << said.substr(0, 300);
+        EXPECT_EQ(1, static_cast<int>(std::count(said.begin(), said.end(), '\n'))) << said.substr(0, 300);
+        EXPECT_LT(said.size(), 600u) << said.substr(0, 300);
+        EXPECT_NE(said.find(value.substr(0, 200) + "..."), std::string::npos) << said.substr(0, 300);
+    }
+}
+
 // The program on a free port of 127.0.0.1 pairs two players and passes
 // their packets, and ends cleanly on a signal.
 TEST(RoomServerProgramTest, ThePairedPlayersPacketsGoThroughTheProgram)
