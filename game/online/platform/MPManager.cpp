@@ -9,6 +9,7 @@
 #include "game/online/PacketTypes.h"
 #include "game/online/platform/RoomScreens.h"
 #include "game/shell/KZGameInfo.h"
+#include "game/shell/KZUtils.h"
 
 namespace {
 
@@ -82,14 +83,14 @@ void MPManager::numberOfInvitesAwaitingResponse(std::function<void(int)> block)
 
 void MPManager::requestSignIn()
 {
-    const std::string challenger = inviteRoom ? inviteRoom->creatorName : "Someone";
+    const std::string challenger = inviteRoom ? inviteRoom->creatorName : LocalizedText("online", "inviteSomeone");
     RoomScreens* screens = RoomScreens::Plugged();
     if (!screens) {
         gx::gxLogDetail("No screen asks about the invitation: it is taken as declined");
         AlertCancelled();
         return;
     }
-    screens->ask("Incoming invitation!", challenger + " is challenging you to a game!",
+    screens->ask(LocalizedText("online", "invite"), LocalizedText("online", "invited", challenger),
                  gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MPManager::AlertAccepted)),
                  gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MPManager::AlertCancelled)));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/menu_nodes/GXMenuItemSprite.h"
+#include "engine/platform/GXApplicationProtocol.h"
 #include "game/online/platform/LobbyViewController.h"
 #include "game/online/platform/MPManager.h"
 #include "game/online/platform/RoomScreens.h"
@@ -11,6 +12,7 @@
 #include "game/screens/MessageBox.h"
 #include "game/screens/online/IncomingInvitesPopup.h"
 #include "game/screens/online/InviteFriendsPopup.h"
+#include "game/shell/KZUtils.h"
 #include "tests/game/online/RoomScreenFixture.h"
 #include "tests/harness/GXLogCapture.h"
 
@@ -148,6 +150,19 @@ TEST_F(MPManagerTest, AnInvitationAsksTheIncomingInvitationQuestion)
     // "Cancle": nothing joins, no waiting screen.
     manager()->alertView(0);
     EXPECT_EQ(nullptr, shown<InviteFriendsPopup>(InviteFriendsPopup::kTag));
+}
+
+TEST_F(MPManagerTest, AnInvitationAsksInKoreanOnAKoreanDevice)
+{
+    g_language = gx::kLanguageKorean;
+    manager()->invitationReceived(m_pClient, room(0));
+    tick();
+    auto* alert = shown<MessageBox>(kAlertTag);
+    g_language = 0;
+    ASSERT_NE(nullptr, alert);
+    EXPECT_STREQ("초대가 왔어요!", alert->getTitle());
+    EXPECT_STREQ("Mina 님이 같이 놀자고 해요!", alert->getText());
+    manager()->alertView(0);
 }
 
 TEST_F(MPManagerTest, StartRandomSignedOutAsksToSignInAndStartsNothing)
