@@ -11,14 +11,15 @@ namespace {
 // games played on for ever. The right-hand device takes the left-hand clock.
 class NetClockTest : public NetMatchTest {
 protected:
-    // The peer gave the last rally's point away, its clock reading `clock`.
-    static PT_ScoreInfo pointGivenAway(short peerScore, short ownScore, float clock)
+    // The peer gave the last rally's point away, its clock reading `clock`,
+    // the ball on its half (right of the net unless the peer plays left).
+    static PT_ScoreInfo pointGivenAway(short peerScore, short ownScore, float clock, bool peerLeft = false)
     {
         auto packet = record<PT_ScoreInfo>(32);
         packet.ownScore = peerScore;
         packet.otherScore = ownScore;
         packet.remainTime = clock;
-        packet.position = b2Vec2(700.0f / 32.0f, 3);
+        packet.position = b2Vec2((peerLeft ? 260.0f : 700.0f) / 32.0f, 3);
         packet.gravityScale = 1;
         return packet;
     }
@@ -46,13 +47,23 @@ TEST_F(NetClockTest, ThePeersClockNeverStopsTheLeftHandClockShortOfTheEnd)
     EXPECT_NE(std::find(types.begin(), types.end(), 44), types.end()) << "and tells the peer";
 }
 
-TEST_F(NetClockTest, TheRightHandDeviceTakesTheLeftHandClock)
+// Only a clock within the two clocks' drift of this side's own: a peer that
+// could set it anywhere could end the match when it pleased.
+TEST_F(NetClockTest, TheRightHandDeviceTakesTheLeftHandClockWhenItIsNear)
 {
-    KZPlayLayer* match = playingNetworkMatch(2);
-    ASSERT_NE(match, nullptr);
-    m_pGameInfo->m_fRemainTime = 40.0f;
-    deliver(pointGivenAway(1, 0, 12.5f));
-    EXPECT_FLOAT_EQ(m_pGameInfo->m_fRemainTime, 12.5f);
+    const struct {
+        float peer;
+        float after;
+    } cases[] = {{32.5f, 32.5f}, {47.5f, 47.5f}, {12.5f, 40.0f}, {75.0f, 40.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.peer);
+        KZPlayLayer* match = playingNetworkMatch(2);
+        ASSERT_NE(match, nullptr);
+        m_pGameInfo->m_fRemainTime = 40.0f;
+        deliver(pointGivenAway(0, 1, c.peer, true));
+        EXPECT_EQ(m_pGameInfo->m_nScore[0], 1) << "the point counts";
+        EXPECT_FLOAT_EQ(m_pGameInfo->m_fRemainTime, c.after);
+    }
 }
 
 }  // namespace
