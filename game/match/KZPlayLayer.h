@@ -464,8 +464,9 @@ private:
     bool IsClaimSound(const void* packet, short type);
     // Whether a ball at x (metres) lies on this side's half of the court.
     bool BallOnOwnHalf(float x) const;
-    // Whether a clock the peer shows lies within the clocks' drift of this side's own.
-    bool IsClockNear(float peerClock) const;
+    // This side's clock moved toward the one the peer shows, by the clocks'
+    // drift at most.
+    float ClockToward(float peerClock) const;
     void ProcessSpecialRequest(const void* packet);
     void ProcessSpecialAnswer(short type);
     // What the match does with one type of packet from the peer, the packet

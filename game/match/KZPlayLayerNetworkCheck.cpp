@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,9 +22,11 @@ constexpr float kPixelLimit = kMetreLimit * KZPlayLayer::kPixelsPerMetre;
 constexpr int kScoreLimit = 999;
 constexpr float kClockLimit = 90.0f;
 // How far the two sides' clocks may drift apart: each runs from its own
-// rally starts and specials, a link's delay later than the other's, and a
-// packet held up by resends arrives seconds late.
-constexpr float kClockDrift = 10.0f;
+// rally starts and specials (the clock stops while one runs), a link's delay
+// later than the other's, and a packet held up by resends arrives seconds
+// late; over a link that loses two datagrams in five the right-hand clock
+// lagged 14 s at the end.
+constexpr float kClockDrift = 15.0f;
 
 // The range of the special index each character draws for its special.
 struct SeedRange {
@@ -172,9 +175,10 @@ bool KZPlayLayer::IsPacketSound(const void* packet, short type)
     }
 }
 
-bool KZPlayLayer::IsClockNear(float peerClock) const
+float KZPlayLayer::ClockToward(float peerClock) const
 {
-    return std::fabs(peerClock - gameInfo->m_fRemainTime) <= kClockDrift;
+    const float own = gameInfo->m_fRemainTime;
+    return std::min(std::max(peerClock, own - kClockDrift), own + kClockDrift);
 }
 
 bool KZPlayLayer::IsClaimSound(const void* packet, short type)
@@ -208,7 +212,7 @@ bool KZPlayLayer::IsClaimSound(const void* packet, short type)
             gx::gxLog("Packet %d dropped: the clock shows %.1f s", type, static_cast<double>(score.remainTime));
             return false;
         }
-        if (!IsClockNear(0.0f)) {
+        if (gameInfo->m_fRemainTime > kClockDrift) {
             gx::gxLog("Packet %d dropped: this side's clock shows %.1f s", type,
                       static_cast<double>(gameInfo->m_fRemainTime));
             return false;

@@ -426,6 +426,9 @@ void KZPlayLayer::ProcessScore(const void* packet)
         return;
     }
     const auto score = ReadRecord<PT_ScoreInfo>(packet);
+    // Only a point given to this side carries the peer's clock here: a peer
+    // that sets the clock without giving one could run it down at will.
+    const bool pointGiven = score.otherScore > gameInfo->m_nScore[0];
     // Both devices saw the ball land on their own half and each gave the
     // point away; taking the peer's point on top would leave each side with
     // the other's scores. The left-hand device's count stands.
@@ -440,11 +443,11 @@ void KZPlayLayer::ProcessScore(const void* packet)
         ballBody->SetGravityScale(score.gravityScale);
         // The left-hand device's own clock governs the end: the right-hand
         // clock, a little ahead, once set it to zero here without passing
-        // through the end, and neither side ever finished the match. A clock
-        // far from this side's own is not taken: this side ends the match
-        // by its own clock.
-        if (gameInfo->m_nPosition != 1 && IsClockNear(score.remainTime)) {
-            gameInfo->m_fRemainTime = score.remainTime;
+        // through the end, and neither side ever finished the match. This
+        // side's clock follows the peer's by the clocks' drift at most a
+        // point: it ends the match by its own clock.
+        if (gameInfo->m_nPosition != 1 && pointGiven) {
+            gameInfo->m_fRemainTime = ClockToward(score.remainTime);
         }
         CheckScore(true);
     }

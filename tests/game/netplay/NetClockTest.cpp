@@ -47,21 +47,23 @@ TEST_F(NetClockTest, ThePeersClockNeverStopsTheLeftHandClockShortOfTheEnd)
     EXPECT_NE(std::find(types.begin(), types.end(), 44), types.end()) << "and tells the peer";
 }
 
-// Only a clock within the two clocks' drift of this side's own: a peer that
-// could set it anywhere could end the match when it pleased.
-TEST_F(NetClockTest, TheRightHandDeviceTakesTheLeftHandClockWhenItIsNear)
+// With the point it gives this side, and by the two clocks' drift at most:
+// a peer that could set the clock anywhere, or as often as it liked, could
+// end the match when it pleased.
+TEST_F(NetClockTest, TheRightHandDeviceFollowsTheLeftHandClockWithEachPointItWins)
 {
     const struct {
+        int given;
         float peer;
         float after;
-    } cases[] = {{32.5f, 32.5f}, {47.5f, 47.5f}, {12.5f, 40.0f}, {75.0f, 40.0f}};
+    } cases[] = {{1, 32.5f, 32.5f}, {1, 47.5f, 47.5f}, {1, 12.5f, 25.0f}, {1, 75.0f, 55.0f}, {0, 32.5f, 40.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.peer);
         KZPlayLayer* match = playingNetworkMatch(2);
         ASSERT_NE(match, nullptr);
         m_pGameInfo->m_fRemainTime = 40.0f;
-        deliver(pointGivenAway(0, 1, c.peer, true));
-        EXPECT_EQ(m_pGameInfo->m_nScore[0], 1) << "the point counts";
+        deliver(pointGivenAway(0, static_cast<short>(c.given), c.peer, true));
+        EXPECT_EQ(m_pGameInfo->m_nScore[0], c.given);
         EXPECT_FLOAT_EQ(m_pGameInfo->m_fRemainTime, c.after);
     }
 }

@@ -194,7 +194,7 @@ TEST_F(PeerClaimTest, AnEndIsTakenOnlyWhenThisSidesOwnClockHasNearlyRunOut)
     const struct {
         float clock;
         bool taken;
-    } cases[] = {{30.0f, false}, {10.5f, false}, {9.5f, true}, {0.0f, true}};
+    } cases[] = {{30.0f, false}, {15.5f, false}, {14.5f, true}, {0.0f, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clock);
         KZPlayLayer* match = victim(2);
