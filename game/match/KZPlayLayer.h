@@ -506,6 +506,9 @@ private:
     bool m_bFinishShown = false;
     // The peer gave this side a point in this rally: it gives one a rally.
     bool m_bRallyPointGiven = false;
+    // The most points this side has counted for the peer, each one it gave
+    // away: a score packet may lower the count, and the points stay lost.
+    int m_nPeerScoreHeld = 0;
     // The peer's special, seen to start here, may stun the own fighter once.
     bool m_bPeerStunDue = false;
     // Pauses held through the connection: this side's and the peer's.

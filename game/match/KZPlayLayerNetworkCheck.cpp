@@ -24,9 +24,10 @@ constexpr float kClockLimit = 90.0f;
 // How far the two sides' clocks may drift apart: each runs from its own
 // rally starts and specials (the clock stops while one runs), a link's delay
 // later than the other's, and a packet held up by resends arrives seconds
-// late; over a link that loses two datagrams in five the right-hand clock
-// lagged 14 s at the end.
-constexpr float kClockDrift = 15.0f;
+// late, while the right-hand side waits in the slow motion after a point for
+// the restart; over a link that loses two datagrams in five the right-hand
+// clock lagged up to 20 s at the end.
+constexpr float kClockDrift = 25.0f;
 
 // The range of the special index each character draws for its special.
 struct SeedRange {
@@ -235,9 +236,12 @@ bool KZPlayLayer::IsClaimSound(const void* packet, short type)
     // counted. This side's score is what the sender lost: once told it
     // stands, and it grows by one point a rally at most.
     const int own = gameInfo->m_nScore[0];
-    const int peer = gameInfo->m_nScore[1];
-    if (score.ownScore > peer) {
-        gx::gxLog("Packet %d dropped: the peer claims %d points and this side lost %d", type, score.ownScore, peer);
+    // A peer's late score packet, from before it took this side's last point,
+    // may have lowered the count; the points this side gave away stand.
+    m_nPeerScoreHeld = std::max(m_nPeerScoreHeld, gameInfo->m_nScore[1]);
+    const int lost = m_nPeerScoreHeld;
+    if (score.ownScore > lost) {
+        gx::gxLog("Packet %d dropped: the peer claims %d points and this side lost %d", type, score.ownScore, lost);
         return false;
     }
     if (score.otherScore < own) {

@@ -56,7 +56,7 @@ TEST_F(NetClockTest, TheRightHandDeviceFollowsTheLeftHandClockWithEachPointItWin
         int given;
         float peer;
         float after;
-    } cases[] = {{1, 32.5f, 32.5f}, {1, 47.5f, 47.5f}, {1, 12.5f, 25.0f}, {1, 75.0f, 55.0f}, {0, 32.5f, 40.0f}};
+    } cases[] = {{1, 32.5f, 32.5f}, {1, 57.5f, 57.5f}, {1, 5.0f, 15.0f}, {1, 75.0f, 65.0f}, {0, 32.5f, 40.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.peer);
         KZPlayLayer* match = playingNetworkMatch(2);

@@ -194,7 +194,7 @@ TEST_F(PeerClaimTest, AnEndIsTakenOnlyWhenThisSidesOwnClockHasNearlyRunOut)
     const struct {
         float clock;
         bool taken;
-    } cases[] = {{30.0f, false}, {15.5f, false}, {14.5f, true}, {0.0f, true}};
+    } cases[] = {{30.0f, false}, {25.5f, false}, {24.5f, true}, {0.0f, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clock);
         KZPlayLayer* match = victim(2);
@@ -203,6 +203,27 @@ TEST_F(PeerClaimTest, AnEndIsTakenOnlyWhenThisSidesOwnClockHasNearlyRunOut)
         end(kPeerSeen, kOwnSeen);
         EXPECT_EQ(match->isFinishStarted(), c.taken);
     }
+}
+
+// The right-hand side gave a point away while the left-hand one, its score
+// packet not yet there, gave the rally up and then lost the next: the left's
+// packet, sent before it took the point, lowers the count here. The point
+// this side gave away still stands when the left's end claims it.
+TEST_F(PeerClaimTest, APointThisSideGaveAwayStandsAfterALatePacketLoweredItsCount)
+{
+    KZPlayLayer* match = victim(2);
+    ASSERT_NE(match, nullptr);
+    match->ballBody->SetTransform(b2Vec2(ownHalf(2) / KZPlayLayer::kPixelsPerMetre, 3), 0);
+    match->CheckScore(false);
+    ASSERT_EQ(m_pGameInfo->m_nScore[1], kPeerSeen + 1) << "given away here";
+    score(kPeerSeen, kOwnSeen + 1, peerHalf(2));
+    ASSERT_EQ(m_pGameInfo->m_nScore[1], kPeerSeen) << "lowered by the late packet";
+    gx::test::GXLogCapture log;
+    m_pGameInfo->m_fRemainTime = 0;
+    end(kPeerSeen + 1, kOwnSeen + 1);
+    EXPECT_TRUE(match->isFinishStarted()) << (log.lines().empty() ? "" : log.lines().back());
+    EXPECT_EQ(m_pGameInfo->m_nScore[1], kPeerSeen + 1);
+    EXPECT_EQ(m_pGameInfo->m_nScore[0], kOwnSeen + 1);
 }
 
 // The peer's stun of this side's fighter follows the strike of its special;
