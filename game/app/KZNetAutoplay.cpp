@@ -182,7 +182,7 @@ void KZNetAutoplay::update(float dt)
     }
     if (m_bMatchDecided) {
         m_fDecidedTime += dt;
-        if (m_fDecidedTime >= kResultShownSeconds) {
+        if (m_fDecidedTime >= kResultShownSeconds && !EndOnItsWay()) {
             ReportResult();
             return;
         }
@@ -342,6 +342,15 @@ void KZNetAutoplay::OnMatch(KZPlayLayer* match)
         m_nLeftScore = gameInfo->m_nScore[left ? 0 : 1];
         m_nRightScore = gameInfo->m_nScore[left ? 1 : 0];
     }
+}
+
+bool KZNetAutoplay::EndOnItsWay()
+{
+    // The run's end closes the link at once: the peer, whose match ends with
+    // this side's end packet, would lose its result with a packet not yet
+    // through. The link gives a silent peer up in seconds, and then nothing
+    // waits any more.
+    return IOS_TO_CPP::KZLeaderBoard::sharedInstance()->CurrentTransport()->IsDelivering();
 }
 
 void KZNetAutoplay::ReportResult()

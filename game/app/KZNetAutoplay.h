@@ -49,8 +49,10 @@ public:
     static constexpr float kJoinWaitSeconds = 30.0f;
     // A room host that has not signed the player in by then is not there.
     static constexpr float kSignInWaitSeconds = 20.0f;
-    // The result is told once the finish layer has been up a while, so the
-    // peer, whose match ends with this side's end packet, has its result too.
+    // The result is told once the finish layer has been up a while, and
+    // every packet of the match has reached the peer (or the link has given
+    // it up), so the peer, whose match ends with this side's end packet, has
+    // its result too.
     static constexpr float kResultShownSeconds = 3.0f;
 
     // "HOST:N" with N 1 to 65535.
@@ -87,6 +89,8 @@ private:
     void QuietTransports();
     void Finish(int status, const std::string& why);
     void ReportResult();
+    // Whether a packet of the match, its end above all, is still on its way to the peer.
+    static bool EndOnItsWay();
 
     float m_fSceneTime = 0;
     const void* m_pLastLayer = nullptr;

@@ -461,9 +461,17 @@ private:
     // Whether a packet's fields are in range for this match; logs the first
     // that is not.
     bool IsPacketSound(const void* packet, short type);
-    // Whether this side takes the peer's end, sudden death or score packet: only the left-hand side ends the match,
-    // once, at the clock's end, on scores this match can have reached.
-    bool IsResultSound(const void* packet, short type);
+    // Whether this side takes what the peer says of it: an end or sudden
+    // death only from the left-hand side, once, when this side's own clock
+    // has run out too; scores that give the peer no point this side did not
+    // lose, take none back, and give this side at most one a rally; a stun
+    // only after a special of the peer's that this side saw start.
+    bool IsClaimSound(const void* packet, short type);
+    // Whether a ball at x (metres) lies on this side's half of the court.
+    bool BallOnOwnHalf(float x) const;
+    // This side's clock moved toward the one the peer shows, by the clocks'
+    // drift at most.
+    float ClockToward(float peerClock) const;
     void ProcessSpecialRequest(const void* packet);
     void ProcessSpecialAnswer(short type);
     // What the match does with one type of packet from the peer, the packet
@@ -501,6 +509,13 @@ private:
     // One end and one finish layer per match.
     bool m_bFinishStarted = false;
     bool m_bFinishShown = false;
+    // The peer gave this side a point in this rally: it gives one a rally.
+    bool m_bRallyPointGiven = false;
+    // The most points this side has counted for the peer, each one it gave
+    // away: a score packet may lower the count, and the points stay lost.
+    int m_nPeerScoreHeld = 0;
+    // The peer's special, seen to start here, may stun the own fighter once.
+    bool m_bPeerStunDue = false;
     // Pauses held through the connection: this side's and the peer's.
     int m_nConnectionPauseCount = 0;
     int m_nPeerPauseCount = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,11 +21,13 @@ constexpr float kMetreLimit = 1000.0f;
 constexpr float kPixelLimit = kMetreLimit * KZPlayLayer::kPixelsPerMetre;
 constexpr int kScoreLimit = 999;
 constexpr float kClockLimit = 90.0f;
-// Both sides count every point, and a score packet makes them agree: only
-// the points on their way across the link, a few at most even over a lossy
-// one, can stand between the two counts. Scores further from this side's
-// count were never played.
-constexpr int kScoreDrift = 3;
+// How far the two sides' clocks may drift apart: each runs from its own
+// rally starts and specials (the clock stops while one runs), a link's delay
+// later than the other's, and a packet held up by resends arrives seconds
+// late, while the right-hand side waits in the slow motion after a point for
+// the restart; over a link that loses two datagrams in five the right-hand
+// clock lagged up to 20 s at the end.
+constexpr float kClockDrift = 25.0f;
 
 // The range of the special index each character draws for its special.
 struct SeedRange {
@@ -173,8 +176,22 @@ bool KZPlayLayer::IsPacketSound(const void* packet, short type)
     }
 }
 
-bool KZPlayLayer::IsResultSound(const void* packet, short type)
+float KZPlayLayer::ClockToward(float peerClock) const
 {
+    const float own = gameInfo->m_fRemainTime;
+    return std::min(std::max(peerClock, own - kClockDrift), own + kClockDrift);
+}
+
+bool KZPlayLayer::IsClaimSound(const void* packet, short type)
+{
+    if (IsPacket(type, PacketType::StunToUser)) {
+        if (!m_bPeerStunDue) {
+            gx::gxLog("Packet %d dropped: no special of the peer's started here to stun this side", type);
+            return false;
+        }
+        m_bPeerStunDue = false;
+        return true;
+    }
     const PacketSpec* spec = FindPacketSpec(type);
     if (!spec || spec->record != PacketRecord::ScoreInfo) {
         return true;
@@ -190,9 +207,15 @@ bool KZPlayLayer::IsResultSound(const void* packet, short type)
             return false;
         }
         // The left-hand side ends the match, or starts the sudden death,
-        // when its clock has run out, and never before.
+        // when its clock has run out, and never before; its packet may say
+        // so, and only this side's own clock shows whether it did.
         if (score.remainTime != 0.0f) {
             gx::gxLog("Packet %d dropped: the clock shows %.1f s", type, static_cast<double>(score.remainTime));
+            return false;
+        }
+        if (gameInfo->m_fRemainTime > kClockDrift) {
+            gx::gxLog("Packet %d dropped: this side's clock shows %.1f s", type,
+                      static_cast<double>(gameInfo->m_fRemainTime));
             return false;
         }
         if (IsPacket(type, PacketType::MatchEnd) && score.ownScore == score.otherScore) {
@@ -203,13 +226,34 @@ bool KZPlayLayer::IsResultSound(const void* packet, short type)
             gx::gxLog("Packet %d dropped: a sudden death needs equal scores", type);
             return false;
         }
-    }
-    // The sender's own score is this side's opponent's.
-    if (std::abs(score.ownScore - gameInfo->m_nScore[1]) > kScoreDrift ||
-        std::abs(score.otherScore - gameInfo->m_nScore[0]) > kScoreDrift) {
-        gx::gxLog("Packet %d dropped: scores %d : %d are out of this match's reach", type, score.ownScore,
-                  score.otherScore);
+    } else if (BallOnOwnHalf(score.position.x)) {
+        gx::gxLog("Packet %d dropped: the peer puts the ball on this side's half, and this side counts what it loses",
+                  type);
         return false;
     }
+    // Each side counts the points it loses and tells the other. The sender's
+    // own score is what this side lost: it cannot be more than this side
+    // counted. This side's score is what the sender lost: once told it
+    // stands, and it grows by one point a rally at most.
+    const int own = gameInfo->m_nScore[0];
+    // A peer's late score packet, from before it took this side's last point,
+    // may have lowered the count; the points this side gave away stand.
+    m_nPeerScoreHeld = std::max(m_nPeerScoreHeld, gameInfo->m_nScore[1]);
+    const int lost = m_nPeerScoreHeld;
+    if (score.ownScore > lost) {
+        gx::gxLog("Packet %d dropped: the peer claims %d points and this side lost %d", type, score.ownScore, lost);
+        return false;
+    }
+    if (score.otherScore < own) {
+        gx::gxLog("Packet %d dropped: it takes this side from %d points back to %d", type, own, score.otherScore);
+        return false;
+    }
+    const int given = score.otherScore - own;
+    if (given > (m_bRallyPointGiven ? 0 : 1)) {
+        gx::gxLog("Packet %d dropped: it gives this side %d points in a rally that %s", type, given,
+                  m_bRallyPointGiven ? "already gave it one" : "gives one at most");
+        return false;
+    }
+    m_bRallyPointGiven = m_bRallyPointGiven || given > 0;
     return true;
 }

@@ -53,7 +53,7 @@ void KZPlayLayer::ProcessNetworkData(const void* packet)
         gx::gxLog("Packet %d dropped: the match has no remote fighter", type);
         return;
     }
-    if (!IsPacketSound(packet, type) || !IsResultSound(packet, type)) {
+    if (!IsPacketSound(packet, type) || !IsClaimSound(packet, type)) {
         return;
     }
     if (const PeerPacketHandler* handler = FindPeerPacketHandler(type)) {
@@ -220,6 +220,8 @@ const KZPlayLayer::PeerPacketHandler* KZPlayLayer::FindPeerPacketHandler(short t
          [](KZPlayLayer& match, const void* packet, KZMonster*, KZMonster*) { match.ProcessClockRunOut(packet); }},
         {T::NextRally,
          [](KZPlayLayer& match, const void*, KZMonster*, KZMonster*) {
+             // The next rally's point may follow before the rally itself starts here.
+             match.m_bRallyPointGiven = false;
              match.gameInfo->m_bRallyOver = true;
              match.ScheduleMatchOnce(static_cast<gx::GXScheduleSelector>(&KZPlayLayer::StartMatch), kPeerRestartDelay);
          }},
@@ -325,6 +327,8 @@ void KZPlayLayer::ProcessSpecial(const void* packet)
     const auto special = ReadRecord<PT_SpecialInfo>(packet);
     remote->specialAttackSeed = static_cast<short>(special.specialIndex);
     remote->specialSubState = special.specialParameter;
+    // Only a special the peer triggered and then started may stun this side.
+    m_bPeerStunDue = remote->specialState == 1;
     remote->setPosition(special.position);
     remote->bodyState = special.bodyState;
     remote->walkType = static_cast<KZE_MWALK_TYPE>(special.walkType);
@@ -422,6 +426,9 @@ void KZPlayLayer::ProcessScore(const void* packet)
         return;
     }
     const auto score = ReadRecord<PT_ScoreInfo>(packet);
+    // Only a point given to this side carries the peer's clock here: a peer
+    // that sets the clock without giving one could run it down at will.
+    const bool pointGiven = score.otherScore > gameInfo->m_nScore[0];
     // Both devices saw the ball land on their own half and each gave the
     // point away; taking the peer's point on top would leave each side with
     // the other's scores. The left-hand device's count stands.
@@ -436,9 +443,11 @@ void KZPlayLayer::ProcessScore(const void* packet)
         ballBody->SetGravityScale(score.gravityScale);
         // The left-hand device's own clock governs the end: the right-hand
         // clock, a little ahead, once set it to zero here without passing
-        // through the end, and neither side ever finished the match.
-        if (gameInfo->m_nPosition != 1) {
-            gameInfo->m_fRemainTime = score.remainTime;
+        // through the end, and neither side ever finished the match. This
+        // side's clock follows the peer's by the clocks' drift at most a
+        // point: it ends the match by its own clock.
+        if (gameInfo->m_nPosition != 1 && pointGiven) {
+            gameInfo->m_fRemainTime = ClockToward(score.remainTime);
         }
         CheckScore(true);
     }

@@ -135,13 +135,12 @@ void KZPlayLayer::CheckScore(bool authoritative)
     if (!other) {
         other = GetMonster(2);
     }
-    const bool ballRight = ballBody->GetPosition().x * 32.0f > gameInfo->m_obWinCenter.x;
-    ballLandedRight = ballRight;
-    const bool ownLeft = gameInfo->m_nPosition == 1;
+    const float ballX = ballBody->GetPosition().x;
+    ballLandedRight = ballX * kPixelsPerMetre > gameInfo->m_obWinCenter.x;
     int* scores = gameInfo->m_nScore;
-    if (ownLeft == ballRight) {
+    if (!BallOnOwnHalf(ballX)) {
         if (network && !authoritative) {
-            gxLogDetail(ballRight ? "SCORE RETURNED 1" : "SCORE RETURNED 2");
+            gxLogDetail(ballLandedRight ? "SCORE RETURNED 1" : "SCORE RETURNED 2");
             if (ballInPlay == 1) {
                 ++networkStartCounter;
             }
@@ -173,6 +172,12 @@ void KZPlayLayer::CheckScore(bool authoritative)
     if (gxRandomInt() % 5 == 0) {
         CaptureScreenshot();
     }
+}
+
+bool KZPlayLayer::BallOnOwnHalf(float x) const
+{
+    const bool ballRight = x * kPixelsPerMetre > gameInfo->m_obWinCenter.x;
+    return ballRight != (gameInfo->m_nPosition == 1);
 }
 
 void KZPlayLayer::EndRally()

@@ -145,6 +145,8 @@ void KZPlayLayer::StartMatch(float)
     scheduler()->setTimeScale(1.0f);
 
     pointDecided = false;
+    m_bRallyPointGiven = false;
+    m_bPeerStunDue = false;
     floorTouched = false;
     for (bool& touched : wallTouched) {
         touched = false;

@@ -1,5 +1,7 @@
 #include "game/online/DirectMatch.h"
 
+#include <algorithm>
+
 #include "engine/platform/GXCommon.h"
 #include "game/online/NetFrames.h"
 
@@ -38,12 +40,20 @@ void DirectMatch::update(float dt)
     m_link.Service();
     if (m_nGreeter >= 0 && !m_bEnded) {
         m_fGreeterWait += dt;
-        if (m_fGreeterWait >= kGreetingSeconds) {
+        if (m_fGreeterWait >= GreetingWait(m_nGreeter)) {
             // A connection that says nothing must not keep the one place.
             Refuse(m_nGreeter, m_bHosting ? "sent no greeting in time" : "the game there never greeted back");
         }
     }
     release();
+}
+
+float DirectMatch::GreetingWait(int peer) const
+{
+    // A lossy link resends each greeting several times over, a round trip
+    // or two apart; a clean one answers at once.
+    const float roundTrips = kGreetingRoundTrips * static_cast<float>(m_link.getRoundTripMs(peer)) / 1000.0f;
+    return std::min(std::max(kGreetingSeconds, roundTrips), kGreetingSecondsLimit);
 }
 
 int DirectMatch::expectedPlayerCount() const

@@ -15,9 +15,9 @@
 // greeting on, and is named by its address. The match polls its link every
 // frame, also while the director is paused. The joining game greets first;
 // the host greets back when it takes the player. The host has one place for
-// the other game: a connection that has not greeted within kGreetingSeconds
-// is sent away and the place opens again; a joining game gives up on a host
-// that has not greeted back by then.
+// the other game: a connection that has not greeted within its greeting wait
+// (GreetingWait) is sent away and the place opens again; a joining game
+// gives up on a host that has not greeted back by then.
 // Reference counted as every engine object: a match comes autoreleased, and
 // whoever keeps it retains it and releases it when done (never delete it).
 class DirectMatch : public gx::GXObject, private NetLink::Listener {
@@ -50,6 +50,8 @@ public:
     // The other player, once joined.
     std::vector<std::string> playerIDs() const;
     bool sendDataToAllPlayers(const void* bytes, int length, bool reliable, std::string* error);
+    // Whether a reliable message to the other player still waits for its acknowledgement.
+    bool isDelivering() const { return m_nPlayer >= 0 && m_link.isDelivering(m_nPlayer); }
     // Says goodbye to the other game and stops; nothing is reported after.
     void disconnect();
 
@@ -59,8 +61,14 @@ public:
 
     // What a game of this kind and version greets with.
     static const std::string kGreeting;
-    // How long a connected game has to greet, in the game's time.
+    // How long a connected game has to greet, in the game's time: a few
+    // seconds, or over a slow link as many round trips as a greeting and its
+    // answer may need with the resends of a lossy one, up to a limit.
     static constexpr float kGreetingSeconds = 3.0f;
+    static constexpr float kGreetingRoundTrips = 12.0f;
+    static constexpr float kGreetingSecondsLimit = 15.0f;
+    // The wait for a greeting over the link to the peer in that slot.
+    float GreetingWait(int peer) const;
 
     void update(float dt) override;
 

@@ -33,6 +33,7 @@ public:
         ::KZLeaderBoard::sharedLeaderBoard()->sendData(bytes, length, m_way);
         return true;
     }
+    bool IsDelivering() const override { return ::KZLeaderBoard::sharedLeaderBoard()->isDelivering(m_way); }
     const char* Name() const override { return m_way == 2 ? "peer session" : "direct match"; }
 
 private:

@@ -9,6 +9,9 @@ public:
     // Whether a packet handed over may never reach the peer: the start of a
     // special then goes out several times and the peer drops the repeats.
     virtual bool MayLosePackets() const { return false; }
+    // Whether a packet that must arrive still waits for the peer's
+    // acknowledgement: a game leaving now might take it along.
+    virtual bool IsDelivering() const { return false; }
     // Whether the connection is ended by the manager that made it, not by
     // the game leaving the match.
     virtual bool ClosedByItsOwner() const { return false; }

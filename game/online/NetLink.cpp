@@ -463,6 +463,30 @@ bool NetLink::isConnected(int peer) const
     return target && target->state == ENET_PEER_STATE_CONNECTED;
 }
 
+bool NetLink::isDelivering(int peer) const
+{
+    auto* target = static_cast<ENetPeer*>(peerAt(peer));
+    if (!target || target->state != ENET_PEER_STATE_CONNECTED) {
+        return false;
+    }
+    // The link's own pings wait for acknowledgements too; only the packets count.
+    for (ENetList* list : {&target->outgoingCommands, &target->sentReliableCommands}) {
+        for (ENetListIterator node = enet_list_begin(list); node != enet_list_end(list); node = enet_list_next(node)) {
+            const auto* command = reinterpret_cast<const ENetOutgoingCommand*>(node);
+            if (command->packet && (command->command.header.command & ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+uint32_t NetLink::getRoundTripMs(int peer) const
+{
+    const auto* target = static_cast<const ENetPeer*>(peerAt(peer));
+    return target && target->state != ENET_PEER_STATE_DISCONNECTED ? target->roundTripTime : 0;
+}
+
 std::string NetLink::getPeerAddress(int peer) const
 {
     const auto* target = static_cast<const ENetPeer*>(peerAt(peer));

@@ -82,6 +82,11 @@ public:
     uint16_t getPort() const;
     int getConnectedCount() const;
     bool isConnected(int peer) const;
+    // Whether a reliable packet sent to the connected peer still waits for
+    // its acknowledgement: a game that leaves meanwhile may take it along.
+    bool isDelivering(int peer) const;
+    // The peer's round trip as the link measures it, in milliseconds; 0 for an empty slot.
+    uint32_t getRoundTripMs(int peer) const;
     // "a.b.c.d:port" of a peer, "" for an empty slot.
     std::string getPeerAddress(int peer) const;
 

@@ -16,6 +16,10 @@ namespace {
 
 // A version no game could send; reading it as a number would be meaningless.
 constexpr float kVersionLimit = 1000.0f;
+// Three draws below 100000 each.
+constexpr int kHandshakeDraws = 3;
+constexpr int kHandshakeDrawLimit = 100000;
+constexpr int kHighestHandshakeNumber = kHandshakeDraws * (kHandshakeDrawLimit - 1);
 
 // The own number of this network game, drawn when a handshake first needs it.
 int ownHandshakeNumber(KZGameInfo* gameInfo)
@@ -32,8 +36,8 @@ int DrawHandshakeNumber()
 {
     std::random_device entropy;
     int sum = 0;
-    for (int i = 0; i < 3; ++i) {
-        sum += static_cast<int>(entropy() % 100000u);
+    for (int i = 0; i < kHandshakeDraws; ++i) {
+        sum += static_cast<int>(entropy() % static_cast<unsigned>(kHandshakeDrawLimit));
     }
     return sum;
 }
@@ -68,11 +72,18 @@ void ProcessHandshake(const void* bytes)
         NetworkScreens::Get()->ReturnToMainMenu();
         return;
     }
-    // A late or resent copy of the peer's handshake must not turn a running
-    // match around (nor make the left-hand side choose a new stage under
-    // it): it is answered, and elects nothing until the match is over.
+    // The higher number takes the left-hand side: a number no game draws
+    // would choose the side at will rather than by lot.
+    if (packet.randomNumber < 0 || packet.randomNumber > kHighestHandshakeNumber) {
+        gx::gxLog("Handshake dropped: %d is not a number a game draws (0 to %d)", packet.randomNumber,
+                  kHighestHandshakeNumber);
+        return;
+    }
+    // A late, resent or held-back handshake must not turn a running match
+    // around (nor make the left-hand side choose a new stage under it): it
+    // is answered, and elects nothing until the match is over.
     const NetworkMatch* match = NetworkMatch::Running();
-    if (gameInfo->m_bSidesElected && match && !match->IsFinished()) {
+    if (match && !match->IsFinished()) {
         gx::gxLogDetail("Handshake: the match runs on the sides elected before it; %d changes nothing",
                         packet.randomNumber);
         SendHeaderPacket(PacketType::HandshakeAccepted);

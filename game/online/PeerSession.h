@@ -44,6 +44,8 @@ public:
     void setDataReceiveHandler(DataReceiveHandler handler) { m_dataReceiveHandler = std::move(handler); }
 
     bool sendDataToAllPeers(const void* bytes, int length, bool reliable, std::string* error);
+    // Whether a reliable message to the peer still waits for its acknowledgement.
+    bool isDelivering() const { return m_nPeer >= 0 && m_link.isDelivering(m_nPeer); }
     void disconnectFromAllPeers();
     // Available: listening for a peer (false with a log line when no port
     // can be had). Unavailable: no new peer is taken; a connected one stays.

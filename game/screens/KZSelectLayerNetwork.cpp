@@ -11,7 +11,7 @@
 
 namespace {
 
-// How often the screen looks whether the peer's record has come.
+// How often the screen looks whether the peer's record and the sides have come.
 constexpr float kMultiReadyCheck = 0.01f;
 
 }  // namespace
@@ -54,6 +54,11 @@ void KZSelectLayer::StartNetworkMatch()
 void KZSelectLayer::CheckMultiReady(float)
 {
     if (!m_pGameInfo->m_bInfoExchanged[0] || !m_pGameInfo->m_bInfoExchanged[1]) {
+        return;
+    }
+    // A match without elected sides would have both games play the same
+    // side, and a running match takes no election any more.
+    if (!m_pGameInfo->m_bSidesElected) {
         return;
     }
     unschedule(static_cast<gx::GXScheduleSelector>(&KZSelectLayer::CheckMultiReady));

@@ -334,6 +334,15 @@ bool KZLeaderBoard::sendData(const void* bytes, int length, int way)
     return false;
 }
 
+bool KZLeaderBoard::isDelivering(int way) const
+{
+    const DirectMatch* current = GameCenterManager::sharedInstance()->getMatch();
+    if (way == 1) {
+        return current && current->isDelivering();
+    }
+    return way == 2 && gameSession && gameSession->isDelivering();
+}
+
 void KZLeaderBoard::rateThisApp()
 {
     // With nothing on this computer to open pages, the player is given the address.

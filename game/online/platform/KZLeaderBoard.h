@@ -43,6 +43,8 @@ public:
     bool sendData(const void* bytes, int length);
     // Sends on the way given, 1 the direct match or 2 the peer session.
     bool sendData(const void* bytes, int length, int way);
+    // Whether something sent on that way still waits for the peer's acknowledgement.
+    bool isDelivering(int way) const;
     void rateThisApp();
 
     // The board of a type, wrapping past 6; empty, with a log line, for a negative type.

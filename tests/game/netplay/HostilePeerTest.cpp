@@ -31,6 +31,7 @@ enum class Do {
     End,           // 44 with the peer's own score, this side's score, the clock
     Sudden,        // 45 likewise
     PeerReady,     // 6
+    ClockOut,      // this side's own clock has run out
     Wait,          // seconds of match time
     Held,          // the match stands, and no rally restart has run
     Runs,          // the match runs
@@ -174,6 +175,9 @@ protected:
         case Do::PeerReady:
             deliverHeader(6);
             break;
+        case Do::ClockOut:
+            m_pGameInfo->m_fRemainTime = 0;
+            break;
         case Do::Wait:
             tick(static_cast<int>(step.a * 60));
             break;
@@ -271,8 +275,8 @@ TEST_F(HostilePeerTest, NoPacketSequenceStopsFreezesOrDecidesTheMatch)
         {"an end with 999 : 0",
          2,
          false,
-         {{Do::End, 0, 999, 0}, {Do::Wait, 2}, {Do::Runs}},
-         "Packet 44 dropped: scores 0 : 999 are out of this match's reach",
+         {{Do::ClockOut}, {Do::End, 0, 999, 0}, {Do::Wait, 2}, {Do::Runs}},
+         "Packet 44 dropped: it gives this side 999 points in a rally",
          false,
          0,
          false},
@@ -287,7 +291,7 @@ TEST_F(HostilePeerTest, NoPacketSequenceStopsFreezesOrDecidesTheMatch)
         {"an end on equal scores",
          2,
          false,
-         {{Do::End, 0, 0, 0}, {Do::Wait, 2}, {Do::Runs}},
+         {{Do::ClockOut}, {Do::End, 0, 0, 0}, {Do::Wait, 2}, {Do::Runs}},
          "Packet 44 dropped: an end needs a winner",
          false,
          0,
@@ -295,7 +299,7 @@ TEST_F(HostilePeerTest, NoPacketSequenceStopsFreezesOrDecidesTheMatch)
         {"a sudden death on unequal scores",
          2,
          false,
-         {{Do::Sudden, 1, 0, 0}, {Do::Wait, 2}, {Do::Runs}},
+         {{Do::ClockOut}, {Do::Sudden, 1, 0, 0}, {Do::Wait, 2}, {Do::Runs}},
          "Packet 45 dropped: a sudden death needs equal scores",
          false,
          0,
@@ -303,7 +307,7 @@ TEST_F(HostilePeerTest, NoPacketSequenceStopsFreezesOrDecidesTheMatch)
         {"a second end after the first",
          2,
          false,
-         {{Do::End, 0, 1, 0}, {Do::End, 2, 0, 0}, {Do::Wait, 3}},
+         {{Do::ClockOut}, {Do::End, 0, 1, 0}, {Do::End, 0, 1, 0}, {Do::Wait, 3}},
          "Packet 44 dropped: the match has already ended",
          true,
          1,
@@ -343,7 +347,7 @@ TEST_F(HostilePeerTest, NoPacketSequenceStopsFreezesOrDecidesTheMatch)
         {"the end during the right-hand device's ready poll, then the peer's ready",
          2,
          true,
-         {{Do::End, 2, 3, 0}, {Do::PeerReady}, {Do::Wait, 3}},
+         {{Do::ClockOut}, {Do::End, 2, 3, 0}, {Do::PeerReady}, {Do::Wait, 3}},
          nullptr,
          true,
          1,
@@ -351,10 +355,10 @@ TEST_F(HostilePeerTest, NoPacketSequenceStopsFreezesOrDecidesTheMatch)
         {"the end during the ready poll after the peer's ready",
          2,
          true,
-         {{Do::PeerReady}, {Do::End, 4, 3, 0}, {Do::Wait, 3}},
+         {{Do::PeerReady}, {Do::ClockOut}, {Do::End, 2, 3, 0}, {Do::Wait, 3}},
          nullptr,
          true,
-         0,
+         1,
          false},
         {"the clock ends the match on the left during its ready poll",
          1,

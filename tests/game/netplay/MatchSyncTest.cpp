@@ -158,9 +158,9 @@ TEST_F(MatchSyncTest, TheLoserCountsThePointAndTheWinnerTakesItsScores)
     m_pGameInfo->m_nScore[0] = 2;
     m_pGameInfo->m_nScore[1] = 3;
     const float clock = m_pGameInfo->m_fRemainTime;
-    deliver(scores(32, 4, 3, 50, 700));
+    deliver(scores(32, 3, 3, 50, 700));
     EXPECT_EQ(m_pGameInfo->m_nScore[0], 3) << "the peer's opponent is us";
-    EXPECT_EQ(m_pGameInfo->m_nScore[1], 4);
+    EXPECT_EQ(m_pGameInfo->m_nScore[1], 3);
     EXPECT_FLOAT_EQ(m_pGameInfo->m_fRemainTime, clock) << "the left-hand clock governs";
     EXPECT_TRUE(m_pGameInfo->m_bRallyOver);
     EXPECT_EQ(sentTypes(), std::vector<int>{47}) << "the left-hand device restarts the rally";
@@ -337,9 +337,11 @@ TEST_F(MatchSyncTest, TheLeftHandDevicesEndAndSuddenDeathReachTheRight)
 {
     KZPlayLayer* match = playingNetworkMatch(2, 1, 0);
     ASSERT_NE(match, nullptr);
-    // A point this side counted while the sudden death was on its way.
-    m_pGameInfo->m_nScore[0] = 5;
-    m_pGameInfo->m_nScore[1] = 4;
+    // A point this side gave away while the sudden death was on its way;
+    // this side's clock has run out too.
+    m_pGameInfo->m_nScore[0] = 4;
+    m_pGameInfo->m_nScore[1] = 5;
+    m_pGameInfo->m_fRemainTime = 0;
     auto sudden = record<PT_ScoreInfo>(45);
     sudden.ownScore = 4;
     sudden.otherScore = 4;
@@ -352,6 +354,7 @@ TEST_F(MatchSyncTest, TheLeftHandDevicesEndAndSuddenDeathReachTheRight)
     match = playingNetworkMatch(2, 1, 0);
     m_pGameInfo->m_nScore[0] = 2;
     m_pGameInfo->m_nScore[1] = 2;
+    m_pGameInfo->m_fRemainTime = 0.3f;
     sudden.ownScore = 2;
     sudden.otherScore = 2;
     deliver(sudden);
@@ -360,6 +363,7 @@ TEST_F(MatchSyncTest, TheLeftHandDevicesEndAndSuddenDeathReachTheRight)
     match = playingNetworkMatch(2, 1, 0);
     m_pGameInfo->m_nScore[0] = 4;
     m_pGameInfo->m_nScore[1] = 2;
+    m_pGameInfo->m_fRemainTime = 2.5f;
     deliver(scores(44, 2, 4, 0));
     EXPECT_EQ(m_pGameInfo->m_fRemainTime, 0);
     EXPECT_STREQ(match->clockLabel->getString(), "0");
@@ -381,6 +385,7 @@ TEST_F(MatchSyncTest, APointCountedWhileTheEndIsOnItsWayDoesNotOutliveIt)
     match->ballBody->SetTransform(b2Vec2(700 / 32.0f, 3), 0);
     match->CheckScore(false);
     ASSERT_EQ(m_pGameInfo->m_nScore[1], 4) << "the ball on our half: the peer's point, counted here";
+    m_pGameInfo->m_fRemainTime = 0;
     deliver(scores(44, 3, 2, 0));
     EXPECT_TRUE(match->isFinishStarted());
     EXPECT_EQ(m_pGameInfo->m_nScore[0], 2);

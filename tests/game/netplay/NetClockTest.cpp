@@ -11,14 +11,15 @@ namespace {
 // games played on for ever. The right-hand device takes the left-hand clock.
 class NetClockTest : public NetMatchTest {
 protected:
-    // The peer gave the last rally's point away, its clock reading `clock`.
-    static PT_ScoreInfo pointGivenAway(short peerScore, short ownScore, float clock)
+    // The peer gave the last rally's point away, its clock reading `clock`,
+    // the ball on its half (right of the net unless the peer plays left).
+    static PT_ScoreInfo pointGivenAway(short peerScore, short ownScore, float clock, bool peerLeft = false)
     {
         auto packet = record<PT_ScoreInfo>(32);
         packet.ownScore = peerScore;
         packet.otherScore = ownScore;
         packet.remainTime = clock;
-        packet.position = b2Vec2(700.0f / 32.0f, 3);
+        packet.position = b2Vec2((peerLeft ? 260.0f : 700.0f) / 32.0f, 3);
         packet.gravityScale = 1;
         return packet;
     }
@@ -46,13 +47,25 @@ TEST_F(NetClockTest, ThePeersClockNeverStopsTheLeftHandClockShortOfTheEnd)
     EXPECT_NE(std::find(types.begin(), types.end(), 44), types.end()) << "and tells the peer";
 }
 
-TEST_F(NetClockTest, TheRightHandDeviceTakesTheLeftHandClock)
+// With the point it gives this side, and by the two clocks' drift at most:
+// a peer that could set the clock anywhere, or as often as it liked, could
+// end the match when it pleased.
+TEST_F(NetClockTest, TheRightHandDeviceFollowsTheLeftHandClockWithEachPointItWins)
 {
-    KZPlayLayer* match = playingNetworkMatch(2);
-    ASSERT_NE(match, nullptr);
-    m_pGameInfo->m_fRemainTime = 40.0f;
-    deliver(pointGivenAway(1, 0, 12.5f));
-    EXPECT_FLOAT_EQ(m_pGameInfo->m_fRemainTime, 12.5f);
+    const struct {
+        int given;
+        float peer;
+        float after;
+    } cases[] = {{1, 32.5f, 32.5f}, {1, 57.5f, 57.5f}, {1, 5.0f, 15.0f}, {1, 75.0f, 65.0f}, {0, 32.5f, 40.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.peer);
+        KZPlayLayer* match = playingNetworkMatch(2);
+        ASSERT_NE(match, nullptr);
+        m_pGameInfo->m_fRemainTime = 40.0f;
+        deliver(pointGivenAway(0, static_cast<short>(c.given), c.peer, true));
+        EXPECT_EQ(m_pGameInfo->m_nScore[0], c.given);
+        EXPECT_FLOAT_EQ(m_pGameInfo->m_fRemainTime, c.after);
+    }
 }
 
 }  // namespace

@@ -92,29 +92,35 @@ TEST_F(PacketRouterTest, TheHandshakeElectsTheSidesFromTheTwoNumbers)
     EXPECT_EQ(again.randomNumber, m_pGameInfo->m_nHandshakeNumber);
 }
 
-// A late or resent copy of the peer's handshake reaches a running match:
-// whichever way its number points, the sides, the stage and this side's own
-// number stay those of the election until the match is over.
+// A late, resent or held-back copy of the peer's handshake reaches a running
+// match: whichever way its number points, and whether or not a handshake
+// came before, the sides, the stage and this side's own number stay those
+// the match began with until it is over.
 TEST_F(PacketRouterTest, AHandshakeInARunningMatchLeavesTheSidesWhereTheyWere)
 {
     struct Case {
         const char* what;
         int position;
+        // 0: the peer held its handshake back until the match ran.
         int electing;
         std::vector<int> copies;
     };
     const Case cases[] = {
         {"the left-hand side", 1, 4999, {5001, 5000, 4999}},
         {"the right-hand side", 2, 5001, {4999, 5000, 5001}},
+        {"the left-hand side, no handshake before", 1, 0, {5001, 5000, 4999}},
+        {"the right-hand side, no handshake before", 2, 0, {4999, 5000, 5001}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_pGameInfo->m_nNetworkGame = 1;
         m_pGameInfo->m_nPosition = 0;
         m_pGameInfo->m_nHandshakeNumber = 5000;
-        deliver(handshake(c.electing, 1.5f));
-        ASSERT_EQ(m_pGameInfo->m_nPosition, c.position);
-        ASSERT_TRUE(m_pGameInfo->m_bSidesElected);
+        if (c.electing != 0) {
+            deliver(handshake(c.electing, 1.5f));
+            ASSERT_EQ(m_pGameInfo->m_nPosition, c.position);
+            ASSERT_TRUE(m_pGameInfo->m_bSidesElected);
+        }
 
         KZPlayLayer* match = playingNetworkMatch(c.position);
         ASSERT_NE(match, nullptr);
@@ -254,6 +260,8 @@ TEST_F(PacketRouterTest, ABadRouterPacketIsDroppedWholeWithALine)
     loudPhrase.status = 16;
     loudPhrase.value = 8;
     auto shortHandshake = handshake(1, 1.5f);
+    auto highNumber = handshake(std::numeric_limits<int>::max(), 1.5f);
+    auto negativeNumber = handshake(-1, 1.5f);
 
     struct Case {
         const char* what;
@@ -271,13 +279,20 @@ TEST_F(PacketRouterTest, ABadRouterPacketIsDroppedWholeWithALine)
         {"a stage beyond the five", &farStage, 16, "Packet 50 dropped: background 5 is not 0 to 4"},
         {"a ball before the first", &negativeBall, 16, "Packet 50 dropped: ball -1 is not 0 to 4"},
         {"a phrase that is not one", &loudPhrase, 12, "Packet 51 dropped: status 16 carries 8"},
+        {"a handshake number above any drawn", &highNumber, 16,
+         "Handshake dropped: 2147483647 is not a number a game draws (0 to 299997)"},
+        {"a handshake number below any drawn", &negativeNumber, 16,
+         "Handshake dropped: -1 is not a number a game draws"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         gx::test::GXLogCapture log;
         m_pGameInfo->m_bInfoExchanged[1] = false;
+        m_pGameInfo->m_nPosition = 0;
         const unsigned before = queued();
         ReceivePacket(c.bytes, c.length);
+        EXPECT_EQ(m_pGameInfo->m_nPosition, 0) << "no side elected";
+        EXPECT_FALSE(m_pGameInfo->m_bSidesElected);
         EXPECT_TRUE(log.contains(c.line));
         EXPECT_FALSE(m_pGameInfo->m_bInfoExchanged[1]);
         EXPECT_EQ(m_pGameInfo->m_aMonsterInfo[1].m_nCharIndex, 3);

@@ -116,11 +116,13 @@ protected:
 // Seeded direct matches through a bad home link: a fifth of the datagrams
 // lost, the rest held a quarter of a second each way with 100 ms of jitter,
 // a tenth of them overtaking. Nine of ten finish with both games agreeing.
+// BRIMVALE_LONG_RUN_DROP_PERCENT and BRIMVALE_LONG_RUN_DELAY_MS make the
+// link worse (or better).
 TEST_F(NetRunLongTest, SeededMatchesThroughABadHomeLinkFinishAndAgree)
 {
     gx::test::GXLinkFaults faults;
-    faults.drop = 0.2;
-    faults.delayMilliseconds = 250;
+    faults.drop = setting("BRIMVALE_LONG_RUN_DROP_PERCENT", 20) / 100.0;
+    faults.delayMilliseconds = setting("BRIMVALE_LONG_RUN_DELAY_MS", 250);
     faults.jitterMilliseconds = 100;
     faults.reorder = 0.1;
     const std::vector<Outcome> outcomes = play(faults, "");
@@ -128,7 +130,8 @@ TEST_F(NetRunLongTest, SeededMatchesThroughABadHomeLinkFinishAndAgree)
     for (const Outcome& outcome : outcomes) {
         agreed += outcome.agreed ? 1 : 0;
     }
-    std::printf("bad link: %d of %zu matches finished with both games agreeing\n", agreed, outcomes.size());
+    std::printf("bad link (%.0f %% lost, %d ms): %d of %zu matches finished with both games agreeing\n",
+                faults.drop * 100, faults.delayMilliseconds, agreed, outcomes.size());
     RecordProperty("agreed", agreed);
     EXPECT_GE(agreed * 10, static_cast<int>(outcomes.size()) * 9);
 }

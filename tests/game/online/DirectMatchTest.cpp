@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/online/NetLink.h"
 #include "tests/game/online/NetWait.h"
 #include "tests/harness/GXHeadlessHostTest.h"
+#include "tests/harness/GXLossyRelay.h"
 
 namespace {
 
@@ -266,6 +268,47 @@ TEST_F(DirectMatchTest, AJoinerGivesUpOnAHostThatNeverGreetsBack)
     EXPECT_EQ(1, host.heard) << "the joiner greeted";
     EXPECT_EQ("the game there never greeted back", m_guestEvents.failures[0]);
     EXPECT_TRUE(m_guestEvents.states.empty());
+    EXPECT_EQ(0, m_pGuest->expectedPlayerCount());
+}
+
+// Over a link whose round trip alone is longer than the few seconds a clean
+// one gives a greeting, the joining game still waits for the host's, and
+// the host for the joiner's: the wait grows with the round trip.
+TEST_F(DirectMatchTest, AGreetingOverASlowLinkIsWaitedFor)
+{
+    std::string error;
+    m_pHost = hold(DirectMatch::host(0, &error));
+    ASSERT_NE(m_pHost, nullptr) << error;
+    m_pHost->setDelegate(&m_hostEvents);
+    NetLink::Datagram spare;
+    ASSERT_TRUE(spare.Open(0, &error)) << error;
+    const int relayPort = spare.getPort();
+    spare.Close();
+    // Each greeting and its answer take 3.2 s on the way.
+    gx::test::GXLinkFaults faults;
+    faults.delayMilliseconds = 1600;
+    gx::test::GXLossyRelay relay(relayPort, m_pHost->getPort(), faults, 5);
+    ASSERT_TRUE(relay.started());
+    m_pGuest = hold(DirectMatch::join("127.0.0.1", static_cast<uint16_t>(relayPort), &error));
+    ASSERT_NE(m_pGuest, nullptr) << error;
+    m_pGuest->setDelegate(&m_guestEvents);
+    // The games' time runs with the wall clock here, as the link's does.
+    auto last = std::chrono::steady_clock::now();
+    const bool joined = RunFramesUntil(
+        [&] {
+            const auto now = std::chrono::steady_clock::now();
+            m_clock.setFrameInterval(std::max(std::chrono::duration<double>(now - last).count(), 0.001));
+            last = now;
+            tick();
+        },
+        [&] {
+            return (!m_hostEvents.states.empty() && !m_guestEvents.states.empty()) || !m_guestEvents.failures.empty();
+        },
+        std::chrono::seconds(20));
+    m_clock.setFrameInterval(1.0 / 60.0);
+    ASSERT_TRUE(joined);
+    EXPECT_TRUE(m_guestEvents.failures.empty()) << m_guestEvents.failures[0];
+    EXPECT_EQ(0, m_pHost->expectedPlayerCount());
     EXPECT_EQ(0, m_pGuest->expectedPlayerCount());
 }
 

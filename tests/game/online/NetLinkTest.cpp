@@ -99,6 +99,46 @@ TEST_F(NetLinkPair, PacketsArriveOnTheChannelTheyWereSentOn)
     EXPECT_TRUE(clientEvents.received[0].reliable);
 }
 
+// A game that leaves may take along a packet the peer has not acknowledged
+// yet: the link says so until the acknowledgement comes, and its own pings,
+// always on their way, do not count.
+TEST(NetLinkDelivery, APacketIsOnItsWayUntilThePeerAcknowledgesIt)
+{
+    Recorder hostEvents;
+    Recorder clientEvents;
+    NetLink host(&hostEvents);
+    NetLink client(&clientEvents);
+    std::string error;
+    ASSERT_TRUE(host.Listen("127.0.0.1", 0, 1, &error)) << error;
+    // A quarter of a second each way, so the acknowledgement takes a while.
+    gx::test::GXLinkFaults faults;
+    faults.delayMilliseconds = 250;
+    NetLink::Datagram spare;
+    ASSERT_TRUE(spare.Open(0, &error)) << error;
+    const int relayPort = spare.getPort();
+    spare.Close();
+    gx::test::GXLossyRelay relay(relayPort, host.getPort(), faults, 3);
+    ASSERT_TRUE(relay.started());
+    const int peer = client.Connect("127.0.0.1", static_cast<uint16_t>(relayPort), &error);
+    ASSERT_GE(peer, 0) << error;
+    ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return !clientEvents.connected.empty(); }));
+    // Pings go out every quarter of a second and wait half a second each.
+    const auto settled = Clock::now() + std::chrono::milliseconds(600);
+    PumpUntil({&host, &client}, [&] { return Clock::now() > settled; });
+    EXPECT_FALSE(client.isDelivering(peer)) << "pings alone";
+    EXPECT_GE(client.getRoundTripMs(peer), 250u) << "the link measures the slow round trip";
+
+    ASSERT_TRUE(client.Send(peer, "end", 3, true, &error)) << error;
+    EXPECT_TRUE(client.isDelivering(peer));
+    ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return !client.isDelivering(peer); }));
+    ASSERT_EQ(hostEvents.received.size(), 1u);
+    EXPECT_EQ(hostEvents.received[0].bytes, "end");
+
+    ASSERT_TRUE(client.Send(peer, "move", 4, false, &error)) << error;
+    EXPECT_FALSE(client.isDelivering(peer)) << "an unreliable packet is never waited for";
+    EXPECT_FALSE(client.isDelivering(peer + 1)) << "an empty slot";
+}
+
 TEST_F(NetLinkPair, ABadSendIsRefusedAndSaysWhy)
 {
     const int toHost = clientEvents.connected[0];

@@ -11,6 +11,7 @@
 #include "game/screens/Versus.h"
 #include "tests/game/screens/SelectFixture.h"
 #include "tests/harness/GXLogCapture.h"
+#include "tests/harness/KZTestTransport.h"
 
 namespace {
 
@@ -104,6 +105,29 @@ TEST_F(SelectLayerTest, ReadyFillsBothRecordsAndGoesOnOnlyExitWorksAfterwards)
     afterReload([](KZUserInfo* saved) { EXPECT_EQ(saved->m_nSelectedChar, 0); });
     tickFor(0.5f);
     EXPECT_NE(runningLayer<Versus>(), nullptr);
+}
+
+// Both records exchanged do not start a network match before the handshake
+// has elected the sides: a peer that holds its handshake back until the
+// match runs would otherwise play it on the side it pleases.
+TEST_F(SelectLayerTest, ANetworkMatchStartsOnlyOnceTheSidesAreElected)
+{
+    gx::test::KZTestTransport transport;
+    m_pGameInfo->m_nGameMode = 2;
+    m_pGameInfo->m_nNetworkGame = 1;
+    m_pGameInfo->m_bSidesElected = false;
+    KZSelectLayer* layer = runSelect();
+    ASSERT_NE(layer, nullptr);
+    layer->buttonClick(layer->getReadyButton(), gx::ui::kTouchEventEnded);
+    ASSERT_TRUE(m_pGameInfo->m_bInfoExchanged[0]) << "the own record went to the peer";
+    m_pGameInfo->m_bInfoExchanged[1] = true;
+    tickFor(1.0f);
+    EXPECT_EQ(runningLayer<Versus>(), nullptr) << "no sides yet";
+    m_pGameInfo->m_bSidesElected = true;
+    tickFor(0.5f);
+    EXPECT_NE(runningLayer<Versus>(), nullptr);
+    m_pGameInfo->m_bSidesElected = false;
+    m_pGameInfo->m_nNetworkGame = 0;
 }
 
 TEST_F(SelectLayerTest, TheTournamentsReadyTakesTheStoredFighterToTheBracket)
