@@ -90,7 +90,7 @@ void MPManager::requestSignIn()
         AlertCancelled();
         return;
     }
-    screens->ask(LocalizedText("online", "invite"), LocalizedText("online", "invited", challenger),
+    screens->ask(LocalizedText("online", "invite").c_str(), LocalizedText("online", "invited", challenger),
                  gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MPManager::AlertAccepted)),
                  gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&MPManager::AlertCancelled)));
 }
