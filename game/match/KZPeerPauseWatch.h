@@ -8,7 +8,9 @@ class KZPlayLayer;
 // still while it is paused, so this runs on the director's scheduler beside
 // it, in real seconds whatever the time scale. The pauses of one match add
 // up: a peer that resumes just before the limit and pauses again has used
-// its time all the same. Once they reach the limit, the match is told.
+// its time all the same. The time the right-hand side waits for the peer's
+// end, its own clock run out, counts the same way. Once they reach the
+// limit, the match is told.
 class KZPeerPauseWatch : public gx::GXObject {
 public:
     // What the peer may hold a match of the full length.

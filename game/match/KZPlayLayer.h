@@ -320,6 +320,10 @@ public:
     void RestartRally() override;
     // The peer has held its pause too long: the match ends as if it had left.
     void PeerPauseExpired();
+    // The right-hand side's own clock has run out and the left-hand side's
+    // end (or its sudden death) decides what follows: while it is awaited,
+    // the peer holds the match as a pause does, against the same bound.
+    void AwaitPeerEnd(bool awaiting);
     bool isConnectionPaused() const { return m_bConnectionPaused; }
     // A pause of either side holds the match, or the connection has closed.
     bool IsHeldByConnection() const;
@@ -524,6 +528,7 @@ private:
     // The layer's own timers and actions stand paused.
     bool m_bTreePaused = false;
     KZPeerPauseWatch* m_pPeerPauseWatch = nullptr;
+    bool m_bAwaitingPeerEnd = false;
 };
 
 // The point halfway between two points.

@@ -44,7 +44,7 @@ void KZPlayLayer::ConnectionResumed(bool byMe)
         return;
     }
     --held;
-    if (m_nPeerPauseCount == 0 && m_pPeerPauseWatch) {
+    if (m_nPeerPauseCount == 0 && !m_bAwaitingPeerEnd && m_pPeerPauseWatch) {
         m_pPeerPauseWatch->Stop();
     }
     if (m_nConnectionPauseCount > 0 || m_nPeerPauseCount > 0) {
@@ -74,9 +74,27 @@ void KZPlayLayer::ConnectionClosed(bool byMe)
     PauseResumeChildren(this, false, true);
 }
 
+void KZPlayLayer::AwaitPeerEnd(bool awaiting)
+{
+    if (awaiting == m_bAwaitingPeerEnd) {
+        return;
+    }
+    m_bAwaitingPeerEnd = awaiting;
+    if (awaiting) {
+        if (!m_pPeerPauseWatch) {
+            m_pPeerPauseWatch = new KZPeerPauseWatch(this);
+        }
+        if (!m_bConnectionClosed) {
+            m_pPeerPauseWatch->Start();
+        }
+    } else if (m_nPeerPauseCount == 0 && m_pPeerPauseWatch) {
+        m_pPeerPauseWatch->Stop();
+    }
+}
+
 void KZPlayLayer::PeerPauseExpired()
 {
-    gx::gxLog("The peer's pauses held the match %.0f s: the match ends as if it had left",
+    gx::gxLog("The peer's pauses, or an end it kept back, held the match %.0f s: the match ends as if it had left",
               static_cast<double>(m_pPeerPauseWatch ? m_pPeerPauseWatch->getElapsed() : KZPeerPauseWatch::Limit()));
     PT_GameStatus gone;
     std::memset(&gone, 0, sizeof(gone));

@@ -74,6 +74,9 @@ void KZPlayLayer::UpdateClock(float dt)
         }
     }
     const bool host = gameInfo->m_nPosition == 1;
+    if (gameInfo->m_nNetworkGame != 0 && !host) {
+        AwaitPeerEnd(gameInfo->m_fRemainTime == 0 && !forced);
+    }
     if (gameInfo->m_fRemainTime == 0 && (host || forced)) {
         if (scores[0] != scores[1]) {
             finished = true;

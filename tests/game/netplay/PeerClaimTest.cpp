@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/match/KZPeerPauseWatch.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/KZUserInfo.h"
 #include "tests/game/netplay/NetMatchFixture.h"
@@ -258,6 +259,42 @@ TEST_F(PeerClaimTest, AStunFollowsOnlyASpecialThePeerStarted)
     deliver(bare);
     stun();
     EXPECT_EQ(own->stunTimer, 0.0f);
+}
+
+// The right-hand side's clock has run out and the end is the left-hand
+// side's to send. A peer that keeps it back holds the match as a pause
+// would, and for no longer: the match ends as if the peer had left. An end
+// that comes in time finishes the match, and nothing cuts it short after.
+TEST_F(PeerClaimTest, AnEndKeptBackHoldsTheMatchNoLongerThanAPause)
+{
+    const int boundFrames = static_cast<int>(KZPeerPauseWatch::Limit() * 60.0f);
+    const struct {
+        const char* what;
+        int endAfterFrames;  // -1: never sent
+    } cases[] = {{"the end ten seconds late", 600}, {"the end kept back (last: the game then goes home)", -1}};
+    m_pDirector->setSkipDraw(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KZPlayLayer* match = victim(2);
+        ASSERT_NE(match, nullptr);
+        match->retain();
+        gx::test::GXLogCapture log;
+        m_pGameInfo->m_fRemainTime = 0.05f;
+        tick(10);
+        ASSERT_EQ(m_pGameInfo->m_fRemainTime, 0.0f) << "this side's own clock has run out";
+        if (c.endAfterFrames >= 0) {
+            tick(c.endAfterFrames);
+            end(kPeerSeen, kOwnSeen);
+            EXPECT_TRUE(match->isFinishStarted());
+        }
+        tick(boundFrames + 120);
+        const bool cut = log.contains("an end it kept back, held the match");
+        EXPECT_EQ(cut, c.endAfterFrames < 0);
+        if (c.endAfterFrames < 0) {
+            EXPECT_FALSE(match->isFinishStarted()) << "no result the peer did not send";
+        }
+        match->release();
+    }
 }
 
 }  // namespace
