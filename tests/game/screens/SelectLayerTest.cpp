@@ -211,6 +211,8 @@ TEST_F(SelectLayerTest, TheTryOutOfferFollowsTheTimeAway)
 TEST_F(SelectLayerTest, TheTryOutCharacterPlaysInALoanOutfitAndIsNotStored)
 {
     lockAllBut({0});
+    // An earlier test of the program may have stored another fighter.
+    m_pUser->m_nSelectedChar = 0;
     m_pGameInfo->m_bTryOut = true;
     m_pGameInfo->m_nTryOutChar = 10;
     KZSelectLayer* layer = runSelect();
