@@ -529,6 +529,9 @@ private:
     bool m_bTreePaused = false;
     KZPeerPauseWatch* m_pPeerPauseWatch = nullptr;
     bool m_bAwaitingPeerEnd = false;
+    // The watch runs while the peer holds the match: its pauses, or an end
+    // awaited, and the connection still open.
+    void UpdatePeerWatch();
 };
 
 // The point halfway between two points.

@@ -18,11 +18,9 @@ void KZPlayLayer::ConnectionPaused(bool byMe)
 {
     if (byMe) {
         ++m_nConnectionPauseCount;
-    } else if (++m_nPeerPauseCount == 1 && !m_bConnectionClosed) {
-        if (!m_pPeerPauseWatch) {
-            m_pPeerPauseWatch = new KZPeerPauseWatch(this);
-        }
-        m_pPeerPauseWatch->Start();
+    } else {
+        ++m_nPeerPauseCount;
+        UpdatePeerWatch();
     }
     if (!m_bConnectionPaused) {
         m_bConnectionPaused = true;
@@ -44,9 +42,7 @@ void KZPlayLayer::ConnectionResumed(bool byMe)
         return;
     }
     --held;
-    if (m_nPeerPauseCount == 0 && !m_bAwaitingPeerEnd && m_pPeerPauseWatch) {
-        m_pPeerPauseWatch->Stop();
-    }
+    UpdatePeerWatch();
     if (m_nConnectionPauseCount > 0 || m_nPeerPauseCount > 0) {
         return;
     }
@@ -61,9 +57,7 @@ void KZPlayLayer::ConnectionResumed(bool byMe)
 void KZPlayLayer::ConnectionClosed(bool byMe)
 {
     m_bConnectionClosed = true;
-    if (m_pPeerPauseWatch) {
-        m_pPeerPauseWatch->Stop();
-    }
+    UpdatePeerWatch();
     stopAllActions();
     unscheduleUpdate();
     if (byMe) {
@@ -80,14 +74,21 @@ void KZPlayLayer::AwaitPeerEnd(bool awaiting)
         return;
     }
     m_bAwaitingPeerEnd = awaiting;
-    if (awaiting) {
-        if (!m_pPeerPauseWatch) {
-            m_pPeerPauseWatch = new KZPeerPauseWatch(this);
-        }
-        if (!m_bConnectionClosed) {
-            m_pPeerPauseWatch->Start();
-        }
-    } else if (m_nPeerPauseCount == 0 && m_pPeerPauseWatch) {
+    UpdatePeerWatch();
+}
+
+void KZPlayLayer::UpdatePeerWatch()
+{
+    const bool held = (m_nPeerPauseCount > 0 || m_bAwaitingPeerEnd) && !m_bConnectionClosed;
+    if (held && !m_pPeerPauseWatch) {
+        m_pPeerPauseWatch = new KZPeerPauseWatch(this);
+    }
+    if (!m_pPeerPauseWatch) {
+        return;
+    }
+    if (held) {
+        m_pPeerPauseWatch->Start();
+    } else {
         m_pPeerPauseWatch->Stop();
     }
 }
