@@ -46,8 +46,12 @@ protected:
     // The peer's pauses of a short match may hold it this long in all.
     static constexpr double kBound = KZPeerPauseWatch::kLimit * kShortMatchSeconds / KZGameInfo::kMatchSeconds;
     // What follows the bound: the banner's two seconds and the fade home,
-    // the peer's goodbye and the same on the other game, on a busy machine.
-    static constexpr double kEnding = 14.0;
+    // the peer's goodbye and the same on the other game, on a busy machine
+    // (six games under the sanitizers beside the rest of the tests). Kept
+    // under what the cycles would hold a watch that restarts at each pause
+    // (six of 70 % of the bound and more), so the test still tells.
+    static constexpr double kEnding = 20.0;
+    static_assert(kBound + kEnding < 6 * (kBound * 0.7 + 0.3), "the cycles must outlast the allowance");
 
     struct Match {
         std::unique_ptr<NetRunPacketRelay> relay;
