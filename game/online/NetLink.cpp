@@ -277,7 +277,8 @@ void NetLink::Service(uint32_t waitMs)
     // A listener may close this link from inside an event: the loop checks
     // the host again before each step.
     ENetEvent event;
-    while (m_pHost && enet_host_service(m_pHost, &event, waitMs) > 0) {
+    for (int handled = 0; handled < kEventsPerService && m_pHost && enet_host_service(m_pHost, &event, waitMs) > 0;
+         ++handled) {
         waitMs = 0;
         const int peer = static_cast<int>(event.peer - m_pHost->peers);
         m_lastHeard[static_cast<size_t>(peer)] = {event.type != ENET_EVENT_TYPE_DISCONNECT, enet_time_get()};

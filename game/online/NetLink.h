@@ -60,10 +60,15 @@ public:
     // any other gets a host of its own. The peer's slot, or -1.
     int Connect(const std::string& host, uint16_t port, std::string* error);
 
-    // Hands every waiting event to the listener. The game polls with no
-    // wait; a program with nothing else to do (a room host, a test) may wait
-    // up to waitMs for the first event.
+    // Hands the waiting events to the listener, at most kEventsPerService of
+    // them; the rest wait for the next call. The game polls with no wait; a
+    // program with nothing else to do (a room host, a test) may wait up to
+    // waitMs for the first event.
     void Service(uint32_t waitMs = 0);
+    // A peer that sends faster than the listener handles its packets would
+    // otherwise keep one call going for as long as it sends: the game's
+    // frame, and every timer of the match, would stand still meanwhile.
+    static constexpr int kEventsPerService = 64;
 
     bool Send(int peer, const void* bytes, int length, bool reliable, std::string* error);
     // What waits to leave for the peer, in bytes, with what keeping each

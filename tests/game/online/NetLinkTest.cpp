@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/online/NetLink.h"
@@ -137,6 +139,59 @@ TEST(NetLinkDelivery, APacketIsOnItsWayUntilThePeerAcknowledgesIt)
     ASSERT_TRUE(client.Send(peer, "move", 4, false, &error)) << error;
     EXPECT_FALSE(client.isDelivering(peer)) << "an unreliable packet is never waited for";
     EXPECT_FALSE(client.isDelivering(peer + 1)) << "an empty slot";
+}
+
+// A peer that sends faster than the game handles its packets (each one
+// costs the listener a millisecond here) must not hold the game in one call:
+// the call returns while the flood goes on, the frame and its timers run,
+// and what was left waiting comes at the next calls.
+TEST(NetLinkFlood, APeerSendingWithoutPauseCannotHoldOneService)
+{
+    struct SlowListener : Recorder {
+        void linkReceived(NetLink* link, int peer, const uint8_t* bytes, int length, bool reliable) override
+        {
+            Recorder::linkReceived(link, peer, bytes, length, reliable);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    SlowListener gameEvents;
+    Recorder floodEvents;
+    NetLink game(&gameEvents);
+    NetLink flood(&floodEvents);
+    std::string error;
+    ASSERT_TRUE(game.Listen("127.0.0.1", 0, 1, &error)) << error;
+    const int toGame = flood.Connect("127.0.0.1", game.getPort(), &error);
+    ASSERT_GE(toGame, 0) << error;
+    ASSERT_TRUE(
+        PumpUntil({&game, &flood}, [&] { return !gameEvents.connected.empty() && !floodEvents.connected.empty(); }));
+
+    std::atomic<bool> flooding{true};
+    std::thread sender([&] {
+        // Several packets for each one the game handles, for three seconds.
+        const auto end = Clock::now() + std::chrono::seconds(3);
+        while (Clock::now() < end) {
+            for (int i = 0; i < 20; ++i) {
+                flood.Send(toGame, "pause", 5, false, nullptr);
+            }
+            flood.Service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        flooding = false;
+    });
+    // Called as a frame does, until a call hands packets over.
+    size_t inOneCall = 0;
+    bool returnedDuringTheFlood = false;
+    while (flooding && inOneCall == 0) {
+        game.Service(5);
+        inOneCall = gameEvents.received.size();
+        returnedDuringTheFlood = flooding;
+    }
+    game.Service();
+    const size_t inTheNextCall = gameEvents.received.size() - inOneCall;
+    sender.join();
+    EXPECT_TRUE(returnedDuringTheFlood) << inOneCall << " packets in one call";
+    EXPECT_GT(inOneCall, 0u);
+    EXPECT_GT(inTheNextCall, 0u) << "what was left waiting comes at the next call";
 }
 
 TEST_F(NetLinkPair, ABadSendIsRefusedAndSaysWhy)
