@@ -315,6 +315,7 @@ public:
     // Freezes the match for good; the caller then leaves it.
     void ConnectionClosed(bool byMe) override;
     bool IsFinished() const override { return finished; }
+    bool IsConnectionClosed() const override { return m_bConnectionClosed; }
     // The rally starts again as a next-rally packet from the peer starts it,
     // the ball no longer counted as landed on the right.
     void RestartRally() override;

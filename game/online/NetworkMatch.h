@@ -17,6 +17,8 @@ public:
     virtual void ConnectionClosed(bool byMe) = 0;
     // Whether the match has come to its end.
     virtual bool IsFinished() const = 0;
+    // Whether the match has ended its connection and is on its way home.
+    virtual bool IsConnectionClosed() const = 0;
     // The peer asked for the rally to be played again from the start.
     virtual void RestartRally() = 0;
 

@@ -74,6 +74,14 @@ void ReceivePacket(const void* bytes, int length)
         gx::gxLog("Packet %d dropped: %d bytes, its record is %d", header.type, length, needed);
         return;
     }
+    // The match has ended its connection and goes home once its banner has
+    // said why: more pauses or phrases would queue behind that message and a
+    // new selection would call the way home off, holding the game on the
+    // frozen match for as long as the peer went on.
+    if (NetworkMatch* match = NetworkMatch::Running(); match && match->IsConnectionClosed()) {
+        gx::gxLog("Packet %d dropped: the match has closed its connection", header.type);
+        return;
+    }
     switch (static_cast<PacketType>(header.type)) {
     case PacketType::MatchStarted:
         // A network game starts once, before its first selection: in a

@@ -7,6 +7,7 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
+#include "game/screens/TopMessage.h"
 #include "tests/game/match/PlayFixture.h"
 #include "tests/harness/KZTestTransport.h"
 
@@ -22,6 +23,14 @@ protected:
     }
     void TearDown() override
     {
+        // The banner lives for the whole program: what a test queued, and
+        // the way home it may hold, are carried out before the next test.
+        for (int frame = 0; frame < 1200 && g_topMessage && g_topMessage->getParent() &&
+                            (g_topMessage->queuedCount() > 0 || g_topMessage->isShown());
+             ++frame) {
+            tick();
+        }
+        tick(30);
         m_pGameInfo->m_nNetworkGame = 0;
         m_pGameInfo->m_bSidesElected = false;
         IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);

@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "engine/menu_nodes/GXMenuItemSprite.h"
+#include "game/match/KZPeerPauseWatch.h"
+#include "game/online/NetworkMatch.h"
+#include "game/online/PacketTypes.h"
+#include "game/screens/KZMainLayer.h"
 #include "game/screens/KZPauseLayer.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/TopMessage.h"
@@ -84,6 +88,43 @@ TEST_F(PauseNetworkTest, APausedNetworkMatchSaysSoAndThePeerHearsOfLeavingOnlyOn
     tick(2);
     EXPECT_EQ(leavingSent(), 1) << "yes: the peer hears of it once";
     tick(30);
+}
+
+// The peer's pauses held the match to its bound: the match ends as if the
+// peer had left, and goes home once the banner has said so. Whatever the
+// peer sends after (more pauses, a phrase, a new selection) neither queues
+// behind that message nor calls the way home off.
+TEST_F(PauseNetworkTest, WhatThePeerSendsAfterThePauseBoundDoesNotKeepTheGameInTheMatch)
+{
+    std::vector<int>& shown = watchMessages();
+    KZPlayLayer* match = playingNetworkMatch();
+    ASSERT_NE(match, nullptr);
+    m_pDirector->setSkipDraw(true);
+    auto pause = record<PT_GameStatus>(PacketNumber(PacketType::GameStatus));
+    pause.status = 1;
+    deliver(pause);
+    const int boundFrames = static_cast<int>(KZPeerPauseWatch::Limit() * 60.0f);
+    for (int frames = 0; frames < boundFrames + 120 && shown.size() < 2; frames += 10) {
+        tick(10);
+    }
+    ASSERT_EQ(shown, (std::vector<int>{10, 8})) << "the bound ended the match";
+    shown.clear();
+    for (int i = 0; i < 50; ++i) {
+        deliver(pause);
+    }
+    auto phrase = record<PT_GameStatus>(PacketNumber(PacketType::GameStatus));
+    phrase.status = 16;
+    phrase.value = 14;
+    deliver(phrase);
+    deliverHeader(PacketNumber(PacketType::SelectionOpened));
+    EXPECT_EQ(shown, std::vector<int>{});
+    // The banner's two seconds, its slide out and the fade home.
+    tick(4 * 60);
+    EXPECT_EQ(NetworkMatch::Running(), nullptr);
+    gx::GXScene* scene = m_pDirector->getRunningScene();
+    ASSERT_TRUE(scene && scene->getChildrenCount() > 0);
+    EXPECT_NE(dynamic_cast<KZMainLayer*>(static_cast<gx::GXNode*>(scene->getChildren()->objectAtIndex(0))), nullptr)
+        << "the game went home";
 }
 
 }  // namespace
