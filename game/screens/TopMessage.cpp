@@ -172,6 +172,9 @@ void TopMessage::OnSlideOutEnd()
     if (!m_bLeaveOnHide) {
         return;
     }
+    // Home once: the banner outlives the game that left, and the next
+    // message it shows belongs to whatever the player does next.
+    m_bLeaveOnHide = false;
     gx::GXDirector::sharedDirector()->getScheduler()->setTimeScale(1.0f);
     ReplaceSceneWithFade(KZMainLayer::scene());
 }

@@ -121,6 +121,21 @@ TEST_F(TopMessageTest, PeerLeavingGoesPastAFloodOfMessages)
     EXPECT_NE(menu(), first) << "the slide-out went back to a new main menu";
 }
 
+// The banner outlives the game that left: once it has taken the player
+// home, the next message comes and goes on the menu it found.
+TEST_F(TopMessageTest, AfterGoingHomeTheNextMessageLeavesTheMenuInPlace)
+{
+    KZMainLayer* first = runMenu();
+    banner()->ShowMessage(8);
+    tickFor(3.0f);
+    KZMainLayer* home = menu();
+    ASSERT_NE(home, first) << "message 8 went home";
+    banner()->ShowMessage(12);
+    tickFor(3.0f);
+    EXPECT_FALSE(banner()->isShown());
+    EXPECT_EQ(menu(), home);
+}
+
 TEST_F(TopMessageTest, AVersionMismatchShowsBothVersions)
 {
     runMenu();
