@@ -41,10 +41,9 @@ run: release
 	$(RELEASE_DIR)/brimvale $(ARGS)
 
 # The full-length network match takes minutes and is run by hand
-# (`ctest -L full-length` in the build folder), as is the pause-flood test
-# that hangs at times (`ctest -L hangs-at-times`).
+# (`ctest -L full-length` in the build folder).
 test: debug
-	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS) -LE 'full-length|hangs-at-times'
+	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS) -LE full-length
 
 bench: $(DEPS_CHECKED)
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
