@@ -75,6 +75,8 @@ public:
     // The outgoing scene leaves the stack and is cleaned up at the switch.
     void replaceScene(GXScene* pScene);
     GXScene* getRunningScene() { return m_pRunningScene; }
+    // The scene asked for that takes over at the next frame, or null.
+    GXScene* getNextScene() { return m_pNextScene; }
     bool isSendCleanupToScene() { return m_bSendCleanupToScene; }
 
     void pause();

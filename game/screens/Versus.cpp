@@ -382,8 +382,14 @@ void Versus::DrawMission()
 
 void Versus::GoToMatch()
 {
-    PreloadSounds();
     GXDirector* director = GXDirector::sharedDirector();
+    // The peer may leave, or the player go home, while the portraits show:
+    // the screen asked for then stands, and no match starts against nobody.
+    if (director->getRunningScene() != getParent() || director->getNextScene()) {
+        gxLog("Another screen was asked for before the match: it does not start");
+        return;
+    }
+    PreloadSounds();
     ScreensAroundMatch::PlugIn();
     GXScene* match = KZPlayLayer::scene();
     if (!match) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/foundation/GXDictionary.h"
+#include "engine/layers_scenes_transitions_nodes/GXTransitionFade.h"
 #include "engine/misc_nodes/GXProgressTimer.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
@@ -292,6 +293,28 @@ TEST_F(VersusTest, TheMatchFollowsByItselfAfterTheIntroOrTheMissionAlert)
         EXPECT_EQ(alertAtSixteen, mission);
         m_pDirector->replaceScene(gx::GXScene::create());
         tick(30);
+    }
+}
+
+// The peer may leave, or the player go home, while the portraits show: the
+// screen then asked for stands, whether its fade is under way or it was
+// asked for in the same frame, and no match starts against nobody.
+TEST_F(VersusTest, AScreenAskedForDuringTheIntroStandsAndNoMatchStarts)
+{
+    for (bool fading : {true, false}) {
+        SCOPED_TRACE(fading ? "its fade under way" : "asked for in the same frame");
+        setMatch(0, 1, 1);
+        m_pGameInfo->m_nGameMode = kNetwork;
+        Versus* versus = runVersus();
+        ASSERT_NE(versus, nullptr);
+        gx::GXScene* home = KZMainLayer::scene();
+        m_pDirector->replaceScene(gx::GXTransitionFade::create(0.2f, home, gx::_gxColor3B{255, 255, 255}));
+        if (fading) {
+            tick();
+        }
+        versus->DrawMission();
+        tick(60);
+        EXPECT_EQ(m_pDirector->getRunningScene(), home);
     }
 }
 
