@@ -119,7 +119,6 @@ TEST_F(NetRunCheatingPeerTest, APeersPausesEndTheMatchWithinOneBound)
         matches.push_back(startThroughRelay());
     }
     std::vector<Clock::time_point> attacked(matches.size());
-    std::vector<std::thread> cheats;
     std::atomic<bool> over{false};
     // Waits the seconds, or less once the case is over.
     const auto hold = [&over](double seconds) {
@@ -129,6 +128,19 @@ TEST_F(NetRunCheatingPeerTest, APeersPausesEndTheMatchWithinOneBound)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     };
+    // Stopped and joined however the test ends: a failed assertion returns
+    // early, and a cheat still running then would abort the whole program.
+    struct Cheats {
+        std::atomic<bool>& over;
+        std::vector<std::thread> threads;
+        ~Cheats()
+        {
+            over = true;
+            for (std::thread& cheat : threads) {
+                cheat.join();
+            }
+        }
+    } cheats{over, {}};
     for (size_t i = 0; i < matches.size(); ++i) {
         Match& match = matches[i];
         ASSERT_TRUE(match.relay->started());
@@ -141,7 +153,7 @@ TEST_F(NetRunCheatingPeerTest, APeersPausesEndTheMatchWithinOneBound)
             sendToBoth(match, gameStatus(1), cases[i].pauses);
             continue;
         }
-        cheats.emplace_back([&match, &over, &hold] {
+        cheats.threads.emplace_back([&match, &over, &hold] {
             // Resumed at 70 % of the bound, six times over: restarted at each
             // pause, the watch would first end the match after the sixth.
             for (int cycle = 0; cycle < 6 && !over; ++cycle) {
@@ -156,10 +168,6 @@ TEST_F(NetRunCheatingPeerTest, APeersPausesEndTheMatchWithinOneBound)
     for (size_t i = 0; i < matches.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         expectEndedWithin(matches[i], attacked[i], kBound + kEnding);
-    }
-    over = true;
-    for (std::thread& cheat : cheats) {
-        cheat.join();
     }
 }
 
