@@ -192,6 +192,9 @@ public:
     // Releases a network serve once both sides have said they are ready;
     // asks the peer to restart the rally when it waits too long.
     void CheckMultiReady(float dt = 0.0f);
+    // Counts a serve's wait for the peer's "ready"; past the bound the match
+    // ends as if the peer had left, and the answer is true.
+    bool PeerReadyOverdue(float dt);
     // Tells the keyboard and gamepad where the controls stand now.
     void PublishControls();
 
@@ -530,6 +533,8 @@ private:
     bool m_bTreePaused = false;
     KZPeerPauseWatch* m_pPeerPauseWatch = nullptr;
     bool m_bAwaitingPeerEnd = false;
+    // How long this serve has waited for the peer's "ready".
+    float m_fPeerReadyWait = 0.0f;
     // The watch runs while the peer holds the match: its pauses, or an end
     // awaited, and the connection still open.
     void UpdatePeerWatch();

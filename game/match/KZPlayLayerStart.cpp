@@ -24,6 +24,7 @@
 #include "game/fighters/AttackDummy.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZAutoplay.h"
+#include "game/match/KZPeerPauseWatch.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/match/MatchScreens.h"
 #include "game/match/NWChating.h"
@@ -239,6 +240,7 @@ void KZPlayLayer::ServeBall()
         SendNetworkData(PacketType::Ready);
         SendNetworkData(PacketType::Walk);
         playTime = 0;
+        m_fPeerReadyWait = 0;
         CheckMultiReady();
         return;
     }
@@ -251,7 +253,7 @@ void KZPlayLayer::ServeBall()
         call(this, &KZPlayLayer::ReleaseServeBall), nullptr));
 }
 
-void KZPlayLayer::CheckMultiReady(float)
+void KZPlayLayer::CheckMultiReady(float dt)
 {
     const auto poll = static_cast<GXScheduleSelector>(&KZPlayLayer::CheckMultiReady);
     // The end can reach this side while it waits for the peer: stopping the
@@ -272,6 +274,10 @@ void KZPlayLayer::CheckMultiReady(float)
                                call(this, &KZPlayLayer::ReleaseServeBall), nullptr));
         return;
     }
+    if (PeerReadyOverdue(dt)) {
+        unschedule(poll);
+        return;
+    }
     // One side waits on the other past the first point: both restart the rally.
     if (playTime >= kReadyWaitLimit && (gameInfo->m_nScore[0] != 0 || gameInfo->m_nScore[1] != 0)) {
         playTime = kReadyWaitRetry;
@@ -279,6 +285,23 @@ void KZPlayLayer::CheckMultiReady(float)
     }
     // A timer that repeats: one set again from its own call would end with that call.
     ScheduleMatchTimer(poll, kReadyPollInterval, kGXRepeatForever, 0.0f);
+}
+
+bool KZPlayLayer::PeerReadyOverdue(float dt)
+{
+    // An honest peer says it is ready within seconds of the rally's start
+    // (after 5 s this side asks it to restart the rally, and the link gives
+    // up a peer that answers nothing in 9 s). One that never does held the
+    // game for ever: before the first serve and in a sudden death no clock
+    // runs. A serve waits for it no longer than its pauses may hold a match.
+    m_fPeerReadyWait += dt;
+    if (m_bConnectionClosed || m_fPeerReadyWait < KZPeerPauseWatch::Limit()) {
+        return false;
+    }
+    gx::gxLog("The peer has not said it is ready to serve in %.0f s: the match ends as if it had left",
+              static_cast<double>(m_fPeerReadyWait));
+    ProcessPeerLeft();
+    return true;
 }
 
 void KZPlayLayer::ReleaseServeBall()

@@ -18,6 +18,7 @@
 #include "engine/platform/GXGL.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/textures/GXTextureCache.h"
+#include "game/match/KZPlayLayer.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
@@ -28,6 +29,8 @@ namespace {
 
 const int kModeSurvival = 1;
 const int kModePractice = 3;
+// How often the banner looks again for the peer's "ready".
+const float kMultiGoRetry = 0.1f;
 const GXPoint kBannerPoint(480.0f, 384.0f);
 const _gxBlendFunc kAdditive = {GL_ONE, GL_ONE};
 
@@ -246,9 +249,15 @@ void Ready::multiGo()
     if (gameInfo->IsMultiReady()) {
         runAction(GXSequence::create(call(this, &Ready::HideReady), GXDelayTime::create(0.1f),
                                      call(this, &Ready::ShowGo), nullptr));
-    } else {
-        runAction(GXSequence::create(GXDelayTime::create(0.1f), call(this, &Ready::multiGo), nullptr));
+        return;
     }
+    // Before the first serve the match's clock stands still: the wait is
+    // the match's to bound.
+    KZPlayLayer* match = g_currentPlayLayer;
+    if (match && !gameInfo->m_bPlaying && match->PeerReadyOverdue(kMultiGoRetry)) {
+        return;
+    }
+    runAction(GXSequence::create(GXDelayTime::create(kMultiGoRetry), call(this, &Ready::multiGo), nullptr));
 }
 
 void Ready::ShowWarning()

@@ -39,7 +39,13 @@ void DirectMatch::update(float dt)
     retain();
     m_link.Service();
     if (m_nGreeter >= 0 && !m_bEnded) {
-        m_fGreeterWait += dt;
+        // A joining game's greeting not yet acknowledged has not reached the
+        // host, which cannot have answered it: over a bad link the host's
+        // side of the connection is made seconds after this side's, and
+        // until then the host's game hears nothing.
+        if (m_bHosting || !m_link.isDelivering(m_nGreeter)) {
+            m_fGreeterWait += dt;
+        }
         if (m_fGreeterWait >= GreetingWait(m_nGreeter)) {
             // A connection that says nothing must not keep the one place.
             Refuse(m_nGreeter, m_bHosting ? "sent no greeting in time" : "the game there never greeted back");

@@ -63,7 +63,8 @@ public:
     static const std::string kGreeting;
     // How long a connected game has to greet, in the game's time: a few
     // seconds, or over a slow link as many round trips as a greeting and its
-    // answer may need with the resends of a lossy one, up to a limit.
+    // answer may need with the resends of a lossy one, up to a limit. A
+    // joining game counts it from the arrival of its own greeting.
     static constexpr float kGreetingSeconds = 3.0f;
     static constexpr float kGreetingRoundTrips = 12.0f;
     static constexpr float kGreetingSecondsLimit = 15.0f;

@@ -225,14 +225,12 @@ int NetLink::Connect(const std::string& host, uint16_t port, std::string* error)
         }
         return -1;
     }
-    ApplyTimeout(peer);
+    ApplyTimeout(peer, kCallTimeoutMs, kCallTimeoutMs);
     return static_cast<int>(peer - m_pHost->peers);
 }
 
-void NetLink::ApplyTimeout(void* peer)
+void NetLink::ApplyTimeout(void* peer, uint32_t minimum, uint32_t maximum)
 {
-    enet_uint32 minimum = kTimeoutMinimumMs;
-    enet_uint32 maximum = kTimeoutMaximumMs;
     if (g_nTestTimeoutMs != 0) {
         minimum = g_nTestTimeoutMs;
         maximum = g_nTestTimeoutMs;
@@ -286,7 +284,13 @@ void NetLink::Service(uint32_t waitMs)
         case ENET_EVENT_TYPE_CONNECT:
             // No refusal told yet on this connection.
             event.peer->data = nullptr;
-            ApplyTimeout(event.peer);
+            ApplyTimeout(event.peer, kTimeoutMinimumMs, kTimeoutMaximumMs);
+            // ENet dates a silent peer from its oldest unanswered packet and
+            // forgets that date only at an acknowledgement, which the call
+            // never gets (the answer to it is no acknowledgement): a call
+            // answered late was given up at the first packet of the new
+            // connection that waited a little, as if the call had been silence.
+            event.peer->earliestTimeout = 0;
             // ENet takes a late acknowledgement for a full link and holds
             // back unreliable packets, so under jitter the fighters' moves
             // thinned out to nothing; the game sends little and never needs

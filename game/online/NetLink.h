@@ -9,7 +9,7 @@
 // polled once a frame from the main thread; what happened since reaches the
 // listener from inside it. Packets travel on two channels, one
 // reliable (ordered, resent until acknowledged) and one unreliable. A peer
-// that answers nothing is given up after 8 to 9 seconds; a live peer behind
+// that answers nothing is given up after 8 to 9 seconds (a call after 15); a live peer behind
 // a bad link (a fifth of the datagrams lost, half a second's round trip
 // with jitter) is kept.
 //
@@ -35,6 +35,11 @@ public:
     // A peer that answers nothing is given up between these two times.
     static constexpr uint32_t kTimeoutMinimumMs = 8000;
     static constexpr uint32_t kTimeoutMaximumMs = 9000;
+    // A call waits this long for an answer: over a bad link (two datagrams
+    // in five lost, a second's round trip) to a game that starts listening
+    // a few seconds after the call, the connection's own time left the call
+    // a handful of tries, and a game that was there went unanswered.
+    static constexpr uint32_t kCallTimeoutMs = 15000;
     // The largest packet the game sends; anything longer is refused at its
     // first fragment, with a log line (one a peer's connection).
     static constexpr int kMaxPacketLength = 4096;
@@ -131,7 +136,7 @@ public:
 
 private:
     void* peerAt(int peer) const;
-    void ApplyTimeout(void* peer);
+    void ApplyTimeout(void* peer, uint32_t minimum, uint32_t maximum);
     void GiveUpSilentPeers();
     // Pings each peer and keeps its resends close together.
     void KeepAlive();

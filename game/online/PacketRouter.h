@@ -60,6 +60,8 @@ constexpr short kStatusLeaving = 14;
 void SendGameStatus(short status, short value);
 // Applies the peer's connection or screen event.
 void ProcessGameStatus(const void* packet);
+// Ends the match as the peer's "left" status would.
+void ProcessPeerLeft();
 
 // Drops the connection and ends the network game.
 void LeaveMatch();

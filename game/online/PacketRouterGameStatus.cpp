@@ -63,6 +63,16 @@ void SendGameStatus(short status, short value)
     }
 }
 
+void ProcessPeerLeft()
+{
+    PT_GameStatus gone;
+    std::memset(&gone, 0, sizeof(gone));
+    gone.header.type = PacketNumber(PacketType::GameStatus);
+    gone.header.sequence = NextSendSequence();
+    gone.status = kStatusLeft;
+    ProcessGameStatus(&gone);
+}
+
 void ProcessGameStatus(const void* bytes)
 {
     const auto packet = ReadRecord<PT_GameStatus>(bytes);

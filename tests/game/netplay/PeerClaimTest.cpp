@@ -297,4 +297,62 @@ TEST_F(PeerClaimTest, AnEndKeptBackHoldsTheMatchNoLongerThanAPause)
     }
 }
 
+// A peer that stays connected but never says it is ready at a serve held
+// the game for ever: before the first serve, and in a sudden death, no
+// clock runs. A serve waits for it as long as its pauses may hold a match,
+// and then the match ends as if it had left. A "ready" ten seconds late
+// serves the ball, and nothing cuts the match after.
+TEST_F(PeerClaimTest, APeerThatNeverSaysReadyHoldsAServeNoLongerThanAPause)
+{
+    const int boundFrames = static_cast<int>(KZPeerPauseWatch::Limit() * 60.0f);
+    const struct {
+        const char* what;
+        bool firstServe;
+        int readyAfterFrames;  // -1: never sent
+    } cases[] = {{"a sudden death's serve, the ready ten seconds late", false, 600},
+                 {"a sudden death's serve, never ready", false, -1},
+                 {"the first serve, never ready", true, -1}};
+    m_pDirector->setSkipDraw(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The banner of a match cut before would take this one home.
+        if (g_topMessage && g_topMessage->leavesOnHide()) {
+            g_topMessage->ShowMessage(2);
+        }
+        m_pGameInfo->m_bReady[1] = false;
+        KZPlayLayer* match = nullptr;
+        if (c.firstServe) {
+            setNetworkMatch(2, 1, 0);
+            match = startMatch();
+            ASSERT_NE(match, nullptr);
+            ASSERT_FALSE(m_pGameInfo->m_bPlaying) << "no serve yet, no clock";
+        } else {
+            match = victim(1);
+            ASSERT_NE(match, nullptr);
+            // The clock has run out on equal scores: the next point ends the match.
+            m_pGameInfo->m_nScore[1] = kOwnSeen;
+            m_pGameInfo->m_fRemainTime = 0;
+            match->suddenDeath = true;
+            match->ballInPlay = 0;
+            m_pGameInfo->m_bGoShown = true;
+            match->ServeBall();
+        }
+        match->retain();
+        gx::test::GXLogCapture log;
+        if (c.readyAfterFrames >= 0) {
+            tick(c.readyAfterFrames);
+            deliverHeader(6);
+            tick(30);
+            EXPECT_EQ(match->ballInPlay, 1) << "both ready: the serve goes";
+        }
+        // The first serve's banner shows for two seconds before it waits.
+        tick(boundFrames + 300);
+        const bool cut = log.contains("has not said it is ready to serve");
+        EXPECT_EQ(cut, c.readyAfterFrames < 0);
+        EXPECT_EQ(match->IsHeldByConnection(), cut) << "the match ends as if the peer had left";
+        EXPECT_FALSE(match->isFinishStarted()) << "no result the peer did not play";
+        match->release();
+    }
+}
+
 }  // namespace

@@ -83,6 +83,17 @@ protected:
         ASSERT_TRUE(runUntil([&] { return !m_hostEvents.states.empty() && !m_guestEvents.states.empty(); }));
     }
 
+    // A match joining a link of the test's that listens on a free port, in
+    // place of the host's game.
+    void joinRawHost(NetLink& host)
+    {
+        std::string error;
+        ASSERT_TRUE(host.Listen("127.0.0.1", 0, 1, &error)) << error;
+        m_pGuest = hold(DirectMatch::join("127.0.0.1", host.getPort(), &error));
+        ASSERT_NE(m_pGuest, nullptr) << error;
+        m_pGuest->setDelegate(&m_guestEvents);
+    }
+
     std::vector<DirectMatch*> m_held;
     DirectMatch* m_pHost = nullptr;
     DirectMatch* m_pGuest = nullptr;
@@ -256,11 +267,7 @@ TEST_F(DirectMatchTest, ASilentConnectionGivesTheOnePlaceBackToTheRealJoiner)
 TEST_F(DirectMatchTest, AJoinerGivesUpOnAHostThatNeverGreetsBack)
 {
     SilentStranger host;
-    std::string error;
-    ASSERT_TRUE(host.link.Listen("127.0.0.1", 0, 1, &error)) << error;
-    m_pGuest = hold(DirectMatch::join("127.0.0.1", host.link.getPort(), &error));
-    ASSERT_NE(m_pGuest, nullptr) << error;
-    m_pGuest->setDelegate(&m_guestEvents);
+    ASSERT_NO_FATAL_FAILURE(joinRawHost(host.link));
     ASSERT_TRUE(runUntil([&] {
         host.link.Service();
         return !m_guestEvents.failures.empty();
@@ -269,6 +276,39 @@ TEST_F(DirectMatchTest, AJoinerGivesUpOnAHostThatNeverGreetsBack)
     EXPECT_EQ("the game there never greeted back", m_guestEvents.failures[0]);
     EXPECT_TRUE(m_guestEvents.states.empty());
     EXPECT_EQ(0, m_pGuest->expectedPlayerCount());
+}
+
+// Over a bad link the host's side of the connection is made late (the
+// acknowledgement of its answer to the call is lost a few times), and its
+// game hears nothing until then: the joining game's greeting waits there,
+// not yet acknowledged. The joiner's wait for the host's greeting starts
+// once its own has arrived.
+TEST_F(DirectMatchTest, AJoinerWaitsForTheHostsGreetingOnceItsOwnHasArrived)
+{
+    SilentStranger host;
+    ASSERT_NO_FATAL_FAILURE(joinRawHost(host.link));
+    // The call leaves, and the host answers it once; then its link is not
+    // served for eight seconds of the games' time, longer than a joiner
+    // waits with no round trip measured (twelve of ENet's first guess, half
+    // a second): the acknowledgement of its answer and the joiner's
+    // greeting wait unread.
+    tick();
+    host.link.Service(200);
+    for (int i = 0; i < 8 * 60; ++i) {
+        tick();
+    }
+    EXPECT_TRUE(m_guestEvents.failures.empty()) << "the joiner's greeting has not arrived: nothing is late";
+    ASSERT_TRUE(runUntil([&] {
+        host.link.Service();
+        return host.heard > 0;
+    }));
+    NetFrames::SendGreeting(host.link, 0, DirectMatch::kGreeting);
+    ASSERT_TRUE(runUntil([&] {
+        host.link.Service();
+        return !m_guestEvents.states.empty() || !m_guestEvents.failures.empty();
+    }));
+    EXPECT_TRUE(m_guestEvents.failures.empty()) << m_guestEvents.failures[0];
+    EXPECT_EQ(0, m_pGuest->expectedPlayerCount()) << "the host's greeting let the joiner in";
 }
 
 // Over a link whose round trip alone is longer than the few seconds a clean

@@ -436,6 +436,49 @@ TEST(NetLinkConnect, NoOneListeningEndsInATimedOutConnection)
     EXPECT_TRUE(events.lastTimedOut);
 }
 
+// A call over a slow link (300 ms each way) to a game that starts listening
+// only as the call's time nearly runs out, as a joining game's call over a
+// bad link can be answered: the connection the late answer makes is kept,
+// though its first packets wait longer than the link's first guess of a
+// round trip before they are acknowledged.
+TEST(NetLinkConnect, ACallAnsweredLateOverASlowLinkKeepsItsConnection)
+{
+    constexpr int kCallMs = 4000;
+    NetLink::SetPeerTimeoutForTesting(kCallMs);
+    Recorder hostEvents;
+    Recorder clientEvents;
+    NetLink host{&hostEvents};
+    NetLink client{&clientEvents};
+    std::string error;
+    NetLink::Datagram spare;
+    ASSERT_TRUE(spare.Open(0, &error)) << error;
+    const uint16_t hostPort = spare.getPort();
+    spare.Close();
+    ASSERT_TRUE(spare.Open(0, &error)) << error;
+    const int relayPort = spare.getPort();
+    spare.Close();
+    gx::test::GXLinkFaults faults;
+    faults.delayMilliseconds = 300;
+    gx::test::GXLossyRelay relay(relayPort, hostPort, faults, 5);
+    ASSERT_TRUE(relay.started());
+    const auto called = Clock::now();
+    ASSERT_GE(client.Connect("127.0.0.1", static_cast<uint16_t>(relayPort), &error), 0) << error;
+    // The call is tried about once a second; the game listens in time for
+    // the last try but one.
+    PumpUntil({&client}, [&] { return Clock::now() - called > std::chrono::milliseconds(kCallMs - 700); });
+    ASSERT_TRUE(clientEvents.disconnected.empty()) << "the call still waits";
+    ASSERT_TRUE(host.Listen("127.0.0.1", hostPort, 1, &error)) << error;
+    ASSERT_TRUE(PumpUntil({&host, &client}, [&] {
+        return (!hostEvents.connected.empty() && !clientEvents.connected.empty()) || !clientEvents.disconnected.empty();
+    }));
+    ASSERT_EQ(clientEvents.connected.size(), 1u) << "the late answer connects";
+    const auto connected = Clock::now();
+    PumpUntil({&host, &client}, [&] { return Clock::now() - connected > std::chrono::seconds(2); });
+    NetLink::SetPeerTimeoutForTesting(0);
+    EXPECT_TRUE(clientEvents.disconnected.empty()) << "the new connection is not given up for the call's wait";
+    EXPECT_TRUE(hostEvents.disconnected.empty());
+}
+
 TEST(NetLinkConnect, AnUnknownHostOrATakenPortIsAnError)
 {
     Recorder events;
