@@ -1,11 +1,8 @@
-#include <cstring>
-
 #include "engine/GXScheduler.h"
 #include "engine/platform/GXCommon.h"
 #include "game/match/KZPeerPauseWatch.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/match/MatchScreens.h"
-#include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
@@ -97,12 +94,7 @@ void KZPlayLayer::PeerPauseExpired()
 {
     gx::gxLog("The peer's pauses, or an end it kept back, held the match %.0f s: the match ends as if it had left",
               static_cast<double>(m_pPeerPauseWatch ? m_pPeerPauseWatch->getElapsed() : KZPeerPauseWatch::Limit()));
-    PT_GameStatus gone;
-    std::memset(&gone, 0, sizeof(gone));
-    gone.header.type = PacketNumber(PacketType::GameStatus);
-    gone.header.sequence = NextSendSequence();
-    gone.status = 6;
-    ProcessGameStatus(&gone);
+    ProcessPeerLeft();
 }
 
 bool KZPlayLayer::IsHeldByConnection() const
