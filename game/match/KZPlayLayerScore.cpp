@@ -217,6 +217,11 @@ void KZPlayLayer::EndRally()
                 FinishGame();
             }
         }
+        // The sudden death's end is the left-hand side's to send, and waited
+        // for no longer than a pause.
+        if (guest) {
+            AwaitPeerEnd(true);
+        }
         return;
     }
     if (!guest && !finished && !IsTutorialPlay()) {

@@ -613,6 +613,8 @@ void KZPlayLayer::FinishGame()
         return;
     }
     m_bFinishStarted = true;
+    // The end has come: nothing of the peer's is awaited any more.
+    AwaitPeerEnd(false);
     unschedule(static_cast<GXScheduleSelector>(&KZPlayLayer::CheckMultiReady));
     if (gameInfo->m_nPosition == 1) {
         SendNetworkData(PacketType::MatchEnd);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/match/KZPeerPauseWatch.h"
+#include "game/online/PacketTypes.h"
 #include "game/screens/TopMessage.h"
 #include "game/shell/KZUserInfo.h"
 #include "tests/game/netplay/NetMatchFixture.h"
@@ -351,6 +352,51 @@ TEST_F(PeerClaimTest, APeerThatNeverSaysReadyHoldsAServeNoLongerThanAPause)
         EXPECT_EQ(cut, c.readyAfterFrames < 0);
         EXPECT_EQ(match->IsHeldByConnection(), cut) << "the match ends as if the peer had left";
         EXPECT_FALSE(match->isFinishStarted()) << "no result the peer did not play";
+        match->release();
+    }
+}
+
+// The same in a sudden death: its point decided on the right-hand side, the
+// end is the left-hand side's to send, and kept back it holds the match no
+// longer than a pause would.
+TEST_F(PeerClaimTest, ASuddenDeathsEndKeptBackHoldsTheMatchNoLongerThanAPause)
+{
+    const int boundFrames = static_cast<int>(KZPeerPauseWatch::Limit() * 60.0f);
+    const struct {
+        const char* what;
+        int endAfterFrames;  // -1: never sent
+    } cases[] = {{"the end ten seconds late", 600}, {"the end kept back (last: the game then goes home)", -1}};
+    m_pDirector->setSkipDraw(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KZPlayLayer* match = victim(2);
+        ASSERT_NE(match, nullptr);
+        match->retain();
+        gx::test::GXLogCapture log;
+        m_pGameInfo->m_nScore[1] = kOwnSeen;
+        m_pGameInfo->m_fRemainTime = 0.05f;
+        tick(10);
+        auto level = record<PT_ScoreInfo>(PacketNumber(PacketType::SuddenDeath));
+        level.ownScore = kOwnSeen;
+        level.otherScore = kOwnSeen;
+        deliver(level);
+        tick(10);
+        // The peer reports the sudden death's point as its own lost one.
+        score(kOwnSeen, kOwnSeen + 1, peerHalf(2), 0.0f);
+        tick(10);
+        ASSERT_EQ(m_pGameInfo->m_nScore[0], kOwnSeen + 1) << "the sudden death's point";
+        ASSERT_FALSE(match->isFinishStarted()) << "the end is the peer's to send";
+        if (c.endAfterFrames >= 0) {
+            tick(c.endAfterFrames);
+            end(kOwnSeen, kOwnSeen + 1);
+            EXPECT_TRUE(match->isFinishStarted());
+        }
+        tick(boundFrames + 120);
+        const bool cut = log.contains("an end it kept back, held the match");
+        EXPECT_EQ(cut, c.endAfterFrames < 0);
+        if (c.endAfterFrames < 0) {
+            EXPECT_FALSE(match->isFinishStarted()) << "no result the peer did not send";
+        }
         match->release();
     }
 }
