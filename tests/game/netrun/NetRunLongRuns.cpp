@@ -115,9 +115,9 @@ protected:
 
 // Seeded direct matches through a bad home link: a fifth of the datagrams
 // lost, the rest held a quarter of a second each way with 100 ms of jitter,
-// a tenth of them overtaking. Nine of ten finish with both games agreeing.
-// BRIMVALE_LONG_RUN_DROP_PERCENT and BRIMVALE_LONG_RUN_DELAY_MS make the
-// link worse (or better).
+// a tenth of them overtaking. Every match finishes with both games
+// agreeing. BRIMVALE_LONG_RUN_DROP_PERCENT and BRIMVALE_LONG_RUN_DELAY_MS
+// make the link worse (or better); past a fifth lost, eight of ten do.
 TEST_F(NetRunLongTest, SeededMatchesThroughABadHomeLinkFinishAndAgree)
 {
     gx::test::GXLinkFaults faults;
@@ -133,7 +133,8 @@ TEST_F(NetRunLongTest, SeededMatchesThroughABadHomeLinkFinishAndAgree)
     std::printf("bad link (%.0f %% lost, %d ms): %d of %zu matches finished with both games agreeing\n",
                 faults.drop * 100, faults.delayMilliseconds, agreed, outcomes.size());
     RecordProperty("agreed", agreed);
-    EXPECT_GE(agreed * 10, static_cast<int>(outcomes.size()) * 9);
+    const int tenths = faults.drop > 0.2 ? 8 : 10;
+    EXPECT_GE(agreed * 10, static_cast<int>(outcomes.size()) * tenths);
 }
 
 // Seeded direct matches between two identical fighters over a clean link:
