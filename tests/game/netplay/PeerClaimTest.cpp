@@ -262,17 +262,24 @@ TEST_F(PeerClaimTest, AStunFollowsOnlyASpecialThePeerStarted)
     EXPECT_EQ(own->stunTimer, 0.0f);
 }
 
-// The right-hand side's clock has run out and the end is the left-hand
-// side's to send. A peer that keeps it back holds the match as a pause
-// would, and for no longer: the match ends as if the peer had left. An end
-// that comes in time finishes the match, and nothing cuts it short after.
+// The right-hand side's clock has run out, or its sudden death's point is
+// decided, and the end is the left-hand side's to send. A peer that keeps
+// it back holds the match as a pause would, and for no longer: the match
+// ends as if the peer had left. An end that comes in time finishes the
+// match, and nothing cuts it short after.
 TEST_F(PeerClaimTest, AnEndKeptBackHoldsTheMatchNoLongerThanAPause)
 {
     const int boundFrames = static_cast<int>(KZPeerPauseWatch::Limit() * 60.0f);
     const struct {
         const char* what;
+        bool suddenDeath;
         int endAfterFrames;  // -1: never sent
-    } cases[] = {{"the end ten seconds late", 600}, {"the end kept back (last: the game then goes home)", -1}};
+    } cases[] = {
+        {"the end ten seconds late", false, 600},
+        {"the end kept back (the game then goes home)", false, -1},
+        {"a sudden death's end ten seconds late", true, 600},
+        {"a sudden death's end kept back (the game then goes home)", true, -1},
+    };
     m_pDirector->setSkipDraw(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -280,12 +287,29 @@ TEST_F(PeerClaimTest, AnEndKeptBackHoldsTheMatchNoLongerThanAPause)
         ASSERT_NE(match, nullptr);
         match->retain();
         gx::test::GXLogCapture log;
+        int peer = kPeerSeen;
+        int own = kOwnSeen;
+        if (c.suddenDeath) {
+            m_pGameInfo->m_nScore[1] = peer = kOwnSeen;
+        }
         m_pGameInfo->m_fRemainTime = 0.05f;
         tick(10);
         ASSERT_EQ(m_pGameInfo->m_fRemainTime, 0.0f) << "this side's own clock has run out";
+        if (c.suddenDeath) {
+            auto level = record<PT_ScoreInfo>(PacketNumber(PacketType::SuddenDeath));
+            level.ownScore = peer;
+            level.otherScore = own;
+            deliver(level);
+            tick(10);
+            // The peer reports the sudden death's point as its own lost one.
+            score(peer, ++own, peerHalf(2), 0.0f);
+            tick(10);
+            ASSERT_EQ(m_pGameInfo->m_nScore[0], own) << "the sudden death's point";
+            ASSERT_FALSE(match->isFinishStarted()) << "the end is the peer's to send";
+        }
         if (c.endAfterFrames >= 0) {
             tick(c.endAfterFrames);
-            end(kPeerSeen, kOwnSeen);
+            end(peer, own);
             EXPECT_TRUE(match->isFinishStarted());
         }
         tick(boundFrames + 120);
@@ -293,6 +317,8 @@ TEST_F(PeerClaimTest, AnEndKeptBackHoldsTheMatchNoLongerThanAPause)
         EXPECT_EQ(cut, c.endAfterFrames < 0);
         if (c.endAfterFrames < 0) {
             EXPECT_FALSE(match->isFinishStarted()) << "no result the peer did not send";
+            // The banner says why and takes the game home before the next row.
+            tick(5 * 60);
         }
         match->release();
     }
@@ -352,51 +378,6 @@ TEST_F(PeerClaimTest, APeerThatNeverSaysReadyHoldsAServeNoLongerThanAPause)
         EXPECT_EQ(cut, c.readyAfterFrames < 0);
         EXPECT_EQ(match->IsHeldByConnection(), cut) << "the match ends as if the peer had left";
         EXPECT_FALSE(match->isFinishStarted()) << "no result the peer did not play";
-        match->release();
-    }
-}
-
-// The same in a sudden death: its point decided on the right-hand side, the
-// end is the left-hand side's to send, and kept back it holds the match no
-// longer than a pause would.
-TEST_F(PeerClaimTest, ASuddenDeathsEndKeptBackHoldsTheMatchNoLongerThanAPause)
-{
-    const int boundFrames = static_cast<int>(KZPeerPauseWatch::Limit() * 60.0f);
-    const struct {
-        const char* what;
-        int endAfterFrames;  // -1: never sent
-    } cases[] = {{"the end ten seconds late", 600}, {"the end kept back (last: the game then goes home)", -1}};
-    m_pDirector->setSkipDraw(true);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        KZPlayLayer* match = victim(2);
-        ASSERT_NE(match, nullptr);
-        match->retain();
-        gx::test::GXLogCapture log;
-        m_pGameInfo->m_nScore[1] = kOwnSeen;
-        m_pGameInfo->m_fRemainTime = 0.05f;
-        tick(10);
-        auto level = record<PT_ScoreInfo>(PacketNumber(PacketType::SuddenDeath));
-        level.ownScore = kOwnSeen;
-        level.otherScore = kOwnSeen;
-        deliver(level);
-        tick(10);
-        // The peer reports the sudden death's point as its own lost one.
-        score(kOwnSeen, kOwnSeen + 1, peerHalf(2), 0.0f);
-        tick(10);
-        ASSERT_EQ(m_pGameInfo->m_nScore[0], kOwnSeen + 1) << "the sudden death's point";
-        ASSERT_FALSE(match->isFinishStarted()) << "the end is the peer's to send";
-        if (c.endAfterFrames >= 0) {
-            tick(c.endAfterFrames);
-            end(kOwnSeen, kOwnSeen + 1);
-            EXPECT_TRUE(match->isFinishStarted());
-        }
-        tick(boundFrames + 120);
-        const bool cut = log.contains("an end it kept back, held the match");
-        EXPECT_EQ(cut, c.endAfterFrames < 0);
-        if (c.endAfterFrames < 0) {
-            EXPECT_FALSE(match->isFinishStarted()) << "no result the peer did not send";
-        }
         match->release();
     }
 }
