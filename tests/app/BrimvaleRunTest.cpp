@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "engine/platform/GXImage.h"
@@ -188,6 +189,19 @@ TEST_F(BrimvaleRunTest, AMistypedCommandLineIsSaidInOneLine)
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.output.rfind(c.said, 0), 0u) << run.output;
         EXPECT_TRUE(fs::is_empty(m_output.path())) << "an option taken for a file name";
+    }
+}
+
+// The help is read in a terminal of 80 columns, and it is where a player
+// looks for how to have the game in Korean.
+TEST_F(BrimvaleRunTest, TheHelpFitsEightyColumnsAndSaysHowToPlayInKorean)
+{
+    const gx::test::GXRunResult help = runGame(GX_BRIMVALE_PROGRAM, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("LANGUAGE=ko brimvale"), std::string::npos) << help.output;
+    std::istringstream lines(help.output);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
     }
 }
 
