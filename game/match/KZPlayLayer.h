@@ -174,6 +174,8 @@ public:
     void AfterStep();
     void NextDefenceShooter();
     void PauseButtonPressed(gx::GXObject* sender);
+    // Whether a touch at that world point lands on the shown pause button.
+    bool IsPauseButtonAt(const gx::GXPoint& world);
     void PauseResumeChildren(gx::GXNode* node, bool resume, bool immediate);
     void ClearTouchPoints();
     void StartRecord();

@@ -17,6 +17,8 @@
 #include "engine/actions/GXTintTo.h"
 #include "engine/base_nodes/GXNode.h"
 #include "engine/foundation/GXArray.h"
+#include "engine/menu_nodes/GXMenu.h"
+#include "engine/menu_nodes/GXMenuItem.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/support/GXRandom.h"
@@ -461,6 +463,18 @@ void KZPlayLayer::PauseButtonPressed(GXObject*)
     pauseShown = true;
     ++pauseCount;
     PlaySound("ButtonSub.mp3");
+}
+
+bool KZPlayLayer::IsPauseButtonAt(const GXPoint& world)
+{
+    GXArray* items = pauseMenu ? pauseMenu->getChildren() : nullptr;
+    if (!items || items->count() == 0 || !pauseMenu->isVisible()) {
+        return false;
+    }
+    auto* item = static_cast<GXMenuItem*>(items->objectAtIndex(0));
+    GXRect box = item->rect();
+    box.origin = GXPointZero;
+    return box.containsPoint(item->convertToNodeSpace(world));
 }
 
 void KZPlayLayer::PauseResumeChildren(GXNode* node, bool resume, bool immediate)

@@ -21,6 +21,7 @@
 #include "game/screens/MessageBox.h"
 #include "game/screens/Option.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/TutorialMaster.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
 #include "game/shell/KZUserInfo.h"
@@ -48,6 +49,11 @@ void leaveMatchFor(GXScene* scene)
 void stopMatch()
 {
     if (KZPlayLayer* match = g_currentPlayLayer) {
+        // A child who leaves the tutorial's match is not brought back to the
+        // same lesson by the menu.
+        if (match->tutorial) {
+            match->tutorial->LeaveLessons();
+        }
         match->stopAllActions();
         match->unscheduleAllSelectors();
         match->unscheduleUpdate();
@@ -276,7 +282,13 @@ void KZPauseLayer::ShowHowTo()
 
 void KZPauseLayer::ResumeMatch()
 {
-    if (playLayer && playLayer->pauseCount == 0) {
+    if (!playLayer || playLayer->pauseCount != 0) {
+        return;
+    }
+    // A lesson gives the match back as its step had it, frozen or running.
+    if (playLayer->tutorial) {
+        playLayer->tutorial->ResumeAfterPause();
+    } else {
         playLayer->PauseResumeChildren(playLayer, true, gameInfo->m_nNetworkGame != 0);
     }
 }

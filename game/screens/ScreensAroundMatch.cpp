@@ -9,6 +9,13 @@
 #include "game/screens/TutorialMaster.h"
 #include "game/shell/KZGameInfo.h"
 
+namespace {
+
+const int kPanelZ = 16;
+const int kTutorialZ = 46;
+
+}  // namespace
+
 void ScreensAroundMatch::PlugIn()
 {
     static ScreensAroundMatch screens;
@@ -19,7 +26,14 @@ void ScreensAroundMatch::ShowPause(KZPlayLayer* match)
 {
     if (KZPauseLayer* pause = KZPauseLayer::create()) {
         pause->playLayer = match;
-        match->addChild(pause, 16);
+        // Over a lesson the panel stands above the guide, whose step waits
+        // behind it until the panel goes.
+        int z = kPanelZ;
+        if (match->tutorial) {
+            match->tutorial->HoldForPause();
+            z = kTutorialZ + 1;
+        }
+        match->addChild(pause, z);
         pause->MakeInitialPos();
     }
 }
@@ -27,7 +41,7 @@ void ScreensAroundMatch::ShowPause(KZPlayLayer* match)
 void ScreensAroundMatch::ShowFinish(KZPlayLayer* match)
 {
     if (KZFinishLayer* finish = KZFinishLayer::create()) {
-        match->addChild(finish, 16);
+        match->addChild(finish, kPanelZ);
         finish->MakeInitialPos();
     }
 }
@@ -36,7 +50,7 @@ void ScreensAroundMatch::ShowTutorial(KZPlayLayer* match)
 {
     match->tutorial = TutorialMaster::create();
     if (match->tutorial) {
-        match->addChild(match->tutorial, 46);
+        match->addChild(match->tutorial, kTutorialZ);
         match->tutorial->MakeInitialPos();
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/actions/GXDelayTime.h"
 #include "engine/actions/GXFadeActions.h"
 #include "engine/actions/GXSequence.h"
+#include "engine/foundation/GXArray.h"
 #include "engine/foundation/gxCreate.h"
 #include "engine/label_nodes/GXLabelTTF.h"
 #include "engine/menu_nodes/GXMenu.h"
@@ -32,6 +33,21 @@ namespace {
 const int kFinishedState = kTutorialFinished;
 const int kEndLesson = 17;
 const float kSkipDelay = 0.2f;
+
+// The node and everything on it: its update, its timers and its actions.
+void PauseTree(gx::GXNode* node, bool resume)
+{
+    if (resume) {
+        node->resumeSchedulerAndActions();
+    } else {
+        node->pauseSchedulerAndActions();
+    }
+    if (gx::GXArray* children = node->getChildren()) {
+        for (unsigned int i = 0; i < children->count(); ++i) {
+            PauseTree(static_cast<gx::GXNode*>(children->objectAtIndex(i)), resume);
+        }
+    }
+}
 
 }  // namespace
 
@@ -165,6 +181,7 @@ void TutorialMaster::update(float dt)
             return;
         }
         step = ScriptStep(state);
+        gx::gxLogDetail("Tutorial step %d", state);
         ApplyStep();
     }
     if (demoDrive && match) {
@@ -181,6 +198,8 @@ void TutorialMaster::update(float dt)
         timer += dt;
         CheckSolve();
         if (timer >= kTimeOut && !solved && !loadPending) {
+            timeOuts = step.textNo == timedOutStep ? timeOuts + 1 : 1;
+            timedOutStep = step.textNo;
             userInfo->SetTutorialState(userInfo->GetTutorialState() - (IsBasicSolve() ? 3 : 2));
             loadPending = true;
         }
@@ -232,6 +251,9 @@ void TutorialMaster::ApplyStep()
     KZPlayLayer* match = Match();
     KZMonster* own = Own();
     if (match && own) {
+        // The match publishes its controls at its serve, which it leaves to
+        // the guide: P and Escape must reach its pause button at every step.
+        match->PublishControls();
         own->ClearAllLock();
         match->ballSprite->setPosition(gx::GXPoint(own->getPositionX() + 77, 500));
         match->ballSprite->setOpacity(0);
@@ -267,6 +289,14 @@ void TutorialMaster::ApplyStep()
         StartSolveStep();
         decisionLockCheck();
         MakeHandOut();
+        if (step.textNo != timedOutStep) {
+            timeOuts = 0;
+        }
+        if (timeOuts >= kTimeOutsBeforeSkip) {
+            gx::gxLogDetail("Tutorial step %d offers its skip: its demonstration came back %d times", step.textNo,
+                            timeOuts);
+            ShowSkipMode();
+        }
     } else if (step.watch) {
         if (step.hint != 6) {
             ShowWatchMode();
@@ -363,6 +393,12 @@ void TutorialMaster::PassTouch(gx::GXPoint point, short phase)
 
 bool TutorialMaster::gxTouchBegan(gx::GXTouch* touch, gx::GXEvent*)
 {
+    // The pause button is the match's at every step, and the panel it opens
+    // takes every touch while it is up.
+    KZPlayLayer* match = Match();
+    if (heldByPause || (match && match->IsPauseButtonAt(touch->getLocation()))) {
+        return false;
+    }
     const gx::GXPoint point = DesignPoint(touch);
     if (waitTap && getBubbleRect().containsPoint(point)) {
         HC::PlaySound("ButtonMinor.mp3");
@@ -379,7 +415,7 @@ bool TutorialMaster::gxTouchBegan(gx::GXTouch* touch, gx::GXEvent*)
             FinishTutorial();
         }
     }
-    if (Match() && interactive && IsTouchAllowed(point)) {
+    if (match && interactive && IsTouchAllowed(point)) {
         PassTouch(point, 0);
         touchPhase = 0;
     }
@@ -446,7 +482,7 @@ void TutorialMaster::SkipAll(gx::GXObject*)
     advance = true;
     solved = true;
     RunAfter(this, kSkipDelay, &TutorialMaster::MakeCurStepDone);
-    userInfo->SetTutorialState(68);
+    userInfo->SetTutorialState(kSkipAllState);
     skipAllMenu->setEnabled(false);
     skipAllMenu->setVisible(false);
 }
@@ -468,4 +504,47 @@ void TutorialMaster::HideSkipMode()
     skipMenu->setEnabled(false);
     skipAllMenu->setVisible(false);
     skipAllMenu->setEnabled(false);
+}
+
+void TutorialMaster::HoldForPause()
+{
+    if (heldByPause) {
+        return;
+    }
+    heldByPause = true;
+    gx::gxLogDetail("Tutorial step %d waits behind the pause panel", step.textNo);
+    gx::GXMenu* menus[] = {skipMenu, skipAllMenu};
+    for (int i = 0; i < 2; ++i) {
+        skipEnabledBeforePause[i] = menus[i]->isEnabled();
+        menus[i]->setEnabled(false);
+    }
+    PauseTree(this, false);
+}
+
+void TutorialMaster::ResumeAfterPause()
+{
+    if (!heldByPause) {
+        return;
+    }
+    heldByPause = false;
+    gx::gxLogDetail("Tutorial step %d goes on after the pause panel", step.textNo);
+    gx::GXMenu* menus[] = {skipMenu, skipAllMenu};
+    for (int i = 0; i < 2; ++i) {
+        menus[i]->setEnabled(skipEnabledBeforePause[i]);
+    }
+    PauseTree(this, true);
+    // The panel froze the whole match; the step lets it go again only where
+    // the step itself ran it.
+    KZPlayLayer* match = Match();
+    if (match && !step.pauseMatch) {
+        match->PauseResumeChildren(match, true, true);
+    }
+}
+
+void TutorialMaster::LeaveLessons()
+{
+    const int state = userInfo->GetTutorialState();
+    if (state >= 1 && state <= kSkipAllState) {
+        userInfo->SetTutorialState(kSkipAllState + 1);
+    }
 }

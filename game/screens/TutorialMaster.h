@@ -34,6 +34,12 @@ public:
     static constexpr int kCarrierCount = 6;
     // A lesson not performed in this long goes back to its demonstration.
     static constexpr float kTimeOut = 10.7f;
+    // A lesson whose demonstration has come back this often after a
+    // time-out offers its skip: a child who does not try is never held.
+    static constexpr int kTimeOutsBeforeSkip = 1;
+    // The skip-all button saves this state; the next load passes on to the
+    // closing steps with the reward.
+    static constexpr int kSkipAllState = 68;
 
     static TutorialMaster* create();
     // The script record of step 1 to 77.
@@ -64,6 +70,13 @@ public:
     void ShowSkipMode();
     void HideSkipMode();
     bool IsTouchAllowed(gx::GXPoint point) const;
+    // The match's pause panel: the step stands still behind it, and after
+    // it goes on as it stood, the match frozen again where the step froze it.
+    void HoldForPause();
+    void ResumeAfterPause();
+    // Leaving the match from the pause panel passes over the lessons as the
+    // skip-all button does: the tutorial resumes at its closing steps.
+    void LeaveLessons();
 
     // The lessons.
     void decisionInteractMovement();
@@ -135,6 +148,8 @@ public:
     bool isDemoDriving() const { return demoDrive; }
     float getTimer() const { return timer; }
     int getFailCount() const { return failCount; }
+    int getTimeOuts() const { return timeOuts; }
+    bool isHeldByPause() const { return heldByPause; }
     int getTouchPhase() const { return touchPhase; }
     gx::GXSprite* getHand(int index) const { return hands[index]; }
     gx::GXSprite* getBubble() const { return bubble; }
@@ -225,6 +240,14 @@ private:
     gx::GXPoint demoPoint;
     float timer = 0.0f;
     int failCount = 0;
+    // Time-outs of the solve step `timedOutStep`, kept across the loads of
+    // its demonstration; another solve step starts them again.
+    int timeOuts = 0;
+    int timedOutStep = 0;
+    // The pause panel is up: the overlay's actions and update stand still,
+    // its skip buttons take nothing, and touches go to the panel.
+    bool heldByPause = false;
+    bool skipEnabledBeforePause[2] = {};
     int swipeIndex = 0;
     float bobX = 0.0f;
 };

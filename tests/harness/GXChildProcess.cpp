@@ -71,10 +71,10 @@ bool GXChildProcess::readSome(int timeoutMilliseconds)
     return true;
 }
 
-bool GXChildProcess::waitForOutput(const std::string& text, int timeoutSeconds)
+bool GXChildProcess::waitForOutput(const std::string& text, int timeoutSeconds, std::size_t from)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
-    while (m_output.find(text) == std::string::npos) {
+    while (m_output.find(text, from) == std::string::npos) {
         const int left = millisecondsLeft(deadline);
         if (m_fd < 0 || left == 0 || !readSome(left)) {
             return false;

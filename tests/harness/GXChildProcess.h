@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 
 namespace gx::test {
@@ -21,9 +22,10 @@ public:
     bool started() const { return m_pid > 0; }
     // The program's process (the shell's, had it not used exec).
     pid_t pid() const { return m_pid; }
-    // Reads what the program prints until the text appears; false when the
-    // program ends or the time runs out first.
-    bool waitForOutput(const std::string& text, int timeoutSeconds = 60);
+    // Reads what the program prints until the text appears at or after the
+    // offset `from` of the output; false when the program ends or the time
+    // runs out first.
+    bool waitForOutput(const std::string& text, int timeoutSeconds = 60, std::size_t from = 0);
     void signal(int signalNumber);
     // Reads to the end of the output and reaps the program; false when it
     // did not end in time.
