@@ -151,6 +151,8 @@ public:
     int getTimeOuts() const { return timeOuts; }
     bool isHeldByPause() const { return heldByPause; }
     int getTouchPhase() const { return touchPhase; }
+    // Rounds a demonstration has begun since its step came.
+    int getDemoRounds() const { return demoRounds; }
     gx::GXSprite* getHand(int index) const { return hands[index]; }
     gx::GXSprite* getBubble() const { return bubble; }
     gx::GXLabelTTF* getBubbleLabel() const { return bubbleLabel; }
@@ -186,11 +188,23 @@ private:
     void StartBob();
     float SetupTime(float solveTime) const;
     void ZeroScores();
-    void QuickTap(gx::GXPoint point, int carrier);
+    void QuickTap(gx::GXPoint point, int carrier, Step release);
     void Fail(bool reset, Step setup);
     void Solve(float delay);
+    // A demonstration's rounds: each set up at once and again after a pause,
+    // once the last round's point has been seen.
     void RunLoop(int carrier, Step setup, float pause);
-    void DemoSwipe(gx::GXPoint start, gx::GXPoint target, int carrier);
+    void PlayRound();
+    void NextRound();
+    void WatchPoint(float dt);
+    // A drag from the attack control by `aim`, as the match measures it.
+    void DemoSwipe(gx::GXPoint aim, int carrier);
+    // The hand between two moves: at rest on the control it uses, or gone.
+    void RestHandOn(gx::GXPoint control);
+    void LiftHand();
+    void LiftHandAway();
+    void Lift(bool rest);
+    void ReturnHands();
     void SetBoost(KZMonster* fighter, float boost, bool full);
     bool ShowsDragMarker() const;
     gx::GXMenu* MakeSkipMenu(const char* file, float heightFactor, gx::GXMenuHandler handler);
@@ -250,4 +264,12 @@ private:
     bool skipEnabledBeforePause[2] = {};
     int swipeIndex = 0;
     float bobX = 0.0f;
+    int loopCarrier = 0;
+    Step loopSetup = nullptr;
+    float loopPause = 0.0f;
+    int demoRounds = 0;
+    float roundWait = 0.0f;
+    // How long the learner's point of a demonstration has been on the board.
+    float pointShownFor = 0.0f;
+    gx::GXPoint handRest;
 };

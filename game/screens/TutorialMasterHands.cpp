@@ -66,6 +66,50 @@ void TutorialMaster::HandRelease()
     hands[0]->runAction(gx::GXSequence::create(wait(0.1f), Call(&TutorialMaster::MakeTouchEnd), nullptr));
 }
 
+void TutorialMaster::RestHandOn(gx::GXPoint control)
+{
+    handRest = control;
+    for (gx::GXSprite* hand : hands) {
+        hand->stopAllActions();
+        hand->setVisible(true);
+    }
+    HandPositionSet(control);
+    hands[1]->setOpacity(0);
+    if (hands[0]->getOpacity() < 255) {
+        hands[0]->runAction(fade(0.2f, 255));
+    }
+}
+
+void TutorialMaster::LiftHand()
+{
+    Lift(true);
+}
+
+void TutorialMaster::LiftHandAway()
+{
+    Lift(false);
+}
+
+void TutorialMaster::Lift(bool rest)
+{
+    // The pressed hand fades where the move ended and the touch ends with
+    // it; then the hand comes back to rest on its control, or stays gone.
+    for (gx::GXSprite* hand : hands) {
+        hand->stopAllActions();
+    }
+    hands[0]->setOpacity(0);
+    hands[1]->runAction(fade(0.1f, 0));
+    hands[0]->runAction(gx::GXSequence::create(wait(0.1f), Call(&TutorialMaster::MakeTouchEnd), nullptr));
+    if (rest) {
+        hands[0]->runAction(gx::GXSequence::create(wait(0.2f), Call(&TutorialMaster::ReturnHands), nullptr));
+    }
+}
+
+void TutorialMaster::ReturnHands()
+{
+    RestHandOn(handRest);
+}
+
 void TutorialMaster::HintTap(gx::GXPoint point)
 {
     for (gx::GXSprite* hand : hands) {

@@ -24,14 +24,19 @@ namespace {
 
 const gx::GXPoint kCentre(480, 320);
 // A demonstration plays its move so that it scores: the learner is shown
-// the move working. The ball of a jumping hit hangs this far in front of the
-// fighter (farther, the jump misses it), and a spike or drop shot is shown
-// this far nearer the net than the start (from the start, the low spike and
-// the drop shot fall short of it); the swing follows the ball's release by
-// the time it takes to fall into reach.
-const float kDemoHitReach = 40.0f;
+// the move working. For a jumping hit the fighter jumps as the ball is let
+// go and meets it at the top of its jump, where the bump sends it up least,
+// the ball hanging this far in front so that it goes over the net and comes
+// down well short of the far wall. A spike is shown this far nearer the net
+// than the start (from the start, the low spike falls short of it); a drop
+// shot, whose lob is always as long, this far behind the start, so that it
+// comes down just over the net. The swing (a drag, or the power spike's
+// jump) follows the ball's release closely: later, the falling ball meets
+// the fighter before the swing and is bumped away or missed.
+const float kDemoHitReach = 30.0f;
 const float kDemoNearNet = 180.0f;
-const float kDemoSwingDelay = 0.25f;
+const float kDemoDropShotBack = 115.0f;
+const float kDemoSwingDelay = 0.15f;
 
 gx::GXPoint at(gx::GXNode* node)
 {
@@ -168,12 +173,6 @@ void TutorialMaster::decisionInteractMovement()
         ShowEquipHint();
     }
     decisionInteractParent();
-}
-
-void TutorialMaster::RunLoop(int carrier, Step setup, float pause)
-{
-    carriers[carrier]->runAction(
-        gx::GXRepeatForever::create(gx::GXSequence::create(Call(setup), gx::GXDelayTime::create(pause), nullptr)));
 }
 
 void TutorialMaster::decisionInteractParent()
@@ -354,11 +353,17 @@ float TutorialMaster::SetupTime(float solveTime) const
 
 void TutorialMaster::ShowBall(float x)
 {
-    gx::GXSprite* ball = Match()->ballSprite;
+    KZPlayLayer* match = Match();
+    gx::GXSprite* ball = match->ballSprite;
     ball->setPosition(gx::GXPoint(x, 500));
     ball->setOpacity(0);
     ball->setColor(gx::_gxColor3B{255, 255, 255});
     ball->setVisible(true);
+    // The body goes up with the sprite before the match steps again. Left
+    // where the last round's ball lay, it would still touch the floor in
+    // that step, and the rally reopened by the set-up would score that touch
+    // where the ball now shows: on the learner's side.
+    match->B2BodyFollowSprite(ball, match->ballBody, gx::GXPoint(0.5f, 0.5f));
 }
 
 void TutorialMaster::BobBall()
@@ -391,7 +396,7 @@ void TutorialMaster::SetupJumpHit()
     const float wait = SetupTime(2.7f);
     RunAfter(this, wait, &TutorialMaster::ReleaseBall);
     if (!interactive) {
-        RunAfter(this, wait + 0.3f, &TutorialMaster::DemoHoldTap);
+        RunAfter(this, wait, &TutorialMaster::DemoHoldTap);
     }
 }
 
@@ -403,6 +408,7 @@ void TutorialMaster::SetupSpike()
     OpenSetup(true);
     if (!interactive) {
         Own()->setPositionX(Own()->getPositionX() + kDemoNearNet);
+        RestHandOn(Match()->attackTouchPoint);
     }
     bobX = Own()->getPositionX();
     ShowBall(bobX);
@@ -427,7 +433,8 @@ void TutorialMaster::SetupDropShot()
     }
     OpenSetup(true);
     if (!interactive) {
-        Own()->setPositionX(Own()->getPositionX() + kDemoNearNet);
+        Own()->setPositionX(Own()->getPositionX() - kDemoDropShotBack);
+        RestHandOn(Match()->attackTouchPoint);
     }
     bobX = Own()->getPositionX();
     ShowBall(bobX);
@@ -498,7 +505,7 @@ void TutorialMaster::SetupBoostSpike()
     RunAfter(carriers[5], wait, &TutorialMaster::ReleaseBall);
     if (!interactive) {
         RunAfter(carriers[5], 1.0f, &TutorialMaster::DemoSpecialTap);
-        RunAfter(carriers[5], wait + 0.47f, &TutorialMaster::DemoJumpTap);
+        RunAfter(carriers[5], wait + kDemoSwingDelay, &TutorialMaster::DemoJumpTap);
     }
     if (step.solve) {
         RunAfter(this, 2.0f, &TutorialMaster::StartCountdown);

@@ -43,6 +43,12 @@ protected:
         m_clock.tick();
         m_pDirector->mainLoop();
     }
+    // One frame that took `seconds`, as a window's frames vary.
+    void tick(double seconds)
+    {
+        m_clock.advance(seconds);
+        m_pDirector->mainLoop();
+    }
 
     EAGLView* m_pView = nullptr;
     GXDirector* m_pDirector = nullptr;

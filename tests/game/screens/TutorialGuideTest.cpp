@@ -68,16 +68,23 @@ TEST_F(TutorialGuideTest, TheDragHintMovesOnlyOnce)
 // after each applied step.
 TEST_F(TutorialGuideTest, TheSpikeSwipeTakesItsTargetsInTurn)
 {
-    ASSERT_NE(startMatch(19), nullptr);
-    const gx::GXPoint targets[3] = {gx::GXPoint(480 * 1.67f, 320 * 1.17f), gx::GXPoint(480 * 1.77f, 320 / 1.5f),
-                                    gx::GXPoint(480 * 1.67f, 320 / 1.87f)};
+    KZPlayLayer* match = startMatch(19);
+    ASSERT_NE(match, nullptr);
+    // Drags from the attack control, which the match measures from 20
+    // points left of where the finger came down.
+    const gx::GXPoint from = match->attackTouchPoint;
+    const gx::GXPoint targets[3] = {gx::GXPoint(from.x + 40, from.y - 26), gx::GXPoint(from.x + 40, from.y - 22),
+                                    gx::GXPoint(from.x + 40, from.y - 18)};
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < 4; ++i) {
             overlay()->DemoSwipeSpike();
-            tickFor(0.4f);
+            tickFor(0.3f);
             const gx::GXPoint hand = overlay()->getHand(0)->getPosition();
             EXPECT_NEAR(hand.x, targets[i % 3].x, 0.5f) << round << " " << i;
             EXPECT_NEAR(hand.y, targets[i % 3].y, 0.5f) << round << " " << i;
+            // The finger lifts and the hand goes back to rest on the control.
+            tickFor(0.5f);
+            EXPECT_EQ(overlay()->getHand(0)->getPosition().x, from.x);
         }
         overlay()->ApplyStep();
     }
