@@ -101,6 +101,7 @@ void DirectMatch::linkConnected(NetLink*, int peer)
     }
     m_nGreeter = peer;
     m_fGreeterWait = 0;
+    m_bAnswered = true;
     if (!m_bHosting) {
         NetFrames::SendGreeting(m_link, peer, kGreeting);
     }

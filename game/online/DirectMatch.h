@@ -56,6 +56,9 @@ public:
     void disconnect();
 
     bool isHosting() const { return m_bHosting; }
+    // Whether the game at the joined address answered at all: a join that
+    // fails without an answer found no game there.
+    bool wasAnswered() const { return m_bAnswered; }
     // The port the match is hosted on; 0 for a joined one.
     uint16_t getPort() const { return m_bHosting ? m_link.getPort() : 0; }
 
@@ -85,6 +88,7 @@ private:
     bool m_bHosting = false;
     FramePoll m_poll{this};
     bool m_bEnded = false;
+    bool m_bAnswered = false;
     // The link's slot of the other game, once its greeting came.
     int m_nPlayer = -1;
     // The link's slot of a game connected but not greeted yet, and for how long.

@@ -347,6 +347,7 @@ void TourLayer::ShowEndMenu()
         return;
     }
     m_bEndShown = true;
+    PlaceHomeButton();
     if (m_pRateLabel && m_pUserInfo->IsAppRated() == 0 && m_nMyPlace < 2 && m_pRateButton) {
         m_pRateLabel->runAction(GXSequence::create(GXDelayTime::create(0.1f), GXFadeTo::create(0.2f, 255), nullptr));
         m_pRateButton->setEnabled(true);
@@ -445,6 +446,19 @@ void TourLayer::PairCardsIn(int state)
     } else {
         m_pCardA = m_pCardB = nullptr;
     }
+}
+
+void TourLayer::PlaceHomeButton()
+{
+    if (!m_pHomeButton) {
+        return;
+    }
+    // While the bracket stands its cards fill the screen's sides down to the
+    // foot: the home button comes up between them, in the middle. The podium
+    // takes the middle, and the button its corner.
+    const bool bracket = !m_pPodium && m_pGameInfo->m_nTourState <= 8;
+    m_pHomeButton->setAnchorPoint(bracket ? GXPoint(0.5f, 0) : GXPoint(0, 0));
+    m_pHomeButton->setPosition(bracket ? GXPoint(480, 0) : GXPoint(0, 0));
 }
 
 void TourLayer::PublishHome()

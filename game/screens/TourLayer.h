@@ -129,6 +129,8 @@ public:
 
 private:
     void PayReward();
+    // Where the home button stands: the corner, or between the bracket's cards.
+    void PlaceHomeButton();
     // The pair: the first two cards, in slot order, whose slots are in the state.
     void PairCardsIn(int state);
     bool IsPlayerCard(const TourCard* card) const;

@@ -72,6 +72,11 @@ void TourLayer::ShowEnding()
     m_pPodium->setAnchorPoint(GXPoint(0.5f, 0));
     m_pPodium->setPosition(GXPoint(480, -m_pPodium->getContentSize().height));
     addChild(m_pPodium, 5);
+    // A player out in the bracket has had the home button in the middle.
+    PlaceHomeButton();
+    if (m_bEndShown) {
+        PublishHome();
+    }
 
     const int mine = m_pGameInfo->m_nTourMySlot;
     for (int place = 1; place <= 3; ++place) {

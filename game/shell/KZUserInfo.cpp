@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/platform/GXCommon.h"
+#include "engine/platform/linux/GXFileUtilsLinux.h"
 #include "game/shell/KZScrambler.h"
 #include "game/shell/KZUtils.h"
 #include "game/shell/SaveNotices.h"
@@ -160,7 +161,11 @@ bool KZUserInfo::init()
         replaceDamagedSave(oversized);
     } else {
         GX_SAFE_RELEASE(m_pSaveDict);
-        m_pSaveDict = gx::GXDictionary::newWithContentsOfFile(m_sSavePath.c_str());
+        // A save that cannot be read is told in one line, below: the reader's
+        // own account of it is a detail.
+        auto* reader = dynamic_cast<gx::GXFileUtilsLinux*>(m_pFileUtils);
+        m_pSaveDict = reader ? reader->createGXDictionaryWithContentsOfFileQuietly(m_sSavePath)
+                             : gx::GXDictionary::newWithContentsOfFile(m_sSavePath.c_str());
         if (!m_pSaveDict) {
             replaceDamagedSave("it cannot be read as a dictionary");
         }

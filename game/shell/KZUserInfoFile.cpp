@@ -247,6 +247,7 @@ void KZUserInfo::replaceDamagedSave(const std::string& what)
     if (KeepDamagedFile(target, GetCurrentSeconds(), keptAs, failure)) {
         gx::gxLog("[[[ERROR]]]The save file %s is damaged (%s): a new save replaces it, the old file is kept as %s",
                   m_sSavePath.c_str(), what.c_str(), keptAs.c_str());
+        SaveNotices::Show(SaveNotices::kSetAside, keptAs);
     } else {
         // Without a copy the old file stays where it is, and nothing of
         // this run may overwrite it.

@@ -5,7 +5,7 @@
 #include "game/shell/KZPlugged.h"
 
 // What the save asks of the screen in front when the player's progress is not
-// being kept: a notice in the game's message box, so that the player hears it
+// being kept, or was lost to a damaged file: a notice in the game's message box, so that the player hears it
 // and not only the terminal. The screens plug in the one implementation; with
 // none plugged in one detail line says what was not shown.
 class SaveNotices : public KZPlugged<SaveNotices> {
@@ -14,6 +14,9 @@ public:
     static constexpr const char* kFolderInUse = "folderinuse";
     // The save file cannot be written; the detail names it.
     static constexpr const char* kNotSaved = "notsaved";
+    // The save could not be read: it is kept aside, the detail names where,
+    // and the game starts afresh.
+    static constexpr const char* kSetAside = "setaside";
 
     virtual ~SaveNotices() = default;
 

@@ -162,6 +162,56 @@ TEST_F(BrimvaleSaveSafetyTest, AFolderInUseIsSaidInTheWindowAndNothingIsSaved)
     });
 }
 
+// A save that cannot be read is kept aside whole, the player starts again
+// from a new save, and both the terminal (in one line) and the window say
+// where the old file is.
+TEST_F(BrimvaleSaveSafetyTest, ASaveThatCannotBeReadIsKeptAsideAndSaidInOneLineAndInTheWindow)
+{
+    makeSave(700);
+    const std::string whole = gx::test::readFile(savePath());
+    const struct {
+        const char* what;
+        std::string contents;
+    } cases[] = {
+        {"cut in half", whole.substr(0, whole.size() / 2)},
+        {"empty", ""},
+        {"all zero bytes", std::string(whole.size(), '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dataFolder())) {
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos) {
+                fs::remove(entry.path());
+            }
+        }
+        gx::test::GXTempDir::writeAt(savePath(), c.contents);
+        const std::string play = "--headless --frames 20 --screenshot shot.png --data-dir '" + dataFolder() + "'";
+        const gx::test::GXRunResult run = runGameIn(m_folder.path(), play);
+        ASSERT_EQ(run.status, 0) << run.output;
+        // The run's own line about its picture aside, the fault is said in one line.
+        std::string said = run.output;
+        const std::string picture = "brimvale: last frame written to shot.png\n";
+        if (const size_t line = said.find(picture); line != std::string::npos) {
+            said.erase(line, picture.size());
+        }
+        EXPECT_EQ(linesOf(said), 1) << run.output;
+        EXPECT_NE(said.find("The save file " + savePath() + " is damaged ("), std::string::npos) << run.output;
+        const std::string keptAsSaid = "the old file is kept as ";
+        const size_t at = run.output.find(keptAsSaid + savePath() + ".damaged-");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        const size_t from = at + keptAsSaid.size();
+        const std::string keptAs = run.output.substr(from, run.output.find('\n', from) - from);
+        EXPECT_EQ(gx::test::readFile(keptAs), c.contents) << "every byte kept where the line says";
+        EXPECT_EQ(savedStones(), 100) << "a new save";
+
+        // Put back, the same fault is shown in the window, with the same place.
+        ASSERT_EQ(0, ::rename(keptAs.c_str(), savePath().c_str()));
+        const gx::test::GXRunResult shown = runGameIn(m_folder.path(), play + " --verbose");
+        ASSERT_EQ(shown.status, 0) << shown.output;
+        EXPECT_NE(shown.output.find("Notice setaside " + savePath() + ".damaged-"), std::string::npos) << shown.output;
+    }
+}
+
 // A small filesystem of the test's own, mounted while it lives; where none
 // can be mounted (no privilege), the writes are made to fail at their size
 // instead, as a full disk fails them.

@@ -52,6 +52,9 @@ public:
     // one of more than kMaxPlistElements elements, refused before it is parsed.
     static constexpr std::size_t kMaxPlistElements = 200000;
     GXDictionary* createGXDictionaryWithContentsOfFile(const std::string& filename) override;
+    // The same for a caller that tells a faulty file in its own words: why
+    // the file gives no dictionary is then only a detail of the log.
+    GXDictionary* createGXDictionaryWithContentsOfFileQuietly(const std::string& filename);
     GXArray* createGXArrayWithContentsOfFile(const std::string& filename) override;
     // Writes strings, arrays and dictionaries (other values are left out) to
     // the full path as it is, atomically; false when the file could not be

@@ -2,6 +2,7 @@
 // format read into and written from the engine's containers.
 #include <cerrno>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,26 @@ namespace {
 using tinyxml2::XMLElement;
 using tinyxml2::XMLNode;
 using tinyxml2::XMLPrinter;
+
+// Set while a caller reads a file whose fault it tells in its own words.
+thread_local bool t_bFaultsAsDetails = false;
+
+// Why a file gives no value: a line of the log, or only a detail of it for
+// a caller that says what went wrong itself, so the user reads one line.
+void tellFault(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void tellFault(const char* format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (t_bFaultsAsDetails) {
+        gxLogDetail("%s", text);
+    } else {
+        gxLog("%s", text);
+    }
+}
 
 bool isNamed(const XMLElement* element, const char* name)
 {
@@ -170,11 +191,11 @@ const XMLElement* GXFileUtilsLinux::readPlistValue(const std::string& filename, 
     // Real lists hold a few thousand elements; the parser's tree costs a few
     // hundred bytes each, and filling the engine's containers more.
     if (elementsAtMost(data.get(), size) > kMaxPlistElements) {
-        gxLog("GXFileUtils: %s holds more than %zu elements: refused", fullPath.c_str(), kMaxPlistElements);
+        tellFault("GXFileUtils: %s holds more than %zu elements: refused", fullPath.c_str(), kMaxPlistElements);
         return nullptr;
     }
     if (document.Parse(reinterpret_cast<const char*>(data.get()), size) != tinyxml2::XML_SUCCESS) {
-        gxLog("GXFileUtils: %s is not a property list: %s", fullPath.c_str(), document.ErrorStr());
+        tellFault("GXFileUtils: %s is not a property list: %s", fullPath.c_str(), document.ErrorStr());
         return nullptr;
     }
     const XMLElement* value = document.RootElement();
@@ -182,7 +203,7 @@ const XMLElement* GXFileUtilsLinux::readPlistValue(const std::string& filename, 
         value = value->FirstChildElement();
     }
     if (!value) {
-        gxLog("GXFileUtils: %s holds no property list", fullPath.c_str());
+        tellFault("GXFileUtils: %s holds no property list", fullPath.c_str());
     }
     return value;
 }
@@ -195,7 +216,7 @@ GXDictionary* GXFileUtilsLinux::createGXDictionaryWithContentsOfFile(const std::
         return nullptr;
     }
     if (!isNamed(value, "dict")) {
-        gxLog("GXFileUtils: %s holds no dictionary", filename.c_str());
+        tellFault("GXFileUtils: %s holds no dictionary", filename.c_str());
         return nullptr;
     }
     auto* dict = new GXDictionary();
@@ -203,6 +224,14 @@ GXDictionary* GXFileUtilsLinux::createGXDictionaryWithContentsOfFile(const std::
         dict->release();
         return nullptr;
     }
+    return dict;
+}
+
+GXDictionary* GXFileUtilsLinux::createGXDictionaryWithContentsOfFileQuietly(const std::string& filename)
+{
+    t_bFaultsAsDetails = true;
+    GXDictionary* dict = createGXDictionaryWithContentsOfFile(filename);
+    t_bFaultsAsDetails = false;
     return dict;
 }
 
@@ -229,7 +258,8 @@ bool GXFileUtilsLinux::fillGXDict(const XMLElement* plistDict, GXDictionary* dic
     for (const XMLElement* key = plistDict->FirstChildElement(); key; key = key->NextSiblingElement()) {
         const XMLElement* value = key->NextSiblingElement();
         if (!isNamed(key, "key") || !value) {
-            gxLog("GXFileUtils: property-list dictionary without key and value pairs on line %d", key->GetLineNum());
+            tellFault("GXFileUtils: property-list dictionary without key and value pairs on line %d",
+                      key->GetLineNum());
             return false;
         }
         if (!addValueToGXDict(textOf(key), value, dict)) {
@@ -284,7 +314,7 @@ GXObject* GXFileUtilsLinux::newObjectFromValue(const XMLElement* value, bool& ok
     }
     ok = isNamed(value, "date") || isNamed(value, "data");
     if (!ok) {
-        gxLog("GXFileUtils: property list has an unreadable <%s> on line %d", value->Name(), value->GetLineNum());
+        tellFault("GXFileUtils: property list has an unreadable <%s> on line %d", value->Name(), value->GetLineNum());
     }
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include "engine/text_input_node/GXTextFieldTTF.h"
 #include "game/online/MatchInvite.h"
 #include "game/online/NetLink.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZUtils.h"
 
@@ -22,6 +23,12 @@ std::optional<MatchmakerPopup::Choice>& AutoplayChoice()
 }
 
 const char kDigits[] = "0123456789";
+
+// The notices of a match that cannot be set up (the "gameplay" table's).
+const char kNoticeHostFailed[] = "hostfailed";
+const char kNoticeNoAddress[] = "joinnoaddress";
+const char kNoticeNoAnswer[] = "joinnoanswer";
+const char kNoticeRefused[] = "joinrefused";
 // What an address may hold: a dotted number or a machine's name, and a port.
 const char kAddressCharacters[] = "0123456789.:-abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -181,7 +188,7 @@ void MatchmakerPopup::hostMatch(uint16_t port)
     std::string error;
     DirectMatch* match = port != 0 ? DirectMatch::host(port, &error) : nullptr;
     if (!match) {
-        Fail(port != 0 ? error : "no port to host on");
+        Fail(port != 0 ? error : "no port to host on", kNoticeHostFailed, std::to_string(port));
         return;
     }
     Wait(match, LocalizedText("online", "friendWaiting", std::to_string(match->getPort())));
@@ -194,11 +201,12 @@ void MatchmakerPopup::joinMatch(const std::string& host, uint16_t port)
     }
     std::string error;
     DirectMatch* match = port != 0 && !host.empty() ? DirectMatch::join(host, port, &error) : nullptr;
+    m_sAddress = host + ":" + std::to_string(port);
     if (!match) {
-        Fail(error.empty() ? "no address to join" : error);
+        Fail(error.empty() ? "no address to join" : error, kNoticeNoAddress, m_sAddress);
         return;
     }
-    Wait(match, LocalizedText("online", "friendCalling", host + ":" + std::to_string(port)));
+    Wait(match, LocalizedText("online", "friendCalling", m_sAddress));
 }
 
 void MatchmakerPopup::Wait(DirectMatch* match, const std::string& status)
@@ -235,11 +243,11 @@ void MatchmakerPopup::DropMatch()
     m_pMatch = nullptr;
 }
 
-void MatchmakerPopup::Fail(const std::string& error)
+void MatchmakerPopup::Fail(const std::string& error, const char* notice, const std::string& address)
 {
     gx::gxLog("MatchmakerPopup: %s", error.c_str());
     DropMatch();
-    SetStatus(error);
+    SetStatus(LocalizedText("gameplay", (std::string(notice) + "d").c_str(), address));
     // The delegate usually takes the pop-up away.
     retain();
     if (m_pDelegate) {
@@ -247,6 +255,9 @@ void MatchmakerPopup::Fail(const std::string& error)
     } else if (!m_bInvitation) {
         ShowChoices(true);
     }
+    // Said over the screen the player is left on, in the game's language:
+    // the pop-up that said it is usually gone by now.
+    ShowNotice(notice, address);
     release();
 }
 
@@ -281,14 +292,14 @@ void MatchmakerPopup::matchPlayerDidChangeState(DirectMatch* match, const std::s
 void MatchmakerPopup::matchConnectionWithPlayerFailed(DirectMatch* match, const std::string&, const std::string& error)
 {
     if (match == m_pMatch) {
-        Fail(error);
+        Fail(error, match->wasAnswered() ? kNoticeRefused : kNoticeNoAnswer, m_sAddress);
     }
 }
 
 void MatchmakerPopup::matchDidFailWithError(DirectMatch* match, const std::string& error)
 {
     if (match == m_pMatch) {
-        Fail(error);
+        Fail(error, kNoticeRefused, m_sAddress);
     }
 }
 

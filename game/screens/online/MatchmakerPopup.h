@@ -19,7 +19,8 @@ struct MatchInvite;
 // another) or to join one at an address; made for an accepted invitation, it
 // joins the inviting game at once. When the other game has joined, the
 // delegate gets the match; until then the pop-up holds it, and cancelling
-// drops it. Presented by adding it to the running scene.
+// drops it. A match that cannot be set up is told in the game's message box
+// over the screen in front. Presented by adding it to the running scene.
 class MatchmakerPopup : public NetPopup, private DirectMatch::Delegate {
 public:
     class Delegate {
@@ -82,7 +83,9 @@ private:
     void JoinPressed(gx::GXObject* sender);
     void Wait(DirectMatch* match, const std::string& status);
     void DropMatch();
-    void Fail(const std::string& error);
+    // The reason goes to the log; the player reads the "gameplay" notice of
+    // that key, about the address or port.
+    void Fail(const std::string& error, const char* notice, const std::string& address);
     void ShowChoices(bool shown);
 
     void matchDidReceiveData(DirectMatch* match, const uint8_t* bytes, int length,
@@ -98,6 +101,8 @@ private:
     bool m_bInvitation;
     std::string m_sInviteHost;
     uint16_t m_nInvitePort = 0;
+    // HOST:PORT of the game being joined.
+    std::string m_sAddress;
     // Retained while it waits for the other player.
     DirectMatch* m_pMatch = nullptr;
     gx::GXLabelTTF* m_pHostLabel = nullptr;

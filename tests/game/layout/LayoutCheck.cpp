@@ -322,6 +322,7 @@ std::vector<std::string> LayoutCheck::faults(GXNode* root, const Roles& roles)
                             nameOf(control.node) + " " + describe(control.box));
         }
     }
+    coveredParts(roles, touchable, found);
     // A control wholly off the screen is parked there until it slides in.
     touchable.erase(std::remove_if(touchable.begin(), touchable.end(),
                                    [this](const Drawn& control) { return overlapArea(control.box, m_screen) == 0; }),
@@ -342,6 +343,44 @@ std::vector<std::string> LayoutCheck::faults(GXNode* root, const Roles& roles)
         }
     }
     return found;
+}
+
+void LayoutCheck::coveredParts(const Roles& roles, const std::vector<Drawn>& touchable,
+                               std::vector<std::string>& found) const
+{
+    for (size_t n = 0; n < m_drawn.size(); ++n) {
+        GXNode* node = m_drawn[n].node;
+        const GXRect& box = m_drawn[n].box;
+        if (!listed(roles.whole, node) || !opaque(node) || box.size.width < 1 || box.size.height < 1) {
+            continue;
+        }
+        // Its own group: the pieces its parent holds beside it.
+        GXNode* group = node->getParent();
+        const auto ownPiece = [node, group](GXNode* other) {
+            return other == node || isAncestor(node, other) || isAncestor(other, node) ||
+                   (group && isAncestor(group, other));
+        };
+        const auto partOfControl = [&touchable](GXNode* other) {
+            return std::any_of(touchable.begin(), touchable.end(),
+                               [other](const Drawn& control) { return isAncestor(control.node, other); });
+        };
+        for (size_t later = n + 1; later < m_drawn.size(); ++later) {
+            GXNode* over = m_drawn[later].node;
+            if (drawsOver(over) && opaque(over) && !ownPiece(over) && !partOfControl(over) &&
+                !listed(roles.overlays, over) &&
+                overlapArea(m_drawn[later].box, m_screen) <= 0.9f * m_screen.size.width * m_screen.size.height &&
+                overlapArea(box, m_drawn[later].box) > 0) {
+                found.push_back(nameOf(node) + " " + describe(box) + " is covered in part by " + nameOf(over) + " " +
+                                describe(m_drawn[later].box));
+            }
+        }
+        for (const Drawn& control : touchable) {
+            if (!ownPiece(control.node) && opaque(control.node) && overlapArea(box, control.box) > 0) {
+                found.push_back(nameOf(node) + " " + describe(box) + " shares part of its spot with " +
+                                nameOf(control.node) + " " + describe(control.box));
+            }
+        }
+    }
 }
 
 void LayoutCheck::addToSheet(const std::string&, const std::vector<uint8_t>& frame, int width, int height,

@@ -32,13 +32,19 @@ public:
         // Pictures that read as words (a title drawn as a picture): nothing
         // may be drawn over them, as over a text.
         std::vector<GXNode*> words;
+        // Pictures a person reads whole, to their ends, as a card of a
+        // bracket or a bar of a gauge: no picture but their own group's (the
+        // parent's other pieces) is drawn over any part of them, and no
+        // control stands on them.
+        std::vector<GXNode*> whole;
     };
 
     // One line per fault under root: a text outside the screen or its
     // panel (the nearest picture it hangs from), a text hidden under a
     // picture or a figure drawn over it, two texts on one spot, a text half
     // on a button, a control off the screen, two controls on one spot, a
-    // control left in sight under a cover.
+    // control left in sight under a cover, a picture read whole that is
+    // covered in part.
     std::vector<std::string> faults(GXNode* root, const Roles& roles = {});
 
     // Adds a frame (RGBA, top row first) to the program's contact sheet,
@@ -54,6 +60,8 @@ private:
     void collect(GXNode* node, bool shown);
     GXRect worldBox(GXNode* node) const;
     bool isControl(GXNode* node) const;
+    // What covers part of a picture that is read whole.
+    void coveredParts(const Roles& roles, const std::vector<Drawn>& touchable, std::vector<std::string>& found) const;
 
     GXRect m_screen;
     std::vector<Drawn> m_drawn;

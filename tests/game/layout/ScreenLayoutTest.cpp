@@ -10,6 +10,7 @@
 #include "engine/label_nodes/GXLabelProtocol.h"
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItem.h"
+#include "engine/misc_nodes/GXProgressTimer.h"
 #include "engine/platform/GXApplicationProtocol.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "extensions/controls/GXScale9Sprite.h"
@@ -36,9 +37,11 @@
 #include "game/screens/Option.h"
 #include "game/screens/PracticeMode.h"
 #include "game/screens/TopMessage.h"
+#include "game/screens/TourCard.h"
 #include "game/screens/TourLayer.h"
 #include "game/screens/TutorialMaster.h"
 #include "game/screens/TutorialMessage.h"
+#include "game/screens/UserAlert.h"
 #include "game/screens/UserStat.h"
 #include "game/screens/Versus.h"
 #include "game/screens/online/BoardPopup.h"
@@ -634,6 +637,17 @@ const Screen kScreens[] = {
     {"tournament-round", [](ScreenLayoutTest& t) -> GXNode* { return t.tournament({}); }},
     // The bracket of the last eight, its first pair about to clash.
     {"tournament-final-eight", [](ScreenLayoutTest& t) -> GXNode* { return t.tournament({}, true); }},
+    // The player out in the last eight: the end menu's home button comes up
+    // at the foot of the bracket, beside its last cards.
+    {"tournament-final-eight-out",
+     [](ScreenLayoutTest& t) -> GXNode* {
+         TourLayer* layer = t.tournament({}, true);
+         if (layer) {
+             layer->ShowEndMenu();
+             t.settle(0.5f);
+         }
+         return layer;
+     }},
     {"tournament-result",
      [](ScreenLayoutTest& t) -> GXNode* {
          return t.tournament({4, 0, 8, 12});
@@ -723,6 +737,22 @@ TEST_P(ScreenLayoutTest, TextsStayInTheirPanelsAndButtonsApart)
                                          panel.containsPoint(gx::GXPoint(item.getMaxX(), item.getMaxY())))) {
                 ADD_FAILURE() << name << ": a button of the box hangs out of its panel";
             }
+        }
+    }
+    if (auto* tour = dynamic_cast<TourLayer*>(root)) {
+        // A card is read whole: its frame, the fighter in it and its score.
+        for (TourCard* card : tour->m_pCards) {
+            if (card) {
+                roles.whole.push_back(card->m_pOutline);
+            }
+        }
+    }
+    // A stat bar is read to its end, which tells how strong the fighter is;
+    // a mission's alert stands over the whole screen while it is read.
+    auto* versus = dynamic_cast<Versus*>(root);
+    if (versus && !childOf<UserAlert>(versus)) {
+        for (auto& bars : versus->statBars) {
+            roles.whole.insert(roles.whole.end(), std::begin(bars), std::end(bars));
         }
     }
     if (auto* layer = dynamic_cast<KZPlayLayer*>(root)) {

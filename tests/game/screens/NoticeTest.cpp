@@ -1,12 +1,16 @@
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "engine/platform/GXApplicationProtocol.h"
 #include "game/online/URLOpener.h"
 #include "game/screens/MessageBox.h"
 #include "game/screens/Option.h"
 #include "game/screens/SaveNoticeBox.h"
 #include "tests/game/screens/ScreensFixture.h"
+#include "tests/harness/GXTempDir.h"
 
 namespace {
 
@@ -142,6 +146,61 @@ TEST_F(NoticeTest, TheSaveSaysInTheWindowWhenProgressIsNotSaved)
         ASSERT_NE(box, nullptr);
         EXPECT_STREQ(box->getTitle(), c.title);
         EXPECT_EQ(std::string(box->getText()).rfind(c.text, 0), 0u) << box->getText();
+        box->onKeyBack();
+        tickFor(0.5f);
+        EXPECT_EQ(notice(), nullptr);
+    }
+    SaveNotices::Plug(nullptr);
+    g_language = 0;
+}
+
+// A save that cannot be read is kept aside and the game starts afresh: the
+// window says so in the player's language, and where the old file is, which
+// is where it is found, every byte of it.
+TEST_F(NoticeTest, ASaveKeptAsideIsSaidInTheWindowWithWhereTheOldFileIs)
+{
+    const struct {
+        int language;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {gx::kLanguageEnglish, "A fresh start",
+         "Your saved game could not be read, so the game starts afresh.\nThe old file is kept as\n"},
+        {gx::kLanguageKorean, "새로 시작해요",
+         "저장된 게임을 읽을 수 없어서 처음부터 다시 시작해요.\n예전 파일은 여기에 그대로 두었어요:\n"},
+    };
+    SaveNoticeBox::PlugIn();
+    runMenu();
+    drawFrame();
+    const Rgb before = pixelAt(480, 300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        g_language = c.language;
+        gx::test::GXTempDir folder;
+        const std::string damaged = "<?xml version=\"1.0\"?><plist><dict><key>Coin</key><str";
+        const std::string save = folder.write("GameData.plist", damaged);
+        files()->setWritablePath(folder.path());
+        KZUserInfo* user = KZUserInfo::create();
+        files()->setWritablePath(dataFolder());
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(user->m_nCoin, 100);
+        user->release();
+        tick();
+        tick();
+        MessageBox* box = notice();
+        ASSERT_NE(box, nullptr);
+        EXPECT_STREQ(box->getTitle(), c.title);
+        const std::string text = box->getText();
+        ASSERT_EQ(text.rfind(c.text, 0), 0u) << text;
+        const std::string keptAs = text.substr(std::strlen(c.text));
+        EXPECT_EQ(keptAs.rfind(save + ".damaged-", 0), 0u) << text;
+        EXPECT_EQ(gx::test::readFile(keptAs), damaged) << "the old file is where the notice says";
+        tickFor(0.5f);
+        keepFrame("save-kept-aside-" + std::to_string(c.language));
+        drawFrame();
+        const Rgb shown = pixelAt(480, 300);
+        EXPECT_GT(std::abs(shown.r - before.r) + std::abs(shown.g - before.g) + std::abs(shown.b - before.b), 60)
+            << "the box is drawn over the menu";
         box->onKeyBack();
         tickFor(0.5f);
         EXPECT_EQ(notice(), nullptr);

@@ -4,10 +4,14 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/foundation/GXAffineTransform.h"
+#include "engine/menu_nodes/GXMenuItemSprite.h"
+#include "engine/platform/GXTouchBindings.h"
 #include "engine/support/GXRandom.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/MessageBox.h"
+#include "game/screens/TourCard.h"
 #include "tests/game/screens/TourFixture.h"
 #include "tests/harness/GXLogCapture.h"
 
@@ -373,6 +377,47 @@ TEST_F(TourLayerTest, ALossInTheRoundOf32TellsThePlayerAndEnterGoesHome)
     EXPECT_EQ(childOf<MessageBox>(layer), nullptr) << "no question: the player is out";
     ASSERT_TRUE(tickUntil([&] { return runningLayer<KZMainLayer>() != nullptr; }, 2.0f)) << "home";
     EXPECT_EQ(m_pGameInfo->m_nTourState, -1) << "the tournament is discarded";
+}
+
+// The home button of a player out in the last eight comes up clear of the
+// bracket's cards, which reach down to the screen's foot in its corners;
+// when the podium comes it goes back to its corner, clear of the podium,
+// and Enter follows it.
+TEST_F(TourLayerTest, TheHomeButtonStandsClearOfTheBracketAndOfThePodium)
+{
+    m_pDirector->setSkipDraw(true);
+    drawBracket(8);
+    TourLayer* layer = runTour();
+    ASSERT_NE(layer, nullptr);
+    tickFor(1.2f);
+    layer->ShowEndMenu();
+    tickFor(0.5f);
+    const auto worldBox = [](gx::GXNode* node) {
+        const gx::GXSize size = node->getContentSize();
+        return gx::GXRectApplyAffineTransform(gx::GXRect(0, 0, size.width, size.height),
+                                              node->getNodeToWorldTransform());
+    };
+    const auto apart = [](const gx::GXRect& a, const gx::GXRect& b) {
+        return a.getMaxX() <= b.getMinX() || b.getMaxX() <= a.getMinX() || a.getMaxY() <= b.getMinY() ||
+               b.getMaxY() <= a.getMinY();
+    };
+    const gx::GXRect home = worldBox(layer->m_pHomeButton);
+    int cards = 0;
+    for (TourCard* card : layer->m_pCards) {
+        if (card && card->isVisible()) {
+            ++cards;
+            EXPECT_TRUE(apart(home, worldBox(card->m_pOutline))) << "card of slot " << card->m_nSlot;
+        }
+    }
+    EXPECT_EQ(cards, 8);
+
+    layer->ShowEnding();
+    tickFor(0.5f);
+    const gx::GXRect corner = worldBox(layer->m_pHomeButton);
+    EXPECT_LT(corner.getMinX(), 1.0f) << "in its corner";
+    EXPECT_TRUE(apart(corner, worldBox(layer->m_pPodium)));
+    const gx::GXPoint enter = gx::GXTouchBindings::sharedBindings()->pointOf(gx::GXTouchControl::kConfirm);
+    EXPECT_TRUE(corner.containsPoint(enter)) << "Enter presses the button where it stands";
 }
 
 // While the player is still in, home asks before the tournament is given up.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/foundation/GXDictionary.h"
+#include "engine/platform/GXCommon.h"
 #include "game/shell/KZScrambler.h"
 #include "game/shell/KZUtils.h"
 #include "tests/game/shell/UserDataFixture.h"
@@ -223,6 +224,7 @@ TEST_F(UserDataTest, DamagedFilesStartANewSaveAndAreKeptBesideIt)
         {"cut in half", saved.substr(0, saved.size() / 2), "it cannot be read as a dictionary"},
         {"an array", header + "<array><string>1</string></array></plist>", "it cannot be read as a dictionary"},
         {"empty", "", "it cannot be read as a dictionary"},
+        {"all zero bytes", std::string(saved.size(), '\0'), "it cannot be read as a dictionary"},
         {"one coin character", tampered, "the coin text fails its test"},
     };
     for (const Case& c : cases) {
@@ -231,11 +233,14 @@ TEST_F(UserDataTest, DamagedFilesStartANewSaveAndAreKeptBesideIt)
         writeFile(savePath(), c.bytes);
         ASSERT_EQ(0, ::chmod(savePath().c_str(), 0600));
         gx::test::GXLogCapture log;
+        // As the program runs: the routine details are not shown.
+        gx::gxSetLogDetails(false);
         KZUserInfo* user = load();
+        gx::gxSetLogDetails(true);
         ASSERT_NE(nullptr, user) << c.what;
         EXPECT_EQ(100, user->m_nCoin) << c.what;
         // The old file, every byte and its mode, beside a new one of the
-        // normal mode, and one line saying where it went.
+        // normal mode, and one line, the only one, saying where it went.
         const std::vector<std::string> copies = damagedCopies();
         ASSERT_EQ(1u, copies.size()) << c.what;
         EXPECT_EQ(c.bytes, gx::test::readFile(m_data.file(copies[0]))) << c.what;
@@ -245,6 +250,7 @@ TEST_F(UserDataTest, DamagedFilesStartANewSaveAndAreKeptBesideIt)
             1, linesContaining(log, "[[[ERROR]]]The save file " + savePath() + " is damaged (" + c.failure +
                                         "): a new save replaces it, the old file is kept as " + m_data.file(copies[0])))
             << c.what;
+        EXPECT_EQ(1u, log.lines().size()) << c.what << ": " << ::testing::PrintToString(log.lines());
         EXPECT_EQ(100, load()->m_nCoin) << c.what;
     }
 

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/GXApplicationProtocol.h"
 #include "engine/text_input_node/GXTextFieldTTF.h"
 #include "game/online/DirectMatch.h"
 #include "game/online/MatchInvite.h"
+#include "game/online/NetFrames.h"
+#include "game/screens/MessageBox.h"
 #include "tests/game/online/NetPopupFixture.h"
 
 namespace {
@@ -45,6 +48,22 @@ public:
     int expected = -1;
 };
 
+// A game of another version on 127.0.0.1: it answers the call and greets
+// with words of its own, which the joining game refuses.
+class OtherVersionGame : private NetLink::Listener {
+public:
+    bool listen(std::string* error) { return m_link.Listen("127.0.0.1", 0, 1, error); }
+    uint16_t getPort() const { return m_link.getPort(); }
+    void service() { m_link.Service(); }
+
+private:
+    void linkConnected(NetLink*, int peer) override { NetFrames::SendGreeting(m_link, peer, "BRIMVALE-MATCH-0"); }
+    void linkReceived(NetLink*, int, const uint8_t*, int, bool) override {}
+    void linkDisconnected(NetLink*, int, bool) override {}
+
+    NetLink m_link{this};
+};
+
 class MatchmakerPopupTest : public NetPopupTest {
 protected:
     void TearDown() override
@@ -66,6 +85,17 @@ protected:
         return popup;
     }
     MatchmakerPopup* presentRequest(MatchmakerOwner* owner) { return present(MatchmakerPopup::create(2, 2), owner); }
+    // The game's message box over the screen the pop-up stood on.
+    MessageBox* notice() const
+    {
+        gx::GXArray* children = m_pScreen->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            if (auto* box = dynamic_cast<MessageBox*>(static_cast<gx::GXObject*>(children->objectAtIndex(i)))) {
+                return box;
+            }
+        }
+        return nullptr;
+    }
 
     std::vector<MatchmakerPopup*> m_held;
 };
@@ -150,6 +180,64 @@ TEST_F(MatchmakerPopupTest, NetworkFailuresGoToTheOwner)
     MatchmakerOwner unknownOwner;
     presentRequest(&unknownOwner)->joinMatch("no-such-host.invalid", 4000);
     EXPECT_FALSE(unknownOwner.error.empty());
+}
+
+// A join that fails leaves the pop-up as before, and the player is told why
+// in the game's message box over the screen left in front, in the game's
+// language: nobody answers at the address, or what answered let nobody in.
+TEST_F(MatchmakerPopupTest, AFailedJoinSaysWhyInTheWindowInTheGamesLanguage)
+{
+    NetLink::SetPeerTimeoutForTesting(300);
+    OtherVersionGame other;
+    std::string error;
+    ASSERT_TRUE(other.listen(&error)) << error;
+    const uint16_t nobody = freePort();
+    const std::string nobodyAt = "127.0.0.1:" + std::to_string(nobody);
+    const std::string otherAt = "127.0.0.1:" + std::to_string(other.getPort());
+    const struct {
+        int language;
+        uint16_t port;
+        const char* title;
+        std::string text;
+    } cases[] = {
+        {gx::kLanguageEnglish, nobody, "Could not join",
+         "No game answers at " + nobodyAt + ".\nAsk your friend to host a game first!"},
+        {gx::kLanguageKorean, nobody, "참가하지 못했어요",
+         nobodyAt + "에서 대답하는 게임이 없어요.\n친구에게 먼저 게임을 열어 달라고 해요!"},
+        {gx::kLanguageEnglish, other.getPort(), "Could not join",
+         "The game at " + otherAt + " did not let you in.\nTry again in a moment!"},
+        {gx::kLanguageKorean, other.getPort(), "참가하지 못했어요",
+         otherAt + "의 게임에 들어가지 못했어요.\n잠시 후에 다시 해 봐요!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "port " << c.port << " in language " << c.language);
+        g_language = c.language;
+        MatchmakerOwner owner;
+        MatchmakerPopup* popup = presentRequest(&owner);
+        popup->getAddressField()->setString(("127.0.0.1:" + std::to_string(c.port)).c_str());
+        popup->joinMatch();
+        ASSERT_NE(nullptr, popup->getPendingMatch());
+        ASSERT_TRUE(runUntil([&] {
+            other.service();
+            return !owner.error.empty();
+        }));
+        EXPECT_EQ(nullptr, popup->getParent()) << "the pop-up left as before";
+        MessageBox* box = notice();
+        ASSERT_NE(nullptr, box) << "told in the window";
+        EXPECT_STREQ(c.title, box->getTitle());
+        EXPECT_EQ(c.text, box->getText());
+        tickFor(0.5f);
+        drawAndKeep("matchmaker-join-failed-" + std::to_string(c.language));
+        // The panel's cream, clear of its words, where the screen under it is dark.
+        const gx::GXPoint panel = centreOf(box->getPanel());
+        const Rgb cream = pixelAt(panel.x - 220, panel.y - 100);
+        EXPECT_GT(cream.r, 200) << "the box's panel is drawn";
+        EXPECT_GT(cream.g, 180);
+        box->onKeyBack();
+        tickFor(0.5f);
+        EXPECT_EQ(nullptr, notice());
+    }
+    g_language = gx::kLanguageEnglish;
 }
 
 // What a child types wrong is said on the pop-up, which stays for another try.
