@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/online/NetLink.h"
@@ -141,57 +139,30 @@ TEST(NetLinkDelivery, APacketIsOnItsWayUntilThePeerAcknowledgesIt)
     EXPECT_FALSE(client.isDelivering(peer + 1)) << "an empty slot";
 }
 
-// A peer that sends faster than the game handles its packets (each one
-// costs the listener a millisecond here) must not hold the game in one call:
-// the call returns while the flood goes on, the frame and its timers run,
-// and what was left waiting comes at the next calls.
-TEST(NetLinkFlood, APeerSendingWithoutPauseCannotHoldOneService)
-{
-    struct SlowListener : Recorder {
-        void linkReceived(NetLink* link, int peer, const uint8_t* bytes, int length, bool reliable) override
-        {
-            Recorder::linkReceived(link, peer, bytes, length, reliable);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
-    SlowListener gameEvents;
-    Recorder floodEvents;
-    NetLink game(&gameEvents);
-    NetLink flood(&floodEvents);
-    std::string error;
-    ASSERT_TRUE(game.Listen("127.0.0.1", 0, 1, &error)) << error;
-    const int toGame = flood.Connect("127.0.0.1", game.getPort(), &error);
-    ASSERT_GE(toGame, 0) << error;
-    ASSERT_TRUE(
-        PumpUntil({&game, &flood}, [&] { return !gameEvents.connected.empty() && !floodEvents.connected.empty(); }));
+// A peer that sends faster than the game handles its packets must not hold
+// the game in one call: what waits is shared out over the calls, none hands
+// over more than the bound, so the frame and its timers run, and every
+// packet comes. The whole flood is sent from this thread before the first
+// call, so what waits does not depend on when another thread runs.
+using NetLinkFlood = NetLinkPair;
 
-    std::atomic<bool> flooding{true};
-    std::thread sender([&] {
-        // Several packets for each one the game handles, for three seconds.
-        const auto end = Clock::now() + std::chrono::seconds(3);
-        while (Clock::now() < end) {
-            for (int i = 0; i < 20; ++i) {
-                flood.Send(toGame, "pause", 5, false, nullptr);
-            }
-            flood.Service();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        flooding = false;
-    });
-    // Called as a frame does, until a call hands packets over.
-    size_t inOneCall = 0;
-    bool returnedDuringTheFlood = false;
-    while (flooding && inOneCall == 0) {
-        game.Service(5);
-        inOneCall = gameEvents.received.size();
-        returnedDuringTheFlood = flooding;
+TEST_F(NetLinkFlood, APeerSendingWithoutPauseCannotHoldOneService)
+{
+    constexpr size_t kFlood = 2 * NetLink::kEventsPerService + 7;
+    const int toHost = clientEvents.connected[0];
+    for (size_t i = 0; i < kFlood; ++i) {
+        ASSERT_TRUE(client.Send(toHost, "pause", 5, true, nullptr));
     }
-    game.Service();
-    const size_t inTheNextCall = gameEvents.received.size() - inOneCall;
-    sender.join();
-    EXPECT_TRUE(returnedDuringTheFlood) << inOneCall << " packets in one call";
-    EXPECT_GT(inOneCall, 0u);
-    EXPECT_GT(inTheNextCall, 0u) << "what was left waiting comes at the next call";
+    std::vector<size_t> handedOver;
+    ASSERT_TRUE(PumpUntil({&client}, [&] {
+        const size_t before = hostEvents.received.size();
+        host.Service();
+        handedOver.push_back(hostEvents.received.size() - before);
+        return hostEvents.received.size() >= kFlood;
+    }));
+    EXPECT_EQ(kFlood, hostEvents.received.size());
+    EXPECT_LE(*std::max_element(handedOver.begin(), handedOver.end()), static_cast<size_t>(NetLink::kEventsPerService))
+        << "one call handed over more than a frame takes";
 }
 
 TEST_F(NetLinkPair, ABadSendIsRefusedAndSaysWhy)
