@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/platform/GXCommon.h"
+#include "game/online/DropLog.h"
 
 namespace {
 
@@ -303,7 +304,8 @@ void NetLink::Service(uint32_t waitMs)
             ENetPacket* packet = event.packet;
             const bool reliable = (packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
             if (packet->dataLength > static_cast<size_t>(kMaxPacketLength)) {
-                gx::gxLog("NetLink: dropped a packet of %zu bytes from peer %d", packet->dataLength, peer);
+                DropLog::FromPeer().Line("NetLink: dropped a packet of %zu bytes from peer %d", packet->dataLength,
+                                         peer);
             } else {
                 m_pListener->linkReceived(this, peer, packet->data, static_cast<int>(packet->dataLength), reliable);
             }
