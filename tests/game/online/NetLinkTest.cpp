@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/online/NetLink.h"
@@ -61,14 +62,18 @@ class NetLinkPair : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        NetLink::SetPeerTimeoutForTesting(peerTimeoutMs());
         std::string error;
         ASSERT_TRUE(host.Listen("127.0.0.1", 0, 1, &error)) << error;
         ASSERT_NE(0, host.getPort());
         ASSERT_GE(client.Connect("127.0.0.1", host.getPort(), &error), 0) << error;
         ASSERT_TRUE(PumpUntil({&host, &client},
                               [&] { return !hostEvents.connected.empty() && !clientEvents.connected.empty(); }));
+        NetLink::SetPeerTimeoutForTesting(0);
     }
     void TearDown() override { NetLink::SetPeerTimeoutForTesting(0); }
+    // The time-out the pair connects with; 0 for the game's own.
+    virtual uint32_t peerTimeoutMs() const { return 0; }
 
     Recorder hostEvents;
     Recorder clientEvents;
@@ -204,12 +209,7 @@ TEST_F(NetLinkPair, AGoodbyeIsNotATimeOut)
 // The pair again, connected while the test's short time-out holds.
 class NetLinkTimeOut : public NetLinkPair {
 protected:
-    void SetUp() override
-    {
-        NetLink::SetPeerTimeoutForTesting(300);
-        NetLinkPair::SetUp();
-        NetLink::SetPeerTimeoutForTesting(0);
-    }
+    uint32_t peerTimeoutMs() const override { return 300; }
 };
 
 TEST_F(NetLinkTimeOut, ASilentPeerIsNoticedWithTheTestTimeOut)
@@ -217,6 +217,33 @@ TEST_F(NetLinkTimeOut, ASilentPeerIsNoticedWithTheTestTimeOut)
     // The client stops answering, as a frozen or killed game would.
     ASSERT_TRUE(PumpUntil({&host}, [&] { return !hostEvents.disconnected.empty(); }));
     EXPECT_TRUE(hostEvents.lastTimedOut);
+}
+
+// Both games load a match at once, each in one long frame that does not
+// serve the link; on a busy machine that frame outlasted the time-out, and
+// the first game back gave up the other, still loading, though neither had
+// done wrong. The time a game did not listen is not counted as the peer's
+// silence. The link's clock is the wall clock, so the frame is held for real;
+// the pair's time-out of two seconds is one that a pump held up on a busy
+// machine stays well within.
+class NetLinkHeldFrame : public NetLinkPair {
+protected:
+    uint32_t peerTimeoutMs() const override { return 2000; }
+};
+
+TEST_F(NetLinkHeldFrame, TwoGamesHeldLongerThanTheTimeOutKeepEachOther)
+{
+    std::string error;
+    // Something of each side's waits for its acknowledgement through the frame.
+    ASSERT_TRUE(host.Send(hostEvents.connected[0], "serve", 5, true, &error)) << error;
+    ASSERT_TRUE(client.Send(clientEvents.connected[0], "ready", 5, true, &error)) << error;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const auto served = Clock::now();
+    PumpUntil({&client, &host}, [&] { return Clock::now() - served > std::chrono::seconds(3); });
+    EXPECT_TRUE(hostEvents.disconnected.empty()) << "the host gave the client up";
+    EXPECT_TRUE(clientEvents.disconnected.empty()) << "the client gave the host up";
+    EXPECT_EQ(hostEvents.received.size(), 1u);
+    EXPECT_EQ(clientEvents.received.size(), 1u);
 }
 
 // The game's own time-out, on the wall clock: a lost peer is given up no
