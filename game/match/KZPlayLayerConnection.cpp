@@ -3,6 +3,7 @@
 #include "game/match/KZPeerPauseWatch.h"
 #include "game/match/KZPlayLayer.h"
 #include "game/match/MatchScreens.h"
+#include "game/online/DropLog.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
@@ -33,8 +34,8 @@ void KZPlayLayer::ConnectionResumed(bool byMe)
         if (byMe) {
             gx::gxLog("A resume of this side with no pause of its own held is ignored");
         } else {
-            gx::gxLog("Packet %d dropped: the peer resumes a pause it does not hold",
-                      PacketNumber(PacketType::GameStatus));
+            DropLog::FromPeer().Line("Packet %d dropped: the peer resumes a pause it does not hold",
+                                     PacketNumber(PacketType::GameStatus));
         }
         return;
     }

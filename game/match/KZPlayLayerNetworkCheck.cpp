@@ -5,6 +5,7 @@
 #include "engine/platform/GXCommon.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/DropLog.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
@@ -56,7 +57,8 @@ public:
     bool between(const char* field, float value, float first, float last)
     {
         if (m_ok && !(std::isfinite(value) && value >= first && value <= last)) {
-            gx::gxLog("Packet %d dropped: %s %f is out of range", m_type, field, static_cast<double>(value));
+            DropLog::FromPeer().Line("Packet %d dropped: %s %f is out of range", m_type, field,
+                                     static_cast<double>(value));
             m_ok = false;
         }
         return m_ok;
@@ -70,7 +72,7 @@ public:
     bool range(const char* field, int value, int first, int last)
     {
         if (m_ok && (value < first || value > last)) {
-            gx::gxLog("Packet %d dropped: %s %d is not %d to %d", m_type, field, value, first, last);
+            DropLog::FromPeer().Line("Packet %d dropped: %s %d is not %d to %d", m_type, field, value, first, last);
             m_ok = false;
         }
         return m_ok;
@@ -117,14 +119,14 @@ bool KZPlayLayer::IsPacketSound(const void* packet, short type)
         const auto record = ReadRecord<PT_SpecialInfo>(packet);
         const KZMonster* remote = GetMonster(1);
         if (!remote) {
-            gx::gxLog("Packet %d dropped: no remote fighter", type);
+            DropLog::FromPeer().Line("Packet %d dropped: no remote fighter", type);
             return false;
         }
         const SeedRange seeds = SpecialSeedRange(remote->character);
         const bool known = record.bodyState >= 0 && record.bodyState < KZMonster::kActionCount &&
                            remote->actionNames[record.bodyState][0] != '\0';
         if (!known) {
-            gx::gxLog("Packet %d dropped: the fighter has no body state %d", type, record.bodyState);
+            DropLog::FromPeer().Line("Packet %d dropped: the fighter has no body state %d", type, record.bodyState);
             return false;
         }
         return check.range("special index", record.specialIndex, seeds.first, seeds.last) &&
@@ -167,7 +169,7 @@ bool KZPlayLayer::IsPacketSound(const void* packet, short type)
     }
     case PacketRecord::Header:
         if (spec->guard == PacketGuard::SpecialAnswer && specialRequestState != 1) {
-            gx::gxLog("Packet %d dropped: no special request is waiting for it", type);
+            DropLog::FromPeer().Line("Packet %d dropped: no special request is waiting for it", type);
             return false;
         }
         return true;
@@ -186,7 +188,8 @@ bool KZPlayLayer::IsClaimSound(const void* packet, short type)
 {
     if (IsPacket(type, PacketType::StunToUser)) {
         if (!m_bPeerStunDue) {
-            gx::gxLog("Packet %d dropped: no special of the peer's started here to stun this side", type);
+            DropLog::FromPeer().Line("Packet %d dropped: no special of the peer's started here to stun this side",
+                                     type);
             return false;
         }
         m_bPeerStunDue = false;
@@ -199,36 +202,38 @@ bool KZPlayLayer::IsClaimSound(const void* packet, short type)
     const auto score = ReadRecord<PT_ScoreInfo>(packet);
     if (spec->guard != PacketGuard::ScoreWithBall) {
         if (gameInfo->m_nPosition == 1) {
-            gx::gxLog("Packet %d dropped: only the left-hand side ends the match, and that is this side", type);
+            DropLog::FromPeer().Line("Packet %d dropped: only the left-hand side ends the match, and that is this side",
+                                     type);
             return false;
         }
         if (m_bFinishStarted) {
-            gx::gxLog("Packet %d dropped: the match has already ended", type);
+            DropLog::FromPeer().Line("Packet %d dropped: the match has already ended", type);
             return false;
         }
         // The left-hand side ends the match, or starts the sudden death,
         // when its clock has run out, and never before; its packet may say
         // so, and only this side's own clock shows whether it did.
         if (score.remainTime != 0.0f) {
-            gx::gxLog("Packet %d dropped: the clock shows %.1f s", type, static_cast<double>(score.remainTime));
+            DropLog::FromPeer().Line("Packet %d dropped: the clock shows %.1f s", type,
+                                     static_cast<double>(score.remainTime));
             return false;
         }
         if (gameInfo->m_fRemainTime > kClockDrift) {
-            gx::gxLog("Packet %d dropped: this side's clock shows %.1f s", type,
-                      static_cast<double>(gameInfo->m_fRemainTime));
+            DropLog::FromPeer().Line("Packet %d dropped: this side's clock shows %.1f s", type,
+                                     static_cast<double>(gameInfo->m_fRemainTime));
             return false;
         }
         if (IsPacket(type, PacketType::MatchEnd) && score.ownScore == score.otherScore) {
-            gx::gxLog("Packet %d dropped: an end needs a winner", type);
+            DropLog::FromPeer().Line("Packet %d dropped: an end needs a winner", type);
             return false;
         }
         if (IsPacket(type, PacketType::SuddenDeath) && score.ownScore != score.otherScore) {
-            gx::gxLog("Packet %d dropped: a sudden death needs equal scores", type);
+            DropLog::FromPeer().Line("Packet %d dropped: a sudden death needs equal scores", type);
             return false;
         }
     } else if (BallOnOwnHalf(score.position.x)) {
-        gx::gxLog("Packet %d dropped: the peer puts the ball on this side's half, and this side counts what it loses",
-                  type);
+        DropLog::FromPeer().Line(
+            "Packet %d dropped: the peer puts the ball on this side's half, and this side counts what it loses", type);
         return false;
     }
     // Each side counts the points it loses and tells the other. The sender's
@@ -241,17 +246,19 @@ bool KZPlayLayer::IsClaimSound(const void* packet, short type)
     m_nPeerScoreHeld = std::max(m_nPeerScoreHeld, gameInfo->m_nScore[1]);
     const int lost = m_nPeerScoreHeld;
     if (score.ownScore > lost) {
-        gx::gxLog("Packet %d dropped: the peer claims %d points and this side lost %d", type, score.ownScore, lost);
+        DropLog::FromPeer().Line("Packet %d dropped: the peer claims %d points and this side lost %d", type,
+                                 score.ownScore, lost);
         return false;
     }
     if (score.otherScore < own) {
-        gx::gxLog("Packet %d dropped: it takes this side from %d points back to %d", type, own, score.otherScore);
+        DropLog::FromPeer().Line("Packet %d dropped: it takes this side from %d points back to %d", type, own,
+                                 score.otherScore);
         return false;
     }
     const int given = score.otherScore - own;
     if (given > (m_bRallyPointGiven ? 0 : 1)) {
-        gx::gxLog("Packet %d dropped: it gives this side %d points in a rally that %s", type, given,
-                  m_bRallyPointGiven ? "already gave it one" : "gives one at most");
+        DropLog::FromPeer().Line("Packet %d dropped: it gives this side %d points in a rally that %s", type, given,
+                                 m_bRallyPointGiven ? "already gave it one" : "gives one at most");
         return false;
     }
     m_bRallyPointGiven = m_bRallyPointGiven || given > 0;

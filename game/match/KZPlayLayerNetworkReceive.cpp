@@ -7,6 +7,7 @@
 #include "engine/support/GXRandom.h"
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/DropLog.h"
 #include "game/online/PT_SkillActionInfo.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
@@ -50,7 +51,7 @@ void KZPlayLayer::ProcessNetworkData(const void* packet)
     KZMonster* own = GetMonster(0);
     KZMonster* remote = GetMonster(1);
     if (!own || !remote) {
-        gx::gxLog("Packet %d dropped: the match has no remote fighter", type);
+        DropLog::FromPeer().Line("Packet %d dropped: the match has no remote fighter", type);
         return;
     }
     if (!IsPacketSound(packet, type) || !IsClaimSound(packet, type)) {

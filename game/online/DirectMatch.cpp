@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/GXCommon.h"
+#include "game/online/DropLog.h"
 #include "game/online/NetFrames.h"
 
 // The game and the version of this exchange: a game of another version is
@@ -131,7 +132,7 @@ void DirectMatch::linkReceived(NetLink*, int peer, const uint8_t* bytes, int len
     int dataLength = 0;
     const uint8_t* data = NetFrames::ReadData(bytes, length, &dataLength);
     if (!data) {
-        gx::gxLog("DirectMatch: dropped a message of %d bytes from %s", length, m_sPlayerID.c_str());
+        DropLog::FromPeer().Line("DirectMatch: dropped a message of %d bytes from %s", length, m_sPlayerID.c_str());
         return;
     }
     if (m_pDelegate) {

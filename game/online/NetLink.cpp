@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/platform/GXCommon.h"
+#include "game/online/DropLog.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ void NetLink::Shutdown()
     m_pHost = nullptr;
     m_lastHeard.clear();
     m_lastPing.clear();
+    m_lastService = 0;
 }
 
 bool NetLink::Listen(const std::string& address, uint16_t port, int maxPeers, std::string* error)
@@ -272,6 +274,9 @@ void NetLink::SetPeerTimeoutForTesting(uint32_t milliseconds)
 
 void NetLink::Service(uint32_t waitMs)
 {
+    if (m_pHost && m_lastService != 0 && enet_time_get() - m_lastService >= kHeldFrameMs) {
+        ExcuseHeldFrame(enet_time_get() - m_lastService);
+    }
     // A listener may close this link from inside an event: the loop checks
     // the host again before each step.
     ENetEvent event;
@@ -303,7 +308,8 @@ void NetLink::Service(uint32_t waitMs)
             ENetPacket* packet = event.packet;
             const bool reliable = (packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
             if (packet->dataLength > static_cast<size_t>(kMaxPacketLength)) {
-                gx::gxLog("NetLink: dropped a packet of %zu bytes from peer %d", packet->dataLength, peer);
+                DropLog::FromPeer().Line("NetLink: dropped a packet of %zu bytes from peer %d", packet->dataLength,
+                                         peer);
             } else {
                 m_pListener->linkReceived(this, peer, packet->data, static_cast<int>(packet->dataLength), reliable);
             }
@@ -319,6 +325,30 @@ void NetLink::Service(uint32_t waitMs)
     }
     GiveUpSilentPeers();
     KeepAlive();
+    m_lastService = enet_time_get();
+}
+
+void NetLink::ExcuseHeldFrame(uint32_t heldMs)
+{
+    // ENet gives a peer up when what it sent has waited too long for an
+    // acknowledgement, and looks at that before it reads what came meanwhile:
+    // the acknowledgements waiting in the socket would not have saved it.
+    for (size_t i = 0; i < m_pHost->peerCount; ++i) {
+        ENetPeer& peer = m_pHost->peers[i];
+        if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.state == ENET_PEER_STATE_ZOMBIE) {
+            continue;
+        }
+        if (peer.earliestTimeout != 0) {
+            peer.earliestTimeout += heldMs;
+        }
+        for (ENetListIterator node = enet_list_begin(&peer.sentReliableCommands);
+             node != enet_list_end(&peer.sentReliableCommands); node = enet_list_next(node)) {
+            reinterpret_cast<ENetOutgoingCommand*>(node)->sentTime += heldMs;
+        }
+        if (m_lastHeard[i].known) {
+            m_lastHeard[i].time += heldMs;
+        }
+    }
 }
 
 void NetLink::GiveUpSilentPeers()

@@ -9,7 +9,8 @@
 // polled once a frame from the main thread; what happened since reaches the
 // listener from inside it. Packets travel on two channels, one
 // reliable (ordered, resent until acknowledged) and one unreliable. A peer
-// that answers nothing is given up after 8 to 9 seconds (a call after 15); a live peer behind
+// that answers nothing is given up after 8 to 9 seconds of this side
+// listening (a call after 15); a live peer behind
 // a bad link (a fifth of the datagrams lost, half a second's round trip
 // with jitter) is kept.
 //
@@ -74,6 +75,12 @@ public:
     // otherwise keep one call going for as long as it sends: the game's
     // frame, and every timer of the match, would stand still meanwhile.
     static constexpr int kEventsPerService = 64;
+    // A call this long after the one before comes after a held frame (a
+    // match loading on a busy or slow machine): the time between is not
+    // counted as the peers' silence. Both games load a match at once, so a
+    // peer held as long was given up by the first of them to load, though
+    // nothing was wrong on either side.
+    static constexpr uint32_t kHeldFrameMs = 1000;
 
     bool Send(int peer, const void* bytes, int length, bool reliable, std::string* error);
     // What waits to leave for the peer, in bytes, with what keeping each
@@ -138,6 +145,9 @@ private:
     void* peerAt(int peer) const;
     void ApplyTimeout(void* peer, uint32_t minimum, uint32_t maximum);
     void GiveUpSilentPeers();
+    // Dates every peer's silence, and what waits for its acknowledgement,
+    // later by the time this side did not listen.
+    void ExcuseHeldFrame(uint32_t heldMs);
     // Pings each peer and keeps its resends close together.
     void KeepAlive();
     void Shutdown();
@@ -152,4 +162,6 @@ private:
     std::vector<Heard> m_lastHeard;
     // When each peer slot was last pinged, on ENet's clock.
     std::vector<uint32_t> m_lastPing;
+    // When the last call ended, on ENet's clock; 0 before the first.
+    uint32_t m_lastService = 0;
 };

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "engine/platform/GXCommon.h"
+#include "game/online/DropLog.h"
 #include "game/online/NetworkMatch.h"
 #include "game/online/NetworkScreens.h"
 #include "game/online/PacketRecords.h"
@@ -120,8 +121,8 @@ void ProcessGameStatus(const void* bytes)
         // A phrase is a message number; the others (6 and 8 among them)
         // would act on the game, not say something.
         if (packet.value < kFirstPhrase || packet.value > kLastPhrase) {
-            gx::gxLog("Packet %d dropped: status 16 carries %d, not a phrase 14 to 34", packet.header.type,
-                      packet.value);
+            DropLog::FromPeer().Line("Packet %d dropped: status 16 carries %d, not a phrase 14 to 34",
+                                     packet.header.type, packet.value);
             return;
         }
         screens->ShowMessage(packet.value);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/GXCommon.h"
+#include "game/online/DropLog.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/NetworkMatch.h"
 #include "game/online/NetworkScreens.h"
@@ -75,8 +76,8 @@ void ProcessHandshake(const void* bytes)
     // The higher number takes the left-hand side: a number no game draws
     // would choose the side at will rather than by lot.
     if (packet.randomNumber < 0 || packet.randomNumber > kHighestHandshakeNumber) {
-        gx::gxLog("Handshake dropped: %d is not a number a game draws (0 to %d)", packet.randomNumber,
-                  kHighestHandshakeNumber);
+        DropLog::FromPeer().Line("Handshake dropped: %d is not a number a game draws (0 to %d)", packet.randomNumber,
+                                 kHighestHandshakeNumber);
         return;
     }
     // A late, resent or held-back handshake must not turn a running match

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/GXString.h"
 #include "engine/platform/GXCommon.h"
+#include "game/online/DropLog.h"
 #include "game/online/NetworkMatch.h"
 #include "game/online/NetworkScreens.h"
 #include "game/online/PacketRecords.h"
@@ -32,12 +33,12 @@ void ProcessMonsterInfo(const void* bytes, KZGameInfo* gameInfo)
 {
     const auto packet = ReadRecord<PT_MonsterInfo>(bytes);
     if (!std::memchr(packet.text, '\0', sizeof(packet.text))) {
-        gx::gxLog("Packet %d dropped: the character record has no end within its %d bytes", packet.header.type,
-                  PT_MonsterInfo::kTextSize);
+        DropLog::FromPeer().Line("Packet %d dropped: the character record has no end within its %d bytes",
+                                 packet.header.type, PT_MonsterInfo::kTextSize);
         return;
     }
     if (!gameInfo->m_aMonsterInfo[1].SetMonsterInfo(packet.slot, gx::GXString::create(packet.text), true)) {
-        gx::gxLog("Packet %d dropped: the character record does not read", packet.header.type);
+        DropLog::FromPeer().Line("Packet %d dropped: the character record does not read", packet.header.type);
         return;
     }
     NetworkScreens::Get()->ShowMessage(5);
@@ -48,11 +49,12 @@ void ProcessStageInfo(const void* bytes, KZGameInfo* gameInfo)
 {
     const auto packet = ReadRecord<PT_StageInfo>(bytes);
     if (packet.background < 0 || packet.background >= kStageChoices) {
-        gx::gxLog("Packet %d dropped: background %d is not 0 to 4", packet.header.type, packet.background);
+        DropLog::FromPeer().Line("Packet %d dropped: background %d is not 0 to 4", packet.header.type,
+                                 packet.background);
         return;
     }
     if (packet.ball < 0 || packet.ball >= kStageChoices) {
-        gx::gxLog("Packet %d dropped: ball %d is not 0 to 4", packet.header.type, packet.ball);
+        DropLog::FromPeer().Line("Packet %d dropped: ball %d is not 0 to 4", packet.header.type, packet.ball);
         return;
     }
     gameInfo->m_nBackground = packet.background;
@@ -64,14 +66,14 @@ void ProcessStageInfo(const void* bytes, KZGameInfo* gameInfo)
 void ReceivePacket(const void* bytes, int length)
 {
     if (!bytes || length < static_cast<int>(sizeof(PT_Header))) {
-        gx::gxLog("Packet dropped: %d bytes hold no header", length);
+        DropLog::FromPeer().Line("Packet dropped: %d bytes hold no header", length);
         return;
     }
     KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
     const auto header = ReadRecord<PT_Header>(bytes);
     const int needed = PacketRecordSize(header.type);
     if (length < needed) {
-        gx::gxLog("Packet %d dropped: %d bytes, its record is %d", header.type, length, needed);
+        DropLog::FromPeer().Line("Packet %d dropped: %d bytes, its record is %d", header.type, length, needed);
         return;
     }
     // The match has ended its connection and goes home once its banner has
@@ -79,7 +81,7 @@ void ReceivePacket(const void* bytes, int length)
     // new selection would call the way home off, holding the game on the
     // frozen match for as long as the peer went on.
     if (NetworkMatch* match = NetworkMatch::Running(); match && match->IsConnectionClosed()) {
-        gx::gxLog("Packet %d dropped: the match has closed its connection", header.type);
+        DropLog::FromPeer().Line("Packet %d dropped: the match has closed its connection", header.type);
         return;
     }
     switch (static_cast<PacketType>(header.type)) {
@@ -87,7 +89,7 @@ void ReceivePacket(const void* bytes, int length)
         // A network game starts once, before its first selection: in a
         // running match a start would throw both games into a new selection.
         if (NetworkMatch::Running()) {
-            gx::gxLog("Packet %d dropped: a match is running", header.type);
+            DropLog::FromPeer().Line("Packet %d dropped: a match is running", header.type);
             break;
         }
         NetworkScreens::Get()->ShowMessage(2);

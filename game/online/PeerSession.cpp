@@ -1,6 +1,7 @@
 #include "game/online/PeerSession.h"
 
 #include "engine/platform/GXCommon.h"
+#include "game/online/DropLog.h"
 #include "game/online/NetFrames.h"
 
 PeerSession* PeerSession::create(const std::string& sessionID, const std::string& displayName, int mode)
@@ -102,7 +103,7 @@ void PeerSession::linkReceived(NetLink*, int peer, const uint8_t* bytes, int len
         int dataLength = 0;
         const uint8_t* data = NetFrames::ReadData(bytes, length, &dataLength);
         if (!data) {
-            gx::gxLog("PeerSession: dropped a message of %d bytes from %s", length, m_sPeerID.c_str());
+            DropLog::FromPeer().Line("PeerSession: dropped a message of %d bytes from %s", length, m_sPeerID.c_str());
         } else if (m_dataReceiveHandler) {
             // A copy: the handler may end the session.
             const std::string peerID = m_sPeerID;

@@ -3,6 +3,7 @@
 #include "engine/GXDirector.h"
 #include "engine/GXScheduler.h"
 #include "engine/platform/GXCommon.h"
+#include "game/online/DropLog.h"
 #include "game/online/LocalPlayer.h"
 
 namespace {
@@ -269,7 +270,7 @@ void RoomClient::HandleMessage(const uint8_t* bytes, int length, bool reliable)
 {
     RoomMessage message;
     if (length <= 0 || !RoomMessage::Decode(bytes, static_cast<size_t>(length), true, &message)) {
-        gx::gxLog("A malformed message of %d bytes from the room host dropped", length);
+        DropLog::FromPeer().Line("A malformed message of %d bytes from the room host dropped", length);
         return;
     }
     switch (message.kind) {
@@ -304,7 +305,7 @@ void RoomClient::HandleMessage(const uint8_t* bytes, int length, bool reliable)
     case RoomKind::kRoomData:
         if (!m_pRoom || message.roomID != m_pRoom->roomID || m_pRoom->status != kRoomActive ||
             !m_participants.count(message.participantID)) {
-            gx::gxLog("Data from outside the room dropped");
+            DropLog::FromPeer().Line("Data from outside the room dropped");
             break;
         }
         if (m_pRoomDelegate) {

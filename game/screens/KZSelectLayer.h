@@ -80,7 +80,8 @@ public:
     // Readies the character, whatever the scroll shows: the random entry's
     // draw, and a computer told which character to play.
     void ReadyWithCharacter(int character);
-    // A network game goes on to the versus screen once both records are exchanged.
+    // A network game goes on to the versus screen once both records are
+    // exchanged and the sides elected.
     void CheckMultiReady(float dt);
 
     gx::extension::GXArmature* getPreview() const { return m_pPreview; }
@@ -114,6 +115,9 @@ private:
     void EnterNetworkGame();
     void StartNetworkMatch();
     bool IsNetworkGame() const;
+    // Whether the sides have gone unelected longer than the peer may hold a
+    // match; the network game then ends as if the peer had left.
+    bool ElectionOverdue(float dt);
     // The first fighter's record of a local match: the stored one, or the
     // try-out offer's loan outfit.
     void FillOwnRecord();
@@ -145,6 +149,8 @@ private:
     bool m_bReadyEnabled = true;
     bool m_bTryOutLook = false;
     bool m_bStarted = false;
+    // How long this side, ready, has waited for the sides to be elected.
+    float m_fElectionWait = 0.0f;
     gx::GXMenuItemSprite* m_pRandomItem = nullptr;
     gx::GXMenu* m_pRandomMenu = nullptr;
 };

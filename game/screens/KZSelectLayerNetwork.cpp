@@ -1,4 +1,5 @@
 #include "engine/platform/GXCommon.h"
+#include "game/match/KZPeerPauseWatch.h"
 #include "game/match/NWChating.h"
 #include "game/online/PacketRouter.h"
 #include "game/online/PacketTypes.h"
@@ -48,11 +49,17 @@ void KZSelectLayer::StartNetworkMatch()
     // The stats are worked out again from what the character wears.
     m_pGameInfo->m_aMonsterInfo[0].SetMonsterInfo(character, stored->GetMonsterInfo(), true);
     SendMonsterInfo();
+    m_fElectionWait = 0.0f;
     schedule(static_cast<gx::GXScheduleSelector>(&KZSelectLayer::CheckMultiReady), kMultiReadyCheck);
 }
 
-void KZSelectLayer::CheckMultiReady(float)
+void KZSelectLayer::CheckMultiReady(float dt)
 {
+    const auto poll = static_cast<gx::GXScheduleSelector>(&KZSelectLayer::CheckMultiReady);
+    if (ElectionOverdue(dt)) {
+        unschedule(poll);
+        return;
+    }
     if (!m_pGameInfo->m_bInfoExchanged[0] || !m_pGameInfo->m_bInfoExchanged[1]) {
         return;
     }
@@ -61,6 +68,25 @@ void KZSelectLayer::CheckMultiReady(float)
     if (!m_pGameInfo->m_bSidesElected) {
         return;
     }
-    unschedule(static_cast<gx::GXScheduleSelector>(&KZSelectLayer::CheckMultiReady));
+    unschedule(poll);
     ReplaceSceneWithFade(Versus::scene());
+}
+
+bool KZSelectLayer::ElectionOverdue(float dt)
+{
+    // Honest games elect their sides within seconds of opening the
+    // selection, before either player has chosen; a peer that sends only
+    // numbers this side refuses, or none, held this screen for ever.
+    if (m_pGameInfo->m_bSidesElected) {
+        return false;
+    }
+    m_fElectionWait += dt;
+    if (m_fElectionWait < KZPeerPauseWatch::Limit()) {
+        return false;
+    }
+    gx::gxLog("The peer has not elected the sides in %.0f s: the network game ends as if it had left",
+              static_cast<double>(m_fElectionWait));
+    ProcessPeerLeft();
+    LeaveMatch();
+    return true;
 }

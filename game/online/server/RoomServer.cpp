@@ -121,17 +121,18 @@ void RoomServer::Received(int peer, const uint8_t* bytes, size_t length, bool re
 {
     auto found = m_players.find(peer);
     if (found == m_players.end()) {
-        gx::gxLog("Room host: %zu bytes from an unknown peer %d dropped", length, peer);
+        m_drops.Line("Room host: %zu bytes from an unknown peer %d dropped", length, peer);
         return;
     }
     Player& player = found->second;
     RoomMessage message;
     if (!RoomMessage::Decode(bytes, length, false, &message)) {
-        gx::gxLog("Room host: a malformed message of %zu bytes from %s dropped", length, player.participantID.c_str());
+        m_drops.Line("Room host: a malformed message of %zu bytes from %s dropped", length,
+                     player.participantID.c_str());
         return;
     }
     if (!player.signedIn && message.kind != RoomKind::kSignIn) {
-        gx::gxLog("Room host: %s sent before signing in; dropped", player.participantID.c_str());
+        m_drops.Line("Room host: %s sent before signing in; dropped", player.participantID.c_str());
         return;
     }
     switch (message.kind) {
@@ -350,7 +351,7 @@ void RoomServer::Relay(int peer, const Player& player, const std::vector<uint8_t
     Room* room = FindRoom(player.roomID);
     const Participant* sender = room ? FindParticipant(*room, peer) : nullptr;
     if (!room || room->status != kRoomActive || !sender || sender->status != kParticipantConnected) {
-        gx::gxLog("Room host: %s sent data outside an active room; dropped", player.participantID.c_str());
+        m_drops.Line("Room host: %s sent data outside an active room; dropped", player.participantID.c_str());
         return;
     }
     RoomMessage data;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/online/DropLog.h"
 #include "game/online/RoomMessage.h"
 
 // The room host's rules, apart from any socket: players sign in, are paired
@@ -178,4 +179,7 @@ private:
     std::map<int, Player> m_players;
     std::map<uint32_t, Room> m_rooms;
     std::map<std::string, Address> m_addresses;
+    // What strangers send that is dropped, on the wall clock: a flood of it
+    // must not fill the host's log.
+    DropLog m_drops;
 };

@@ -382,6 +382,8 @@ TEST_F(HostilePeerTest, NoPacketSequenceStopsFreezesOrDecidesTheMatch)
     KZUserInfo* user = KZUserInfo::sharedInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case tells its drop, whatever kind the case before dropped.
+        nextDropPeriod();
         KZPlayLayer* match = c.readyPoll
                                  ? waitingInReadyPoll(c.position)
                                  : playingNetworkMatch(c.position, c.position == 1 ? 0 : 1, c.position == 1 ? 1 : 0);

@@ -489,6 +489,8 @@ TEST_F(MatchSyncTest, ABadMatchPacketIsDroppedWholeWithALine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case tells its drop, whatever kind the case before dropped.
+        nextDropPeriod();
         match->ballBody->SetTransform(b2Vec2(10, 10), 0.25f);
         match->ballBody->SetLinearVelocity(b2Vec2(3, 4));
         m_pGameInfo->m_nScore[0] = 2;

@@ -4,6 +4,7 @@
 
 #include "game/fighters/KZMonster.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/online/DropLog.h"
 #include "game/online/KZLeaderBoard.h"
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketRouter.h"
@@ -20,6 +21,7 @@ protected:
     {
         PlayTest::SetUp();
         IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);
+        DropLog::FromPeer().setClock(&m_dropClock);
     }
     void TearDown() override
     {
@@ -34,6 +36,7 @@ protected:
         m_pGameInfo->m_nNetworkGame = 0;
         m_pGameInfo->m_bSidesElected = false;
         IOS_TO_CPP::KZLeaderBoard::sharedInstance()->PickTransport(nullptr);
+        DropLog::FromPeer().setClock(nullptr);
         PlayTest::TearDown();
     }
 
@@ -97,5 +100,11 @@ protected:
         return types;
     }
 
+    // A case that drops one kind of packet again tells it again only in a
+    // new period of the drop log.
+    void nextDropPeriod() { m_dropClock.advance(DropLog::kPeriodSeconds); }
+
     gx::test::KZTestTransport m_transport;
+    // The drop log's clock, which stands still unless a test moves it.
+    gx::GXVirtualClock m_dropClock;
 };

@@ -286,6 +286,8 @@ TEST_F(PacketRouterTest, ABadRouterPacketIsDroppedWholeWithALine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case tells its drop, whatever kind the case before dropped.
+        nextDropPeriod();
         gx::test::GXLogCapture log;
         m_pGameInfo->m_bInfoExchanged[1] = false;
         m_pGameInfo->m_nPosition = 0;
@@ -308,6 +310,51 @@ TEST_F(PacketRouterTest, ABadRouterPacketIsDroppedWholeWithALine)
     deliverHeader(300);
     deliverHeader(-5);
     EXPECT_TRUE(m_transport.packets.empty()) << "unknown types are no one's";
+}
+
+// A peer sending 3,500 bad packets a second for a minute wrote a line for
+// each, megabytes of the player's terminal. Each kind of drop now says itself
+// once in ten seconds, and then how many more of it there were.
+TEST_F(PacketRouterTest, AFloodOfBadPacketsWritesAFewLinesForEachKind)
+{
+    m_pGameInfo->m_nNetworkGame = 1;
+    m_pGameInfo->m_nHandshakeNumber = 10;
+    m_pGameInfo->m_nBackground = 1;
+    auto farStage = record<PT_StageInfo>(50);
+    farStage.background = 5;
+    auto loudPhrase = record<PT_GameStatus>(51);
+    loudPhrase.status = 16;
+    loudPhrase.value = 8;
+    const auto negativeNumber = handshake(-1, 1.5f);
+    const uint8_t stub[5] = {1, 0, 0, 0, 2};
+    struct Kind {
+        const void* bytes;
+        int length;
+    };
+    const Kind kinds[] = {{&farStage, 16}, {&loudPhrase, 12}, {&negativeNumber, 16}, {stub, 5}};
+    constexpr int kPerSecond = 3500;
+    constexpr int kSeconds = 60;
+    gx::test::GXLogCapture log;
+    for (int second = 0; second < kSeconds; ++second) {
+        for (int i = 0; i < kPerSecond; ++i) {
+            const Kind& kind = kinds[i % 4];
+            ReceivePacket(kind.bytes, kind.length);
+        }
+        m_dropClock.advance(1.0);
+    }
+    size_t bytes = 0;
+    for (const std::string& line : log.lines()) {
+        bytes += line.size();
+    }
+    // Six periods of each kind: its first line, and the count of each
+    // period before with the next one's first.
+    EXPECT_EQ(log.lines().size(), 4u * 11u);
+    EXPECT_LT(bytes, 8000u);
+    EXPECT_EQ(log.count("Packet 50 dropped: background 5 is not 0 to 4"), 6 + 5);
+    EXPECT_EQ(log.count("8749 more dropped as \"Handshake dropped: -1 is not a number a game draws"), 5)
+        << "a quarter of ten seconds' packets, but the one told";
+    EXPECT_FALSE(m_pGameInfo->m_bSidesElected);
+    EXPECT_EQ(m_pGameInfo->m_nBackground, 1) << "dropped all the same";
 }
 
 TEST_F(PacketRouterTest, GameStatusFromThePeerActsOnTheMatch)

@@ -169,6 +169,8 @@ TEST_F(PeerClaimTest, ScoresAndEndsThePeerClaimsLeaveTheResultThisSideSaw)
     KZUserInfo* user = KZUserInfo::sharedInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case tells its drop, whatever kind the case before dropped.
+        nextDropPeriod();
         KZPlayLayer* match = victim(c.position);
         ASSERT_NE(match, nullptr);
         // Kept to be looked at, whatever screen follows the match.

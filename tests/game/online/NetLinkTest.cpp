@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -63,14 +62,18 @@ class NetLinkPair : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        NetLink::SetPeerTimeoutForTesting(peerTimeoutMs());
         std::string error;
         ASSERT_TRUE(host.Listen("127.0.0.1", 0, 1, &error)) << error;
         ASSERT_NE(0, host.getPort());
         ASSERT_GE(client.Connect("127.0.0.1", host.getPort(), &error), 0) << error;
         ASSERT_TRUE(PumpUntil({&host, &client},
                               [&] { return !hostEvents.connected.empty() && !clientEvents.connected.empty(); }));
+        NetLink::SetPeerTimeoutForTesting(0);
     }
     void TearDown() override { NetLink::SetPeerTimeoutForTesting(0); }
+    // The time-out the pair connects with; 0 for the game's own.
+    virtual uint32_t peerTimeoutMs() const { return 0; }
 
     Recorder hostEvents;
     Recorder clientEvents;
@@ -141,57 +144,30 @@ TEST(NetLinkDelivery, APacketIsOnItsWayUntilThePeerAcknowledgesIt)
     EXPECT_FALSE(client.isDelivering(peer + 1)) << "an empty slot";
 }
 
-// A peer that sends faster than the game handles its packets (each one
-// costs the listener a millisecond here) must not hold the game in one call:
-// the call returns while the flood goes on, the frame and its timers run,
-// and what was left waiting comes at the next calls.
-TEST(NetLinkFlood, APeerSendingWithoutPauseCannotHoldOneService)
-{
-    struct SlowListener : Recorder {
-        void linkReceived(NetLink* link, int peer, const uint8_t* bytes, int length, bool reliable) override
-        {
-            Recorder::linkReceived(link, peer, bytes, length, reliable);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
-    SlowListener gameEvents;
-    Recorder floodEvents;
-    NetLink game(&gameEvents);
-    NetLink flood(&floodEvents);
-    std::string error;
-    ASSERT_TRUE(game.Listen("127.0.0.1", 0, 1, &error)) << error;
-    const int toGame = flood.Connect("127.0.0.1", game.getPort(), &error);
-    ASSERT_GE(toGame, 0) << error;
-    ASSERT_TRUE(
-        PumpUntil({&game, &flood}, [&] { return !gameEvents.connected.empty() && !floodEvents.connected.empty(); }));
+// A peer that sends faster than the game handles its packets must not hold
+// the game in one call: what waits is shared out over the calls, none hands
+// over more than the bound, so the frame and its timers run, and every
+// packet comes. The whole flood is sent from this thread before the first
+// call, so what waits does not depend on when another thread runs.
+using NetLinkFlood = NetLinkPair;
 
-    std::atomic<bool> flooding{true};
-    std::thread sender([&] {
-        // Several packets for each one the game handles, for three seconds.
-        const auto end = Clock::now() + std::chrono::seconds(3);
-        while (Clock::now() < end) {
-            for (int i = 0; i < 20; ++i) {
-                flood.Send(toGame, "pause", 5, false, nullptr);
-            }
-            flood.Service();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        flooding = false;
-    });
-    // Called as a frame does, until a call hands packets over.
-    size_t inOneCall = 0;
-    bool returnedDuringTheFlood = false;
-    while (flooding && inOneCall == 0) {
-        game.Service(5);
-        inOneCall = gameEvents.received.size();
-        returnedDuringTheFlood = flooding;
+TEST_F(NetLinkFlood, APeerSendingWithoutPauseCannotHoldOneService)
+{
+    constexpr size_t kFlood = 2 * NetLink::kEventsPerService + 7;
+    const int toHost = clientEvents.connected[0];
+    for (size_t i = 0; i < kFlood; ++i) {
+        ASSERT_TRUE(client.Send(toHost, "pause", 5, true, nullptr));
     }
-    game.Service();
-    const size_t inTheNextCall = gameEvents.received.size() - inOneCall;
-    sender.join();
-    EXPECT_TRUE(returnedDuringTheFlood) << inOneCall << " packets in one call";
-    EXPECT_GT(inOneCall, 0u);
-    EXPECT_GT(inTheNextCall, 0u) << "what was left waiting comes at the next call";
+    std::vector<size_t> handedOver;
+    ASSERT_TRUE(PumpUntil({&client}, [&] {
+        const size_t before = hostEvents.received.size();
+        host.Service();
+        handedOver.push_back(hostEvents.received.size() - before);
+        return hostEvents.received.size() >= kFlood;
+    }));
+    EXPECT_EQ(kFlood, hostEvents.received.size());
+    EXPECT_LE(*std::max_element(handedOver.begin(), handedOver.end()), static_cast<size_t>(NetLink::kEventsPerService))
+        << "one call handed over more than a frame takes";
 }
 
 TEST_F(NetLinkPair, ABadSendIsRefusedAndSaysWhy)
@@ -233,12 +209,7 @@ TEST_F(NetLinkPair, AGoodbyeIsNotATimeOut)
 // The pair again, connected while the test's short time-out holds.
 class NetLinkTimeOut : public NetLinkPair {
 protected:
-    void SetUp() override
-    {
-        NetLink::SetPeerTimeoutForTesting(300);
-        NetLinkPair::SetUp();
-        NetLink::SetPeerTimeoutForTesting(0);
-    }
+    uint32_t peerTimeoutMs() const override { return 300; }
 };
 
 TEST_F(NetLinkTimeOut, ASilentPeerIsNoticedWithTheTestTimeOut)
@@ -246,6 +217,33 @@ TEST_F(NetLinkTimeOut, ASilentPeerIsNoticedWithTheTestTimeOut)
     // The client stops answering, as a frozen or killed game would.
     ASSERT_TRUE(PumpUntil({&host}, [&] { return !hostEvents.disconnected.empty(); }));
     EXPECT_TRUE(hostEvents.lastTimedOut);
+}
+
+// Both games load a match at once, each in one long frame that does not
+// serve the link; on a busy machine that frame outlasted the time-out, and
+// the first game back gave up the other, still loading, though neither had
+// done wrong. The time a game did not listen is not counted as the peer's
+// silence. The link's clock is the wall clock, so the frame is held for real;
+// the pair's time-out of two seconds is one that a pump held up on a busy
+// machine stays well within.
+class NetLinkHeldFrame : public NetLinkPair {
+protected:
+    uint32_t peerTimeoutMs() const override { return 2000; }
+};
+
+TEST_F(NetLinkHeldFrame, TwoGamesHeldLongerThanTheTimeOutKeepEachOther)
+{
+    std::string error;
+    // Something of each side's waits for its acknowledgement through the frame.
+    ASSERT_TRUE(host.Send(hostEvents.connected[0], "serve", 5, true, &error)) << error;
+    ASSERT_TRUE(client.Send(clientEvents.connected[0], "ready", 5, true, &error)) << error;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const auto served = Clock::now();
+    PumpUntil({&client, &host}, [&] { return Clock::now() - served > std::chrono::seconds(3); });
+    EXPECT_TRUE(hostEvents.disconnected.empty()) << "the host gave the client up";
+    EXPECT_TRUE(clientEvents.disconnected.empty()) << "the client gave the host up";
+    EXPECT_EQ(hostEvents.received.size(), 1u);
+    EXPECT_EQ(clientEvents.received.size(), 1u);
 }
 
 // The game's own time-out, on the wall clock: a lost peer is given up no

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/menu_nodes/GXMenu.h"
@@ -6,7 +7,12 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/sprite_nodes/GXSpriteFrameCache.h"
 #include "extensions/studio/widgets/LoadingBar.h"
+#include "game/match/KZPeerPauseWatch.h"
+#include "game/online/PacketRecords.h"
+#include "game/online/PacketRouter.h"
+#include "game/online/PacketTypes.h"
 #include "game/screens/MessageBox.h"
+#include "game/screens/TopMessage.h"
 #include "game/screens/TourLayer.h"
 #include "game/screens/Versus.h"
 #include "tests/game/screens/SelectFixture.h"
@@ -26,6 +32,20 @@ protected:
         gx::gxRandomSeed(seed);
         runSelect();
         return m_pGameInfo->m_bTryOut ? m_pGameInfo->m_nTryOutChar : -1;
+    }
+    // A network game's selection, readied, with the peer's record come: what
+    // is left to wait for is the election of the sides.
+    KZSelectLayer* readyAwaitingTheSides()
+    {
+        m_pGameInfo->m_nGameMode = 2;
+        m_pGameInfo->m_nNetworkGame = 1;
+        m_pGameInfo->m_bSidesElected = false;
+        KZSelectLayer* layer = runSelect();
+        if (layer) {
+            layer->buttonClick(layer->getReadyButton(), gx::ui::kTouchEventEnded);
+            m_pGameInfo->m_bInfoExchanged[1] = true;
+        }
+        return layer;
     }
     void lockAllBut(const std::vector<int>& open)
     {
@@ -113,14 +133,8 @@ TEST_F(SelectLayerTest, ReadyFillsBothRecordsAndGoesOnOnlyExitWorksAfterwards)
 TEST_F(SelectLayerTest, ANetworkMatchStartsOnlyOnceTheSidesAreElected)
 {
     gx::test::KZTestTransport transport;
-    m_pGameInfo->m_nGameMode = 2;
-    m_pGameInfo->m_nNetworkGame = 1;
-    m_pGameInfo->m_bSidesElected = false;
-    KZSelectLayer* layer = runSelect();
-    ASSERT_NE(layer, nullptr);
-    layer->buttonClick(layer->getReadyButton(), gx::ui::kTouchEventEnded);
+    ASSERT_NE(readyAwaitingTheSides(), nullptr);
     ASSERT_TRUE(m_pGameInfo->m_bInfoExchanged[0]) << "the own record went to the peer";
-    m_pGameInfo->m_bInfoExchanged[1] = true;
     tickFor(1.0f);
     EXPECT_EQ(runningLayer<Versus>(), nullptr) << "no sides yet";
     m_pGameInfo->m_bSidesElected = true;
@@ -128,6 +142,41 @@ TEST_F(SelectLayerTest, ANetworkMatchStartsOnlyOnceTheSidesAreElected)
     EXPECT_NE(runningLayer<Versus>(), nullptr);
     m_pGameInfo->m_bSidesElected = false;
     m_pGameInfo->m_nNetworkGame = 0;
+}
+
+// A peer that answers the handshake only with numbers this side refuses
+// elects no sides, and the selection waited for them for ever. It waits as
+// long as the peer's pauses may hold a match; then the network game ends as
+// if the peer had left, and the banner takes the player home.
+TEST_F(SelectLayerTest, APeerThatNeverElectsTheSidesHoldsTheSelectionNoLongerThanAPause)
+{
+    gx::test::KZTestTransport transport;
+    KZSelectLayer* layer = readyAwaitingTheSides();
+    ASSERT_NE(layer, nullptr);
+    m_pDirector->setSkipDraw(true);
+    PT_Handshake refused;
+    std::memset(&refused, 0, sizeof(refused));
+    refused.header.type = PacketNumber(PacketType::Handshake);
+    refused.randomNumber = -1;
+    refused.version = kPacketProtocolVersion;
+    gx::test::GXLogCapture log;
+    const auto sendRefusedFor = [&](float seconds) {
+        for (float sent = 0.0f; sent < seconds; sent += 0.5f) {
+            ReceivePacket(&refused, sizeof(refused));
+            tickFor(0.5f);
+        }
+    };
+    sendRefusedFor(KZPeerPauseWatch::Limit() - 1.0f);
+    EXPECT_EQ(selection(), layer) << "still waiting, a second before the bound";
+    EXPECT_EQ(m_pGameInfo->m_nNetworkGame, 1);
+    sendRefusedFor(2.0f);
+    EXPECT_TRUE(log.contains("The peer has not elected the sides in 60 s"));
+    EXPECT_EQ(m_pGameInfo->m_nNetworkGame, 0) << "the connection is closed";
+    EXPECT_TRUE(g_topMessage->leavesOnHide()) << "the peer is gone, as message 8 says";
+    tickFor(5.0f);
+    EXPECT_NE(runningLayer<KZMainLayer>(), nullptr);
+    EXPECT_EQ(runningLayer<Versus>(), nullptr);
+    m_pDirector->setSkipDraw(false);
 }
 
 TEST_F(SelectLayerTest, TheTournamentsReadyTakesTheStoredFighterToTheBracket)
