@@ -274,14 +274,15 @@ void NetLink::SetPeerTimeoutForTesting(uint32_t milliseconds)
 
 void NetLink::Service(uint32_t waitMs)
 {
-    if (m_pHost && m_lastService != 0 && enet_time_get() - m_lastService >= kHeldFrameMs) {
-        ExcuseHeldFrame(enet_time_get() - m_lastService);
-    }
     // A listener may close this link from inside an event: the loop checks
     // the host again before each step.
     ENetEvent event;
-    for (int handled = 0; handled < kEventsPerService && m_pHost && enet_host_service(m_pHost, &event, waitMs) > 0;
-         ++handled) {
+    for (int handled = 0; handled < kEventsPerService && m_pHost; ++handled) {
+        ExcuseTimeNotListened();
+        if (enet_host_service(m_pHost, &event, waitMs) <= 0) {
+            break;
+        }
+        m_lastService = enet_time_get();
         waitMs = 0;
         const int peer = static_cast<int>(event.peer - m_pHost->peers);
         m_lastHeard[static_cast<size_t>(peer)] = {event.type != ENET_EVENT_TYPE_DISCONNECT, enet_time_get()};
@@ -323,9 +324,21 @@ void NetLink::Service(uint32_t waitMs)
             break;
         }
     }
+    ExcuseTimeNotListened();
     GiveUpSilentPeers();
     KeepAlive();
     m_lastService = enet_time_get();
+}
+
+void NetLink::ExcuseTimeNotListened()
+{
+    // Held between two calls (a frame that loads a match) or inside one (a
+    // listener that opens a screen from a packet's handler), alike.
+    const enet_uint32 now = enet_time_get();
+    if (m_pHost && m_lastService != 0 && now - m_lastService >= kHeldFrameMs) {
+        ExcuseHeldFrame(now - m_lastService);
+    }
+    m_lastService = now;
 }
 
 void NetLink::ExcuseHeldFrame(uint32_t heldMs)

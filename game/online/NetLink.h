@@ -76,10 +76,11 @@ public:
     // frame, and every timer of the match, would stand still meanwhile.
     static constexpr int kEventsPerService = 64;
     // A call this long after the one before comes after a held frame (a
-    // match loading on a busy or slow machine): the time between is not
-    // counted as the peers' silence. Both games load a match at once, so a
-    // peer held as long was given up by the first of them to load, though
-    // nothing was wrong on either side.
+    // match loading on a busy or slow machine), and a listener as slow to
+    // return held the call itself (the selection opened from the packet that
+    // asks for it): the time is not counted as the peers' silence. Both games
+    // load a match at once, so a peer held as long was given up by the first
+    // of them to load, though nothing was wrong on either side.
     static constexpr uint32_t kHeldFrameMs = 1000;
 
     bool Send(int peer, const void* bytes, int length, bool reliable, std::string* error);
@@ -145,6 +146,9 @@ private:
     void* peerAt(int peer) const;
     void ApplyTimeout(void* peer, uint32_t minimum, uint32_t maximum);
     void GiveUpSilentPeers();
+    // Excuses the time since the link last listened, if long enough to be a
+    // hold, and starts counting again.
+    void ExcuseTimeNotListened();
     // Dates every peer's silence, and what waits for its acknowledgement,
     // later by the time this side did not listen.
     void ExcuseHeldFrame(uint32_t heldMs);
@@ -162,6 +166,7 @@ private:
     std::vector<Heard> m_lastHeard;
     // When each peer slot was last pinged, on ENet's clock.
     std::vector<uint32_t> m_lastPing;
-    // When the last call ended, on ENet's clock; 0 before the first.
+    // When the link last listened (a call's step ended), on ENet's clock; 0
+    // before the first call.
     uint32_t m_lastService = 0;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/online/NetLink.h"
@@ -27,6 +28,9 @@ public:
     void linkReceived(NetLink*, int peer, const uint8_t* bytes, int length, bool reliable) override
     {
         received.push_back({peer, std::string(reinterpret_cast<const char*>(bytes), length), reliable});
+        if (onReceived) {
+            onReceived();
+        }
     }
     void linkDisconnected(NetLink*, int peer, bool timedOut) override
     {
@@ -38,6 +42,8 @@ public:
     std::vector<Received> received;
     std::vector<int> disconnected;
     bool lastTimedOut = false;
+    // Run inside the call, after each packet, as a game's slow handler is.
+    std::function<void()> onReceived;
 };
 
 // Services the given links, waiting on their sockets, until done() holds or
@@ -229,6 +235,16 @@ TEST_F(NetLinkTimeOut, ASilentPeerIsNoticedWithTheTestTimeOut)
 class NetLinkHeldFrame : public NetLinkPair {
 protected:
     uint32_t peerTimeoutMs() const override { return 2000; }
+    // Serves both for 3 s more: each keeps the other and has all it was sent.
+    void expectBothKept(size_t hostReceives, size_t clientReceives)
+    {
+        const auto served = Clock::now();
+        PumpUntil({&client, &host}, [&] { return Clock::now() - served > std::chrono::seconds(3); });
+        EXPECT_TRUE(hostEvents.disconnected.empty()) << "the host gave the client up";
+        EXPECT_TRUE(clientEvents.disconnected.empty()) << "the client gave the host up";
+        EXPECT_EQ(hostEvents.received.size(), hostReceives);
+        EXPECT_EQ(clientEvents.received.size(), clientReceives);
+    }
 };
 
 TEST_F(NetLinkHeldFrame, TwoGamesHeldLongerThanTheTimeOutKeepEachOther)
@@ -238,12 +254,29 @@ TEST_F(NetLinkHeldFrame, TwoGamesHeldLongerThanTheTimeOutKeepEachOther)
     ASSERT_TRUE(host.Send(hostEvents.connected[0], "serve", 5, true, &error)) << error;
     ASSERT_TRUE(client.Send(clientEvents.connected[0], "ready", 5, true, &error)) << error;
     std::this_thread::sleep_for(std::chrono::seconds(5));
-    const auto served = Clock::now();
-    PumpUntil({&client, &host}, [&] { return Clock::now() - served > std::chrono::seconds(3); });
-    EXPECT_TRUE(hostEvents.disconnected.empty()) << "the host gave the client up";
-    EXPECT_TRUE(clientEvents.disconnected.empty()) << "the client gave the host up";
-    EXPECT_EQ(hostEvents.received.size(), 1u);
-    EXPECT_EQ(clientEvents.received.size(), 1u);
+    expectBothKept(1, 1);
+}
+
+// The host opens its selection from the handler of the packet that asks
+// for it, and on a busy machine that held the call for seconds: the host,
+// back from the handler, gave the client up in the same call, as if the
+// time had been the client's silence.
+TEST_F(NetLinkHeldFrame, AListenerHeldLongerThanTheTimeOutKeepsThePeer)
+{
+    std::string error;
+    ASSERT_TRUE(host.Send(hostEvents.connected[0], "serve", 5, true, &error)) << error;
+    ASSERT_TRUE(client.Send(clientEvents.connected[0], "open", 4, true, &error)) << error;
+    ASSERT_TRUE(client.Send(clientEvents.connected[0], "more", 4, true, &error)) << error;
+    // The first packet's handler holds the call; the client, not served
+    // meanwhile, is held as long.
+    bool held = false;
+    hostEvents.onReceived = [&held] {
+        if (!std::exchange(held, true)) {
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+        }
+    };
+    ASSERT_TRUE(PumpUntil({&host}, [&] { return held; }));
+    expectBothKept(2, 1);
 }
 
 // The game's own time-out, on the wall clock: a lost peer is given up no
