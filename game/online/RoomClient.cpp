@@ -1,7 +1,6 @@
 #include "game/online/RoomClient.h"
 
 #include "engine/GXDirector.h"
-#include "engine/GXScheduler.h"
 #include "engine/platform/GXCommon.h"
 #include "game/online/DropLog.h"
 #include "game/online/LocalPlayer.h"
@@ -30,8 +29,10 @@ RoomClient* RoomClient::sharedClient()
 {
     static RoomClient* s_pClient = [] {
         auto* client = new RoomClient();
-        gx::GXDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(client, gx::kGXPrioritySystem + 1,
-                                                                                  false);
+        // Served every frame, also while the director is paused (the window
+        // lost the focus): unserved, the room host gives the player up
+        // within seconds and the player hears nothing of its room meanwhile.
+        gx::GXDirector::sharedDirector()->addUnpausableTarget(client);
         return client;
     }();
     return s_pClient;
