@@ -90,6 +90,8 @@ bool RoomClient::signIn(const std::string& host, uint16_t port, const std::strin
         return false;
     }
     m_pLink = std::make_unique<NetLink>(this);
+    // A new connection: no answer from an earlier one will come.
+    m_nRoomAnswersDue = 0;
     std::string error;
     m_nHostPeer = m_pLink->Connect(host, port, &error);
     if (m_nHostPeer < 0) {
@@ -328,6 +330,9 @@ void RoomClient::HandleMessage(const uint8_t* bytes, int length, bool reliable)
         }
         break;
     case RoomKind::kRoomFailed:
+        if (message.roomID == 0 && m_nRoomAnswersDue > 0) {
+            --m_nRoomAnswersDue;
+        }
         if (m_pRoomDelegate) {
             RoomInfo room;
             if (m_pRoom && (message.roomID == 0 || message.roomID == m_pRoom->roomID)) {
@@ -348,13 +353,17 @@ void RoomClient::RoomStatusChanged(const RoomInfo& room)
     if (!m_pRoom || m_pRoom->roomID != room.roomID) {
         // Only the room asked for becomes the player's: a deleted room that
         // the player was merely invited to is no room of its own.
-        if (room.status == kRoomDeleted || !m_bAwaitingRoom) {
+        if (room.status == kRoomDeleted || m_nRoomAnswersDue == 0) {
+            return;
+        }
+        --m_nRoomAnswersDue;
+        if (m_nRoomAnswersDue > 0 || !m_bAwaitingRoom) {
             return;
         }
         m_pRoom = std::make_shared<RoomInfo>(room);
         m_participants.clear();
+        m_bAwaitingRoom = false;
     }
-    m_bAwaitingRoom = false;
     *m_pRoom = room;
     const std::shared_ptr<RoomInfo> kept = m_pRoom;
     if (m_pRoomDelegate) {
@@ -378,6 +387,7 @@ void RoomClient::Send(const RoomMessage& message, bool reliable)
     if (message.kind == RoomKind::kQuickMatch || message.kind == RoomKind::kCreateInvitation ||
         message.kind == RoomKind::kAcceptInvitation) {
         m_bAwaitingRoom = true;
+        ++m_nRoomAnswersDue;
     }
     const std::vector<uint8_t> bytes = message.Encode();
     std::string error;

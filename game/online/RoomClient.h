@@ -114,6 +114,7 @@ public:
     {
         m_bSigningIn = signingIn;
         m_bAwaitingRoom = awaitingRoom;
+        m_nRoomAnswersDue = awaitingRoom ? 1 : 0;
     }
 
 private:
@@ -140,8 +141,14 @@ private:
     // A sign-in failure found before the link could say anything.
     std::string m_pendingFailure;
     bool m_bDropLink = false;
-    // A room was asked for: the next room status names it.
+    // A room was asked for and not left since: the answer to the last
+    // request names it.
     bool m_bAwaitingRoom = false;
+    // Room requests sent whose answer (the status of the room joined, or a
+    // failure) has not come. The host answers each in turn, so a request
+    // made while another's answer was on its way is answered by the last of
+    // them; the ones before name rooms the host has taken the player out of.
+    int m_nRoomAnswersDue = 0;
     std::shared_ptr<RoomInfo> m_pRoom;
     // The other participants of the room, by identity: their names.
     std::map<std::string, std::string> m_participants;

@@ -306,6 +306,8 @@ void RoomServer::AcceptInvitation(int peer, Player& player, const std::string& c
         return;
     }
     if (room->roomID == player.roomID) {
+        // Every room request is answered: the client counts the answers.
+        SendRoomStatus(*room, peer);
         return;
     }
     const uint32_t roomID = room->roomID;

@@ -92,6 +92,45 @@ TEST_F(RoomNetworkTest, AFriendJoinsByTheRoomCode)
     ExpectRelay();
 }
 
+// A player who asks again before the host's answer to the first request
+// has come (a quick match pressed as the room pop-up opens, on a slow link
+// or a busy machine) gets the room of the last request: the first answer
+// names a room the host has already taken the player out of.
+TEST_F(RoomNetworkTest, TheLastRequestMadeBeforeAnAnswerCameIsTheRoomTaken)
+{
+    mina.client->createInvitationRoom(2, 2);
+    mina.client->startQuickMatch(1, 1);
+    otto.client->startQuickMatch(1, 1);
+    ASSERT_TRUE(PumpUntil([&] { return mina.active() && otto.active(); }))
+        << "Mina stayed in the invitation room she no longer was in";
+    EXPECT_EQ(mina.client->getRoom()->roomID, otto.client->getRoom()->roomID);
+    ExpectRelay();
+}
+
+// A room left, or asked for again as the same room, before the answer came.
+TEST_F(RoomNetworkTest, ARoomLeftBeforeItsAnswerCameIsNotTakenAndTheNextOneIs)
+{
+    mina.client->createInvitationRoom(2, 2);
+    mina.client->leaveRoom();
+    ASSERT_TRUE(PumpUntil([&] { return host.getServer().getRoomCount() == 0; }));
+    PumpUntil([] { return false; }, std::chrono::seconds(1));
+    EXPECT_EQ(nullptr, mina.client->getRoom()) << "the left room was taken";
+
+    mina.client->createInvitationRoom(2, 2);
+    ASSERT_TRUE(PumpUntil([&] { return mina.client->getRoom() != nullptr; }));
+    const RoomInfo own = *mina.client->getRoom();
+    mina.client->acceptInvitation(own);
+    ASSERT_TRUE(PumpUntil([&] { return mina.client->getRoom() != nullptr; }))
+        << "accepting the room one is in went unanswered";
+    EXPECT_EQ(own.roomID, mina.client->getRoom()->roomID);
+    EXPECT_EQ(kRoomInviting, mina.client->getRoom()->status);
+
+    mina.client->startQuickMatch(1, 1);
+    otto.client->startQuickMatch(1, 1);
+    ASSERT_TRUE(PumpUntil([&] { return mina.active() && otto.active(); }));
+    ExpectRelay();
+}
+
 TEST_F(RoomNetworkTest, APlayerWhoLeavesOrVanishesIsReportedLeft)
 {
     mina.client->startQuickMatch(1, 1);
