@@ -49,8 +49,13 @@ std::vector<std::string> NetRunTest::linesAfter(const std::string& output, const
 
 void NetRunTest::expectOneMatchAgreed(gx::test::GXChildProcess* first, gx::test::GXChildProcess* second)
 {
-    ASSERT_TRUE(first->wait(kRunSeconds)) << first->output();
-    ASSERT_TRUE(second->wait(kRunSeconds)) << second->output();
+    // A game that does not end is told with both games' output: what the
+    // other was doing meanwhile is most of the story.
+    const bool firstEnded = first->wait(kRunSeconds);
+    const bool secondEnded = second->wait(firstEnded ? kRunSeconds : 1);
+    ASSERT_TRUE(firstEnded && secondEnded) << "first game:\n"
+                                           << first->output() << "second game:\n"
+                                           << second->output();
     EXPECT_EQ(first->exitStatus(), 0) << first->output();
     EXPECT_EQ(second->exitStatus(), 0) << second->output();
     const std::vector<std::string> sides = {linesAfter(first->output(), "network side: ").at(0),
