@@ -107,7 +107,8 @@ TEST_F(RoomNetworkTest, TheLastRequestMadeBeforeAnAnswerCameIsTheRoomTaken)
     ExpectRelay();
 }
 
-// A room left, or asked for again as the same room, before the answer came.
+// A room left, or asked for again as the same room, before the answer came;
+// a refused request is answered too, and the next one's room is taken.
 TEST_F(RoomNetworkTest, ARoomLeftBeforeItsAnswerCameIsNotTakenAndTheNextOneIs)
 {
     mina.client->createInvitationRoom(2, 2);
@@ -125,7 +126,12 @@ TEST_F(RoomNetworkTest, ARoomLeftBeforeItsAnswerCameIsNotTakenAndTheNextOneIs)
     EXPECT_EQ(own.roomID, mina.client->getRoom()->roomID);
     EXPECT_EQ(kRoomInviting, mina.client->getRoom()->status);
 
+    mina.client->startQuickMatch(0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !mina.failures.empty(); }));
     mina.client->startQuickMatch(1, 1);
+    ASSERT_TRUE(PumpUntil([&] { return mina.client->getRoom() != nullptr; }))
+        << "the room asked for after a refused request was not taken";
+    EXPECT_EQ(kRoomAutoMatching, mina.client->getRoom()->status);
     otto.client->startQuickMatch(1, 1);
     ASSERT_TRUE(PumpUntil([&] { return mina.active() && otto.active(); }));
     ExpectRelay();
