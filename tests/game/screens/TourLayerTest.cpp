@@ -2,8 +2,6 @@
 #include <set>
 #include <string>
 
-#include <SDL2/SDL.h>
-
 #include "engine/foundation/GXAffineTransform.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXTouchBindings.h"
@@ -13,6 +11,7 @@
 #include "game/screens/MessageBox.h"
 #include "game/screens/TourCard.h"
 #include "tests/game/screens/TourFixture.h"
+#include "tests/harness/GXKeyPress.h"
 #include "tests/harness/GXLogCapture.h"
 
 namespace {
@@ -361,14 +360,7 @@ TEST_F(TourLayerTest, ALossInTheRoundOf32TellsThePlayerAndEnterGoesHome)
     EXPECT_GE(m_pGameInfo->m_nTourState, 16) << "the bracket goes on behind it";
 
     tickFor(0.5f);
-    const auto enter = [this] {
-        for (bool down : {true, false}) {
-            SDL_Event event{};
-            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            event.key.keysym.sym = SDLK_RETURN;
-            m_pView->handleEvent(event);
-        }
-    };
+    const auto enter = [this] { gx::test::pressKey(m_pView, SDLK_RETURN); };
     enter();
     tickFor(0.5f);
     EXPECT_EQ(childOf<MessageBox>(layer), nullptr) << "Enter closed the notice";
