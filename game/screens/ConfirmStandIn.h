@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/foundation/GXGeometry.h"
+
+// Enter's point for a pop-up's button: published while the button stands
+// over the screen, and on withdrawal the point of the screen under it given
+// back, unless another has taken Enter since.
+class ConfirmStandIn {
+public:
+    void Publish(const gx::GXPoint& point);
+    void Withdraw();
+    bool IsPublished() const { return m_bPublished; }
+
+private:
+    bool m_bPublished = false;
+    bool m_bHadFormer = false;
+    gx::GXPoint m_obPoint;
+    gx::GXPoint m_obFormer;
+};
