@@ -14,6 +14,13 @@ void ConfirmStandIn::Publish(const gx::GXPoint& point)
     m_bPublished = true;
 }
 
+void ConfirmStandIn::FormerMoved(const gx::GXPoint& from, const gx::GXPoint& to)
+{
+    if (m_bPublished && m_bHadFormer && m_obFormer.equals(from)) {
+        m_obFormer = to;
+    }
+}
+
 void ConfirmStandIn::Withdraw()
 {
     if (!m_bPublished) {

@@ -9,6 +9,8 @@ class ConfirmStandIn {
 public:
     void Publish(const gx::GXPoint& point);
     void Withdraw();
+    // The control under the pop-up moved: Enter goes back to where it stands now.
+    void FormerMoved(const gx::GXPoint& from, const gx::GXPoint& to);
     bool IsPublished() const { return m_bPublished; }
 
 private:

@@ -238,6 +238,11 @@ void MessageBox::PublishOk()
     m_okConfirm.Publish(ok);
 }
 
+void MessageBox::FormerConfirmMoved(const gx::GXPoint& from, const gx::GXPoint& to)
+{
+    m_okConfirm.FormerMoved(from, to);
+}
+
 void MessageBox::WithdrawOk()
 {
     m_okConfirm.Withdraw();

@@ -34,6 +34,9 @@ public:
     void setTouchPriority(int priority) override;
     // Escape answers as the cancel button does (or OK, when that is the only one).
     void onKeyBack() override;
+    // The button of the screen under a notice moved while the notice stood:
+    // Enter goes back to it where it stands now.
+    void FormerConfirmMoved(const gx::GXPoint& from, const gx::GXPoint& to);
 
     void InitBack();
     void MakeInitialPos();

@@ -463,11 +463,20 @@ void TourLayer::PlaceHomeButton()
     const GXPoint pressedAt = HomePoint();
     m_pHomeButton->setAnchorPoint(bracket ? GXPoint(0.5f, 0) : GXPoint(0, 0));
     m_pHomeButton->setPosition(bracket ? GXPoint(480, 0) : GXPoint(0, 0));
-    // Enter follows the button, unless a notice over the screen holds it.
+    // Enter follows the button; a notice over the screen that holds Enter
+    // gives it back to the button where it stands now.
     GXTouchBindings* bindings = GXTouchBindings::sharedBindings();
-    if (bindings->owner() == this && bindings->has(GXTouchControl::kConfirm) &&
-        bindings->pointOf(GXTouchControl::kConfirm).equals(pressedAt)) {
+    if (bindings->owner() != this || !bindings->has(GXTouchControl::kConfirm)) {
+        return;
+    }
+    if (bindings->pointOf(GXTouchControl::kConfirm).equals(pressedAt)) {
         PublishHome();
+        return;
+    }
+    for (GXObject* child : *getChildren()) {
+        if (auto* notice = dynamic_cast<MessageBox*>(child)) {
+            notice->FormerConfirmMoved(pressedAt, HomePoint());
+        }
     }
 }
 
