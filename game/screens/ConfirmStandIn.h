@@ -11,7 +11,6 @@ public:
     void Withdraw();
     // The control under the pop-up moved: Enter goes back to where it stands now.
     void FormerMoved(const gx::GXPoint& from, const gx::GXPoint& to);
-    bool IsPublished() const { return m_bPublished; }
 
 private:
     bool m_bPublished = false;
