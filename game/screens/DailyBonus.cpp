@@ -66,6 +66,7 @@ bool DailyBonus::init()
     if (!exit) {
         return false;
     }
+    m_pExitItem = exit;
     exit->setScale(0.77f);
     m_pExitMenu = gx::GXMenu::create(exit, nullptr);
     addChild(m_pExitMenu, 14);
@@ -170,6 +171,13 @@ void DailyBonus::ShowExitButton()
 {
     m_pExitMenu->setVisible(true);
     m_pExitMenu->setEnabled(true);
+    m_exitConfirm.Publish(m_pExitItem->convertToWorldSpaceAR(gx::GXPoint(0, 0)));
+}
+
+void DailyBonus::onStopRunning()
+{
+    m_exitConfirm.Withdraw();
+    gx::GXLayer::onStopRunning();
 }
 
 void DailyBonus::onKeyBack()
@@ -183,6 +191,8 @@ void DailyBonus::onKeyBack()
 
 void DailyBonus::ExitCallback(gx::GXObject*)
 {
+    // The menu under the pop-up has Enter back as the pop-up goes.
+    m_exitConfirm.Withdraw();
     FadeToAll(this, 0.25f, 0);
     runAction(gx::GXSequence::create(
         gx::GXDelayTime::create(0.3f),

@@ -2,10 +2,12 @@
 
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 
+#include "game/screens/ConfirmStandIn.h"
 #include "game/screens/DailyNode.h"
 
 namespace gx {
 class GXMenu;
+class GXMenuItemSprite;
 class GXSprite;
 }  // namespace gx
 
@@ -21,9 +23,11 @@ public:
     ~DailyBonus() override;
     bool init() override;
     // Escape closes the pop-up as its exit button does, once that shows;
-    // before, it is kept from the menu under it.
+    // before, it is kept from the menu under it. Enter presses the exit
+    // button from when it shows.
     void onKeyBack() override;
     void onTransitionInFinished() override;
+    void onStopRunning() override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
     void registerWithTouchDispatcher() override;
 
@@ -44,6 +48,8 @@ private:
     KZGameInfo* m_pGameInfo = nullptr;
     KZUserInfo* m_pUserInfo = nullptr;
     gx::GXMenu* m_pExitMenu = nullptr;
+    gx::GXMenuItemSprite* m_pExitItem = nullptr;
+    ConfirmStandIn m_exitConfirm;
     gx::GXSprite* m_pDimmer = nullptr;
     gx::GXSprite* m_pPanel = nullptr;
     // A pop-up added while its scene still fades in is entered again when

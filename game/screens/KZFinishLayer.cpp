@@ -90,6 +90,7 @@ bool KZFinishLayer::init()
         return false;
     }
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     gameInfo = KZGameInfo::sharedInstance();
     userInfo = KZUserInfo::sharedInstance();
     animation = KZAnimation::sharedInstance();

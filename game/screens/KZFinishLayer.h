@@ -36,6 +36,9 @@ public:
     bool init() override;
     void onTransitionInFinished() override;
     void onStopRunning() override;
+    // Escape is the home button: pressed as a click presses it, once the
+    // buttons are up (its question and all); before, it does nothing.
+    void onKeyBack() override;
     bool gxTouchBegan(gx::GXTouch* touch, gx::GXEvent* event) override;
     void registerWithTouchDispatcher() override;
 

@@ -74,8 +74,10 @@ void KZFinishLayer::BottomMenuCallback(GXObject* sender)
 
 bool KZFinishLayer::PressButton(int index)
 {
+    // A tournament's finish keeps its buttons below the screen and goes
+    // back to the bracket by itself.
     if (index < kHomeButton || index > kThirdButton || flowState != kFlowDone || busy || !bottomMenu ||
-        !bottomMenu->isEnabled() || bottomMenu->numberOfRunningActions() > 0) {
+        !bottomMenu->isEnabled() || bottomMenu->numberOfRunningActions() > 0 || bottomMenu->getPositionY() < 0) {
         return false;
     }
     GXMenuItemSprite* item = bottomItems[index];
@@ -84,6 +86,11 @@ bool KZFinishLayer::PressButton(int index)
     }
     BottomMenuCallback(item);
     return true;
+}
+
+void KZFinishLayer::onKeyBack()
+{
+    PressButton(kHomeButton);
 }
 
 void KZFinishLayer::PublishButtons()

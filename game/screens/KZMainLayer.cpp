@@ -25,6 +25,7 @@
 #include "game/screens/MessageBox.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/screens/TopMessage.h"
+#include "game/screens/TutorialMaster.h"
 #include "game/screens/online/OnlineScreens.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
@@ -396,12 +397,34 @@ void KZMainLayer::onKeyBack()
     // The question's click comes after the title's music, and at the player's volume.
     StartTitleMusic();
     // The question is a pop-up of its own: while it is up, Escape goes to it.
+    // A new player's guide waits behind it and goes on after a "no".
     auto* quit = gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::QuitGame));
-    MessageBox* box = MessageBox::create(quit, nullptr, GetLocalizedString("gameplay", "quit")->getCString(),
+    auto* stay = gx::GXCallFunc::create(this, static_cast<gx::GXCallFuncSelector>(&KZMainLayer::StayInGame));
+    if (TutorialMaster* guide = Guide()) {
+        guide->HoldForPause();
+    }
+    MessageBox* box = MessageBox::create(quit, stay, GetLocalizedString("gameplay", "quit")->getCString(),
                                          GetLocalizedString("gameplay", "quitd")->getCString(), 0, nullptr);
     box->setTouchPriority(-140);
     addChild(box, 60);
     HC::PlaySound("ButtonSub.mp3");
+}
+
+void KZMainLayer::StayInGame()
+{
+    if (TutorialMaster* guide = Guide()) {
+        guide->ResumeAfterPause();
+    }
+}
+
+TutorialMaster* KZMainLayer::Guide()
+{
+    for (gx::GXObject* child : *getChildren()) {
+        if (auto* guide = dynamic_cast<TutorialMaster*>(child)) {
+            return guide;
+        }
+    }
+    return nullptr;
 }
 
 void KZMainLayer::QuitGame()

@@ -15,6 +15,7 @@ class KZLeaderBoard;
 
 class ADBanner;
 class MainScroll;
+class TutorialMaster;
 
 // Set by the title's first touch and by the end of the tutorial: the next
 // menu entry flashes its highlight whatever chance says.
@@ -40,6 +41,8 @@ public:
     // back to asks before the game ends.
     void onKeyBack() override;
     void QuitGame();
+    // The question to leave was answered "no".
+    void StayInGame();
 
     void PlayIntro();
     void StopIntroMusic();
@@ -99,6 +102,8 @@ private:
     void OpenSocialPage(bool maker);
     // The title's key stand-in goes once the menu is up or the layer leaves.
     void withdrawBindings();
+    // A new player's guide over the menu, or null.
+    TutorialMaster* Guide();
 
     gx::GXMenuItemSprite* m_pAchievementItem = nullptr;
     gx::GXMenuItemSprite* m_pVideoItem = nullptr;

@@ -11,7 +11,6 @@
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXCommon.h"
-#include "engine/platform/GXTouchBindings.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "engine/touch_dispatcher/GXTouchDispatcher.h"
 #include "game/screens/ScreenHelpers.h"
@@ -231,33 +230,22 @@ void MessageBox::PublishOk()
     if (m_pAcceptAction || !m_pAcceptItem) {
         return;
     }
-    gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
-    m_bHadConfirm = bindings->has(gx::GXTouchControl::kConfirm);
-    m_obFormerConfirm = bindings->pointOf(gx::GXTouchControl::kConfirm);
     // Where the button stands once the panel has grown to its size.
     const float scale = m_pPanel->getScale();
     m_pPanel->setScale(1.0f);
-    m_obOkPoint = m_pAcceptItem->convertToWorldSpaceAR(gx::GXPoint(0, 0));
+    const gx::GXPoint ok = m_pAcceptItem->convertToWorldSpaceAR(gx::GXPoint(0, 0));
     m_pPanel->setScale(scale);
-    bindings->publish(gx::GXTouchControl::kConfirm, m_obOkPoint);
-    m_bOkPublished = true;
+    m_okConfirm.Publish(ok);
+}
+
+void MessageBox::FormerConfirmMoved(const gx::GXPoint& from, const gx::GXPoint& to)
+{
+    m_okConfirm.FormerMoved(from, to);
 }
 
 void MessageBox::WithdrawOk()
 {
-    gx::GXTouchBindings* bindings = gx::GXTouchBindings::sharedBindings();
-    if (!m_bOkPublished || !bindings->has(gx::GXTouchControl::kConfirm) ||
-        !bindings->pointOf(gx::GXTouchControl::kConfirm).equals(m_obOkPoint)) {
-        m_bOkPublished = false;
-        return;
-    }
-    // The screen under the notice gets its own confirm point back.
-    if (m_bHadConfirm) {
-        bindings->publish(gx::GXTouchControl::kConfirm, m_obFormerConfirm);
-    } else {
-        bindings->withdraw(gx::GXTouchControl::kConfirm);
-    }
-    m_bOkPublished = false;
+    m_okConfirm.Withdraw();
 }
 
 void MessageBox::FreeMe()

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/GXGeometry.h"
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
+#include "game/screens/ConfirmStandIn.h"
 
 namespace gx {
 class GXFiniteTimeAction;
@@ -33,6 +34,9 @@ public:
     void setTouchPriority(int priority) override;
     // Escape answers as the cancel button does (or OK, when that is the only one).
     void onKeyBack() override;
+    // The button of the screen under a notice moved while the notice stood:
+    // Enter goes back to it where it stands now.
+    void FormerConfirmMoved(const gx::GXPoint& from, const gx::GXPoint& to);
 
     void InitBack();
     void MakeInitialPos();
@@ -63,9 +67,6 @@ private:
     gx::GXString* m_pTitle = nullptr;
     gx::GXString* m_pText = nullptr;
     bool m_bPressed = false;
-    // Enter's point while a notice stands, and the one it stood in for.
-    bool m_bOkPublished = false;
-    bool m_bHadConfirm = false;
-    gx::GXPoint m_obOkPoint;
-    gx::GXPoint m_obFormerConfirm;
+    // Enter's point while a notice stands.
+    ConfirmStandIn m_okConfirm;
 };

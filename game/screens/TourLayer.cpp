@@ -331,6 +331,9 @@ void TourLayer::HideCards()
 void TourLayer::ShowNextPage()
 {
     InitCards();
+    // The page may be the bracket, whose cards reach down into the corner
+    // where the home button of a player already out has stood.
+    PlaceHomeButton();
     ShowCards();
     runAction(GXSequence::create(GXDelayTime::create(0.3f), call(this, &TourLayer::StartPairing), nullptr));
 }
@@ -457,8 +460,30 @@ void TourLayer::PlaceHomeButton()
     // foot: the home button comes up between them, in the middle. The podium
     // takes the middle, and the button its corner.
     const bool bracket = !m_pPodium && m_pGameInfo->m_nTourState <= 8;
+    const GXPoint pressedAt = HomePoint();
     m_pHomeButton->setAnchorPoint(bracket ? GXPoint(0.5f, 0) : GXPoint(0, 0));
     m_pHomeButton->setPosition(bracket ? GXPoint(480, 0) : GXPoint(0, 0));
+    // Enter follows the button; a notice over the screen that holds Enter
+    // gives it back to the button where it stands now.
+    GXTouchBindings* bindings = GXTouchBindings::sharedBindings();
+    if (bindings->owner() != this || !bindings->has(GXTouchControl::kConfirm)) {
+        return;
+    }
+    if (bindings->pointOf(GXTouchControl::kConfirm).equals(pressedAt)) {
+        PublishHome();
+        return;
+    }
+    for (GXObject* child : *getChildren()) {
+        if (auto* notice = dynamic_cast<MessageBox*>(child)) {
+            notice->FormerConfirmMoved(pressedAt, HomePoint());
+        }
+    }
+}
+
+GXPoint TourLayer::HomePoint() const
+{
+    const GXSize size = m_pHomeButton->getContentSize();
+    return m_pHomeButton->convertToWorldSpace(GXPoint(size.width / 2, size.height / 2));
 }
 
 void TourLayer::PublishHome()
@@ -470,9 +495,7 @@ void TourLayer::PublishHome()
     GXTouchBindings* bindings = GXTouchBindings::sharedBindings();
     bindings->clear();
     bindings->setOwner(this);
-    const GXSize size = m_pHomeButton->getContentSize();
-    bindings->publish(GXTouchControl::kConfirm,
-                      m_pHomeButton->convertToWorldSpace(GXPoint(size.width / 2, size.height / 2)));
+    bindings->publish(GXTouchControl::kConfirm, HomePoint());
 }
 
 void TourLayer::WithdrawHome()

@@ -131,6 +131,8 @@ private:
     void PayReward();
     // Where the home button stands: the corner, or between the bracket's cards.
     void PlaceHomeButton();
+    // Where a click on the home button lands, in world points.
+    gx::GXPoint HomePoint() const;
     // The pair: the first two cards, in slot order, whose slots are in the state.
     void PairCardsIn(int state);
     bool IsPlayerCard(const TourCard* card) const;

@@ -74,9 +74,6 @@ void TourLayer::ShowEnding()
     addChild(m_pPodium, 5);
     // A player out in the bracket has had the home button in the middle.
     PlaceHomeButton();
-    if (m_bEndShown) {
-        PublishHome();
-    }
 
     const int mine = m_pGameInfo->m_nTourMySlot;
     for (int place = 1; place <= 3; ++place) {

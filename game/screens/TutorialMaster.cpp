@@ -512,7 +512,7 @@ void TutorialMaster::HoldForPause()
         return;
     }
     heldByPause = true;
-    gx::gxLogDetail("Tutorial step %d waits behind the pause panel", step.textNo);
+    gx::gxLogDetail("Tutorial step %d waits behind %s", step.textNo, Match() ? "the pause panel" : "the question");
     gx::GXMenu* menus[] = {skipMenu, skipAllMenu};
     for (int i = 0; i < 2; ++i) {
         skipEnabledBeforePause[i] = menus[i]->isEnabled();
@@ -527,7 +527,7 @@ void TutorialMaster::ResumeAfterPause()
         return;
     }
     heldByPause = false;
-    gx::gxLogDetail("Tutorial step %d goes on after the pause panel", step.textNo);
+    gx::gxLogDetail("Tutorial step %d goes on after %s", step.textNo, Match() ? "the pause panel" : "the question");
     gx::GXMenu* menus[] = {skipMenu, skipAllMenu};
     for (int i = 0; i < 2; ++i) {
         menus[i]->setEnabled(skipEnabledBeforePause[i]);

@@ -70,8 +70,9 @@ public:
     void ShowSkipMode();
     void HideSkipMode();
     bool IsTouchAllowed(gx::GXPoint point) const;
-    // The match's pause panel: the step stands still behind it, and after
-    // it goes on as it stood, the match frozen again where the step froze it.
+    // The match's pause panel, or the menu's question whether to leave the
+    // game: the step stands still behind it, and after it goes on as it
+    // stood, the match frozen again where the step froze it.
     void HoldForPause();
     void ResumeAfterPause();
     // Leaving the match from the pause panel passes over the lessons as the

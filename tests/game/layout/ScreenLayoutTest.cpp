@@ -13,6 +13,7 @@
 #include "engine/misc_nodes/GXProgressTimer.h"
 #include "engine/platform/GXApplicationProtocol.h"
 #include "engine/sprite_nodes/GXSprite.h"
+#include "engine/support/GXRandom.h"
 #include "extensions/controls/GXScale9Sprite.h"
 #include "extensions/studio/Armature/GXArmature.h"
 #include "extensions/studio/widgets/Button.h"
@@ -270,6 +271,46 @@ public:
             m_pGameInfo->m_nTourState = 1;
         }
         TourLayer* layer = run<TourLayer>(TourLayer::scene(), podium.empty() ? 1.5f : 5.0f);
+        return layer;
+    }
+
+    // A tournament as the game plays it for a player who loses the first
+    // match: the versus screen, the match and its finish, which brings the
+    // tournament back; the player reads the notice of being out and closes
+    // it, and the pages play on until the bracket of the last eight stands
+    // with its first pair chosen.
+    TourLayer* outInTheFirstRound()
+    {
+        gx::gxRandomSeed(3);
+        if (!tournament({})) {
+            return nullptr;
+        }
+        const auto waitFor = [this](const std::function<bool()>& check, float seconds) {
+            for (int frame = 0; frame < static_cast<int>(seconds * 60) && !check(); ++frame) {
+                tick();
+            }
+            return check();
+        };
+        if (!waitFor([this] { return running<KZPlayLayer>() != nullptr; }, 120)) {
+            return nullptr;
+        }
+        settle(1.2f);
+        if (!finishWith(running<KZPlayLayer>(), 2, 5, {3, 2, 1, 4, 0, 2}) ||
+            !waitFor([this] { return running<TourLayer>() != nullptr; }, 30)) {
+            return nullptr;
+        }
+        TourLayer* layer = running<TourLayer>();
+        if (!waitFor([layer] { return childOf<MessageBox>(layer) != nullptr; }, 2)) {
+            return nullptr;
+        }
+        settle(0.5f);
+        MessageBox* notice = childOf<MessageBox>(layer);
+        notice->MenuCallback(notice->getAcceptItem());
+        if (!waitFor([layer] { return layer->m_pGameInfo->m_nTourState == 8 && layer->m_pCardA && !layer->m_bBusy; },
+                     120)) {
+            return nullptr;
+        }
+        settle(0.1f);
         return layer;
     }
 
@@ -648,6 +689,10 @@ const Screen kScreens[] = {
          }
          return layer;
      }},
+    // The player lost the first match and stayed to watch: the pages turned
+    // to the bracket of the last eight, and the home button, up since the
+    // loss, left the corner where the bracket's bottom card stands.
+    {"tournament-out-first-round-final-eight", [](ScreenLayoutTest& t) -> GXNode* { return t.outInTheFirstRound(); }},
     {"tournament-result",
      [](ScreenLayoutTest& t) -> GXNode* {
          return t.tournament({4, 0, 8, 12});

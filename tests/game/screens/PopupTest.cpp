@@ -3,6 +3,7 @@
 #include "engine/layers_scenes_transitions_nodes/GXLayer.h"
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/platform/GXApplicationProtocol.h"
+#include "engine/platform/GXTouchBindings.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "extensions/studio/widgets/Label.h"
 #include "extensions/studio/widgets/TouchGroup.h"
@@ -11,6 +12,7 @@
 #include "game/screens/UserAlert.h"
 #include "game/screens/UserStat.h"
 #include "tests/game/screens/ScreensFixture.h"
+#include "tests/harness/GXKeyPress.h"
 #include "tests/harness/GXLogCapture.h"
 #include "tests/harness/GXTempDir.h"
 
@@ -283,6 +285,33 @@ TEST_F(DailyBonusTest, AMenuEnteredThroughAFadePaysTheBonusOnce)
     EXPECT_EQ(m_pUser->m_nCoin, before + 500);
     EXPECT_EQ(m_pUser->m_nDailyDay, 1);
     EXPECT_EQ(m_controller.getScheduledReminders().size(), 1u) << "one reminder for one claim";
+}
+
+// Enter closes the bonus as its exit button does, once that shows: before,
+// the bonus stays and pays once. Closed, it gives Enter back to the menu,
+// which had nothing for it.
+TEST_F(DailyBonusTest, EnterClosesTheBonusAsItsExitButtonDoes)
+{
+    KZMainLayer* layer = runMenu();
+    m_pUser->m_nDailyDay = 0;
+    const int before = m_pUser->m_nCoin;
+    ASSERT_FALSE(gx::GXTouchBindings::sharedBindings()->has(gx::GXTouchControl::kConfirm));
+    DailyBonus* bonus = open(layer);
+    const auto enter = [this] { gx::test::pressKey(m_pView, SDLK_RETURN); };
+    tickFor(0.5f);
+    enter();
+    tickFor(0.4f);
+    ASSERT_EQ(childOf<DailyBonus>(layer), bonus) << "closed before its exit button showed";
+    tickFor(0.2f);
+    ASSERT_TRUE(bonus->getExitMenu()->isVisible());
+    m_sounds.clear();
+    enter();
+    EXPECT_TRUE(heard("ButtonSub.mp3")) << "the exit button's click";
+    tickFor(0.4f);
+    EXPECT_EQ(childOf<DailyBonus>(layer), nullptr);
+    EXPECT_EQ(m_pUser->m_nCoin, before + 500) << "paid once";
+    EXPECT_EQ(menu(), layer);
+    EXPECT_FALSE(gx::GXTouchBindings::sharedBindings()->has(gx::GXTouchControl::kConfirm));
 }
 
 TEST_F(DailyBonusTest, AStepOffTheLadderCreditsNothing)

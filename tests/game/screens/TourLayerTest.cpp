@@ -2,8 +2,6 @@
 #include <set>
 #include <string>
 
-#include <SDL2/SDL.h>
-
 #include "engine/foundation/GXAffineTransform.h"
 #include "engine/menu_nodes/GXMenuItemSprite.h"
 #include "engine/platform/GXTouchBindings.h"
@@ -13,6 +11,7 @@
 #include "game/screens/MessageBox.h"
 #include "game/screens/TourCard.h"
 #include "tests/game/screens/TourFixture.h"
+#include "tests/harness/GXKeyPress.h"
 #include "tests/harness/GXLogCapture.h"
 
 namespace {
@@ -45,7 +44,26 @@ int handStrength(int character, int setLevel)
 
 }  // namespace
 
-class TourLayerTest : public TourTest {};
+class TourLayerTest : public TourTest {
+protected:
+    // A new tournament whose player loses the first match 2 to 5: the new
+    // screen the finish brings back, once it has told the player so; null
+    // when the notice never came.
+    TourLayer* loseTheFirstMatch()
+    {
+        gx::gxRandomSeed(3);
+        m_pDirector->setSkipDraw(true);
+        runTour();
+        if (!tickUntil([&] { return runningLayer<Versus>() != nullptr; }, 120)) {
+            return nullptr;
+        }
+        m_pGameInfo->m_nScore[0] = 2;
+        m_pGameInfo->m_nScore[1] = 5;
+        TourLayer* layer = runTour();
+        const bool told = layer && tickUntil([&] { return childOf<MessageBox>(layer) != nullptr; }, 2.0f);
+        return told ? layer : nullptr;
+    }
+};
 
 TEST_F(TourLayerTest, ANewTournamentDrawsAndBringsInTheFirstPage)
 {
@@ -345,15 +363,8 @@ TEST_F(TourLayerTest, AReturningScreenRebuildsThePageAndTakesTheScores)
 // tournament is asked first.
 TEST_F(TourLayerTest, ALossInTheRoundOf32TellsThePlayerAndEnterGoesHome)
 {
-    gx::gxRandomSeed(3);
-    m_pDirector->setSkipDraw(true);
-    runTour();
-    ASSERT_TRUE(tickUntil([&] { return runningLayer<Versus>() != nullptr; }, 120));
-    m_pGameInfo->m_nScore[0] = 2;
-    m_pGameInfo->m_nScore[1] = 5;
-    TourLayer* layer = runTour();
-    ASSERT_NE(layer, nullptr);
-    ASSERT_TRUE(tickUntil([&] { return childOf<MessageBox>(layer) != nullptr; }, 2.0f)) << "the player is told";
+    TourLayer* layer = loseTheFirstMatch();
+    ASSERT_NE(layer, nullptr) << "the player is told";
     MessageBox* notice = childOf<MessageBox>(layer);
     EXPECT_STREQ(notice->getTitle(), "You are out!");
     EXPECT_FALSE(notice->getCancelItem()->isVisible()) << "a notice, not a question";
@@ -361,14 +372,7 @@ TEST_F(TourLayerTest, ALossInTheRoundOf32TellsThePlayerAndEnterGoesHome)
     EXPECT_GE(m_pGameInfo->m_nTourState, 16) << "the bracket goes on behind it";
 
     tickFor(0.5f);
-    const auto enter = [this] {
-        for (bool down : {true, false}) {
-            SDL_Event event{};
-            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            event.key.keysym.sym = SDLK_RETURN;
-            m_pView->handleEvent(event);
-        }
-    };
+    const auto enter = [this] { gx::test::pressKey(m_pView, SDLK_RETURN); };
     enter();
     tickFor(0.5f);
     EXPECT_EQ(childOf<MessageBox>(layer), nullptr) << "Enter closed the notice";
@@ -377,6 +381,31 @@ TEST_F(TourLayerTest, ALossInTheRoundOf32TellsThePlayerAndEnterGoesHome)
     EXPECT_EQ(childOf<MessageBox>(layer), nullptr) << "no question: the player is out";
     ASSERT_TRUE(tickUntil([&] { return runningLayer<KZMainLayer>() != nullptr; }, 2.0f)) << "home";
     EXPECT_EQ(m_pGameInfo->m_nTourState, -1) << "the tournament is discarded";
+}
+
+// A player out in the round of 32 who leaves the notice up and watches the
+// pages turn to the last eight: the home button has left the bracket's
+// corner, and Enter, once it has closed the notice, presses the button
+// where it stands now and goes home.
+TEST_F(TourLayerTest, EnterFollowsTheHomeButtonIntoTheBracketBehindTheNotice)
+{
+    TourLayer* layer = loseTheFirstMatch();
+    ASSERT_NE(layer, nullptr) << "the player is told";
+    ASSERT_TRUE(tickUntil([&] { return m_pGameInfo->m_nTourState == 8 && layer->m_pCardA && !layer->m_bBusy; }, 120))
+        << "the pages turned to the last eight";
+    ASSERT_NE(childOf<MessageBox>(layer), nullptr) << "the notice is still up";
+    const gx::GXSize size = layer->m_pHomeButton->getContentSize();
+    const gx::GXRect home = gx::GXRectApplyAffineTransform(gx::GXRect(0, 0, size.width, size.height),
+                                                           layer->m_pHomeButton->getNodeToWorldTransform());
+    EXPECT_GT(home.getMinX(), 300.0f) << "between the bracket's cards, not in its corner";
+
+    gx::test::pressKey(m_pView, SDLK_RETURN);
+    tickFor(0.5f);
+    EXPECT_EQ(childOf<MessageBox>(layer), nullptr) << "Enter closed the notice";
+    const gx::GXPoint enter = gx::GXTouchBindings::sharedBindings()->pointOf(gx::GXTouchControl::kConfirm);
+    EXPECT_TRUE(home.containsPoint(enter)) << "Enter presses the button where it stands";
+    gx::test::pressKey(m_pView, SDLK_RETURN);
+    ASSERT_TRUE(tickUntil([&] { return runningLayer<KZMainLayer>() != nullptr; }, 2.0f)) << "home";
 }
 
 // The home button of a player out in the last eight comes up clear of the

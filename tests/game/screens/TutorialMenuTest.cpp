@@ -1,4 +1,9 @@
+#include <functional>
+#include <vector>
+
 #include "engine/label_nodes/GXLabelTTF.h"
+#include "engine/platform/linux/GXLifeCycle.h"
+#include "game/screens/MessageBox.h"
 #include "game/screens/TutorialMaster.h"
 #include "tests/game/screens/TutorialFixture.h"
 #include "tests/harness/GXLogCapture.h"
@@ -83,6 +88,76 @@ TEST_F(TutorialMenuTest, EnterAndSpaceMoveTheWaitingBubbleOn)
         key(code, false);
         tick();
         EXPECT_EQ(stepNo(), waiting + 1) << "the key moved the match's bubble on";
+    }
+}
+
+// Escape on the menu asks whether to leave the game; a new player's guide
+// waits behind the question, its talk, its timers and its hands standing
+// still, and goes on from where it stood once the answer is "no", by the
+// button or by a second Escape.
+TEST_F(TutorialMenuTest, TheGuideWaitsWhileTheMenuAsksToLeave)
+{
+    // Where every picture of the guide stands and how it shows.
+    const auto pose = [](gx::GXNode* root) {
+        std::vector<float> values;
+        const std::function<void(gx::GXNode*)> walk = [&](gx::GXNode* node) {
+            values.insert(values.end(), {node->getPositionX(), node->getPositionY(), node->getScaleX(),
+                                         node->getScaleY(), node->getRotation()});
+            if (auto* sprite = dynamic_cast<gx::GXSprite*>(node)) {
+                values.push_back(sprite->getOpacity());
+            }
+            for (int i = 0; node->getChildren() && i < static_cast<int>(node->getChildren()->count()); ++i) {
+                walk(static_cast<gx::GXNode*>(node->getChildren()->objectAtIndex(i)));
+            }
+        };
+        walk(root);
+        return values;
+    };
+    const struct {
+        const char* what;
+        int step;
+        // How long the step has run when Escape comes, and how long it has left.
+        float before, left;
+        bool byKey;
+    } cases[] = {
+        {"the first talk, answered by Escape", 1, 1.0f, 1.3f, true},
+        {"the first talk, answered by the button", 1, 0.2f, 2.1f, false},
+        {"the demonstration", 3, 1.0f, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        newcomer(1);
+        KZMainLayer* layer = runMenu(false);
+        ASSERT_GT(framesUntil([this, &c] { return stepNo() == c.step; }, 6.0f), 0);
+        tickFor(c.before);
+        key(SDLK_ESCAPE, true);
+        key(SDLK_ESCAPE, false);
+        tick();
+        MessageBox* box = childOf<MessageBox>(layer);
+        ASSERT_NE(box, nullptr);
+        EXPECT_STREQ(box->getTitle(), "Leave Brimvale?");
+        TutorialMaster* guide = overlay();
+        const std::vector<float> held = pose(guide);
+        tickFor(4.0f);
+        EXPECT_EQ(stepNo(), c.step) << "the guide waits behind the question";
+        EXPECT_EQ(pose(guide), held) << "nothing of the guide moves";
+
+        if (c.byKey) {
+            key(SDLK_ESCAPE, true);
+            key(SDLK_ESCAPE, false);
+        } else {
+            box->MenuCallback(box->getCancelItem());
+        }
+        tick();
+        if (c.left > 0) {
+            const int frames = framesUntil([this, &c] { return stepNo() == c.step + 1; }, 4.0f);
+            EXPECT_NEAR(frames, c.left * 60, 3) << "the talk goes on for the time it had left";
+        } else {
+            tickFor(0.5f);
+            EXPECT_NE(pose(guide), held) << "the hands show the tap again";
+        }
+        EXPECT_EQ(childOf<MessageBox>(layer), nullptr);
+        EXPECT_FALSE(gx::GXLifeCycle::sharedLifeCycle()->isEndRequested());
     }
 }
 

@@ -8,11 +8,14 @@
 #include "game/online/KZLeaderBoard.h"
 #include "game/screens/KZMainLayer.h"
 #include "game/screens/MessageBox.h"
+#include "game/screens/ScreenHelpers.h"
+#include "game/screens/TourLayer.h"
 #include "game/screens/UserAlert.h"
 #include "game/screens/Versus.h"
 #include "game/shell/AchievementStd.h"
 #include "game/shell/KZUtils.h"
 #include "tests/game/match/FinishFixture.h"
+#include "tests/harness/GXKeyPress.h"
 #include "tests/harness/GXSaveWriteCounter.h"
 
 namespace {
@@ -36,6 +39,7 @@ protected:
         }
         return newest;
     }
+    void pressKey(SDL_Keycode key) { gx::test::pressKey(s_pView, key); }
     // The first layer of the running scene (after a fade, the scene it leads to).
     template <typename T>
     T* runningLayer()
@@ -269,6 +273,64 @@ TEST_F(KZFinishLayerTest, HomeAfterALossLeavesAtOnce)
     tick(40);
     EXPECT_NE(runningLayer<KZMainLayer>(), nullptr) << "the main menu";
     EXPECT_EQ(g_currentPlayLayer, nullptr);
+}
+
+// Escape is the home button, pressed as a click presses it: after a win it
+// asks first and a second Escape answers no, leaving the finish as it was;
+// after a loss it goes home at once. Before the buttons are up it does
+// nothing, and a tournament's finish, whose buttons stay below the screen,
+// goes back to the bracket whatever Escape says.
+TEST_F(KZFinishLayerTest, EscapePressesTheHomeButton)
+{
+    const struct {
+        const char* what;
+        int mode;
+        int own, other;
+        bool asks;
+    } cases[] = {
+        {"an arcade win", kArcade, 3, 2, true},
+        {"an arcade loss", kArcade, 2, 3, false},
+        {"a survival loss", kSurvival, 1, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KZPlayLayer* match = startMode(c.mode, -1, 0, 2);
+        KZFinishLayer* layer = finishWith(match, c.own, c.other, kPlain);
+        ASSERT_NE(layer, nullptr);
+        pressKey(SDLK_ESCAPE);
+        tick(30);
+        EXPECT_EQ(g_currentPlayLayer, match) << "gone before the buttons came up";
+        EXPECT_EQ(childOf<MessageBox>(layer), nullptr);
+
+        ASSERT_TRUE(runToButtons(layer));
+        pressKey(SDLK_ESCAPE);
+        if (!c.asks) {
+            EXPECT_EQ(childOf<MessageBox>(layer), nullptr);
+            ASSERT_GT(framesUntil([this] { return runningLayer<KZMainLayer>() != nullptr; }, 2), 0) << "home";
+            continue;
+        }
+        tick(15);
+        auto* box = childOf<MessageBox>(layer);
+        ASSERT_NE(box, nullptr) << "a won match is not left without asking";
+        EXPECT_STREQ(box->getTitle(), GameMessage(0, false)->getCString());
+        EXPECT_EQ(match->monsters[0]->getZOrder(), 5) << "the fighters go under the box";
+        pressKey(SDLK_ESCAPE);
+        tick(30);
+        EXPECT_EQ(childOf<MessageBox>(layer), nullptr) << "a second Escape answers no";
+        EXPECT_FALSE(layer->busy);
+        EXPECT_EQ(match->monsters[0]->getZOrder(), 17);
+        EXPECT_EQ(g_currentPlayLayer, match) << "still on the finish";
+    }
+
+    m_pGameInfo->ResetGameInformation(true);
+    KZPlayLayer* match = startMode(kTournament, -1, 0, 2);
+    KZFinishLayer* layer = finishWith(match, 3, 2, kPlain);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_GT(framesUntil([layer] { return layer->flowState == 7; }, 20), 0);
+    pressKey(SDLK_ESCAPE);
+    EXPECT_EQ(childOf<MessageBox>(layer), nullptr) << "a tournament's finish has no home button to press";
+    ASSERT_GT(framesUntil([this] { return runningLayer<TourLayer>() != nullptr; }, 2), 0) << "back to the bracket";
+    m_pGameInfo->ResetGameInformation(true);
 }
 
 // Against a final boss the rematch is a paid continue: 100, 200 ... 500

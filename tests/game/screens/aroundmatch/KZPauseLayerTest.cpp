@@ -25,6 +25,7 @@
 #include "game/shell/KZUtils.h"
 #include "tests/game/match/OverlayFixture.h"
 #include "tests/harness/GXChildOf.h"
+#include "tests/harness/GXKeyPress.h"
 
 namespace {
 
@@ -40,15 +41,7 @@ protected:
         pause->MakeInitialPos();
         return pause;
     }
-    void pressKey(SDL_Keycode key)
-    {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        s_pView->handleEvent(event);
-        event.type = SDL_KEYUP;
-        s_pView->handleEvent(event);
-    }
+    void pressKey(SDL_Keycode key) { gx::test::pressKey(s_pView, key); }
     gx::GXScheduler* scheduler() { return m_pDirector->getScheduler(); }
     // A finger's tap at a design point (the window is the design's size).
     void tapAt(gx::GXPoint point)
