@@ -65,6 +65,8 @@ public:
     void MakeCurStepDone();
     void MakeCurStepDoneWait();
     void ResetSolveState();
+    // Ends the demonstration under way with everything it set going.
+    void EndDemonstration();
     void SkipStep(gx::GXObject* sender);
     void SkipAll(gx::GXObject* sender);
     void ShowSkipMode();

@@ -125,6 +125,11 @@ void TutorialMaster::decisionInteractMovement()
         HintSweep(from, to);
         break;
     case 7: {
+        // The hands stay where they are, but the last step's fade-out must
+        // not dim the first press.
+        for (gx::GXSprite* hand : hands) {
+            hand->stopAllActions();
+        }
         gx::GXArray* presses = gx::GXArray::create();
         for (int i = 0; i < 5; ++i) {
             presses->addObject(Call(&TutorialMaster::HandPress));
@@ -394,9 +399,9 @@ void TutorialMaster::SetupJumpHit()
     ShowBall(bobX);
     BobBall();
     const float wait = SetupTime(2.7f);
-    RunAfter(this, wait, &TutorialMaster::ReleaseBall);
+    RunAfter(carriers[0], wait, &TutorialMaster::ReleaseBall);
     if (!interactive) {
-        RunAfter(this, wait, &TutorialMaster::DemoHoldTap);
+        RunAfter(carriers[0], wait, &TutorialMaster::DemoHoldTap);
     }
 }
 

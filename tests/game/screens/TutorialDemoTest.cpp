@@ -1,5 +1,4 @@
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,21 +19,6 @@ namespace {
 // teaches the wrong thing.
 class TutorialDemoTest : public TutorialTest {
 protected:
-    // Drawn as a person sees it: shown, with every parent shown, and not
-    // faded out.
-    static bool drawn(gx::GXNode* node)
-    {
-        if (!node) {
-            return false;
-        }
-        for (gx::GXNode* at = node; at; at = at->getParent()) {
-            if (!at->isVisible()) {
-                return false;
-            }
-        }
-        auto* rgba = dynamic_cast<gx::GXRGBAProtocol*>(node);
-        return !rgba || rgba->getOpacity() > 0;
-    }
     // What a hand target shows: a button's picture, or its pressed picture
     // while the hand holds it.
     static std::vector<gx::GXNode*> target(KZPlayLayer* match, int handTarget)
@@ -140,24 +124,6 @@ TEST_F(TutorialDemoTest, ARepeatScoresNothingOfTheLastRoundsBall)
         EXPECT_LT(match->ballSprite->getPositionX(), 480.0f);
     }
 }
-
-// Frame times as a window has them: 1/60 s, give or take 30 %, and now and
-// then a frame three times as long. Seeded, so that a failure repeats.
-class WindowFrames {
-public:
-    explicit WindowFrames(unsigned seed) : m_random(seed) {}
-    double next()
-    {
-        const double frame = 1.0 / 60.0;
-        if (std::uniform_int_distribution<int>(0, 24)(m_random) == 0) {
-            return 3 * frame;
-        }
-        return frame * std::uniform_real_distribution<double>(0.7, 1.3)(m_random);
-    }
-
-private:
-    std::mt19937 m_random;
-};
 
 struct Demonstration {
     int step;
