@@ -265,7 +265,10 @@ private:
     bool heldByPause = false;
     bool skipEnabledBeforePause[2] = {};
     int swipeIndex = 0;
+    // The hanging ball bobs at x bobX between the two heights.
     float bobX = 0.0f;
+    float bobLow = 0.0f;
+    float bobHigh = 0.0f;
     int loopCarrier = 0;
     Step loopSetup = nullptr;
     float loopPause = 0.0f;

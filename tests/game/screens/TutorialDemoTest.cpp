@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,24 @@
 #include "tests/game/screens/TutorialFixture.h"
 
 namespace {
+
+// A node's box on the screen.
+gx::GXRect screenBox(gx::GXNode* node)
+{
+    const gx::GXRect box = node->getBoundingBox();
+    gx::GXNode* parent = node->getParent();
+    const gx::GXPoint low = parent->convertToWorldSpace(box.origin);
+    const gx::GXPoint high =
+        parent->convertToWorldSpace(gx::GXPoint(box.origin.x + box.size.width, box.origin.y + box.size.height));
+    return gx::GXRect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+bool overlap(const gx::GXRect& a, const gx::GXRect& b)
+{
+    return a.size.width > 0 && b.size.width > 0 && a.origin.x < b.origin.x + b.size.width &&
+           b.origin.x < a.origin.x + a.size.width && a.origin.y < b.origin.y + b.size.height &&
+           b.origin.y < a.origin.y + a.size.height;
+}
 
 // What the guide shows a child must be what the child is asked to copy: a
 // demonstration that ends in a miss, or a hand pointing at empty space,
@@ -41,6 +60,21 @@ protected:
             return {reinterpret_cast<gx::GXNode*>(match->clockLabel)};
         default:
             return {};
+        }
+    }
+    // The drawn boxes of a node and of everything under it.
+    static void drawnBoxes(gx::GXNode* node, std::vector<gx::GXRect>& boxes)
+    {
+        if (!node || !node->isVisible()) {
+            return;
+        }
+        if (drawn(node) && node->getContentSize().width > 0) {
+            boxes.push_back(screenBox(node));
+        }
+        if (gx::GXArray* children = node->getChildren()) {
+            for (unsigned int i = 0; i < children->count(); ++i) {
+                drawnBoxes(static_cast<gx::GXNode*>(children->objectAtIndex(i)), boxes);
+            }
         }
     }
     static bool anyDrawn(const std::vector<gx::GXNode*>& nodes)
@@ -123,6 +157,49 @@ TEST_F(TutorialDemoTest, ARepeatScoresNothingOfTheLastRoundsBall)
         EXPECT_EQ(colour.r + colour.g + colour.b, 3 * 255) << "the ball shows untinted";
         EXPECT_LT(match->ballSprite->getPositionX(), 480.0f);
     }
+}
+
+// The drop shot is played out where the learner sees it: through its rounds
+// the fighter stands, jumps and strikes clear of the guide and its bubble,
+// and the ball hangs clear of the bubble and of the top-left gauge.
+TEST_F(TutorialDemoTest, TheDropShotIsPlayedWhereTheLearnerSeesIt)
+{
+    KZPlayLayer* match = startMatch(35);
+    ASSERT_NE(match, nullptr);
+    TutorialMaster* guide = overlay();
+    KZMonster* own = match->GetMonster(0);
+    WindowFrames frames(35);
+    int fighterHidden = 0;
+    int ballHidden = 0;
+    int hung = 0;
+    for (double t = 0; t < 12;) {
+        const double dt = frames.next();
+        tick(dt);
+        t += dt;
+        // The guide comes in first, its bubble popping up from nothing.
+        if (t < 0.5) {
+            continue;
+        }
+        // The guide's poses carry its bubble.
+        std::vector<gx::GXRect> guideBoxes;
+        for (int pose = 0; pose < 3; ++pose) {
+            drawnBoxes(guide->getCharacter(pose), guideBoxes);
+        }
+        std::vector<gx::GXRect> covers = guideBoxes;
+        drawnBoxes(match->magicStats[0], covers);
+        auto covered = [](const gx::GXRect& what, const std::vector<gx::GXRect>& boxes) {
+            return std::any_of(boxes.begin(), boxes.end(),
+                               [&what](const gx::GXRect& box) { return overlap(what, box); });
+        };
+        fighterHidden += covered(screenBox(own), guideBoxes);
+        if (match->ballInPlay == 0 && drawn(match->ballSprite)) {
+            ++hung;
+            ballHidden += covered(screenBox(match->ballSprite), covers);
+        }
+    }
+    EXPECT_GT(hung, 60) << "the ball hung in view";
+    EXPECT_EQ(fighterHidden, 0) << "frames of the fighter under the guide or its bubble";
+    EXPECT_EQ(ballHidden, 0) << "frames of the hanging ball under the bubble or the gauge";
 }
 
 struct Demonstration {
