@@ -235,6 +235,8 @@ void TutorialMaster::AbandonTutorial(int state)
 
 void TutorialMaster::ApplyStep()
 {
+    // Whatever ended the last step, nothing it set going acts in this one.
+    EndDemonstration();
     failCount = 0;
     HideSkipMode();
     const int state = userInfo->GetTutorialState();
@@ -281,6 +283,9 @@ void TutorialMaster::ApplyStep()
         if (match && own) {
             match->ArrangeControlButtons();
             ResetFighter(own);
+            // The demonstration's fighter is the learner's: the lesson judges
+            // its last blow, which must be the learner's own.
+            own->lastHitKind = 0;
             // No control may stay held from the demonstration.
             match->ClearTouchPoints();
             match->touchPoints[0] = gx::GXPoint(10, 10);
@@ -350,6 +355,29 @@ void TutorialMaster::MakeCurStepDone()
     waitTap = false;
 }
 
+void TutorialMaster::EndDemonstration()
+{
+    // Its rounds and timers run on the carriers and on the overlay, its
+    // presses on the hands, its bob on the ball; a press it still holds is let
+    // go. Left running, they would act in the learner's turn as if the
+    // learner had done them.
+    for (gx::GXNode* carrier : carriers) {
+        carrier->stopAllActions();
+    }
+    stopAllActions();
+    unschedule(static_cast<gx::GXScheduleSelector>(&TutorialMaster::WatchPoint));
+    FadeHandsOut();
+    KZPlayLayer* match = Match();
+    if (match) {
+        if (demoDrive && lastPhase != 2) {
+            PassTouch(hands[0]->getPosition(), 2);
+        }
+        match->ballSprite->stopAllActions();
+    }
+    demoDrive = false;
+    touchPhase = lastPhase = 2;
+}
+
 void TutorialMaster::MakeCurStepDoneWait()
 {
     waitTap = true;
@@ -404,13 +432,8 @@ bool TutorialMaster::gxTouchBegan(gx::GXTouch* touch, gx::GXEvent*)
         HC::PlaySound("ButtonMinor.mp3");
         loadPending = true;
         waitTap = false;
-        for (gx::GXNode* carrier : carriers) {
-            carrier->stopAllActions();
-        }
+        EndDemonstration();
         HideMark();
-        for (gx::GXSprite* hand : hands) {
-            hand->runAction(gx::GXFadeTo::create(0.1f, 0));
-        }
         if (step.lesson == kEndLesson) {
             FinishTutorial();
         }
@@ -543,6 +566,7 @@ void TutorialMaster::ResumeAfterPause()
 
 void TutorialMaster::LeaveLessons()
 {
+    EndDemonstration();
     const int state = userInfo->GetTutorialState();
     if (state >= 1 && state <= kSkipAllState) {
         userInfo->SetTutorialState(kSkipAllState + 1);

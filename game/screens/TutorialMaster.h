@@ -65,6 +65,8 @@ public:
     void MakeCurStepDone();
     void MakeCurStepDoneWait();
     void ResetSolveState();
+    // Ends the demonstration under way with everything it set going.
+    void EndDemonstration();
     void SkipStep(gx::GXObject* sender);
     void SkipAll(gx::GXObject* sender);
     void ShowSkipMode();
@@ -264,7 +266,10 @@ private:
     bool heldByPause = false;
     bool skipEnabledBeforePause[2] = {};
     int swipeIndex = 0;
+    // The hanging ball bobs at x bobX between the two heights.
     float bobX = 0.0f;
+    float bobLow = 0.0f;
+    float bobHigh = 0.0f;
     int loopCarrier = 0;
     Step loopSetup = nullptr;
     float loopPause = 0.0f;

@@ -175,8 +175,9 @@ void TutorialMaster::MakeCharIn()
                                                  gx::GXScaleTo::create(0.05f, 0.9f), gx::GXScaleTo::create(0.03f, 1.0f),
                                                  nullptr));
     }
-    // Where the body would hide what is shown, only the bubble stays.
-    const bool bodyHidden = step.handTarget == 3 || raised || lesson == 12;
+    // Where the body would hide what is shown, only the bubble stays: the
+    // drop shot is shown beside the left wall, where the body stands.
+    const bool bodyHidden = step.handTarget == 3 || raised || lesson == 7 || lesson == 12;
     if (bodyHidden) {
         characters[0]->setOpacity(0);
         characters[1]->setOpacity(0);

@@ -28,15 +28,25 @@ const gx::GXPoint kCentre(480, 320);
 // go and meets it at the top of its jump, where the bump sends it up least,
 // the ball hanging this far in front so that it goes over the net and comes
 // down well short of the far wall. A spike is shown this far nearer the net
-// than the start (from the start, the low spike falls short of it); a drop
-// shot, whose lob is always as long, this far behind the start, so that it
-// comes down just over the net. The swing (a drag, or the power spike's
-// jump) follows the ball's release closely: later, the falling ball meets
-// the fighter before the swing and is bumped away or missed.
+// than the start (from the start, the low spike falls short of it). The
+// swing (a drag, or the power spike's jump) follows the ball's release
+// closely: later, the falling ball meets the fighter before the swing and is
+// bumped away or missed.
 const float kDemoHitReach = 30.0f;
 const float kDemoNearNet = 180.0f;
-const float kDemoDropShotBack = 115.0f;
 const float kDemoSwingDelay = 0.15f;
+// A drop shot's lob is always as long: to come down just over the net it is
+// struck near the left wall, this far behind the start, left of the guide's
+// bubble (the guide's body is hidden for it). Its ball hangs low, under the
+// top-left gauge rather than behind it, and the fighter jumps this long
+// before the ball is let go, to meet it at the top of the jump before it
+// drops onto the fighter's head.
+const float kDemoDropShotBack = 140.0f;
+const float kDemoDropShotBobLow = 415.0f;
+const float kDemoDropShotBobHigh = 455.0f;
+const float kDemoDropShotLead = 0.2f;
+const float kBobLow = 500.0f;
+const float kBobHigh = 550.0f;
 
 gx::GXPoint at(gx::GXNode* node)
 {
@@ -125,6 +135,11 @@ void TutorialMaster::decisionInteractMovement()
         HintSweep(from, to);
         break;
     case 7: {
+        // The hands stay where they are, but the last step's fade-out must
+        // not dim the first press.
+        for (gx::GXSprite* hand : hands) {
+            hand->stopAllActions();
+        }
         gx::GXArray* presses = gx::GXArray::create();
         for (int i = 0; i < 5; ++i) {
             presses->addObject(Call(&TutorialMaster::HandPress));
@@ -344,6 +359,8 @@ void TutorialMaster::OpenSetup(bool stopBall)
     }
     ZeroScores();
     ResetRally();
+    bobLow = kBobLow;
+    bobHigh = kBobHigh;
 }
 
 float TutorialMaster::SetupTime(float solveTime) const
@@ -355,7 +372,7 @@ void TutorialMaster::ShowBall(float x)
 {
     KZPlayLayer* match = Match();
     gx::GXSprite* ball = match->ballSprite;
-    ball->setPosition(gx::GXPoint(x, 500));
+    ball->setPosition(gx::GXPoint(x, bobLow));
     ball->setOpacity(0);
     ball->setColor(gx::_gxColor3B{255, 255, 255});
     ball->setVisible(true);
@@ -381,7 +398,8 @@ void TutorialMaster::StartBob()
     auto bob = [this](float y) {
         return gx::GXEaseSineInOut::create(gx::GXMoveTo::create(0.5f, gx::GXPoint(bobX, y)));
     };
-    match->ballSprite->runAction(gx::GXRepeatForever::create(gx::GXSequence::create(bob(550), bob(500), nullptr)));
+    match->ballSprite->runAction(
+        gx::GXRepeatForever::create(gx::GXSequence::create(bob(bobHigh), bob(bobLow), nullptr)));
 }
 
 void TutorialMaster::SetupJumpHit()
@@ -394,9 +412,9 @@ void TutorialMaster::SetupJumpHit()
     ShowBall(bobX);
     BobBall();
     const float wait = SetupTime(2.7f);
-    RunAfter(this, wait, &TutorialMaster::ReleaseBall);
+    RunAfter(carriers[0], wait, &TutorialMaster::ReleaseBall);
     if (!interactive) {
-        RunAfter(this, wait, &TutorialMaster::DemoHoldTap);
+        RunAfter(carriers[0], wait, &TutorialMaster::DemoHoldTap);
     }
 }
 
@@ -434,6 +452,8 @@ void TutorialMaster::SetupDropShot()
     OpenSetup(true);
     if (!interactive) {
         Own()->setPositionX(Own()->getPositionX() - kDemoDropShotBack);
+        bobLow = kDemoDropShotBobLow;
+        bobHigh = kDemoDropShotBobHigh;
         RestHandOn(Match()->attackTouchPoint);
     }
     bobX = Own()->getPositionX();
@@ -443,7 +463,7 @@ void TutorialMaster::SetupDropShot()
     const float wait = SetupTime(2.7f);
     RunAfter(carriers[2], wait, &TutorialMaster::ReleaseBall);
     if (!interactive) {
-        RunAfter(carriers[2], wait + kDemoSwingDelay, &TutorialMaster::DemoSwipeBack);
+        RunAfter(carriers[2], wait - kDemoDropShotLead, &TutorialMaster::DemoSwipeBack);
     }
     if (step.solve) {
         RunAfter(this, 1.0f, &TutorialMaster::StartCountdown);

@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -15,26 +15,29 @@
 
 namespace {
 
+// A node's box on the screen.
+gx::GXRect screenBox(gx::GXNode* node)
+{
+    const gx::GXRect box = node->getBoundingBox();
+    gx::GXNode* parent = node->getParent();
+    const gx::GXPoint low = parent->convertToWorldSpace(box.origin);
+    const gx::GXPoint high =
+        parent->convertToWorldSpace(gx::GXPoint(box.origin.x + box.size.width, box.origin.y + box.size.height));
+    return gx::GXRect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+bool overlap(const gx::GXRect& a, const gx::GXRect& b)
+{
+    return a.size.width > 0 && b.size.width > 0 && a.origin.x < b.origin.x + b.size.width &&
+           b.origin.x < a.origin.x + a.size.width && a.origin.y < b.origin.y + b.size.height &&
+           b.origin.y < a.origin.y + a.size.height;
+}
+
 // What the guide shows a child must be what the child is asked to copy: a
 // demonstration that ends in a miss, or a hand pointing at empty space,
 // teaches the wrong thing.
 class TutorialDemoTest : public TutorialTest {
 protected:
-    // Drawn as a person sees it: shown, with every parent shown, and not
-    // faded out.
-    static bool drawn(gx::GXNode* node)
-    {
-        if (!node) {
-            return false;
-        }
-        for (gx::GXNode* at = node; at; at = at->getParent()) {
-            if (!at->isVisible()) {
-                return false;
-            }
-        }
-        auto* rgba = dynamic_cast<gx::GXRGBAProtocol*>(node);
-        return !rgba || rgba->getOpacity() > 0;
-    }
     // What a hand target shows: a button's picture, or its pressed picture
     // while the hand holds it.
     static std::vector<gx::GXNode*> target(KZPlayLayer* match, int handTarget)
@@ -57,6 +60,21 @@ protected:
             return {reinterpret_cast<gx::GXNode*>(match->clockLabel)};
         default:
             return {};
+        }
+    }
+    // The drawn boxes of a node and of everything under it.
+    static void drawnBoxes(gx::GXNode* node, std::vector<gx::GXRect>& boxes)
+    {
+        if (!node || !node->isVisible()) {
+            return;
+        }
+        if (drawn(node) && node->getContentSize().width > 0) {
+            boxes.push_back(screenBox(node));
+        }
+        if (gx::GXArray* children = node->getChildren()) {
+            for (unsigned int i = 0; i < children->count(); ++i) {
+                drawnBoxes(static_cast<gx::GXNode*>(children->objectAtIndex(i)), boxes);
+            }
         }
     }
     static bool anyDrawn(const std::vector<gx::GXNode*>& nodes)
@@ -141,23 +159,48 @@ TEST_F(TutorialDemoTest, ARepeatScoresNothingOfTheLastRoundsBall)
     }
 }
 
-// Frame times as a window has them: 1/60 s, give or take 30 %, and now and
-// then a frame three times as long. Seeded, so that a failure repeats.
-class WindowFrames {
-public:
-    explicit WindowFrames(unsigned seed) : m_random(seed) {}
-    double next()
-    {
-        const double frame = 1.0 / 60.0;
-        if (std::uniform_int_distribution<int>(0, 24)(m_random) == 0) {
-            return 3 * frame;
+// The drop shot is played out where the learner sees it: through its rounds
+// the fighter stands, jumps and strikes clear of the guide and its bubble,
+// and the ball hangs clear of the bubble and of the top-left gauge.
+TEST_F(TutorialDemoTest, TheDropShotIsPlayedWhereTheLearnerSeesIt)
+{
+    KZPlayLayer* match = startMatch(35);
+    ASSERT_NE(match, nullptr);
+    TutorialMaster* guide = overlay();
+    KZMonster* own = match->GetMonster(0);
+    WindowFrames frames(35);
+    int fighterHidden = 0;
+    int ballHidden = 0;
+    int hung = 0;
+    for (double t = 0; t < 12;) {
+        const double dt = frames.next();
+        tick(dt);
+        t += dt;
+        // The guide comes in first, its bubble popping up from nothing.
+        if (t < 0.5) {
+            continue;
         }
-        return frame * std::uniform_real_distribution<double>(0.7, 1.3)(m_random);
+        // The guide's poses carry its bubble.
+        std::vector<gx::GXRect> guideBoxes;
+        for (int pose = 0; pose < 3; ++pose) {
+            drawnBoxes(guide->getCharacter(pose), guideBoxes);
+        }
+        std::vector<gx::GXRect> covers = guideBoxes;
+        drawnBoxes(match->magicStats[0], covers);
+        auto covered = [](const gx::GXRect& what, const std::vector<gx::GXRect>& boxes) {
+            return std::any_of(boxes.begin(), boxes.end(),
+                               [&what](const gx::GXRect& box) { return overlap(what, box); });
+        };
+        fighterHidden += covered(screenBox(own), guideBoxes);
+        if (match->ballInPlay == 0 && drawn(match->ballSprite)) {
+            ++hung;
+            ballHidden += covered(screenBox(match->ballSprite), covers);
+        }
     }
-
-private:
-    std::mt19937 m_random;
-};
+    EXPECT_GT(hung, 60) << "the ball hung in view";
+    EXPECT_EQ(fighterHidden, 0) << "frames of the fighter under the guide or its bubble";
+    EXPECT_EQ(ballHidden, 0) << "frames of the hanging ball under the bubble or the gauge";
+}
 
 struct Demonstration {
     int step;

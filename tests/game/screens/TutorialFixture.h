@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <random>
 #include <set>
 
+#include "engine/base_nodes/GXProtocols.h"
 #include "engine/menu_nodes/GXMenu.h"
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/fighters/KZMonster.h"
@@ -11,6 +13,24 @@
 #include "game/screens/TutorialMaster.h"
 #include "tests/game/screens/Newcomer.h"
 #include "tests/game/screens/ScreensFixture.h"
+
+// Frame times as a window has them: 1/60 s, give or take 30 %, and now and
+// then a frame three times as long. Seeded, so that a failure repeats.
+class WindowFrames {
+public:
+    explicit WindowFrames(unsigned seed) : m_random(seed) {}
+    double next()
+    {
+        const double frame = 1.0 / 60.0;
+        if (std::uniform_int_distribution<int>(0, 24)(m_random) == 0) {
+            return 3 * frame;
+        }
+        return frame * std::uniform_real_distribution<double>(0.7, 1.3)(m_random);
+    }
+
+private:
+    std::mt19937 m_random;
+};
 
 // A newcomer meeting the tutorial: a save of 100 stones at a given step,
 // the walk pads on the left as a new save has them, over the main menu or a
@@ -116,6 +136,21 @@ protected:
         }
     }
 
+    // Drawn as a person sees it: shown, with every parent shown, and not
+    // faded out.
+    static bool drawn(gx::GXNode* node)
+    {
+        if (!node) {
+            return false;
+        }
+        for (gx::GXNode* at = node; at; at = at->getParent()) {
+            if (!at->isVisible()) {
+                return false;
+            }
+        }
+        auto* rgba = dynamic_cast<gx::GXRGBAProtocol*>(node);
+        return !rgba || rgba->getOpacity() > 0;
+    }
     static gx::GXPoint pad(gx::GXSprite* sprite) { return sprite->getPosition(); }
 
     std::set<SDL_Keycode> m_heldKeys;

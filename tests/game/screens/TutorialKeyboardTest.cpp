@@ -196,6 +196,19 @@ TEST_F(TutorialKeyboardTest, EachLessonIsPassedWithTheKeys)
     }
 }
 
+// The lessons that judge the fighter's last blow, met as a child meets them:
+// the demonstration first, its bubble clicked, then the keys. The blow the
+// demonstration struck is not the child's, and the child's own passes.
+TEST_F(TutorialKeyboardTest, TheBlowLessonsArePassedWithTheKeysAfterTheirDemonstrations)
+{
+    for (const auto& [demo, solve] : {std::pair{43, 44}, std::pair{51, 52}, std::pair{56, 57}}) {
+        SCOPED_TRACE(testing::Message() << "step " << solve);
+        ASSERT_NE(startMatch(demo), nullptr);
+        playThrough(solve, 40.0f);
+        EXPECT_GT(stepNo(), solve) << "not passed";
+    }
+}
+
 // A test's match after another test's: the program goes on between them as
 // the game does between two matches, with only the engine's caches purged.
 // The own fighter still has its skill, and Z starts it.
