@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GXDirector.h"
+#include "engine/label_nodes/GXLabelTTF.h"
 #include "game/online/DirectMatch.h"
 #include "game/online/NetworkMatch.h"
 #include "game/online/PeerSession.h"
@@ -15,6 +16,7 @@
 #include "game/online/platform/MPManager.h"
 #include "game/online/server/RoomHost.h"
 #include "game/screens/KZMainLayer.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/screens/TopMessage.h"
 #include "game/screens/Versus.h"
 #include "tests/game/netplay/NetMatchFixture.h"
@@ -264,6 +266,13 @@ protected:
                dynamic_cast<Layer*>(static_cast<gx::GXNode*>(scene->getChildren()->objectAtIndex(0)));
     }
     bool atMainMenu() const { return showing<KZMainLayer>(); }
+    bool onRunningScene(gx::GXNode* node) const
+    {
+        while (node && node->getParent()) {
+            node = node->getParent();
+        }
+        return node == m_pDirector->getRunningScene();
+    }
 
     // A network game of this game's character 0 against the rival's 1, from
     // the versus screen on; the rival leaves before this game's frame
@@ -291,9 +300,15 @@ protected:
         if (matchMade) {
             EXPECT_NE(std::find(m_shown.begin(), m_shown.end(), 7), m_shown.end()) << "the closed connection is told";
         }
-        // Home it stays, with no match left running behind it.
+        // Home it stays, with no match left running behind it, and the
+        // banner says why on the main menu.
         tick(30);
         EXPECT_TRUE(atMainMenu());
+        if (matchMade) {
+            ASSERT_NE(g_topMessage, nullptr);
+            EXPECT_TRUE(g_topMessage->isShown() && onRunningScene(g_topMessage));
+            EXPECT_STREQ(GameMessage(7, true)->getCString(), g_topMessage->getLabel()->getString());
+        }
         EXPECT_EQ(nullptr, NetworkMatch::Running());
         EXPECT_EQ(0, m_pGameInfo->m_nNetworkGame);
         m_pDirector->replaceScene(gx::GXScene::create());
