@@ -91,6 +91,13 @@ void GXTransitionScene::setNewScene(float)
     if (pDirector->getRunningScene() != this) {
         return;
     }
+    // A scene asked for since this transition began (in this very frame,
+    // before its hand-over came round: a network event, say) is the newer
+    // wish: handing over now would overwrite it, and the director drops this
+    // transition's scenes when that one arrives.
+    if (pDirector->getNextScene()) {
+        return;
+    }
     // The director cleans this transition up at the switch when it was told
     // to; the outgoing scene then goes with it.
     m_bIsSendCleanupToScene = pDirector->isSendCleanupToScene();

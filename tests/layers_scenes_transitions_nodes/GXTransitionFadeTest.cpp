@@ -162,6 +162,42 @@ TEST_F(TransitionFadeTest, AFadeReplacedBeforeItsEndTakesBothItsScenesAlong)
     EXPECT_THAT(m_log, Contains("clayer.began"));
 }
 
+// A scene asked for at any frame of a fade, the frame of its hand-over
+// included, is the one that runs: the fade ending after the request must not
+// bring its own scene back over it. Asked for between frames, the request
+// comes before the frame's scheduler, as a network event does.
+TEST_F(TransitionFadeTest, ASceneAskedForAtAnyFrameOfAFadeIsTheOneThatRuns)
+{
+    // A 0.5 s fade at 0.25 s a frame ends in its fourth frame and hands
+    // over in its fifth: c is asked for before each of its frames 2 to 5.
+    for (int frame = 1; frame <= 4; ++frame) {
+        SCOPED_TRACE(frame);
+        m_pDirector->runWithScene(screen("a", {255, 255, 255}));
+        tick();
+        m_pDirector->replaceScene(GXTransitionFade::create(0.5f, screen("b", {0, 255, 0}), {0, 0, 0}));
+        m_clock.setFrameInterval(0.25);
+        for (int i = 0; i < frame; ++i) {
+            tick();
+        }
+        ASSERT_NE(dynamic_cast<GXTransitionFade*>(m_pDirector->getRunningScene()), nullptr)
+            << "the fade still runs when c is asked for";
+        m_log.clear();
+        GXRecordingScene* c = screen("c", {0, 0, 255});
+        m_pDirector->replaceScene(c);
+        for (int i = 0; i < 4; ++i) {
+            tick();
+        }
+        EXPECT_EQ(m_pDirector->getRunningScene(), c);
+        EXPECT_THAT(lifecycle(), Not(Contains("b.in")));
+        EXPECT_THAT(m_log, Contains("b.destroyed"));
+        m_pDirector->purgeDirector();
+        m_pDirector = GXDirector::sharedDirector();
+        m_pDirector->setClock(&m_clock);
+        m_pDirector->setOpenGLView(&m_view);
+        m_clock.setFrameInterval(1.0 / 60);
+    }
+}
+
 // The program may end half way through a fade: the director's purge takes
 // the transition, both its scenes and the curtain with it.
 TEST_F(TransitionFadeTest, APurgeHalfWayThroughAFadeLetsBothScenesGo)
