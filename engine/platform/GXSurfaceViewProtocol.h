@@ -21,6 +21,8 @@ public:
     // An edit box's text field: a touch on the view while the keyboard is
     // up makes the focused one resign.
     virtual bool isCustomUITextField() const { return false; }
+    // Whether a point of the view (points, origin top left) is on the subview.
+    virtual bool containsPoint(const GXPoint& /*point*/) const { return false; }
 };
 
 // What a control over the GL frame asks of the platform's surface view, the
