@@ -120,6 +120,7 @@ void IncomingInvitesPopup::onStartRunning()
     m_pCodeField->attachToInput();
 }
 
+// The code field lets go of the keys only once the pop-up has stopped running.
 void IncomingInvitesPopup::onStopRunning()
 {
     RoomPopup::onStopRunning();
