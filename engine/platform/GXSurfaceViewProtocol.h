@@ -19,8 +19,10 @@ public:
     virtual void insertText(const std::string& text) = 0;
     virtual void deleteBackward() = 0;
     // An edit box's text field: a touch on the view while the keyboard is
-    // up makes the focused one resign.
+    // up makes the focused one resign, unless the touch is on it.
     virtual bool isCustomUITextField() const { return false; }
+    // Whether a point of the view (points, origin top left) is on the subview.
+    virtual bool containsPoint(const GXPoint& /*point*/) const { return false; }
 };
 
 // What a control over the GL frame asks of the platform's surface view, the

@@ -30,6 +30,9 @@ public:
     virtual void insertText(const char* /*text*/, int /*len*/) {}
     virtual void deleteBackward() {}
     virtual const char* getInputText() { return nullptr; }
+    // Whether a press at a location (design points, origin bottom left)
+    // lands on the delegate; one with no place on the screen is never pressed.
+    virtual bool containsLocation(const GXPoint& /*location*/) { return false; }
 
     virtual void keyboardWillShow(GXKeyboardInfo& /*info*/) {}
     virtual void keyboardDidShow(GXKeyboardInfo& /*info*/) {}

@@ -44,7 +44,7 @@ GXTextFieldTTF::GXTextFieldTTF()
 }
 
 // Leaving the keyboard open for a field that no longer exists would leave
-// every later touch dropped, so the attached field closes it as it goes.
+// the view taking keys for nothing, so the attached field closes it as it goes.
 GXTextFieldTTF::~GXTextFieldTTF()
 {
     if (GXTextInputDispatcher::sharedDispatcher()->isAttached(this)) {
@@ -92,6 +92,12 @@ bool GXTextFieldTTF::canAttachToInput()
 bool GXTextFieldTTF::canDetachFromInput()
 {
     return !m_pDelegate || !m_pDelegate->vetoDetach(this);
+}
+
+bool GXTextFieldTTF::containsLocation(const GXPoint& location)
+{
+    const GXSize size = getContentSize();
+    return isRunning() && GXRect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(location));
 }
 
 void GXTextFieldTTF::insertText(const char* text, int len)

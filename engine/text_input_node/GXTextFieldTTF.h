@@ -60,6 +60,8 @@ public:
     void insertText(const char* text, int len) override;
     void deleteBackward() override;
     const char* getInputText() override { return m_pInputText.c_str(); }
+    // The field's box as drawn, placeholder included.
+    bool containsLocation(const GXPoint& location) override;
 
     void draw() override;
 

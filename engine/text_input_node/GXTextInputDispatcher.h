@@ -22,6 +22,8 @@ public:
     bool attachDelegate(GXIMEDelegate* pDelegate);
     bool detachDelegate(GXIMEDelegate* pDelegate);
     bool isAttached(const GXIMEDelegate* pDelegate) const { return pDelegate && pDelegate == m_pAttached; }
+    // The delegate typed text goes to; null when none.
+    GXIMEDelegate* attachedDelegate() const { return m_pAttached; }
 
     void sendInsertText(const char* pText, int nLen);
     void sendDeleteBackward();

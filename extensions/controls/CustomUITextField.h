@@ -78,6 +78,7 @@ public:
     void deleteBackward() override;
     void drawOverFrame() override;
     bool isCustomUITextField() const override { return true; }
+    bool containsPoint(const GXPoint& point) const override { return m_tFrame.containsPoint(point); }
 
 private:
     void replace(const GXTextRange& range, size_t byteStart, size_t byteLength, const std::string& replacement);

@@ -119,13 +119,12 @@ TEST_F(EAGLViewKeyboardTest, KeyboardFramesReachTheDelegatesInDesignCoordinates)
     EXPECT_TRUE(m_pView->getFrame().equals(GXRect(0, 0, 1024, 768))) << "back to rest";
 }
 
-// Attaches its field when pressed, as the widget text field does, and
-// counts the touches it is given.
-class FieldLayer : public GXLayer {
+// Counts the touches it is given, as the screen under a text field would.
+class PressLayer : public GXLayer {
 public:
-    static FieldLayer* create(GXTextFieldTTF* field)
+    static PressLayer* create()
     {
-        auto* layer = new FieldLayer(field);
+        auto* layer = new PressLayer();
         layer->init();
         layer->setTouchEnabled(true);
         layer->setTouchMode(kGXTouchesOneByOne);
@@ -135,57 +134,163 @@ public:
     bool gxTouchBegan(GXTouch*, GXEvent*) override
     {
         ++began;
-        if (m_pField) {
-            m_pField->attachToInput();
-        }
         return true;
     }
+    void gxTouchMoved(GXTouch*, GXEvent*) override { ++moved; }
     void gxTouchEnded(GXTouch*, GXEvent*) override { ++ended; }
 
-    void forgetField() { m_pField = nullptr; }
-
     int began = 0;
+    int moved = 0;
     int ended = 0;
-
-private:
-    explicit FieldLayer(GXTextFieldTTF* field) : m_pField(field) {}
-    GXTextFieldTTF* m_pField;
 };
 
-TEST_F(EAGLViewKeyboardTest, ReleasesStillArriveWhileTheKeyboardIsUpAndADeadFieldClosesIt)
+// A field's delegate that may hold on to the keyboard.
+class HoldingDelegate : public GXTextFieldDelegate {
+public:
+    bool vetoDetach(GXTextFieldTTF*) override { return holds; }
+    bool holds = false;
+};
+
+// An edit box's own field over the view, at a frame in the view's points.
+class EditBoxField : public GXSurfaceSubview {
+public:
+    explicit EditBoxField(const GXRect& frame) : m_frame(frame) {}
+    void drawOverFrame() override {}
+    bool isFirstResponder() const override { return focused; }
+    bool resignFirstResponder() override
+    {
+        focused = false;
+        EAGLView::sharedEGLView()->subviewDidResignFirstResponder(this);
+        return true;
+    }
+    void insertText(const std::string&) override {}
+    void deleteBackward() override {}
+    bool isCustomUITextField() const override { return true; }
+    bool containsPoint(const GXPoint& point) const override { return m_frame.containsPoint(point); }
+
+    bool focused = false;
+
+private:
+    GXRect m_frame;
+};
+
+class EAGLViewPressWhileTypingTest : public test::GXHeadlessHostTest {
+protected:
+    void SetUp() override
+    {
+        test::GXHeadlessHostTest::SetUp();
+        GXScene* scene = GXScene::create();
+        m_pLayer = PressLayer::create();
+        scene->addChild(m_pLayer);
+        m_pField = GXTextFieldTTF::create("192.168.0.1", "Helvetica", 30);
+        m_pField->setDelegate(&m_delegate);
+        m_pField->setAnchorPoint(GXPoint(0, 0));
+        m_pField->setPosition(GXPoint(100, 500));
+        m_pLayer->addChild(m_pField);
+        m_pDirector->runWithScene(scene);
+        tick();
+        m_pDispatcher->addDelegate(&m_watcher);
+    }
+    void TearDown() override
+    {
+        m_pDispatcher->removeDelegate(&m_watcher);
+        m_delegate.holds = false;
+        m_pField->detachFromInput();
+        m_pField->setDelegate(nullptr);
+        test::GXHeadlessHostTest::TearDown();
+    }
+    // A click: press, a short drag, release.
+    void click(const GXPoint& at)
+    {
+        const GXPlatformTouch mouse = {EAGLView::kMouseTouchIdentifier, at.x, at.y};
+        m_pView->touchesBegan({mouse});
+        m_pView->touchesMoved({{mouse.identifier, at.x + 2, at.y}});
+        m_pView->touchesEnded({{mouse.identifier, at.x + 2, at.y}});
+    }
+    // The middle of the field, in the view's points from the top left.
+    GXPoint fieldMiddle() const
+    {
+        const GXSize size = m_pField->getContentSize();
+        const GXPoint middle = m_pField->convertToWorldSpace(GXPoint(size.width / 2, size.height / 2));
+        return GXPoint(middle.x, 768 - middle.y);
+    }
+
+    GXTextInputDispatcher* m_pDispatcher = GXTextInputDispatcher::sharedDispatcher();
+    PressLayer* m_pLayer = nullptr;
+    GXTextFieldTTF* m_pField = nullptr;
+    HoldingDelegate m_delegate;
+    KeyboardWatcher m_watcher;
+};
+
+// A desktop keyboard hides nothing: every press while a field takes the
+// keys reaches the screen, and only a press off the field takes its focus.
+TEST_F(EAGLViewPressWhileTypingTest, APressReachesTheScreenAndTakesTheFocusUnlessOnTheField)
+{
+    struct Case {
+        const char* name;
+        bool onField;
+        bool fieldHolds;
+        bool keepsFocus;
+    };
+    const Case cases[] = {
+        {"a press off the field", false, false, false},
+        {"a press on the field", true, false, true},
+        {"a press off a field that holds on", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_delegate.holds = c.fieldHolds;
+        ASSERT_TRUE(m_pField->attachToInput());
+        ASSERT_TRUE(m_pView->isKeyboardShown());
+        m_pLayer->began = m_pLayer->moved = m_pLayer->ended = 0;
+        m_watcher.notices.clear();
+
+        click(c.onField ? fieldMiddle() : GXPoint(700, 100));
+        EXPECT_EQ(m_pLayer->began, 1) << "the press reached the screen";
+        EXPECT_EQ(m_pLayer->moved, 1);
+        EXPECT_EQ(m_pLayer->ended, 1);
+        EXPECT_EQ(m_pDispatcher->isAttached(m_pField), c.keepsFocus);
+        EXPECT_EQ(m_pView->isKeyboardShown(), c.keepsFocus);
+        EXPECT_EQ(m_watcher.notices.empty(), c.keepsFocus) << "a kept focus hides no keyboard";
+        EXPECT_EQ(m_pView->handleEvent(textEvent(SDL_TEXTINPUT, "2")), c.keepsFocus);
+        EXPECT_STREQ(m_pField->getString(), c.keepsFocus ? "192.168.0.12" : "192.168.0.1");
+
+        m_delegate.holds = false;
+        m_pField->detachFromInput();
+        m_pField->setString("192.168.0.1");
+    }
+}
+
+TEST_F(EAGLViewPressWhileTypingTest, APressOffAFocusedEditBoxFieldMakesItResignAndReachesTheScreen)
+{
+    EditBoxField edit(GXRect(100, 100, 300, 40));
+    m_pView->addSubview(&edit);
+    for (const bool onField : {true, false}) {
+        SCOPED_TRACE(onField ? "on the field" : "off the field");
+        edit.focused = true;
+        m_pView->subviewDidBecomeFirstResponder(&edit);
+        ASSERT_TRUE(m_pView->isKeyboardShown());
+        m_pLayer->began = 0;
+
+        click(onField ? GXPoint(250, 120) : GXPoint(250, 400));
+        EXPECT_EQ(m_pLayer->began, 1);
+        EXPECT_EQ(edit.focused, onField);
+        EXPECT_EQ(m_pView->isKeyboardShown(), onField);
+    }
+    m_pView->removeSubview(&edit);
+}
+
+// Leaving the keyboard open for a field that is gone would leave the view
+// typing into nothing.
+TEST_F(EAGLViewKeyboardTest, AFieldThatGoesWhileAttachedClosesTheKeyboard)
 {
     auto* field = new GXTextFieldTTF();
     ASSERT_TRUE(field->initWithString("", "Helvetica", 20));
-    GXScene* scene = GXScene::create();
-    FieldLayer* layer = FieldLayer::create(field);
-    scene->addChild(layer);
-    m_pDirector->runWithScene(scene);
-    tick();
-
-    const GXPlatformTouch mouse = {EAGLView::kMouseTouchIdentifier, 500, 300};
-    m_pView->touchesBegan({mouse});
-    EXPECT_EQ(layer->began, 1);
-    EXPECT_TRUE(m_pView->isKeyboardShown());
-    m_pView->touchesEnded({mouse});
-    EXPECT_EQ(layer->ended, 1) << "the release frees the touch's slot";
-
-    m_pView->touchesBegan({mouse});
-    m_pView->touchesEnded({mouse});
-    EXPECT_EQ(layer->began, 1) << "with the keyboard up a press goes nowhere";
-
-    ASSERT_TRUE(field->detachFromInput());
-    m_pView->touchesBegan({mouse});
-    m_pView->touchesEnded({mouse});
-    EXPECT_EQ(layer->began, 2) << "the next press after the detach arrives";
-    EXPECT_EQ(layer->ended, 2);
-
-    ASSERT_TRUE(GXTextInputDispatcher::sharedDispatcher()->isAttached(field));
-    layer->forgetField();
+    ASSERT_TRUE(field->attachToInput());
+    ASSERT_TRUE(m_pView->isKeyboardShown());
     field->release();
     EXPECT_FALSE(m_pView->isKeyboardShown()) << "the attached field took the keyboard with it";
-    m_pView->touchesBegan({mouse});
-    EXPECT_EQ(layer->began, 3);
-    m_pView->touchesEnded({mouse});
+    EXPECT_TRUE(m_pView->isUseUITextField());
 }
 
 }  // namespace

@@ -274,23 +274,19 @@ void EAGLView::sendTouches(void (GXEGLViewProtocol::*handler)(int, int[], float[
     (GXEGLView::sharedOpenGLView()->*handler)(arrays.count, arrays.ids.data(), arrays.xs.data(), arrays.ys.data());
 }
 
-// While the keyboard is up a press only takes the focus from an edit-box
-// field, and drags go nowhere; releases still arrive, so that a touch that
-// began before keeps no slot for ever.
+// A desktop keyboard covers nothing, so a press while text is typed is a
+// press like any other: it first takes the focus from the field that holds
+// it, unless it lands on that field, and then reaches the game.
 void EAGLView::touchesBegan(const std::vector<GXPlatformTouch>& touches)
 {
     if (isKeyboardShown_) {
-        handleTouchesAfterKeyboardShow();
-        return;
+        handleTouchesAfterKeyboardShow(touches);
     }
     sendTouches(&GXEGLViewProtocol::handleTouchesBegin, touches);
 }
 
 void EAGLView::touchesMoved(const std::vector<GXPlatformTouch>& touches)
 {
-    if (isKeyboardShown_) {
-        return;
-    }
     sendTouches(&GXEGLViewProtocol::handleTouchesMove, touches);
 }
 

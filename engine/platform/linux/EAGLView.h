@@ -139,8 +139,10 @@ public:
     // Another field took the focus while the keyboard was up: its show
     // notice goes out again, so everything lays out for the new field.
     void doAnimationWhenAnotherEditBeClicked() override;
-    // A touch with the keyboard up makes the focused edit-box field resign.
-    void handleTouchesAfterKeyboardShow();
+    // A press with the keyboard up takes the focus from the field that holds
+    // it, an edit box's or one the view types into, unless the press lands on
+    // that field; a field may refuse to let it go.
+    void handleTouchesAfterKeyboardShow(const std::vector<GXPlatformTouch>& touches);
     // Where the view sits in its window, in points; its resting frame until
     // it moves for the keyboard.
     const GXRect& getFrame() const { return frame_; }
@@ -182,6 +184,8 @@ private:
     bool setupSurface();
     void sendTouches(void (GXEGLViewProtocol::*handler)(int, int[], float[], float[]),
                      const std::vector<GXPlatformTouch>& touches);
+    // Where a touch is in the design, as the touch dispatcher will see it.
+    GXPoint designLocation(const GXPlatformTouch& touch) const;
     void resizeSurface();
     void keepFrame();
     bool handleKeyboardEvent(const SDL_Event& event);

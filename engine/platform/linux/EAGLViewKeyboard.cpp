@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/GXDirector.h"
 #include "engine/platform/GXCommon.h"
 #include "engine/platform/linux/EAGLView.h"
 #include "engine/platform/linux/GXEGLView.h"
@@ -196,13 +197,43 @@ void EAGLView::doAnimationWhenAnotherEditBeClicked()
     }
 }
 
-void EAGLView::handleTouchesAfterKeyboardShow()
+GXPoint EAGLView::designLocation(const GXPlatformTouch& touch) const
+{
+    const GXEGLView* glView = GXEGLView::sharedOpenGLView();
+    const GXRect& viewPort = glView->getViewPortRect();
+    return GXDirector::sharedDirector()->convertToGL(
+        GXPoint((touch.x * contentScaleFactor_ - viewPort.origin.x) / glView->getScaleX(),
+                (touch.y * contentScaleFactor_ - viewPort.origin.y) / glView->getScaleY()));
+}
+
+void EAGLView::handleTouchesAfterKeyboardShow(const std::vector<GXPlatformTouch>& touches)
 {
     for (GXSurfaceSubview* subview : subviews_) {
         if (subview->isCustomUITextField() && subview->isFirstResponder()) {
-            subview->resignFirstResponder();
+            const bool onField = std::any_of(touches.begin(), touches.end(), [subview](const GXPlatformTouch& touch) {
+                return subview->containsPoint(GXPoint(touch.x, touch.y));
+            });
+            if (!onField) {
+                subview->resignFirstResponder();
+            }
             return;
         }
+    }
+    if (isUseUITextField_) {
+        return;
+    }
+    GXIMEDelegate* field = GXTextInputDispatcher::sharedDispatcher()->attachedDelegate();
+    if (!field) {
+        resignFirstResponder();
+        return;
+    }
+    const bool onField = std::any_of(touches.begin(), touches.end(), [this, field](const GXPlatformTouch& touch) {
+        return field->containsLocation(designLocation(touch));
+    });
+    // A text field closes the keyboard as it lets go; anything else that
+    // took it leaves that to the view.
+    if (!onField && field->detachFromInput()) {
+        resignFirstResponder();
     }
 }
 

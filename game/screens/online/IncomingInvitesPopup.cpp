@@ -120,10 +120,11 @@ void IncomingInvitesPopup::onStartRunning()
     m_pCodeField->attachToInput();
 }
 
+// The code field lets go of the keys only once the pop-up has stopped running.
 void IncomingInvitesPopup::onStopRunning()
 {
-    m_pCodeField->detachFromInput();
     RoomPopup::onStopRunning();
+    m_pCodeField->detachFromInput();
 }
 
 void IncomingInvitesPopup::update(float)
@@ -149,6 +150,11 @@ bool IncomingInvitesPopup::vetoInsertText(gx::GXTextFieldTTF* sender, const char
     const char capital[2] = {static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))), '\0'};
     sender->setString((std::string(sender->getString()) + capital).c_str());
     return true;
+}
+
+bool IncomingInvitesPopup::vetoDetach(gx::GXTextFieldTTF*)
+{
+    return isRunning();
 }
 
 std::string IncomingInvitesPopup::getCode() const

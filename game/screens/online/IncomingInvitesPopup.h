@@ -39,6 +39,9 @@ public:
 
     // Letters only, six at most; small letters count as capitals.
     bool vetoInsertText(gx::GXTextFieldTTF* sender, const char* text, int length) override;
+    // The code field is the pop-up's only one: it keeps what is typed while
+    // the pop-up is up, also when a button is pressed.
+    bool vetoDetach(gx::GXTextFieldTTF* sender) override;
 
     void InvitationPressed(gx::GXObject* sender);
     void JoinPressed(gx::GXObject* sender);
@@ -50,6 +53,7 @@ public:
     gx::GXTextFieldTTF* getCodeField() const { return m_pCodeField; }
     const char* getHint() const;
     gx::GXMenuItemSprite* getJoinItem() const { return m_pJoinItem; }
+    gx::GXMenuItemSprite* getCloseItem() const { return m_pCloseItem; }
     gx::GXMenuItemSprite* getInvitationItem(int index) const;
     const std::vector<RoomInfo>& getInvitations() const { return m_invitations; }
 

@@ -141,6 +141,34 @@ TEST_F(RoomScreensTest, TheIncomingScreenTakesSixLettersOnly)
     ASSERT_TRUE(playUntil([&] { return std::string(popup->getHint()).find("NOSUCH") != std::string::npos; }));
 }
 
+// A click on a button of the incoming screen while the code is typed: the
+// button answers, and the code field keeps the keys.
+TEST_F(RoomScreensTest, TheIncomingScreensButtonsAnswerAClickWhileTheCodeIsTyped)
+{
+    IncomingInvitesPopup* popup = IncomingInvitesPopup::Present({});
+    ASSERT_NE(nullptr, popup);
+    tick(20);
+    ASSERT_TRUE(m_pView->isKeyboardShown()) << "the code field takes the keys from the start";
+    const auto clickOn = [this](gx::GXNode* item) {
+        const gx::GXSize size = item->getContentSize();
+        const gx::GXPoint middle = item->convertToWorldSpace(gx::GXPoint(size.width / 2, size.height / 2));
+        const gx::GXPlatformTouch mouse = {gx::EAGLView::kMouseTouchIdentifier, middle.x, 640 - middle.y};
+        m_pView->touchesBegan({mouse});
+        m_pView->touchesEnded({mouse});
+        tick();
+    };
+    m_pView->insertText("a");
+    clickOn(popup->getJoinItem());
+    EXPECT_STREQ("A room code is six letters:", popup->getHint()) << "Join answered";
+    m_pView->insertText("b");
+    EXPECT_EQ("AB", popup->getCode()) << "the field still takes the keys";
+
+    clickOn(popup->getCloseItem());
+    tick(2);
+    EXPECT_EQ(nullptr, IncomingInvitesPopup::Shown()) << "Close answered";
+    EXPECT_FALSE(m_pView->isKeyboardShown()) << "the keyboard went with the screen";
+}
+
 TEST_F(RoomScreensTest, SigningInWhenAskedGoesOnToTheGameAskedFor)
 {
     m_pClient->signOut();
