@@ -330,7 +330,9 @@ void RoomClient::HandleMessage(const uint8_t* bytes, int length, bool reliable)
         }
         break;
     case RoomKind::kRoomFailed:
-        if (message.roomID == 0 && m_nRoomAnswersDue > 0) {
+        // A failed look-up leaves the wait for a room as it was: the room
+        // asked for next is still the one the host puts the player in.
+        if (RoomMessage::IsRoomRequest(message.answers) && m_nRoomAnswersDue > 0) {
             --m_nRoomAnswersDue;
         }
         if (m_pRoomDelegate) {
@@ -384,8 +386,7 @@ void RoomClient::Send(const RoomMessage& message, bool reliable)
         gx::gxLog("Not signed in to the games service: the request is not sent");
         return;
     }
-    if (message.kind == RoomKind::kQuickMatch || message.kind == RoomKind::kCreateInvitation ||
-        message.kind == RoomKind::kAcceptInvitation) {
+    if (RoomMessage::IsRoomRequest(message.kind)) {
         m_bAwaitingRoom = true;
         ++m_nRoomAnswersDue;
     }

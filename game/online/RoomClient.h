@@ -145,7 +145,7 @@ private:
     // request names it.
     bool m_bAwaitingRoom = false;
     // Room requests sent whose answer (the status of the room joined, or a
-    // failure) has not come. The host answers each in turn, so a request
+    // failure that names the request) has not come. The host answers each in turn, so a request
     // made while another's answer was on its way is answered by the last of
     // them; the ones before name rooms the host has taken the player out of.
     int m_nRoomAnswersDue = 0;

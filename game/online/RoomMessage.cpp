@@ -35,6 +35,11 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
+bool IsPlayerKind(int kind)
+{
+    return kind >= static_cast<int>(RoomKind::kSignIn) && kind <= static_cast<int>(RoomKind::kSendData);
+}
+
 class Reader {
 public:
     Reader(const uint8_t* bytes, size_t length) : m_pBytes(bytes), m_length(length) {}
@@ -92,6 +97,15 @@ public:
         m_at = m_length;
         return true;
     }
+    bool PlayerKind(RoomKind* kind)
+    {
+        int value = 0;
+        if (!Byte(&value) || !IsPlayerKind(value)) {
+            return false;
+        }
+        *kind = static_cast<RoomKind>(value);
+        return true;
+    }
     bool AtEnd() const { return m_at == m_length; }
 
 private:
@@ -147,7 +161,7 @@ bool ReadFields(Reader& in, RoomMessage* message)
         return true;
     }
     case RoomKind::kRoomFailed:
-        return in.Number(&message->roomID) && in.Text(&message->error);
+        return in.Number(&message->roomID) && in.PlayerKind(&message->answers) && in.Text(&message->error);
     }
     return false;
 }
@@ -158,6 +172,11 @@ std::string RoomInfo::description() const
 {
     return "<Room " + std::to_string(roomID) + (code.empty() ? "" : " " + code) + " status " + std::to_string(status) +
            " by " + creatorName + ">";
+}
+
+bool RoomMessage::IsRoomRequest(RoomKind kind)
+{
+    return kind == RoomKind::kQuickMatch || kind == RoomKind::kCreateInvitation || kind == RoomKind::kAcceptInvitation;
 }
 
 bool RoomMessage::IsValidCode(const std::string& code)
@@ -243,6 +262,7 @@ std::vector<uint8_t> RoomMessage::Encode() const
     }
     case RoomKind::kRoomFailed:
         out.Number(roomID);
+        out.Byte(static_cast<int>(answers));
         out.Text(error);
         break;
     }
@@ -257,9 +277,8 @@ bool RoomMessage::Decode(const uint8_t* bytes, size_t length, bool fromHost, Roo
     RoomMessage message;
     message.kind = static_cast<RoomKind>(bytes[0]);
     const int kind = bytes[0];
-    const bool known =
-        (kind >= static_cast<int>(RoomKind::kSignIn) && kind <= static_cast<int>(RoomKind::kSendData)) ||
-        (kind >= static_cast<int>(RoomKind::kWelcome) && kind <= static_cast<int>(RoomKind::kRoomFailed));
+    const bool known = IsPlayerKind(kind) || (kind >= static_cast<int>(RoomKind::kWelcome) &&
+                                              kind <= static_cast<int>(RoomKind::kRoomFailed));
     if (!known || IsHostKind(message.kind) != fromHost) {
         return false;
     }

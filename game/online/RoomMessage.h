@@ -70,6 +70,10 @@ struct RoomMessage {
     std::string code;
     // Room failed.
     std::string error;
+    // Room failed: the kind of the request it answers. A look-up's failure
+    // and a room request's read alike, and only the latter ends the
+    // player's wait for a room.
+    RoomKind answers = RoomKind::kSignIn;
     // Quick match: the other players wanted; invitation: all players.
     int minPlayers = 0;
     int maxPlayers = 0;
@@ -90,6 +94,11 @@ struct RoomMessage {
     // Decodes one whole message; fromHost says which side's kinds are
     // allowed. False, and out untouched, when anything is wrong.
     static bool Decode(const uint8_t* bytes, size_t length, bool fromHost, RoomMessage* out);
+
+    // A request the host answers with the room it puts the player in, or a
+    // failure: quick match, a new invitation room, accepting an invitation.
+    // A look-up only asks whose room a code names.
+    static bool IsRoomRequest(RoomKind kind);
 
     static bool IsValidCode(const std::string& code);
     static bool IsValidText(const std::string& text);

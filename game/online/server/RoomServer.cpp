@@ -187,7 +187,7 @@ void RoomServer::SignIn(int peer, Player& player, const RoomMessage& message)
 void RoomServer::QuickMatch(int peer, Player& player, const RoomMessage& message)
 {
     if (message.minPlayers < 1 || message.minPlayers > message.maxPlayers || message.maxPlayers >= kMaxPlayers) {
-        SendFailure(peer, 0, "A quick match wants 1 to 3 other players");
+        SendFailure(peer, 0, RoomKind::kQuickMatch, "A quick match wants 1 to 3 other players");
         return;
     }
     LeaveAll(peer);
@@ -206,7 +206,7 @@ void RoomServer::QuickMatch(int peer, Player& player, const RoomMessage& message
 void RoomServer::CreateInvitation(int peer, Player& player, const RoomMessage& message)
 {
     if (message.minPlayers < 2 || message.minPlayers > message.maxPlayers || message.maxPlayers > kMaxPlayers) {
-        SendFailure(peer, 0, "An invitation game has 2 to 4 players");
+        SendFailure(peer, 0, RoomKind::kCreateInvitation, "An invitation game has 2 to 4 players");
         return;
     }
     LeaveAll(peer);
@@ -216,18 +216,18 @@ void RoomServer::CreateInvitation(int peer, Player& player, const RoomMessage& m
 
 void RoomServer::LookUpCode(int peer, Player& player, const std::string& code)
 {
-    if (!MayLookUp(peer, player)) {
+    if (!MayLookUp(peer, player, RoomKind::kLookUpCode)) {
         return;
     }
     player.idleSinceMs = m_nowMs;
     Room* room = FindInvitingRoom(code);
     CountLookUp(player, room != nullptr);
     if (!room) {
-        SendFailure(peer, 0, "No game waits with the code " + code);
+        SendFailure(peer, 0, RoomKind::kLookUpCode, "No game waits with the code " + code);
         return;
     }
     if (room->roomID == player.roomID) {
-        SendFailure(peer, room->roomID, "That is the code of your own game");
+        SendFailure(peer, room->roomID, RoomKind::kLookUpCode, "That is the code of your own game");
         return;
     }
     player.lookedUpRoomID = room->roomID;
@@ -246,7 +246,7 @@ void RoomServer::LookUpCode(int peer, Player& player, const std::string& code)
     Send(peer, invitation);
 }
 
-bool RoomServer::MayLookUp(int peer, Player& player)
+bool RoomServer::MayLookUp(int peer, Player& player, RoomKind request)
 {
     Pace& own = player.pace;
     Pace& shared = m_addresses[player.address].pace;
@@ -265,7 +265,7 @@ bool RoomServer::MayLookUp(int peer, Player& player)
     }
     const uint64_t seconds = (waitMs + 999) / 1000;
     SendFailure(
-        peer, 0,
+        peer, 0, request,
         "Too many codes tried: try again in " + std::to_string(seconds) + (seconds == 1 ? " second" : " seconds"));
     return false;
 }
@@ -296,13 +296,13 @@ void RoomServer::AcceptInvitation(int peer, Player& player, const std::string& c
     Room* room = FindInvitingRoom(code);
     // Joining by a code not looked up first is a guess like any other.
     if (!room || room->roomID != player.lookedUpRoomID) {
-        if (!MayLookUp(peer, player)) {
+        if (!MayLookUp(peer, player, RoomKind::kAcceptInvitation)) {
             return;
         }
         CountLookUp(player, room != nullptr);
     }
     if (!room) {
-        SendFailure(peer, 0, "No game waits with the code " + code);
+        SendFailure(peer, 0, RoomKind::kAcceptInvitation, "No game waits with the code " + code);
         return;
     }
     if (room->roomID == player.roomID) {
@@ -580,11 +580,12 @@ void RoomServer::TellParticipantStatus(const Room& room, const Participant& part
     TellRoom(room, participant.peer, told);
 }
 
-void RoomServer::SendFailure(int peer, uint32_t roomID, const std::string& error)
+void RoomServer::SendFailure(int peer, uint32_t roomID, RoomKind answers, const std::string& error)
 {
     RoomMessage failed;
     failed.kind = RoomKind::kRoomFailed;
     failed.roomID = roomID;
+    failed.answers = answers;
     failed.error = error;
     Send(peer, failed);
 }

@@ -130,7 +130,7 @@ private:
     void LookUpCode(int peer, Player& player, const std::string& code);
     // False, with a failure sent and a line logged, when the player or its
     // address must wait before trying another code.
-    bool MayLookUp(int peer, Player& player);
+    bool MayLookUp(int peer, Player& player, RoomKind request);
     // A code was tried: a miss makes the next wait longer.
     void CountLookUp(Player& player, bool hit);
     void CountLookUp(Pace& pace, bool hit) const;
@@ -166,7 +166,9 @@ private:
     void TellRoomStatus(const Room& room);
     // To everyone in the room but the participant.
     void TellParticipantStatus(const Room& room, const Participant& participant, int status);
-    void SendFailure(int peer, uint32_t roomID, const std::string& error);
+    // answers: the kind of the request refused, so that the player can tell
+    // a look-up's failure from a room request's.
+    void SendFailure(int peer, uint32_t roomID, RoomKind answers, const std::string& error);
     void Send(int peer, const RoomMessage& message, bool reliable = true);
 
     Outbox* m_pOutbox;

@@ -217,6 +217,7 @@ TEST_F(RoomServerTest, WrongCodesAndSizesAreAnsweredWithAFailure)
         m_server.Tick(now += 600000);
         Say(1, test.kind, test.code, test.minPlayers, test.maxPlayers);
         EXPECT_EQ(RoomKind::kRoomFailed, Last(1).kind) << test.what;
+        EXPECT_EQ(test.kind, Last(1).answers) << test.what << ": the failure names the request it answers";
         EXPECT_EQ(std::string::npos, Last(1).error.find("Too many")) << test.what;
     }
     EXPECT_EQ(0u, m_server.getRoomCount());
@@ -225,6 +226,7 @@ TEST_F(RoomServerTest, WrongCodesAndSizesAreAnsweredWithAFailure)
     Say(1, RoomKind::kCreateInvitation, "", 2, 2);
     Say(1, RoomKind::kLookUpCode, Last(1).room.code);
     EXPECT_EQ("That is the code of your own game", Last(1).error);
+    EXPECT_EQ(RoomKind::kLookUpCode, Last(1).answers);
 }
 
 TEST_F(RoomServerTest, PacketsGoOnlyToTheOtherPlayersOfTheSendersRoomAsSent)
@@ -472,8 +474,10 @@ TEST_F(RoomServerLimitsTest, EachWrongCodeDoublesTheWaitForTheConnectionAndItsAd
         SCOPED_TRACE(wait);
         LookUp(2, code, now + wait - 1);
         EXPECT_TRUE(Refused(2)) << Last(2).error;
+        EXPECT_EQ(RoomKind::kLookUpCode, Last(2).answers);
         Say(2, RoomKind::kAcceptInvitation, code);
         EXPECT_TRUE(Refused(2)) << "joining by a code not looked up is a guess too";
+        EXPECT_EQ(RoomKind::kAcceptInvitation, Last(2).answers);
         now += wait;
         LookUp(2, "AAAAAA", now);
         EXPECT_EQ("No game waits with the code AAAAAA", Last(2).error);
