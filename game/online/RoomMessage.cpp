@@ -106,6 +106,16 @@ public:
         *kind = static_cast<RoomKind>(value);
         return true;
     }
+    // kNone, or a request that is answered with a room.
+    bool RoomRequestOrNone(RoomKind* kind)
+    {
+        int value = 0;
+        if (!Byte(&value) || (value != 0 && !RoomMessage::IsRoomRequest(static_cast<RoomKind>(value)))) {
+            return false;
+        }
+        *kind = static_cast<RoomKind>(value);
+        return true;
+    }
     bool AtEnd() const { return m_at == m_length; }
 
 private:
@@ -122,6 +132,8 @@ bool IsHostKind(RoomKind kind)
 bool ReadFields(Reader& in, RoomMessage* message)
 {
     switch (message->kind) {
+    case RoomKind::kNone:
+        return false;
     case RoomKind::kSignIn:
         return in.Text(&message->name) && !message->name.empty();
     case RoomKind::kQuickMatch:
@@ -140,6 +152,7 @@ bool ReadFields(Reader& in, RoomMessage* message)
     case RoomKind::kWelcome:
         return in.Text(&message->participantID) && in.Text(&message->name) && !message->participantID.empty();
     case RoomKind::kRoomStatus:
+        return in.Room(&message->room) && in.RoomRequestOrNone(&message->answers);
     case RoomKind::kInvitation:
         return in.Room(&message->room);
     case RoomKind::kParticipantStatus:
@@ -212,6 +225,8 @@ std::vector<uint8_t> RoomMessage::Encode() const
 {
     Writer out(kind);
     switch (kind) {
+    case RoomKind::kNone:
+        break;
     case RoomKind::kSignIn:
         out.Text(name);
         break;
@@ -238,6 +253,9 @@ std::vector<uint8_t> RoomMessage::Encode() const
         out.Text(name);
         break;
     case RoomKind::kRoomStatus:
+        out.Room(room);
+        out.Byte(static_cast<int>(answers));
+        break;
     case RoomKind::kInvitation:
         out.Room(room);
         break;

@@ -12,6 +12,9 @@
 // side is untrusted: decoding checks each length and each field's range and
 // refuses the whole message on the first fault.
 enum class RoomKind : uint8_t {
+    // No message: what a room's status names as its request when it
+    // answers none.
+    kNone = 0,
     // Player to host.
     kSignIn = 1,
     kQuickMatch = 2,
@@ -70,10 +73,12 @@ struct RoomMessage {
     std::string code;
     // Room failed.
     std::string error;
-    // Room failed: the kind of the request it answers. A look-up's failure
-    // and a room request's read alike, and only the latter ends the
+    // Room failed and room status: the kind of the request the message
+    // answers, kNone for a room's status that answers none. A look-up's
+    // failure reads like a room request's, and a room filled at once tells
+    // its joiner two statuses: only a room request's answer ends the
     // player's wait for a room.
-    RoomKind answers = RoomKind::kSignIn;
+    RoomKind answers = RoomKind::kNone;
     // Quick match: the other players wanted; invitation: all players.
     int minPlayers = 0;
     int maxPlayers = 0;

@@ -195,12 +195,12 @@ void RoomServer::QuickMatch(int peer, Player& player, const RoomMessage& message
     for (auto& entry : m_rooms) {
         Room& room = entry.second;
         if (room.code.empty() && room.status == kRoomAutoMatching && room.size == size) {
-            Join(room, peer, player);
+            Join(room, peer, player, RoomKind::kQuickMatch);
             return;
         }
     }
     Room& room = NewRoom(player, "", kRoomAutoMatching, size);
-    Join(room, peer, player);
+    Join(room, peer, player, RoomKind::kQuickMatch);
 }
 
 void RoomServer::CreateInvitation(int peer, Player& player, const RoomMessage& message)
@@ -211,7 +211,7 @@ void RoomServer::CreateInvitation(int peer, Player& player, const RoomMessage& m
     }
     LeaveAll(peer);
     Room& room = NewRoom(player, NewCode(), kRoomInviting, message.maxPlayers);
-    Join(room, peer, player);
+    Join(room, peer, player, RoomKind::kCreateInvitation);
 }
 
 void RoomServer::LookUpCode(int peer, Player& player, const std::string& code)
@@ -307,7 +307,7 @@ void RoomServer::AcceptInvitation(int peer, Player& player, const std::string& c
     }
     if (room->roomID == player.roomID) {
         // Every room request is answered: the client counts the answers.
-        SendRoomStatus(*room, peer);
+        SendRoomStatus(*room, peer, RoomKind::kAcceptInvitation);
         return;
     }
     const uint32_t roomID = room->roomID;
@@ -317,7 +317,7 @@ void RoomServer::AcceptInvitation(int peer, Player& player, const std::string& c
         DeleteIfEmpty(currentID);
     }
     room = FindRoom(roomID);
-    Join(*room, peer, player);
+    Join(*room, peer, player, RoomKind::kAcceptInvitation);
 }
 
 void RoomServer::DeclineInvitation(int peer, const std::string& code)
@@ -380,7 +380,7 @@ RoomServer::Room& RoomServer::NewRoom(const Player& creator, const std::string& 
     return m_rooms[room.roomID] = room;
 }
 
-void RoomServer::Join(Room& room, int peer, Player& player)
+void RoomServer::Join(Room& room, int peer, Player& player, RoomKind request)
 {
     Participant* participant = FindParticipant(room, peer);
     if (!participant) {
@@ -395,13 +395,13 @@ void RoomServer::Join(Room& room, int peer, Player& player)
     player.roomID = room.roomID;
     TellParticipantStatus(room, *participant, kParticipantJoined);
     if (CountPlaying(room) >= room.size) {
-        Start(room);
+        Start(room, peer, request);
     } else {
-        SendRoomStatus(room, peer);
+        SendRoomStatus(room, peer, request);
     }
 }
 
-void RoomServer::Start(Room& room)
+void RoomServer::Start(Room& room, int joiningPeer, RoomKind request)
 {
     // Players who only looked the code up are too late for a full room.
     std::vector<int> late;
@@ -419,7 +419,7 @@ void RoomServer::Start(Room& room)
         SendRoomStatus(gone, peer);
     }
     room.status = kRoomConnecting;
-    TellRoomStatus(room);
+    TellRoomStatus(room, joiningPeer, request);
     for (Participant& participant : room.participants) {
         participant.status = kParticipantConnected;
         TellParticipantStatus(room, participant, kParticipantConnected);
@@ -543,20 +543,20 @@ std::string RoomServer::NewCode()
     }
 }
 
-void RoomServer::SendRoomStatus(const Room& room, int peer)
+void RoomServer::SendRoomStatus(const Room& room, int peer, RoomKind answers)
 {
     RoomMessage status;
     status.kind = RoomKind::kRoomStatus;
     status.room = InfoOf(room);
+    status.answers = answers;
     Send(peer, status);
 }
 
-void RoomServer::TellRoomStatus(const Room& room)
+void RoomServer::TellRoomStatus(const Room& room, int answeredPeer, RoomKind answers)
 {
-    RoomMessage status;
-    status.kind = RoomKind::kRoomStatus;
-    status.room = InfoOf(room);
-    TellRoom(room, -1, status);
+    for (const Participant& participant : room.participants) {
+        SendRoomStatus(room, participant.peer, participant.peer == answeredPeer ? answers : RoomKind::kNone);
+    }
 }
 
 void RoomServer::TellRoom(const Room& room, int exceptPeer, const RoomMessage& message)

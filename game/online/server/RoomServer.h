@@ -148,8 +148,11 @@ private:
     void Relay(int peer, const Player& player, const std::vector<uint8_t>& payload, bool reliable);
 
     Room& NewRoom(const Player& creator, const std::string& code, int status, int size);
-    void Join(Room& room, int peer, Player& player);
-    void Start(Room& room);
+    // request: what the player asked for, named in the status that answers it.
+    void Join(Room& room, int peer, Player& player, RoomKind request);
+    // The connecting status answers the request of the player whose joining
+    // filled the room.
+    void Start(Room& room, int joiningPeer, RoomKind request);
     // Takes the peer out of the room, telling the others with status.
     void Remove(Room& room, int peer, int status);
     void LeaveAll(int peer);
@@ -161,9 +164,9 @@ private:
     static int CountPlaying(const Room& room);
     std::string NewCode();
 
-    void SendRoomStatus(const Room& room, int peer);
+    void SendRoomStatus(const Room& room, int peer, RoomKind answers = RoomKind::kNone);
     void TellRoom(const Room& room, int exceptPeer, const RoomMessage& message);
-    void TellRoomStatus(const Room& room);
+    void TellRoomStatus(const Room& room, int answeredPeer = -1, RoomKind answers = RoomKind::kNone);
     // To everyone in the room but the participant.
     void TellParticipantStatus(const Room& room, const Participant& participant, int status);
     // answers: the kind of the request refused, so that the player can tell

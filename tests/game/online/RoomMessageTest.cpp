@@ -42,7 +42,9 @@ std::vector<RoomMessage> EveryKind()
     RoomMessage& welcome = add(RoomKind::kWelcome);
     welcome.participantID = "P12";
     welcome.name = "Mina";
-    add(RoomKind::kRoomStatus).room = MakeRoom(9, "ABCDEF", 3, "Mina");
+    RoomMessage& status = add(RoomKind::kRoomStatus);
+    status.room = MakeRoom(9, "ABCDEF", 3, "Mina");
+    status.answers = RoomKind::kAcceptInvitation;
     RoomMessage& participant = add(RoomKind::kParticipantStatus);
     participant.roomID = 70000;
     participant.participantID = "P3";
@@ -152,6 +154,7 @@ TEST(RoomMessageTest, FieldsOutOfTheirRangeAreRefused)
         {"room code of a wrong shape", {102, 1, 0, 0, 0, 3, 'A', 'B', 'C', 3, 0}, true},
         {"failure answering no request", {107, 0, 0, 0, 0, 0, 0}, true},
         {"failure answering a host's message", {107, 0, 0, 0, 0, 102, 0}, true},
+        {"room status answering a look-up", {102, 1, 0, 0, 0, 0, 3, 0, 4}, true},
     };
     for (const Case& test : cases) {
         RoomMessage read;

@@ -108,6 +108,29 @@ TEST_F(RoomNetworkTest, TheLastRequestMadeBeforeAnAnswerCameIsTheRoomTaken)
     ExpectRelay();
 }
 
+// A quick match pressed twice while Otto waits: the first request fills his
+// room at once, which tells Mina it is connecting, then active; the host
+// then takes her out of it for the second request. Only the status that
+// answers a request counts as its answer, or the room's second status stood
+// for the second answer and Mina took the room she was no longer in.
+TEST_F(RoomNetworkTest, ARoomFilledAtOnceAndAskedForAgainIsNotTaken)
+{
+    otto.client->startQuickMatch(1, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !otto.statuses.empty(); }));
+    mina.client->startQuickMatch(1, 1);
+    mina.client->startQuickMatch(1, 1);
+    ASSERT_TRUE(
+        PumpUntil([&] { return !otto.participants.empty() && otto.participants.back().status == kParticipantLeft; }));
+    ASSERT_TRUE(PumpUntil([&] { return mina.client->getRoom() != nullptr; }));
+    EXPECT_EQ(kRoomAutoMatching, mina.client->getRoom()->status) << "Mina took the room she was taken out of";
+
+    otto.client->leaveRoom();
+    otto.client->startQuickMatch(1, 1);
+    ASSERT_TRUE(PumpUntil([&] { return mina.active() && otto.active(); }));
+    EXPECT_EQ(mina.client->getRoom()->roomID, otto.client->getRoom()->roomID);
+    ExpectRelay();
+}
+
 // A room left, or asked for again as the same room, before the answer came;
 // a refused request is answered too, and the next one's room is taken.
 TEST_F(RoomNetworkTest, ARoomLeftBeforeItsAnswerCameIsNotTakenAndTheNextOneIs)

@@ -142,6 +142,16 @@ TEST_F(RoomServerTest, QuickMatchPairsTwoPlayersIntoAnActiveRoom)
         ASSERT_NE(nullptr, m_server.FindPlayerRoom(peer));
     }
     EXPECT_EQ(m_server.FindPlayerRoom(1), m_server.FindPlayerRoom(2));
+    // One status answers each request, the first of the room joined; Otto's
+    // filled the room, which he hears connecting, then active.
+    std::vector<RoomKind> answers[2];
+    for (int peer : {1, 2}) {
+        for (const RoomMessage& status : Of(peer, RoomKind::kRoomStatus)) {
+            answers[peer - 1].push_back(status.answers);
+        }
+    }
+    EXPECT_EQ(std::vector<RoomKind>({RoomKind::kQuickMatch, RoomKind::kNone, RoomKind::kNone}), answers[0]);
+    EXPECT_EQ(std::vector<RoomKind>({RoomKind::kQuickMatch, RoomKind::kNone}), answers[1]);
     // Each hears that the other's connection was made, under the server's name for it.
     const std::vector<RoomMessage> toMina = Of(1, RoomKind::kParticipantStatus);
     ASSERT_FALSE(toMina.empty());
