@@ -275,6 +275,11 @@ void NetLink::SetPeerTimeoutForTesting(uint32_t milliseconds)
     g_nTestTimeoutMs = milliseconds;
 }
 
+void NetLink::AdvanceClockForTesting(uint32_t milliseconds)
+{
+    enet_time_set(enet_time_get() + milliseconds);
+}
+
 void NetLink::Service(uint32_t waitMs)
 {
     // A listener may close this link from inside an event: the loop checks

@@ -121,6 +121,9 @@ public:
     // instead of the game's 8 to 9 seconds, so a lost peer is noticed fast.
     // 0 goes back to the game's times. Takes effect for peers connected later.
     static void SetPeerTimeoutForTesting(uint32_t milliseconds);
+    // Tests only: moves the clock of every link in the process on, as a
+    // frame that took that long without serving them, without waiting.
+    static void AdvanceClockForTesting(uint32_t milliseconds);
 
     // Reads "HOST:PORT" (a name or a dotted address, a port from 1 to 65535).
     static bool ParseHostPort(const std::string& text, std::string* host, uint16_t* port);

@@ -1,4 +1,3 @@
-#include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -312,9 +311,9 @@ struct CallToNoOne {
 // A game on a machine so slow or so busy that every frame takes a second or
 // more: each frame is time the link did not listen. It is excused for a live
 // peer, heard again at once, but only up to a bound for one that vanished,
-// which was kept for as long as the game ran. The link keeps ENet's clock,
-// so a frame moves that clock on instead of sleeping; its time is jittered
-// up to a fifth longer, as frames are.
+// which was kept for as long as the game ran. A frame moves the links' clock
+// on instead of sleeping; its time is jittered up to a fifth longer, as
+// frames are.
 class NetLinkSlowFrames : public NetLinkPair, public ::testing::WithParamInterface<uint32_t> {
 protected:
     uint32_t longestFrameMs() const { return GetParam() + GetParam() / 5; }
@@ -322,7 +321,7 @@ protected:
     uint32_t HoldFrame()
     {
         const uint32_t ms = std::uniform_int_distribution<uint32_t>(GetParam(), longestFrameMs())(m_jitter);
-        enet_time_set(enet_time_get() + ms);
+        NetLink::AdvanceClockForTesting(ms);
         return ms;
     }
 
