@@ -294,6 +294,36 @@ TEST_F(NetLinkPair, TheGamesTimeOutIsEightToTenSeconds)
     EXPECT_LE(waited, 10000);
 }
 
+// Both games load a match at once in one frame held far longer than on any
+// machine seen: up to the excuse and the time-out together they keep each
+// other, and beyond that the hold is silence like any other. The frame
+// moves the links' clock on rather than sleeping.
+TEST_F(NetLinkPair, ALoadHeldUpToTheExcuseAndTheTimeOutIsForgivenAndNoLonger)
+{
+    struct Case {
+        uint32_t heldMs;
+        bool kept;
+    };
+    const Case cases[] = {
+        {NetLink::kMaxExcusedMs + NetLink::kTimeoutMinimumMs - 1000, true},
+        {NetLink::kMaxExcusedMs + NetLink::kTimeoutMaximumMs + 1000, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.heldMs);
+        std::string error;
+        ASSERT_TRUE(host.Send(hostEvents.connected.back(), "serve", 5, true, &error)) << error;
+        ASSERT_TRUE(client.Send(clientEvents.connected.back(), "ready", 5, true, &error)) << error;
+        const auto before = Clock::now();
+        NetLink::AdvanceClockForTesting(test.heldMs);
+        PumpUntil({&host, &client}, [&] { return Clock::now() - before > std::chrono::seconds(1); });
+        // The first back decides: the other hears its last words.
+        EXPECT_EQ(test.kept, hostEvents.disconnected.empty()) << "the host kept the client";
+        if (test.kept) {
+            EXPECT_TRUE(clientEvents.disconnected.empty()) << "the client gave the host up";
+        }
+    }
+}
+
 // A link calling a port with no game: a bound socket that never answers.
 struct CallToNoOne {
     void Start()
