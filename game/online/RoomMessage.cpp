@@ -40,6 +40,12 @@ bool IsPlayerKind(int kind)
     return kind >= static_cast<int>(RoomKind::kSignIn) && kind <= static_cast<int>(RoomKind::kSendData);
 }
 
+// What a room's status answers: a request answered with a room, or none.
+bool IsRoomRequestOrNone(int kind)
+{
+    return kind == static_cast<int>(RoomKind::kNone) || RoomMessage::IsRoomRequest(static_cast<RoomKind>(kind));
+}
+
 class Reader {
 public:
     Reader(const uint8_t* bytes, size_t length) : m_pBytes(bytes), m_length(length) {}
@@ -97,20 +103,11 @@ public:
         m_at = m_length;
         return true;
     }
-    bool PlayerKind(RoomKind* kind)
+    // The kind of a request, which allowed must take.
+    bool Request(RoomKind* kind, bool (*allowed)(int value))
     {
         int value = 0;
-        if (!Byte(&value) || !IsPlayerKind(value)) {
-            return false;
-        }
-        *kind = static_cast<RoomKind>(value);
-        return true;
-    }
-    // kNone, or a request that is answered with a room.
-    bool RoomRequestOrNone(RoomKind* kind)
-    {
-        int value = 0;
-        if (!Byte(&value) || (value != 0 && !RoomMessage::IsRoomRequest(static_cast<RoomKind>(value)))) {
+        if (!Byte(&value) || !allowed(value)) {
             return false;
         }
         *kind = static_cast<RoomKind>(value);
@@ -152,7 +149,7 @@ bool ReadFields(Reader& in, RoomMessage* message)
     case RoomKind::kWelcome:
         return in.Text(&message->participantID) && in.Text(&message->name) && !message->participantID.empty();
     case RoomKind::kRoomStatus:
-        return in.Room(&message->room) && in.RoomRequestOrNone(&message->answers);
+        return in.Room(&message->room) && in.Request(&message->answers, IsRoomRequestOrNone);
     case RoomKind::kInvitation:
         return in.Room(&message->room);
     case RoomKind::kParticipantStatus:
@@ -174,7 +171,7 @@ bool ReadFields(Reader& in, RoomMessage* message)
         return true;
     }
     case RoomKind::kRoomFailed:
-        return in.Number(&message->roomID) && in.PlayerKind(&message->answers) && in.Text(&message->error);
+        return in.Number(&message->roomID) && in.Request(&message->answers, IsPlayerKind) && in.Text(&message->error);
     }
     return false;
 }
