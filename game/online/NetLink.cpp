@@ -227,8 +227,11 @@ int NetLink::Connect(const std::string& host, uint16_t port, std::string* error)
         }
         return -1;
     }
+    const int slot = static_cast<int>(peer - m_pHost->peers);
+    // A new call: nothing of the slot's last connection is excused for it.
+    m_lastHeard[static_cast<size_t>(slot)] = Heard{};
     ApplyTimeout(peer, kCallTimeoutMs, kCallTimeoutMs);
-    return static_cast<int>(peer - m_pHost->peers);
+    return slot;
 }
 
 void NetLink::ApplyTimeout(void* peer, uint32_t minimum, uint32_t maximum)
@@ -270,6 +273,11 @@ void NetLink::KeepAlive()
 void NetLink::SetPeerTimeoutForTesting(uint32_t milliseconds)
 {
     g_nTestTimeoutMs = milliseconds;
+}
+
+void NetLink::AdvanceClockForTesting(uint32_t milliseconds)
+{
+    enet_time_set(enet_time_get() + milliseconds);
 }
 
 void NetLink::Service(uint32_t waitMs)
@@ -351,16 +359,30 @@ void NetLink::ExcuseHeldFrame(uint32_t heldMs)
         if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.state == ENET_PEER_STATE_ZOMBIE) {
             continue;
         }
+        // A call that is not answered has no sign of life to renew the
+        // excuse either: it is bounded alike.
+        Heard& heard = m_lastHeard[i];
+        NoteAcknowledgement(i);
+        const enet_uint32 excused = std::min(heldMs, kMaxExcusedMs - heard.excusedMs);
+        heard.excusedMs += excused;
         if (peer.earliestTimeout != 0) {
-            peer.earliestTimeout += heldMs;
+            peer.earliestTimeout += excused;
         }
         for (ENetListIterator node = enet_list_begin(&peer.sentReliableCommands);
              node != enet_list_end(&peer.sentReliableCommands); node = enet_list_next(node)) {
-            reinterpret_cast<ENetOutgoingCommand*>(node)->sentTime += heldMs;
+            reinterpret_cast<ENetOutgoingCommand*>(node)->sentTime += excused;
         }
-        if (m_lastHeard[i].known) {
-            m_lastHeard[i].time += heldMs;
-        }
+    }
+}
+
+void NetLink::NoteAcknowledgement(size_t slot)
+{
+    Heard& heard = m_lastHeard[slot];
+    const enet_uint32 acknowledged = m_pHost->peers[slot].lastReceiveTime;
+    // Later in unsigned arithmetic, right across the clock's wrap.
+    if (heard.known && static_cast<int32_t>(acknowledged - heard.time) > 0) {
+        heard.time = acknowledged;
+        heard.excusedMs = 0;
     }
 }
 
@@ -384,8 +406,10 @@ void NetLink::GiveUpSilentPeers()
         // ENet dates only the acknowledgements it gets; its pings are
         // acknowledged, and the connection and the packets count too.
         // Ages in unsigned arithmetic, right across the clock's wrap.
-        const enet_uint32 now = enet_time_get();
-        const enet_uint32 silence = std::min(now - peer.lastReceiveTime, now - m_lastHeard[i].time);
+        NoteAcknowledgement(i);
+        const Heard& heard = m_lastHeard[i];
+        const enet_uint32 age = enet_time_get() - heard.time;
+        const enet_uint32 silence = age > heard.excusedMs ? age - heard.excusedMs : 0;
         if (silence < (peer.timeoutMinimum + peer.timeoutMaximum) / 2) {
             continue;
         }
@@ -466,6 +490,8 @@ void NetLink::Disconnect(int peer)
         if (target->state != ENET_PEER_STATE_DISCONNECTED) {
             enet_peer_disconnect_now(target, kGoodbye);
         }
+        // The next peer in the slot starts with a silence and an excuse of its own.
+        m_lastHeard[static_cast<size_t>(peer)] = Heard{};
     }
 }
 

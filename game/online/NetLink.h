@@ -82,6 +82,15 @@ public:
     // load a match at once, so a peer held as long was given up by the first
     // of them to load, though nothing was wrong on either side.
     static constexpr uint32_t kHeldFrameMs = 1000;
+    // The time not listened that is excused for one peer between two signs
+    // of its life. A live peer is heard as soon as the link listens again,
+    // so one held frame of the match's load, up to this and the time-out
+    // together (some 23 s), is forgiven; but on a machine whose every frame
+    // takes a second or more every frame was excused, and a peer that had
+    // vanished was kept for as long as the game ran. Now such a peer is
+    // given up at most this, the time-out and two frames after it fell
+    // silent (what it sent last may be read a frame late).
+    static constexpr uint32_t kMaxExcusedMs = 15000;
 
     bool Send(int peer, const void* bytes, int length, bool reliable, std::string* error);
     // What waits to leave for the peer, in bytes, with what keeping each
@@ -112,6 +121,9 @@ public:
     // instead of the game's 8 to 9 seconds, so a lost peer is noticed fast.
     // 0 goes back to the game's times. Takes effect for peers connected later.
     static void SetPeerTimeoutForTesting(uint32_t milliseconds);
+    // Tests only: moves the clock of every link in the process on, as a
+    // frame that took that long without serving them, without waiting.
+    static void AdvanceClockForTesting(uint32_t milliseconds);
 
     // Reads "HOST:PORT" (a name or a dotted address, a port from 1 to 65535).
     static bool ParseHostPort(const std::string& text, std::string* host, uint16_t* port);
@@ -150,18 +162,24 @@ private:
     // hold, and starts counting again.
     void ExcuseTimeNotListened();
     // Dates every peer's silence, and what waits for its acknowledgement,
-    // later by the time this side did not listen.
+    // later by the time this side did not listen, as far as what is left of
+    // the peer's kMaxExcusedMs allows.
     void ExcuseHeldFrame(uint32_t heldMs);
+    // Takes ENet's latest acknowledgement from the peer as a sign of life
+    // when it is later than the link's own.
+    void NoteAcknowledgement(size_t slot);
     // Pings each peer and keeps its resends close together.
     void KeepAlive();
     void Shutdown();
 
     Listener* m_pListener;
     struct _ENetHost* m_pHost = nullptr;
-    // When each peer slot last showed a sign of life, on ENet's clock.
+    // When each peer slot last showed a sign of life, on ENet's clock, and
+    // how much time not listened has been excused since.
     struct Heard {
         bool known = false;
         uint32_t time = 0;
+        uint32_t excusedMs = 0;
     };
     std::vector<Heard> m_lastHeard;
     // When each peer slot was last pinged, on ENet's clock.

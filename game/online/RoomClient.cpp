@@ -288,7 +288,7 @@ void RoomClient::HandleMessage(const uint8_t* bytes, int length, bool reliable)
         }
         break;
     case RoomKind::kRoomStatus:
-        RoomStatusChanged(message.room);
+        RoomStatusChanged(message.room, RoomMessage::IsRoomRequest(message.answers));
         break;
     case RoomKind::kParticipantStatus:
         if (!m_pRoom || message.roomID != m_pRoom->roomID) {
@@ -330,7 +330,9 @@ void RoomClient::HandleMessage(const uint8_t* bytes, int length, bool reliable)
         }
         break;
     case RoomKind::kRoomFailed:
-        if (message.roomID == 0 && m_nRoomAnswersDue > 0) {
+        // A failed look-up leaves the wait for a room as it was: the room
+        // asked for next is still the one the host puts the player in.
+        if (RoomMessage::IsRoomRequest(message.answers) && m_nRoomAnswersDue > 0) {
             --m_nRoomAnswersDue;
         }
         if (m_pRoomDelegate) {
@@ -348,12 +350,14 @@ void RoomClient::HandleMessage(const uint8_t* bytes, int length, bool reliable)
     }
 }
 
-void RoomClient::RoomStatusChanged(const RoomInfo& room)
+void RoomClient::RoomStatusChanged(const RoomInfo& room, bool answer)
 {
     if (!m_pRoom || m_pRoom->roomID != room.roomID) {
-        // Only the room asked for becomes the player's: a deleted room that
-        // the player was merely invited to is no room of its own.
-        if (room.status == kRoomDeleted || m_nRoomAnswersDue == 0) {
+        // Only the room asked for becomes the player's: a room the player
+        // was merely invited to is no room of its own, nor is one it was
+        // taken out of, whose later statuses (active after connecting)
+        // still came.
+        if (!answer || m_nRoomAnswersDue == 0) {
             return;
         }
         --m_nRoomAnswersDue;
@@ -384,8 +388,7 @@ void RoomClient::Send(const RoomMessage& message, bool reliable)
         gx::gxLog("Not signed in to the games service: the request is not sent");
         return;
     }
-    if (message.kind == RoomKind::kQuickMatch || message.kind == RoomKind::kCreateInvitation ||
-        message.kind == RoomKind::kAcceptInvitation) {
+    if (RoomMessage::IsRoomRequest(message.kind)) {
         m_bAwaitingRoom = true;
         ++m_nRoomAnswersDue;
     }

@@ -121,7 +121,8 @@ private:
     // A new room, the one the player was in given up.
     void RequestRoom(RoomKind kind, int minPlayers, int maxPlayers);
     void Send(const RoomMessage& message, bool reliable = true);
-    void RoomStatusChanged(const RoomInfo& room);
+    // answer: the status answers a room request of the player's.
+    void RoomStatusChanged(const RoomInfo& room, bool answer);
     // The room is given up here; a holder of it sees it deleted.
     void ForgetRoom();
     void FailSignIn(const std::string& error);
@@ -144,10 +145,11 @@ private:
     // A room was asked for and not left since: the answer to the last
     // request names it.
     bool m_bAwaitingRoom = false;
-    // Room requests sent whose answer (the status of the room joined, or a
-    // failure) has not come. The host answers each in turn, so a request
-    // made while another's answer was on its way is answered by the last of
-    // them; the ones before name rooms the host has taken the player out of.
+    // Room requests sent whose answer (the status of the room joined or a
+    // failure, each naming the request) has not come. The host answers each
+    // in turn, so a request made while another's answer was on its way is
+    // answered by the last of them; the ones before name rooms the host has
+    // taken the player out of.
     int m_nRoomAnswersDue = 0;
     std::shared_ptr<RoomInfo> m_pRoom;
     // The other participants of the room, by identity: their names.

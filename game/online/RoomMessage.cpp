@@ -35,6 +35,17 @@ private:
     std::vector<uint8_t> m_bytes;
 };
 
+bool IsPlayerKind(int kind)
+{
+    return kind >= static_cast<int>(RoomKind::kSignIn) && kind <= static_cast<int>(RoomKind::kSendData);
+}
+
+// What a room's status answers: a request answered with a room, or none.
+bool IsRoomRequestOrNone(int kind)
+{
+    return kind == static_cast<int>(RoomKind::kNone) || RoomMessage::IsRoomRequest(static_cast<RoomKind>(kind));
+}
+
 class Reader {
 public:
     Reader(const uint8_t* bytes, size_t length) : m_pBytes(bytes), m_length(length) {}
@@ -92,6 +103,16 @@ public:
         m_at = m_length;
         return true;
     }
+    // The kind of a request, which allowed must take.
+    bool Request(RoomKind* kind, bool (*allowed)(int value))
+    {
+        int value = 0;
+        if (!Byte(&value) || !allowed(value)) {
+            return false;
+        }
+        *kind = static_cast<RoomKind>(value);
+        return true;
+    }
     bool AtEnd() const { return m_at == m_length; }
 
 private:
@@ -108,6 +129,8 @@ bool IsHostKind(RoomKind kind)
 bool ReadFields(Reader& in, RoomMessage* message)
 {
     switch (message->kind) {
+    case RoomKind::kNone:
+        return false;
     case RoomKind::kSignIn:
         return in.Text(&message->name) && !message->name.empty();
     case RoomKind::kQuickMatch:
@@ -126,6 +149,7 @@ bool ReadFields(Reader& in, RoomMessage* message)
     case RoomKind::kWelcome:
         return in.Text(&message->participantID) && in.Text(&message->name) && !message->participantID.empty();
     case RoomKind::kRoomStatus:
+        return in.Room(&message->room) && in.Request(&message->answers, IsRoomRequestOrNone);
     case RoomKind::kInvitation:
         return in.Room(&message->room);
     case RoomKind::kParticipantStatus:
@@ -147,7 +171,7 @@ bool ReadFields(Reader& in, RoomMessage* message)
         return true;
     }
     case RoomKind::kRoomFailed:
-        return in.Number(&message->roomID) && in.Text(&message->error);
+        return in.Number(&message->roomID) && in.Request(&message->answers, IsPlayerKind) && in.Text(&message->error);
     }
     return false;
 }
@@ -158,6 +182,11 @@ std::string RoomInfo::description() const
 {
     return "<Room " + std::to_string(roomID) + (code.empty() ? "" : " " + code) + " status " + std::to_string(status) +
            " by " + creatorName + ">";
+}
+
+bool RoomMessage::IsRoomRequest(RoomKind kind)
+{
+    return kind == RoomKind::kQuickMatch || kind == RoomKind::kCreateInvitation || kind == RoomKind::kAcceptInvitation;
 }
 
 bool RoomMessage::IsValidCode(const std::string& code)
@@ -193,6 +222,8 @@ std::vector<uint8_t> RoomMessage::Encode() const
 {
     Writer out(kind);
     switch (kind) {
+    case RoomKind::kNone:
+        break;
     case RoomKind::kSignIn:
         out.Text(name);
         break;
@@ -219,6 +250,9 @@ std::vector<uint8_t> RoomMessage::Encode() const
         out.Text(name);
         break;
     case RoomKind::kRoomStatus:
+        out.Room(room);
+        out.Byte(static_cast<int>(answers));
+        break;
     case RoomKind::kInvitation:
         out.Room(room);
         break;
@@ -243,6 +277,7 @@ std::vector<uint8_t> RoomMessage::Encode() const
     }
     case RoomKind::kRoomFailed:
         out.Number(roomID);
+        out.Byte(static_cast<int>(answers));
         out.Text(error);
         break;
     }
@@ -257,9 +292,8 @@ bool RoomMessage::Decode(const uint8_t* bytes, size_t length, bool fromHost, Roo
     RoomMessage message;
     message.kind = static_cast<RoomKind>(bytes[0]);
     const int kind = bytes[0];
-    const bool known =
-        (kind >= static_cast<int>(RoomKind::kSignIn) && kind <= static_cast<int>(RoomKind::kSendData)) ||
-        (kind >= static_cast<int>(RoomKind::kWelcome) && kind <= static_cast<int>(RoomKind::kRoomFailed));
+    const bool known = IsPlayerKind(kind) || (kind >= static_cast<int>(RoomKind::kWelcome) &&
+                                              kind <= static_cast<int>(RoomKind::kRoomFailed));
     if (!known || IsHostKind(message.kind) != fromHost) {
         return false;
     }

@@ -12,6 +12,9 @@
 // side is untrusted: decoding checks each length and each field's range and
 // refuses the whole message on the first fault.
 enum class RoomKind : uint8_t {
+    // No message: what a room's status names as its request when it
+    // answers none.
+    kNone = 0,
     // Player to host.
     kSignIn = 1,
     kQuickMatch = 2,
@@ -70,6 +73,12 @@ struct RoomMessage {
     std::string code;
     // Room failed.
     std::string error;
+    // Room failed and room status: the kind of the request the message
+    // answers, kNone for a room's status that answers none. A look-up's
+    // failure reads like a room request's, and a room filled at once tells
+    // its joiner two statuses: only a room request's answer ends the
+    // player's wait for a room.
+    RoomKind answers = RoomKind::kNone;
     // Quick match: the other players wanted; invitation: all players.
     int minPlayers = 0;
     int maxPlayers = 0;
@@ -90,6 +99,11 @@ struct RoomMessage {
     // Decodes one whole message; fromHost says which side's kinds are
     // allowed. False, and out untouched, when anything is wrong.
     static bool Decode(const uint8_t* bytes, size_t length, bool fromHost, RoomMessage* out);
+
+    // A request the host answers with the room it puts the player in, or a
+    // failure: quick match, a new invitation room, accepting an invitation.
+    // A look-up only asks whose room a code names.
+    static bool IsRoomRequest(RoomKind kind);
 
     static bool IsValidCode(const std::string& code);
     static bool IsValidText(const std::string& text);

@@ -187,7 +187,7 @@ void RoomServer::SignIn(int peer, Player& player, const RoomMessage& message)
 void RoomServer::QuickMatch(int peer, Player& player, const RoomMessage& message)
 {
     if (message.minPlayers < 1 || message.minPlayers > message.maxPlayers || message.maxPlayers >= kMaxPlayers) {
-        SendFailure(peer, 0, "A quick match wants 1 to 3 other players");
+        SendFailure(peer, 0, RoomKind::kQuickMatch, "A quick match wants 1 to 3 other players");
         return;
     }
     LeaveAll(peer);
@@ -195,39 +195,39 @@ void RoomServer::QuickMatch(int peer, Player& player, const RoomMessage& message
     for (auto& entry : m_rooms) {
         Room& room = entry.second;
         if (room.code.empty() && room.status == kRoomAutoMatching && room.size == size) {
-            Join(room, peer, player);
+            Join(room, peer, player, RoomKind::kQuickMatch);
             return;
         }
     }
     Room& room = NewRoom(player, "", kRoomAutoMatching, size);
-    Join(room, peer, player);
+    Join(room, peer, player, RoomKind::kQuickMatch);
 }
 
 void RoomServer::CreateInvitation(int peer, Player& player, const RoomMessage& message)
 {
     if (message.minPlayers < 2 || message.minPlayers > message.maxPlayers || message.maxPlayers > kMaxPlayers) {
-        SendFailure(peer, 0, "An invitation game has 2 to 4 players");
+        SendFailure(peer, 0, RoomKind::kCreateInvitation, "An invitation game has 2 to 4 players");
         return;
     }
     LeaveAll(peer);
     Room& room = NewRoom(player, NewCode(), kRoomInviting, message.maxPlayers);
-    Join(room, peer, player);
+    Join(room, peer, player, RoomKind::kCreateInvitation);
 }
 
 void RoomServer::LookUpCode(int peer, Player& player, const std::string& code)
 {
-    if (!MayLookUp(peer, player)) {
+    if (!MayLookUp(peer, player, RoomKind::kLookUpCode)) {
         return;
     }
     player.idleSinceMs = m_nowMs;
     Room* room = FindInvitingRoom(code);
     CountLookUp(player, room != nullptr);
     if (!room) {
-        SendFailure(peer, 0, "No game waits with the code " + code);
+        SendFailure(peer, 0, RoomKind::kLookUpCode, "No game waits with the code " + code);
         return;
     }
     if (room->roomID == player.roomID) {
-        SendFailure(peer, room->roomID, "That is the code of your own game");
+        SendFailure(peer, room->roomID, RoomKind::kLookUpCode, "That is the code of your own game");
         return;
     }
     player.lookedUpRoomID = room->roomID;
@@ -246,7 +246,7 @@ void RoomServer::LookUpCode(int peer, Player& player, const std::string& code)
     Send(peer, invitation);
 }
 
-bool RoomServer::MayLookUp(int peer, Player& player)
+bool RoomServer::MayLookUp(int peer, Player& player, RoomKind request)
 {
     Pace& own = player.pace;
     Pace& shared = m_addresses[player.address].pace;
@@ -265,7 +265,7 @@ bool RoomServer::MayLookUp(int peer, Player& player)
     }
     const uint64_t seconds = (waitMs + 999) / 1000;
     SendFailure(
-        peer, 0,
+        peer, 0, request,
         "Too many codes tried: try again in " + std::to_string(seconds) + (seconds == 1 ? " second" : " seconds"));
     return false;
 }
@@ -296,18 +296,18 @@ void RoomServer::AcceptInvitation(int peer, Player& player, const std::string& c
     Room* room = FindInvitingRoom(code);
     // Joining by a code not looked up first is a guess like any other.
     if (!room || room->roomID != player.lookedUpRoomID) {
-        if (!MayLookUp(peer, player)) {
+        if (!MayLookUp(peer, player, RoomKind::kAcceptInvitation)) {
             return;
         }
         CountLookUp(player, room != nullptr);
     }
     if (!room) {
-        SendFailure(peer, 0, "No game waits with the code " + code);
+        SendFailure(peer, 0, RoomKind::kAcceptInvitation, "No game waits with the code " + code);
         return;
     }
     if (room->roomID == player.roomID) {
         // Every room request is answered: the client counts the answers.
-        SendRoomStatus(*room, peer);
+        SendRoomStatus(*room, peer, RoomKind::kAcceptInvitation);
         return;
     }
     const uint32_t roomID = room->roomID;
@@ -317,7 +317,7 @@ void RoomServer::AcceptInvitation(int peer, Player& player, const std::string& c
         DeleteIfEmpty(currentID);
     }
     room = FindRoom(roomID);
-    Join(*room, peer, player);
+    Join(*room, peer, player, RoomKind::kAcceptInvitation);
 }
 
 void RoomServer::DeclineInvitation(int peer, const std::string& code)
@@ -380,7 +380,7 @@ RoomServer::Room& RoomServer::NewRoom(const Player& creator, const std::string& 
     return m_rooms[room.roomID] = room;
 }
 
-void RoomServer::Join(Room& room, int peer, Player& player)
+void RoomServer::Join(Room& room, int peer, Player& player, RoomKind request)
 {
     Participant* participant = FindParticipant(room, peer);
     if (!participant) {
@@ -395,13 +395,13 @@ void RoomServer::Join(Room& room, int peer, Player& player)
     player.roomID = room.roomID;
     TellParticipantStatus(room, *participant, kParticipantJoined);
     if (CountPlaying(room) >= room.size) {
-        Start(room);
+        Start(room, peer, request);
     } else {
-        SendRoomStatus(room, peer);
+        SendRoomStatus(room, peer, request);
     }
 }
 
-void RoomServer::Start(Room& room)
+void RoomServer::Start(Room& room, int joiningPeer, RoomKind request)
 {
     // Players who only looked the code up are too late for a full room.
     std::vector<int> late;
@@ -419,7 +419,7 @@ void RoomServer::Start(Room& room)
         SendRoomStatus(gone, peer);
     }
     room.status = kRoomConnecting;
-    TellRoomStatus(room);
+    TellRoomStatus(room, joiningPeer, request);
     for (Participant& participant : room.participants) {
         participant.status = kParticipantConnected;
         TellParticipantStatus(room, participant, kParticipantConnected);
@@ -543,20 +543,20 @@ std::string RoomServer::NewCode()
     }
 }
 
-void RoomServer::SendRoomStatus(const Room& room, int peer)
+void RoomServer::SendRoomStatus(const Room& room, int peer, RoomKind answers)
 {
     RoomMessage status;
     status.kind = RoomKind::kRoomStatus;
     status.room = InfoOf(room);
+    status.answers = answers;
     Send(peer, status);
 }
 
-void RoomServer::TellRoomStatus(const Room& room)
+void RoomServer::TellRoomStatus(const Room& room, int answeredPeer, RoomKind answers)
 {
-    RoomMessage status;
-    status.kind = RoomKind::kRoomStatus;
-    status.room = InfoOf(room);
-    TellRoom(room, -1, status);
+    for (const Participant& participant : room.participants) {
+        SendRoomStatus(room, participant.peer, participant.peer == answeredPeer ? answers : RoomKind::kNone);
+    }
 }
 
 void RoomServer::TellRoom(const Room& room, int exceptPeer, const RoomMessage& message)
@@ -580,11 +580,12 @@ void RoomServer::TellParticipantStatus(const Room& room, const Participant& part
     TellRoom(room, participant.peer, told);
 }
 
-void RoomServer::SendFailure(int peer, uint32_t roomID, const std::string& error)
+void RoomServer::SendFailure(int peer, uint32_t roomID, RoomKind answers, const std::string& error)
 {
     RoomMessage failed;
     failed.kind = RoomKind::kRoomFailed;
     failed.roomID = roomID;
+    failed.answers = answers;
     failed.error = error;
     Send(peer, failed);
 }

@@ -130,7 +130,7 @@ private:
     void LookUpCode(int peer, Player& player, const std::string& code);
     // False, with a failure sent and a line logged, when the player or its
     // address must wait before trying another code.
-    bool MayLookUp(int peer, Player& player);
+    bool MayLookUp(int peer, Player& player, RoomKind request);
     // A code was tried: a miss makes the next wait longer.
     void CountLookUp(Player& player, bool hit);
     void CountLookUp(Pace& pace, bool hit) const;
@@ -148,8 +148,11 @@ private:
     void Relay(int peer, const Player& player, const std::vector<uint8_t>& payload, bool reliable);
 
     Room& NewRoom(const Player& creator, const std::string& code, int status, int size);
-    void Join(Room& room, int peer, Player& player);
-    void Start(Room& room);
+    // request: what the player asked for, named in the status that answers it.
+    void Join(Room& room, int peer, Player& player, RoomKind request);
+    // The connecting status answers the request of the player whose joining
+    // filled the room.
+    void Start(Room& room, int joiningPeer, RoomKind request);
     // Takes the peer out of the room, telling the others with status.
     void Remove(Room& room, int peer, int status);
     void LeaveAll(int peer);
@@ -161,12 +164,14 @@ private:
     static int CountPlaying(const Room& room);
     std::string NewCode();
 
-    void SendRoomStatus(const Room& room, int peer);
+    void SendRoomStatus(const Room& room, int peer, RoomKind answers = RoomKind::kNone);
     void TellRoom(const Room& room, int exceptPeer, const RoomMessage& message);
-    void TellRoomStatus(const Room& room);
+    void TellRoomStatus(const Room& room, int answeredPeer = -1, RoomKind answers = RoomKind::kNone);
     // To everyone in the room but the participant.
     void TellParticipantStatus(const Room& room, const Participant& participant, int status);
-    void SendFailure(int peer, uint32_t roomID, const std::string& error);
+    // answers: the kind of the request refused, so that the player can tell
+    // a look-up's failure from a room request's.
+    void SendFailure(int peer, uint32_t roomID, RoomKind answers, const std::string& error);
     void Send(int peer, const RoomMessage& message, bool reliable = true);
 
     Outbox* m_pOutbox;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -293,6 +294,130 @@ TEST_F(NetLinkPair, TheGamesTimeOutIsEightToTenSeconds)
     EXPECT_LE(waited, 10000);
 }
 
+// Both games load a match at once in one frame held far longer than on any
+// machine seen: up to the excuse and the time-out together they keep each
+// other, and beyond that the hold is silence like any other. The frame
+// moves the links' clock on rather than sleeping.
+TEST_F(NetLinkPair, ALoadHeldUpToTheExcuseAndTheTimeOutIsForgivenAndNoLonger)
+{
+    struct Case {
+        uint32_t heldMs;
+        bool kept;
+    };
+    const Case cases[] = {
+        {NetLink::kMaxExcusedMs + NetLink::kTimeoutMinimumMs - 1000, true},
+        {NetLink::kMaxExcusedMs + NetLink::kTimeoutMaximumMs + 1000, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.heldMs);
+        std::string error;
+        ASSERT_TRUE(host.Send(hostEvents.connected.back(), "serve", 5, true, &error)) << error;
+        ASSERT_TRUE(client.Send(clientEvents.connected.back(), "ready", 5, true, &error)) << error;
+        const auto before = Clock::now();
+        NetLink::AdvanceClockForTesting(test.heldMs);
+        PumpUntil({&host, &client}, [&] { return Clock::now() - before > std::chrono::seconds(1); });
+        // The first back decides: the other hears its last words.
+        EXPECT_EQ(test.kept, hostEvents.disconnected.empty()) << "the host kept the client";
+        if (test.kept) {
+            EXPECT_TRUE(clientEvents.disconnected.empty()) << "the client gave the host up";
+        }
+    }
+}
+
+// A link calling a port with no game: a bound socket that never answers.
+struct CallToNoOne {
+    void Start()
+    {
+        std::string error;
+        ASSERT_TRUE(taken.Open(0, &error)) << error;
+        ASSERT_EQ(0, caller.Connect("127.0.0.1", taken.getPort(), &error)) << error;
+    }
+
+    Recorder events;
+    NetLink caller{&events};
+    NetLink::Datagram taken;
+};
+
+// A game on a machine so slow or so busy that every frame takes a second or
+// more: each frame is time the link did not listen. It is excused for a live
+// peer, heard again at once, but only up to a bound for one that vanished,
+// which was kept for as long as the game ran. A frame moves the links' clock
+// on instead of sleeping; its time is jittered up to a fifth longer, as
+// frames are.
+class NetLinkSlowFrames : public NetLinkPair, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    uint32_t longestFrameMs() const { return GetParam() + GetParam() / 5; }
+    // One frame that does not serve the link; its length.
+    uint32_t HoldFrame()
+    {
+        const uint32_t ms = std::uniform_int_distribution<uint32_t>(GetParam(), longestFrameMs())(m_jitter);
+        NetLink::AdvanceClockForTesting(ms);
+        return ms;
+    }
+
+private:
+    std::mt19937 m_jitter{7};
+};
+
+TEST_P(NetLinkSlowFrames, AVanishedPeerIsGivenUpWithinTheBound)
+{
+    // The client is never served again, as a game killed or frozen. What it
+    // sent last is read only after the first frame, and the silence is
+    // seen to run out only after the frame in which it did.
+    const uint32_t boundMs = NetLink::kMaxExcusedMs + NetLink::kTimeoutMaximumMs + 2 * longestFrameMs();
+    uint32_t elapsedMs = 0;
+    while (hostEvents.disconnected.empty() && elapsedMs <= 2 * boundMs) {
+        elapsedMs += HoldFrame();
+        host.Service(0);
+    }
+    ASSERT_FALSE(hostEvents.disconnected.empty()) << "still kept after " << elapsedMs << " ms";
+    EXPECT_TRUE(hostEvents.lastTimedOut);
+    EXPECT_GE(elapsedMs, NetLink::kTimeoutMinimumMs);
+    EXPECT_LE(elapsedMs, boundMs);
+}
+
+TEST_P(NetLinkSlowFrames, ACallThatNoOneAnswersEndsWithinTheBound)
+{
+    CallToNoOne call;
+    ASSERT_NO_FATAL_FAILURE(call.Start());
+    call.caller.Service(0);
+    const uint32_t boundMs = NetLink::kMaxExcusedMs + NetLink::kCallTimeoutMs + longestFrameMs();
+    uint32_t elapsedMs = 0;
+    while (call.events.disconnected.empty() && elapsedMs <= 2 * boundMs) {
+        elapsedMs += HoldFrame();
+        call.caller.Service(0);
+    }
+    ASSERT_FALSE(call.events.disconnected.empty()) << "still calling after " << elapsedMs << " ms";
+    EXPECT_TRUE(call.events.connected.empty());
+    EXPECT_TRUE(call.events.lastTimedOut);
+    EXPECT_LE(elapsedMs, boundMs);
+}
+
+// Both games as slow, for a minute of their clock: each hears the other
+// after every frame, so neither runs out its excuse, and what each sends
+// arrives.
+TEST_P(NetLinkSlowFrames, ALivePeerAsSlowIsKept)
+{
+    std::string error;
+    size_t sent = 0;
+    for (uint32_t elapsedMs = 0; elapsedMs < 60000; ++sent) {
+        elapsedMs += HoldFrame();
+        ASSERT_TRUE(host.Send(hostEvents.connected[0], "serve", 5, true, &error)) << error;
+        ASSERT_TRUE(client.Send(clientEvents.connected[0], "hit", 3, true, &error)) << error;
+        host.Service(0);
+        client.Service(0);
+    }
+    ASSERT_TRUE(PumpUntil({&host, &client},
+                          [&] { return hostEvents.received.size() == sent && clientEvents.received.size() == sent; }));
+    EXPECT_TRUE(hostEvents.disconnected.empty()) << "the host gave the client up";
+    EXPECT_TRUE(clientEvents.disconnected.empty()) << "the client gave the host up";
+}
+
+INSTANTIATE_TEST_SUITE_P(NetLink, NetLinkSlowFrames, ::testing::Values(1000u, 1200u, 1500u, 3000u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return "FramesOf" + std::to_string(info.param) + "Ms";
+                         });
+
 // Two games behind a bad home link (a phone's hotspot: a fifth of the
 // datagrams lost, a quarter of a second each way with as much again of
 // jitter, some overtaking others), each sending as a match does: a reliable
@@ -454,17 +579,12 @@ TEST(NetLinkBadLink, TheRelayDuplicatesAndBlacksOut)
 TEST(NetLinkConnect, NoOneListeningEndsInATimedOutConnection)
 {
     NetLink::SetPeerTimeoutForTesting(300);
-    Recorder events;
-    NetLink client{&events};
-    NetLink::Datagram taken;
-    std::string error;
-    // A bound socket that never answers stands for a port with no game.
-    ASSERT_TRUE(taken.Open(0, &error)) << error;
-    ASSERT_EQ(0, client.Connect("127.0.0.1", taken.getPort(), &error)) << error;
+    CallToNoOne call;
+    ASSERT_NO_FATAL_FAILURE(call.Start());
     NetLink::SetPeerTimeoutForTesting(0);
-    ASSERT_TRUE(PumpUntil({&client}, [&] { return !events.disconnected.empty(); }));
-    EXPECT_TRUE(events.connected.empty());
-    EXPECT_TRUE(events.lastTimedOut);
+    ASSERT_TRUE(PumpUntil({&call.caller}, [&] { return !call.events.disconnected.empty(); }));
+    EXPECT_TRUE(call.events.connected.empty());
+    EXPECT_TRUE(call.events.lastTimedOut);
 }
 
 // A call over a slow link (300 ms each way) to a game that starts listening

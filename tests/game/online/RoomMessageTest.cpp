@@ -42,7 +42,9 @@ std::vector<RoomMessage> EveryKind()
     RoomMessage& welcome = add(RoomKind::kWelcome);
     welcome.participantID = "P12";
     welcome.name = "Mina";
-    add(RoomKind::kRoomStatus).room = MakeRoom(9, "ABCDEF", 3, "Mina");
+    RoomMessage& status = add(RoomKind::kRoomStatus);
+    status.room = MakeRoom(9, "ABCDEF", 3, "Mina");
+    status.answers = RoomKind::kAcceptInvitation;
     RoomMessage& participant = add(RoomKind::kParticipantStatus);
     participant.roomID = 70000;
     participant.participantID = "P3";
@@ -56,6 +58,7 @@ std::vector<RoomMessage> EveryKind()
     add(RoomKind::kRoomList).rooms = {MakeRoom(1, "", 2, "A"), MakeRoom(2, "BBBBBB", 0, "B")};
     RoomMessage& failed = add(RoomKind::kRoomFailed);
     failed.roomID = 3;
+    failed.answers = RoomKind::kLookUpCode;
     failed.error = "No game waits with the code QWERTY";
     return all;
 }
@@ -77,6 +80,7 @@ TEST(RoomMessageTest, EveryKindComesBackAsItWent)
         EXPECT_EQ(sent.participantID, read.participantID);
         EXPECT_EQ(sent.code, read.code);
         EXPECT_EQ(sent.error, read.error);
+        EXPECT_EQ(sent.answers, read.answers);
         EXPECT_EQ(sent.minPlayers, read.minPlayers);
         EXPECT_EQ(sent.maxPlayers, read.maxPlayers);
         EXPECT_EQ(sent.count, read.count);
@@ -148,6 +152,9 @@ TEST(RoomMessageTest, FieldsOutOfTheirRangeAreRefused)
         {"room list longer than it says", {106, 1}, true},
         {"room list of 51 rooms", {106, 51}, true},
         {"room code of a wrong shape", {102, 1, 0, 0, 0, 3, 'A', 'B', 'C', 3, 0}, true},
+        {"failure answering no request", {107, 0, 0, 0, 0, 0, 0}, true},
+        {"failure answering a host's message", {107, 0, 0, 0, 0, 102, 0}, true},
+        {"room status answering a look-up", {102, 1, 0, 0, 0, 0, 3, 0, 4}, true},
     };
     for (const Case& test : cases) {
         RoomMessage read;

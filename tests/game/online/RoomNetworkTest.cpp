@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,29 @@ TEST_F(RoomNetworkTest, TheLastRequestMadeBeforeAnAnswerCameIsTheRoomTaken)
     ExpectRelay();
 }
 
+// A quick match pressed twice while Otto waits: the first request fills his
+// room at once, which tells Mina it is connecting, then active; the host
+// then takes her out of it for the second request. Only the status that
+// answers a request counts as its answer, or the room's second status stood
+// for the second answer and Mina took the room she was no longer in.
+TEST_F(RoomNetworkTest, ARoomFilledAtOnceAndAskedForAgainIsNotTaken)
+{
+    otto.client->startQuickMatch(1, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !otto.statuses.empty(); }));
+    mina.client->startQuickMatch(1, 1);
+    mina.client->startQuickMatch(1, 1);
+    ASSERT_TRUE(
+        PumpUntil([&] { return !otto.participants.empty() && otto.participants.back().status == kParticipantLeft; }));
+    ASSERT_TRUE(PumpUntil([&] { return mina.client->getRoom() != nullptr; }));
+    EXPECT_EQ(kRoomAutoMatching, mina.client->getRoom()->status) << "Mina took the room she was taken out of";
+
+    otto.client->leaveRoom();
+    otto.client->startQuickMatch(1, 1);
+    ASSERT_TRUE(PumpUntil([&] { return mina.active() && otto.active(); }));
+    EXPECT_EQ(mina.client->getRoom()->roomID, otto.client->getRoom()->roomID);
+    ExpectRelay();
+}
+
 // A room left, or asked for again as the same room, before the answer came;
 // a refused request is answered too, and the next one's room is taken.
 TEST_F(RoomNetworkTest, ARoomLeftBeforeItsAnswerCameIsNotTakenAndTheNextOneIs)
@@ -136,6 +160,75 @@ TEST_F(RoomNetworkTest, ARoomLeftBeforeItsAnswerCameIsNotTakenAndTheNextOneIs)
     ASSERT_TRUE(PumpUntil([&] { return mina.active() && otto.active(); }));
     ExpectRelay();
 }
+
+// A code looked up in vain (or tried too soon after a miss) is no room
+// request: its failure must not stand for the answer to the quick match
+// asked for before it came, or the player passes over the room the host puts
+// it in, and the other player is paired with a game that has no room. An
+// invitation accepted in vain is a room request, and its failure answers it.
+struct VainRequest {
+    const char* name;
+    void (*inVain)(RoomClient* client);
+    size_t failures;
+    // Otto waits in the quick match before Mina's requests come, or joins her.
+    bool ottoWaitsFirst;
+};
+
+void PrintTo(const VainRequest& request, std::ostream* out)
+{
+    *out << request.name;
+}
+
+void LookUpInVain(RoomClient* client)
+{
+    client->lookUpCode("ZZZZZZ");
+}
+
+void LookUpTooFast(RoomClient* client)
+{
+    client->lookUpCode("ZZZZZZ");
+    client->lookUpCode("YYYYYY");
+}
+
+void AcceptInVain(RoomClient* client)
+{
+    RoomInfo room;
+    room.code = "ZZZZZZ";
+    client->acceptInvitation(room);
+}
+
+const VainRequest kVainRequests[] = {
+    {"LookUpThenOttoJoins", LookUpInVain, 1, false},         {"LookUpWhileOttoWaits", LookUpInVain, 1, true},
+    {"LookUpTooFastThenOttoJoins", LookUpTooFast, 2, false}, {"LookUpTooFastWhileOttoWaits", LookUpTooFast, 2, true},
+    {"AcceptThenOttoJoins", AcceptInVain, 1, false},         {"AcceptWhileOttoWaits", AcceptInVain, 1, true},
+};
+
+class RoomVainRequestTest : public RoomNetworkTest, public ::testing::WithParamInterface<VainRequest> {};
+
+TEST_P(RoomVainRequestTest, TheQuickMatchAskedForBeforeTheFailureCameIsTaken)
+{
+    const VainRequest& test = GetParam();
+    if (test.ottoWaitsFirst) {
+        otto.client->startQuickMatch(1, 1);
+        ASSERT_TRUE(PumpUntil([&] { return !otto.statuses.empty(); }));
+    }
+    test.inVain(mina.client);
+    mina.client->startQuickMatch(1, 1);
+    if (!test.ottoWaitsFirst) {
+        ASSERT_TRUE(PumpUntil([&] { return mina.client->getRoom() != nullptr; }))
+            << "Mina passed over the room the host put her in";
+        EXPECT_EQ(kRoomAutoMatching, mina.client->getRoom()->status);
+        otto.client->startQuickMatch(1, 1);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return mina.active() && otto.active(); }))
+        << "Otto was paired with a game that has no room";
+    EXPECT_EQ(mina.client->getRoom()->roomID, otto.client->getRoom()->roomID);
+    EXPECT_EQ(test.failures, mina.failures.size());
+    ExpectRelay();
+}
+
+INSTANTIATE_TEST_SUITE_P(RoomNetworkTest, RoomVainRequestTest, ::testing::ValuesIn(kVainRequests),
+                         [](const ::testing::TestParamInfo<VainRequest>& info) { return info.param.name; });
 
 TEST_F(RoomNetworkTest, APlayerWhoLeavesOrVanishesIsReportedLeft)
 {

@@ -142,6 +142,16 @@ TEST_F(RoomServerTest, QuickMatchPairsTwoPlayersIntoAnActiveRoom)
         ASSERT_NE(nullptr, m_server.FindPlayerRoom(peer));
     }
     EXPECT_EQ(m_server.FindPlayerRoom(1), m_server.FindPlayerRoom(2));
+    // One status answers each request, the first of the room joined; Otto's
+    // filled the room, which he hears connecting, then active.
+    std::vector<RoomKind> answers[2];
+    for (int peer : {1, 2}) {
+        for (const RoomMessage& status : Of(peer, RoomKind::kRoomStatus)) {
+            answers[peer - 1].push_back(status.answers);
+        }
+    }
+    EXPECT_EQ(std::vector<RoomKind>({RoomKind::kQuickMatch, RoomKind::kNone, RoomKind::kNone}), answers[0]);
+    EXPECT_EQ(std::vector<RoomKind>({RoomKind::kQuickMatch, RoomKind::kNone}), answers[1]);
     // Each hears that the other's connection was made, under the server's name for it.
     const std::vector<RoomMessage> toMina = Of(1, RoomKind::kParticipantStatus);
     ASSERT_FALSE(toMina.empty());
@@ -217,6 +227,7 @@ TEST_F(RoomServerTest, WrongCodesAndSizesAreAnsweredWithAFailure)
         m_server.Tick(now += 600000);
         Say(1, test.kind, test.code, test.minPlayers, test.maxPlayers);
         EXPECT_EQ(RoomKind::kRoomFailed, Last(1).kind) << test.what;
+        EXPECT_EQ(test.kind, Last(1).answers) << test.what << ": the failure names the request it answers";
         EXPECT_EQ(std::string::npos, Last(1).error.find("Too many")) << test.what;
     }
     EXPECT_EQ(0u, m_server.getRoomCount());
@@ -225,6 +236,7 @@ TEST_F(RoomServerTest, WrongCodesAndSizesAreAnsweredWithAFailure)
     Say(1, RoomKind::kCreateInvitation, "", 2, 2);
     Say(1, RoomKind::kLookUpCode, Last(1).room.code);
     EXPECT_EQ("That is the code of your own game", Last(1).error);
+    EXPECT_EQ(RoomKind::kLookUpCode, Last(1).answers);
 }
 
 TEST_F(RoomServerTest, PacketsGoOnlyToTheOtherPlayersOfTheSendersRoomAsSent)
@@ -472,8 +484,10 @@ TEST_F(RoomServerLimitsTest, EachWrongCodeDoublesTheWaitForTheConnectionAndItsAd
         SCOPED_TRACE(wait);
         LookUp(2, code, now + wait - 1);
         EXPECT_TRUE(Refused(2)) << Last(2).error;
+        EXPECT_EQ(RoomKind::kLookUpCode, Last(2).answers);
         Say(2, RoomKind::kAcceptInvitation, code);
         EXPECT_TRUE(Refused(2)) << "joining by a code not looked up is a guess too";
+        EXPECT_EQ(RoomKind::kAcceptInvitation, Last(2).answers);
         now += wait;
         LookUp(2, "AAAAAA", now);
         EXPECT_EQ("No game waits with the code AAAAAA", Last(2).error);
