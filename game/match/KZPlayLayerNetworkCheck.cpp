@@ -9,6 +9,7 @@
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
+#include "game/shell/KZMonStd.h"
 
 // Every field of a packet from the peer that reaches the physics, a table or
 // the score is checked here before anything applies it: a packet with one
@@ -39,6 +40,14 @@ constexpr float kBallAngleLimit = 1.0e6f;
 // largest gain, character 9's 77.7, leaves it below 200. It never spends
 // below nothing.
 constexpr float kGaugeLimit = 200.0f;
+// A fighter's health and run speed come from its record, and a record may
+// change during the match (character 9 transforms, on each side at its own
+// frame): the bound is what the strongest record the tables allow reaches.
+const MON_STD_STAT& strongestRecord()
+{
+    static const MON_STD_STAT kStrongest = KZMonStd().GetLargestStdStat();
+    return kStrongest;
+}
 constexpr int kScoreLimit = 999;
 constexpr float kClockLimit = 90.0f;
 // How far the two sides' clocks may drift apart: each runs from its own
@@ -110,12 +119,11 @@ public:
     {
         return this->ball(ball.position, ball.velocity, ball.angularVelocity, ball.gravityScale, ball.angle);
     }
-    // The peer's own fighter runs at its speed at most, either way.
-    bool move(const PT_MoveInfo& move, const KZMonster* remote)
+    bool move(const PT_MoveInfo& move)
     {
         return court("fighter position", move.position.x, move.position.y) &&
-               number("run speed", move.runSpeed, remote->moveSpeed) && gauge(move.boost) &&
-               range("walk type", move.walkType, KZE_MWALK_LEFT, KZE_MWALK_STOP);
+               number("run speed", move.runSpeed, KZMonster::RunSpeedOf(strongestRecord().Speed)) &&
+               gauge(move.boost) && range("walk type", move.walkType, KZE_MWALK_LEFT, KZE_MWALK_STOP);
     }
     bool gauge(float value) { return between("gauge", value, 0.0f, kGaugeLimit); }
     bool ok() const { return m_ok; }
@@ -133,25 +141,23 @@ bool KZPlayLayer::IsPacketSound(const void* packet, short type)
     if (!spec) {
         return true;
     }
-    KZMonster* remote = GetMonster(1);
-    if (!remote) {
-        DropLog::FromPeer().Line("Packet %d dropped: no remote fighter", type);
-        return false;
-    }
     FieldCheck check(type);
     switch (spec->record) {
     case PacketRecord::BallInfo:
         return check.ball(ReadRecord<PT_BallInfo>(packet));
-    case PacketRecord::MoveInfo: {
-        const auto record = ReadRecord<PT_MoveInfo>(packet);
-        return check.move(record, remote);
-    }
+    case PacketRecord::MoveInfo:
+        return check.move(ReadRecord<PT_MoveInfo>(packet));
     case PacketRecord::BallAndMoveInfo: {
         const auto record = ReadRecord<PT_BallAndMoveInfo>(packet);
-        return check.ball(record.ball) && check.move(record.move, remote);
+        return check.ball(record.ball) && check.move(record.move);
     }
     case PacketRecord::SpecialInfo: {
         const auto record = ReadRecord<PT_SpecialInfo>(packet);
+        const KZMonster* remote = GetMonster(1);
+        if (!remote) {
+            DropLog::FromPeer().Line("Packet %d dropped: no remote fighter", type);
+            return false;
+        }
         const SeedRange seeds = SpecialSeedRange(remote->character);
         const bool known = record.bodyState >= 0 && record.bodyState < KZMonster::kActionCount &&
                            remote->actionNames[record.bodyState][0] != '\0';
@@ -194,10 +200,7 @@ bool KZPlayLayer::IsPacketSound(const void* packet, short type)
     }
     case PacketRecord::HealthSet: {
         const auto record = ReadRecord<PT_HealthSet>(packet);
-        // Each side's health runs from nothing to its fighter's full health;
-        // the stun to this side's fighter carries this side's own.
-        KZMonster* fighter = IsPacket(type, PacketType::StunToUser) ? GetMonster(0) : remote;
-        return check.between("health", record.health, 0.0f, fighter->MaxHealth()) &&
+        return check.between("health", record.health, 0.0f, KZMonster::MaxHealthOf(strongestRecord().Health)) &&
                check.court("fighter position", record.position.x, record.position.y) &&
                check.between("ball x", record.ballX, kCourtLeft, kCourtRight);
     }

@@ -10,6 +10,7 @@
 #include "engine/sprite_nodes/GXSprite.h"
 #include "game/online/PT_SkillActionInfo.h"
 #include "game/screens/KZFinishLayer.h"
+#include "game/shell/KZMonStd.h"
 #include "tests/game/netplay/NetMatchFixture.h"
 #include "tests/harness/GXChildOf.h"
 #include "tests/harness/GXLogCapture.h"
@@ -357,8 +358,13 @@ TEST_F(PeerValueTest, NumbersAtTheEdgeOfWhatPlayMakesStillApply)
     KZPlayLayer* match = playingNetworkMatch();
     ASSERT_NE(match, nullptr);
     KZMonster* remote = match->GetMonster(1);
-    const float fullHealth = remote->MaxHealth();
-    const float runSpeed = remote->moveSpeed;
+    // What the strongest record the tables allow gives: a fighter's own
+    // record may change in the match, a transform at a frame of its own on
+    // each side.
+    const MON_STD_STAT strongest = KZMonStd().GetLargestStdStat();
+    const float fullHealth = KZMonster::MaxHealthOf(strongest.Health);
+    const float runSpeed = KZMonster::RunSpeedOf(strongest.Speed);
+    ASSERT_GT(fullHealth, remote->MaxHealth());
     struct Case {
         const char* what;
         short type;
@@ -383,12 +389,13 @@ TEST_F(PeerValueTest, NumbersAtTheEdgeOfWhatPlayMakesStillApply)
          [&] { return match->ballBody->GetAngle() == 1.0e6f && std::isfinite(match->ballSprite->getRotation()); }},
         {"the peer's fighter a screen right of the court", 29, offsetof(PT_MoveInfo, position.x), 1920.0f,
          [&] { return remote->getPositionX() == 1920.0f; }},
-        {"the peer's fighter at its full run", 29, offsetof(PT_MoveInfo, runSpeed), -runSpeed,
+        {"the fastest record's run", 29, offsetof(PT_MoveInfo, runSpeed), -runSpeed,
          [&] { return remote->getPositionX() == 500.0f; }},
         {"a gauge reported before its cap", 24, offsetof(PT_Boost, boost), 200.0f,
          [&] { return remote->boost == 100.0f && remote->boostLocked; }},
         {"an empty gauge", 24, offsetof(PT_Boost, boost), 0.0f, [&] { return remote->boost == 0.0f; }},
-        {"full health", 36, offsetof(PT_HealthSet, health), fullHealth, [&] { return remote->health == fullHealth; }},
+        {"the strongest record's full health", 36, offsetof(PT_HealthSet, health), fullHealth,
+         [&] { return remote->health == fullHealth; }},
         {"no health", 38, offsetof(PT_HealthSet, health), 0.0f, [&] { return remote->health == 0.0f; }},
         {"a knock-down with the ball a screen right", 35, offsetof(PT_HealthSet, ballX), 1920.0f,
          [&] { return match->ballPosition.x == 1920.0f; }},
@@ -405,7 +412,7 @@ TEST_F(PeerValueTest, NumbersAtTheEdgeOfWhatPlayMakesStillApply)
         remote->bodyState = 0;
         remote->boostLocked = false;
         remote->setPosition(gx::GXPoint(700, remote->getPositionY()));
-        remote->health = fullHealth / 2;
+        remote->health = remote->MaxHealth() / 2;
         auto packet = soundPacket(match, c.type);
         if (c.type == 29) {
             // A move the peer made: the fighter goes where the packet says.
