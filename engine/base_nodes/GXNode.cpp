@@ -25,6 +25,15 @@ unsigned int s_globalOrderOfArrival = 1;
 
 constexpr float kDegreesToRadians = 0.0174532924f;
 
+// Whether a getter's two values are one value. A rotation or a scale set
+// whole stores the same value twice; when that value is no number it equals
+// nothing, itself neither, yet it is not the caller's mix-up of the two axes
+// that the getters refuse. The value is the setter's caller's to answer for.
+bool sameValue(float first, float second)
+{
+    return first == second || (std::isnan(first) && std::isnan(second));
+}
+
 GXScriptEngine* scriptEngine()
 {
     return GXScriptEngineManager::sharedManager()->getScriptEngine();
@@ -192,7 +201,7 @@ void GXNode::setScale(float fScale)
 
 float GXNode::getScale()
 {
-    GXAssert(m_fScaleX == m_fScaleY, "GXNode#scale. ScaleX != ScaleY. Don't know which one to return");
+    GXAssert(sameValue(m_fScaleX, m_fScaleY), "GXNode#scale. ScaleX != ScaleY. Don't know which one to return");
     return m_fScaleX;
 }
 
@@ -310,7 +319,8 @@ bool GXNode::isVisible()
 
 float GXNode::getRotation()
 {
-    GXAssert(m_fRotationX == m_fRotationY, "GXNode#rotation. RotationX != RotationY. Don't know which one to return");
+    GXAssert(sameValue(m_fRotationX, m_fRotationY),
+             "GXNode#rotation. RotationX != RotationY. Don't know which one to return");
     return m_fRotationX;
 }
 

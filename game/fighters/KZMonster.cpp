@@ -129,12 +129,22 @@ void KZMonster::SetMonsterStat()
     health = MaxHealth();
     powerBonus = r.m_nPower / 30.0f * 1.2f;
     magicFactor = r.m_nMagic / 30.0f * 3.0f;
-    moveSpeed = 180.0f + 180.0f / 1.4f * speedFactor;
+    moveSpeed = RunSpeedOf(r.m_nSpeed);
 }
 
 float KZMonster::MaxHealth()
 {
-    return statRecord->m_nHealth * 3.4f + 50.0f;
+    return MaxHealthOf(statRecord->m_nHealth);
+}
+
+float KZMonster::MaxHealthOf(int healthStat)
+{
+    return healthStat * 3.4f + 50.0f;
+}
+
+float KZMonster::RunSpeedOf(int speedStat)
+{
+    return 180.0f + 180.0f / 1.4f * (speedStat / 30.0f * 2.0f);
 }
 
 void KZMonster::ResetMonster()

@@ -189,6 +189,9 @@ public:
     static constexpr int kCharacterCount = 16;
     static constexpr int kBodyRetries = 2;
     float MaxHealth();
+    // Full health and the run speed in pixels a second that a record's stats give.
+    static float MaxHealthOf(int healthStat);
+    static float RunSpeedOf(int speedStat);
     gx::GXPoint SkinWorldCentre(gx::extension::GXSkin* skin, const char* missing);
     // The skin's centre in the fighter's space; the fighter's own centre without one.
     gx::GXPoint SkinCentreInside(gx::extension::GXSkin* skin);

@@ -66,6 +66,8 @@ public:
     static constexpr float kPixelsPerMetre = 32.0f;
     static constexpr float kDegreesToRadians = 0.017453292f;
     static constexpr float kRadiansToDegrees = 57.29578f;
+    // A drop shot pulls the ball down half as hard again; no play pulls harder.
+    static constexpr float kDropGravityScale = 1.5f;
     // The tags of nodes that carry bodies tell the body sync what follows what.
     static constexpr int kLeftAloneTag = 1111;
     static constexpr int kNetTag = 1112;

@@ -122,9 +122,9 @@ void KZPlayLayer::StopBall()
 void KZPlayLayer::DropBall(bool drop, KZMonster* fighter)
 {
     if (drop) {
-        if (ballBody->GetGravityScale() != 1.5f) {
-            ballBody->SetGravityScale(1.5f);
-            predictionBallBody->SetGravityScale(1.5f);
+        if (ballBody->GetGravityScale() != kDropGravityScale) {
+            ballBody->SetGravityScale(kDropGravityScale);
+            predictionBallBody->SetGravityScale(kDropGravityScale);
             if (fighter) {
                 ShowSideIndicator(fighter, 2);
             }

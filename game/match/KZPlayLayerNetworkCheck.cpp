@@ -9,6 +9,7 @@
 #include "game/online/PacketRecords.h"
 #include "game/online/PacketTypes.h"
 #include "game/shell/KZGameInfo.h"
+#include "game/shell/KZMonStd.h"
 
 // Every field of a packet from the peer that reaches the physics, a table or
 // the score is checked here before anything applies it: a packet with one
@@ -16,10 +17,37 @@
 
 namespace {
 
-// Nothing on the court is 1000 m away or moves at 1000 m/s; points are in
-// pixels, 32 to the metre.
-constexpr float kMetreLimit = 1000.0f;
-constexpr float kPixelLimit = kMetreLimit * KZPlayLayer::kPixelsPerMetre;
+// The court is the 960 by 640 design screen. The ball waits for a serve half
+// a screen beyond its top-right corner, at (1440, 960), and the side walls
+// reach far above it; a whole screen round the court holds everything the
+// match places, the ball and the fighters. In pixels; the ball's body is in
+// metres, 32 pixels to the metre.
+constexpr float kCourtLeft = -960.0f;
+constexpr float kCourtRight = 1920.0f;
+constexpr float kCourtBottom = -640.0f;
+constexpr float kCourtTop = 1280.0f;
+// Box2D moves a body at most 2 m and a quarter turn a step: 120 m/s and
+// 94 rad/s at 60 frames a second, more only in the short frames of a
+// jittered clock. A thousand of each leaves room for those frames and for
+// the hardest spike of a powered special.
+constexpr float kBallSpeedLimit = 1000.0f;
+constexpr float kBallSpinLimit = 1000.0f;
+// The ball's angle is never wrapped, and turns with it through a rally: a
+// million radians is three hours of the fastest spin, and still turns into
+// degrees and a sine that are numbers.
+constexpr float kBallAngleLimit = 1.0e6f;
+// A sender reports its gauge after a gain and caps it at 100 after that: the
+// largest gain, character 9's 77.7, leaves it below 200. It never spends
+// below nothing.
+constexpr float kGaugeLimit = 200.0f;
+// A fighter's health and run speed come from its record, and a record may
+// change during the match (character 9 transforms, on each side at its own
+// frame): the bound is what the strongest record the tables allow reaches.
+const MON_STD_STAT& strongestRecord()
+{
+    static const MON_STD_STAT kStrongest = KZMonStd().GetLargestStdStat();
+    return kStrongest;
+}
 constexpr int kScoreLimit = 999;
 constexpr float kClockLimit = 90.0f;
 // How far the two sides' clocks may drift apart: each runs from its own
@@ -57,17 +85,18 @@ public:
     bool between(const char* field, float value, float first, float last)
     {
         if (m_ok && !(std::isfinite(value) && value >= first && value <= last)) {
-            DropLog::FromPeer().Line("Packet %d dropped: %s %f is out of range", m_type, field,
-                                     static_cast<double>(value));
+            DropLog::FromPeer().Line("Packet %d dropped: %s %g is not %g to %g", m_type, field,
+                                     static_cast<double>(value), static_cast<double>(first), static_cast<double>(last));
             m_ok = false;
         }
         return m_ok;
     }
     bool number(const char* field, float value, float limit) { return between(field, value, -limit, limit); }
-    bool number(const char* field, float value) { return number(field, value, HUGE_VALF); }
-    bool vector(const char* field, float x, float y, float limit)
+    // A point of the court in pixels, or in metres with a scale of 1/32.
+    bool court(const char* field, float x, float y, float scale = 1.0f)
     {
-        return number(field, x, limit) && number(field, y, limit);
+        return between(field, x, kCourtLeft * scale, kCourtRight * scale) &&
+               between(field, y, kCourtBottom * scale, kCourtTop * scale);
     }
     bool range(const char* field, int value, int first, int last)
     {
@@ -77,19 +106,26 @@ public:
         }
         return m_ok;
     }
+    bool ball(b2Vec2 position, b2Vec2 velocity, float angularVelocity, float gravityScale, float angle)
+    {
+        return number("ball velocity", velocity.x, kBallSpeedLimit) &&
+               number("ball velocity", velocity.y, kBallSpeedLimit) &&
+               court("ball position", position.x, position.y, 1.0f / KZPlayLayer::kPixelsPerMetre) &&
+               number("ball angular velocity", angularVelocity, kBallSpinLimit) &&
+               between("ball gravity scale", gravityScale, 0.0f, KZPlayLayer::kDropGravityScale) &&
+               number("ball angle", angle, kBallAngleLimit);
+    }
     bool ball(const PT_BallInfo& ball)
     {
-        return vector("ball velocity", ball.velocity.x, ball.velocity.y, kMetreLimit) &&
-               vector("ball position", ball.position.x, ball.position.y, kMetreLimit) &&
-               number("ball angular velocity", ball.angularVelocity) &&
-               number("ball gravity scale", ball.gravityScale) && number("ball angle", ball.angle);
+        return this->ball(ball.position, ball.velocity, ball.angularVelocity, ball.gravityScale, ball.angle);
     }
     bool move(const PT_MoveInfo& move)
     {
-        return vector("fighter position", move.position.x, move.position.y, kPixelLimit) &&
-               number("run speed", move.runSpeed) && number("gauge", move.boost) &&
-               range("walk type", move.walkType, KZE_MWALK_LEFT, KZE_MWALK_STOP);
+        return court("fighter position", move.position.x, move.position.y) &&
+               number("run speed", move.runSpeed, KZMonster::RunSpeedOf(strongestRecord().Speed)) &&
+               gauge(move.boost) && range("walk type", move.walkType, KZE_MWALK_LEFT, KZE_MWALK_STOP);
     }
+    bool gauge(float value) { return between("gauge", value, 0.0f, kGaugeLimit); }
     bool ok() const { return m_ok; }
 
 private:
@@ -131,22 +167,26 @@ bool KZPlayLayer::IsPacketSound(const void* packet, short type)
         }
         return check.range("special index", record.specialIndex, seeds.first, seeds.last) &&
                check.range("walk type", record.walkType, KZE_MWALK_LEFT, KZE_MWALK_STOP) &&
-               check.vector("fighter position", record.position.x, record.position.y, kPixelLimit) &&
-               check.vector("ball position", record.ballPosition.x, record.ballPosition.y, kPixelLimit);
+               check.court("fighter position", record.position.x, record.position.y) &&
+               check.court("ball position", record.ballPosition.x, record.ballPosition.y);
     }
     case PacketRecord::Boost:
-        return check.number("gauge", ReadRecord<PT_Boost>(packet).boost);
+        return check.gauge(ReadRecord<PT_Boost>(packet).boost);
+    case PacketRecord::SkillActionInfo: {
+        const auto record = ReadRecord<PT_SkillActionInfo>(packet);
+        return check.court("skill point", record.point.x, record.point.y);
+    }
     case PacketRecord::BallMove: {
         const auto record = ReadRecord<PT_BallMove>(packet);
         return check.range("steering", record.steering, 0, 2) &&
-               check.vector("ball position", record.ballPosition.x, record.ballPosition.y, kPixelLimit);
+               check.court("ball position", record.ballPosition.x, record.ballPosition.y);
     }
     case PacketRecord::BallPosAndTwoPos: {
         const auto record = ReadRecord<PT_BallPosAndTwoPos>(packet);
         return check.range("steering", record.steering, 0, 2) &&
-               check.vector("ball position", record.ballPosition.x, record.ballPosition.y, kPixelLimit) &&
-               check.vector("aim start", record.aimStart.x, record.aimStart.y, kPixelLimit) &&
-               check.vector("aim end", record.aimEnd.x, record.aimEnd.y, kPixelLimit);
+               check.court("ball position", record.ballPosition.x, record.ballPosition.y) &&
+               check.court("aim start", record.aimStart.x, record.aimStart.y) &&
+               check.court("aim end", record.aimEnd.x, record.aimEnd.y);
     }
     case PacketRecord::ScoreInfo: {
         const auto record = ReadRecord<PT_ScoreInfo>(packet);
@@ -156,16 +196,13 @@ bool KZPlayLayer::IsPacketSound(const void* packet, short type)
         if (!scores || spec->guard != PacketGuard::ScoreWithBall) {
             return scores;
         }
-        return check.vector("ball position", record.position.x, record.position.y, kMetreLimit) &&
-               check.vector("ball velocity", record.velocity.x, record.velocity.y, kMetreLimit) &&
-               check.number("ball angular velocity", record.angularVelocity) &&
-               check.number("ball gravity scale", record.gravityScale) && check.number("ball angle", record.angle);
+        return check.ball(record.position, record.velocity, record.angularVelocity, record.gravityScale, record.angle);
     }
     case PacketRecord::HealthSet: {
         const auto record = ReadRecord<PT_HealthSet>(packet);
-        return check.number("health", record.health) &&
-               check.vector("fighter position", record.position.x, record.position.y, kPixelLimit) &&
-               check.number("ball x", record.ballX, kPixelLimit);
+        return check.between("health", record.health, 0.0f, KZMonster::MaxHealthOf(strongestRecord().Health)) &&
+               check.court("fighter position", record.position.x, record.position.y) &&
+               check.between("ball x", record.ballX, kCourtLeft, kCourtRight);
     }
     case PacketRecord::Header:
         if (spec->guard == PacketGuard::SpecialAnswer && specialRequestState != 1) {

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -368,7 +367,7 @@ void KZPlayLayer::ProcessBoost(const void* packet)
         boost = kFullGauge;
         remote->boostLocked = true;
     }
-    remote->boost = std::max(boost, 0.0f);
+    remote->boost = boost;
 }
 
 void KZPlayLayer::ProcessSkillBoom(const void* packet)

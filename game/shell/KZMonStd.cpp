@@ -1,5 +1,7 @@
 #include "game/shell/KZMonStd.h"
 
+#include <algorithm>
+
 #include "engine/platform/GXCommon.h"
 
 namespace {
@@ -169,6 +171,19 @@ bool knownPart(short character, short partType, short item)
 
 const int kSpecialCharacter = 9;
 
+MON_STD_STAT largerOfEach(const MON_STD_STAT& a, const MON_STD_STAT& b)
+{
+    return {std::max(a.Power, b.Power),     std::max(a.Speed, b.Speed),   std::max(a.Jump, b.Jump),
+            std::max(a.Control, b.Control), std::max(a.Health, b.Health), std::max(a.Magic, b.Magic)};
+}
+
+MON_STD_STAT sumOfEach(const MON_STD_STAT& a, const MON_STD_STAT& b)
+{
+    return {static_cast<int16_t>(a.Power + b.Power),   static_cast<int16_t>(a.Speed + b.Speed),
+            static_cast<int16_t>(a.Jump + b.Jump),     static_cast<int16_t>(a.Control + b.Control),
+            static_cast<int16_t>(a.Health + b.Health), static_cast<int16_t>(a.Magic + b.Magic)};
+}
+
 }  // namespace
 
 gx::GXString* KZMonStd::GetCharName(short character)
@@ -213,4 +228,24 @@ int KZMonStd::GetPartsPrice(short character, short partType, short item)
         return 100 * (item + 1) + partType + 1;
     }
     return kPartPrices[character][item];
+}
+
+MON_STD_STAT KZMonStd::GetLargestStdStat()
+{
+    MON_STD_STAT largest = kNoStat;
+    for (short character = 0; character < kCharacterCount; ++character) {
+        MON_STD_STAT best = kNoStat;
+        for (short setLevel = 0; setLevel < kSetLevelCount; ++setLevel) {
+            best = largerOfEach(best, GetSetStdStat(character, setLevel));
+        }
+        for (short partType = 0; partType < kPartTypeCount; ++partType) {
+            MON_STD_STAT part = kNoStat;
+            for (short item = 0; item < kPartItemCount; ++item) {
+                part = largerOfEach(part, GetPartsStdStat(character, partType, item));
+            }
+            best = sumOfEach(best, part);
+        }
+        largest = largerOfEach(largest, best);
+    }
+    return largest;
 }

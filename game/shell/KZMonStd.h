@@ -48,4 +48,7 @@ public:
     int GetSetPrice(short character, short setLevel);
     MON_STD_STAT GetPartsStdStat(short character, short partType, short item);
     int GetPartsPrice(short character, short partType, short item);
+    // The most of each stat any record can carry: the best set of any
+    // character with the best part of each type.
+    MON_STD_STAT GetLargestStdStat();
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <limits>
 
 #include "engine/base_nodes/GXCamera.h"
 #include "engine/base_nodes/GXNode.h"
@@ -173,6 +175,19 @@ TEST_F(NodeTransformTest, ScaleAndRotationGettersRequireEqualAxes)
     node->setRotationX(20);
     EXPECT_DEATH(node->getRotation(), "RotationX != RotationY");
     node->setScale(2, 3);
+    EXPECT_DEATH(node->getScale(), "ScaleX != ScaleY");
+
+    // A value that is no number, set whole, is one value on both axes: the
+    // getters hand it on rather than stop the program. Set on one axis only
+    // it still differs from the other.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    node->setRotation(nan);
+    EXPECT_TRUE(std::isnan(node->getRotation()));
+    node->setScale(nan);
+    EXPECT_TRUE(std::isnan(node->getScale()));
+    node->setRotationY(10);
+    EXPECT_DEATH(node->getRotation(), "RotationX != RotationY");
+    node->setScale(1, nan);
     EXPECT_DEATH(node->getScale(), "ScaleX != ScaleY");
 }
 

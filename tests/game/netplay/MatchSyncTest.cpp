@@ -63,7 +63,8 @@ TEST_F(MatchSyncTest, TheGaugeAndTheSpecialsPriceComeFromThePeer)
         float sent, stored;
         bool full;
     };
-    for (const Case& c : {Case{120, 100, true}, Case{40, 40, false}, Case{-5, 0, false}}) {
+    // A gauge below nothing is none a game sends: dropped, the last one stays.
+    for (const Case& c : {Case{120, 100, true}, Case{40, 40, false}, Case{-5, 40, false}}) {
         SCOPED_TRACE(c.sent);
         remote->boostLocked = false;
         auto boost = record<PT_Boost>(24);

@@ -59,7 +59,8 @@ protected:
     static void stun()
     {
         auto packet = record<PT_HealthSet>(34);
-        packet.health = 100;
+        // Every fighter's full health is 50 and more.
+        packet.health = 50;
         deliver(packet);
     }
     // The peer triggers its special and starts it, as its game does.

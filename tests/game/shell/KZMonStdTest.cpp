@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/foundation/GXAutoreleasePool.h"
 #include "game/shell/AchievementStd.h"
+#include "game/shell/KZMonsterInfo.h"
 #include "tests/harness/GXLogCapture.h"
 
 namespace {
@@ -84,6 +87,35 @@ TEST_F(KZMonStdTest, UnlockConditions)
     EXPECT_EQ(35, fifteen.value[3]);
     EXPECT_EQ(30, fifteen.value[5]);
     EXPECT_EQ(12, std.GetCharUnlockSecondCondition(14).value[0]);
+}
+
+// The peer's fighter's health and speed are bounded by this: no record a
+// player can dress, at any set level, with any part, may pass it.
+TEST_F(KZMonStdTest, TheLargestStatsHoldEveryDressedRecord)
+{
+    const MON_STD_STAT largest = std.GetLargestStdStat();
+    MON_STD_STAT reached{};
+    for (short character = 0; character < KZMonStd::kCharacterCount; ++character) {
+        for (short setLevel = 0; setLevel < KZMonStd::kSetLevelCount; ++setLevel) {
+            for (short item = 0; item <= KZMonStd::kPartItemCount; ++item) {
+                KZMonsterInfo record;
+                record.GenerateAIMonsterInfo(character, setLevel,
+                                             item == KZMonStd::kPartItemCount ? KZMonStd::kNoPart : item);
+                const std::pair<int16_t, int16_t> stats[] = {
+                    {record.m_nPower, largest.Power},   {record.m_nSpeed, largest.Speed},
+                    {record.m_nJump, largest.Jump},     {record.m_nControl, largest.Control},
+                    {record.m_nHealth, largest.Health}, {record.m_nMagic, largest.Magic}};
+                for (const auto& [stat, bound] : stats) {
+                    EXPECT_LE(stat, bound) << "character " << character << ", set " << setLevel << ", part " << item;
+                }
+                reached.Health = std::max(reached.Health, record.m_nHealth);
+                reached.Speed = std::max(reached.Speed, record.m_nSpeed);
+            }
+        }
+    }
+    // And a real record reaches it: the bound is no looser than play.
+    EXPECT_EQ(reached.Health, largest.Health);
+    EXPECT_EQ(reached.Speed, largest.Speed);
 }
 
 TEST(AchievementStdTest, ConditionsAndRewards)
