@@ -45,8 +45,7 @@ uint32_t g_nTestTimeoutMs = 0;
 enet_uint32 LinkTime()
 {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    const auto now =
-        static_cast<enet_uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    const auto now = static_cast<enet_uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
     enet_time_set(now);
     return now;
 }
