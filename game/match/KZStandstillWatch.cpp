@@ -1,18 +1,8 @@
 #include "game/match/KZStandstillWatch.h"
 
 #include "engine/GXDirector.h"
-#include "engine/GXScheduler.h"
 #include "game/match/KZPeerPauseWatch.h"
 #include "game/match/KZPlayLayer.h"
-
-namespace {
-
-gx::GXScheduler* scheduler()
-{
-    return gx::GXDirector::sharedDirector()->getScheduler();
-}
-
-}  // namespace
 
 KZStandstillWatch::KZStandstillWatch(KZPlayLayer* match) : m_pMatch(match), m_fLimit(Limit()) {}
 
@@ -33,8 +23,7 @@ void KZStandstillWatch::Start()
     }
     m_bRunning = true;
     m_uSeenMoves = m_pMatch->getMoves();
-    scheduler()->scheduleSelector(static_cast<gx::GXScheduleSelector>(&KZStandstillWatch::Tick), this, 0.0f,
-                                  gx::kGXRepeatForever, 0.0f, false);
+    gx::GXDirector::sharedDirector()->addUnpausableTarget(this);
 }
 
 void KZStandstillWatch::Stop()
@@ -43,10 +32,10 @@ void KZStandstillWatch::Stop()
         return;
     }
     m_bRunning = false;
-    scheduler()->unscheduleSelector(static_cast<gx::GXScheduleSelector>(&KZStandstillWatch::Tick), this);
+    gx::GXDirector::sharedDirector()->removeUnpausableTarget(this);
 }
 
-void KZStandstillWatch::Tick(float dt)
+void KZStandstillWatch::update(float dt)
 {
     if (m_pMatch->isFinishStarted() || m_pMatch->IsConnectionClosed()) {
         Stop();
@@ -62,10 +51,7 @@ void KZStandstillWatch::Tick(float dt)
     if (m_pMatch->IsHeldByConnection() || m_pMatch->pauseCount > 0) {
         return;
     }
-    // The slow motion after a point keeps its time scale; the limit is in
-    // the seconds the players wait.
-    const float scale = scheduler()->getTimeScale();
-    m_fStill += scale > 0.0f ? dt / scale : dt;
+    m_fStill += dt;
     if (m_fStill >= m_fLimit) {
         Stop();
         m_pMatch->StandstillExpired();

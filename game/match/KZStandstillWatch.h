@@ -10,10 +10,11 @@ class KZPlayLayer;
 // end); a wait that was never answered, on this side or the peer's, held
 // both games for ever while the link stayed up. This counts the real seconds
 // in which the match does not move: its clock does not run, no rally starts
-// or is served, no point is counted and no fighter meets the ball. It runs on
-// the director's scheduler beside the match, so that a match whose own
-// timers stand still is seen too. A pause of the connection is not counted:
-// the pauses have their own bound. At the limit the match is told.
+// or is served, no point is counted and no fighter meets the ball. It runs
+// every frame of the director, paused or not, so that a match whose own
+// timers, or whose whole scheduler, stand still is seen too. A pause of
+// either side is not counted: the pauses have their own bound. At the limit
+// the match is told.
 class KZStandstillWatch : public gx::GXObject {
 public:
     // What a match may stand still beyond the longest a pause or a serve's
@@ -28,12 +29,9 @@ public:
 
     void Start();
     void Stop();
-    // The time the match has stood still so far.
-    float getStill() const { return m_fStill; }
+    void update(float dt) override;
 
 private:
-    void Tick(float dt);
-
     KZPlayLayer* m_pMatch;
     float m_fLimit;
     float m_fStill = 0.0f;
