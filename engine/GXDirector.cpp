@@ -26,6 +26,7 @@
 #include "engine/platform/GXFileUtils.h"
 #include "engine/platform/GXGL.h"
 #include "engine/platform/GXImage.h"
+#include "engine/platform/GXSteadyClock.h"
 #include "engine/shaders/GXShaderCache.h"
 #include "engine/shaders/gxGLStateCache.h"
 #include "engine/sprite_nodes/GXAnimationCache.h"
@@ -41,7 +42,7 @@ unsigned int g_uDrawCalls = 0;
 namespace {
 
 GXDisplayLinkDirector* s_SharedDirector = nullptr;
-GXWallClock s_WallClock;
+GXSteadyClock s_SteadyClock;
 
 // Whole microseconds first, seconds last: a frame of the virtual clock then
 // gives the same float wherever it falls, where adding the second and
@@ -91,7 +92,7 @@ GXDirector::GXDirector()
       m_lastUpdate{0, 0},
       m_eProjection(kGXDirectorProjection3D),
       m_fContentScaleFactor(1.0f),
-      m_pClock(&s_WallClock),
+      m_pClock(&s_SteadyClock),
       m_pszFPS()
 {
 }
@@ -257,7 +258,7 @@ float GXDirector::getDeltaTime()
 
 void GXDirector::setClock(GXClock* pClock)
 {
-    m_pClock = pClock ? pClock : &s_WallClock;
+    m_pClock = pClock ? pClock : &s_SteadyClock;
 }
 
 float GXDirector::secondsSince(const GXTimeVal& earlier)

@@ -131,8 +131,10 @@ public:
     GXPoint convertToGL(const GXPoint& obPoint);
     void getTransformMatrix(mtMat4* pTransform);
 
-    // Where frame times are read; null restores the wall clock. The clock is
-    // not owned and must outlive its use by the director.
+    // Where frame times are read; null restores the steady clock, on which
+    // every timer, action and wait of the game runs: a wall clock set
+    // forward or back would end them early or hold them. The clock is not
+    // owned and must outlive its use by the director.
     void setClock(GXClock* pClock);
     GXClock* getClock() { return m_pClock; }
 

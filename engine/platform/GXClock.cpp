@@ -6,9 +6,17 @@
 
 namespace gx {
 
+namespace {
+
+GXClock* s_pWallSource = nullptr;
+
+}  // namespace
+
 int gxGetTimeOfDay(GXTimeVal* tp, void*)
 {
-    if (tp) {
+    if (tp && s_pWallSource) {
+        s_pWallSource->getTimeOfDay(tp);
+    } else if (tp) {
         timeval now;
         gettimeofday(&now, nullptr);
         tp->tv_sec = now.tv_sec;
@@ -20,6 +28,11 @@ int gxGetTimeOfDay(GXTimeVal* tp, void*)
 void GXWallClock::getTimeOfDay(GXTimeVal* tp)
 {
     gxGetTimeOfDay(tp, nullptr);
+}
+
+void GXWallClock::setSource(GXClock* pSource)
+{
+    s_pWallSource = pSource;
 }
 
 // Starts one second in, so that a first reading differs from a zeroed record.

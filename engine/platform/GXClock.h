@@ -11,12 +11,13 @@ struct GXTimeVal {
 };
 
 // Fills the record with the current wall-clock time when it is not null; the
-// time zone is ignored. Always 0.
+// time zone is ignored. Always 0. For dating only (logs, saves, the day of a
+// bonus): the wall clock jumps when it is set, so nothing is timed on it.
 int gxGetTimeOfDay(GXTimeVal* tp, void* tzp);
 
-// Where the director reads the time between frames. A window runs on the wall
-// clock; a headless run and the tests use the virtual clock, so that N frames
-// are the same on every machine at any speed.
+// Where the director reads the time between frames. A window runs on the
+// steady clock; a headless run and the tests use the virtual clock, so that N
+// frames are the same on every machine at any speed.
 class GXClock {
 public:
     virtual ~GXClock() = default;
@@ -26,6 +27,11 @@ public:
 class GXWallClock : public GXClock {
 public:
     void getTimeOfDay(GXTimeVal* tp) override;
+
+    // Where gxGetTimeOfDay reads the wall clock; null restores the system's.
+    // A test puts the wall clock forward or back with it, without touching
+    // the machine's. Not owned.
+    static void setSource(GXClock* pSource);
 };
 
 // Stands still until told to move: tick advances exactly one frame interval.

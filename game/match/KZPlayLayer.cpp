@@ -13,6 +13,7 @@
 #include "game/match/KZContactListner.h"
 #include "game/match/KZFighterMatchLink.h"
 #include "game/match/KZPeerPauseWatch.h"
+#include "game/match/KZStandstillWatch.h"
 #include "game/match/b2DebugDraw.h"
 #include "game/shell/HC.h"
 #include "game/shell/KZGameInfo.h"
@@ -76,6 +77,11 @@ KZPlayLayer::~KZPlayLayer()
         m_pPeerPauseWatch->Stop();
         m_pPeerPauseWatch->release();
         m_pPeerPauseWatch = nullptr;
+    }
+    if (m_pStandstillWatch) {
+        m_pStandstillWatch->Stop();
+        m_pStandstillWatch->release();
+        m_pStandstillWatch = nullptr;
     }
     stopAllActions();
     unscheduleAllSelectors();

@@ -30,6 +30,7 @@ class KZContactListner;
 class KZGameInfo;
 class KZMonster;
 class KZPeerPauseWatch;
+class KZStandstillWatch;
 class KZSpecificAnimation;
 class KZUserInfo;
 class MagicStatUI;
@@ -328,6 +329,11 @@ public:
     void RestartRally() override;
     // The peer has held its pause too long: the match ends as if it had left.
     void PeerPauseExpired();
+    // Nothing has happened in the match for too long: it ends as if the peer had left.
+    void StandstillExpired();
+    // Counts each time the match moves on: its clock runs, a rally starts or
+    // is served, a point is counted, a fighter meets the ball.
+    unsigned int getMoves() const { return m_uMoves; }
     // The right-hand side's own clock has run out and the left-hand side's
     // end (or its sudden death) decides what follows: while it is awaited,
     // the peer holds the match as a pause does, against the same bound.
@@ -536,6 +542,8 @@ private:
     // The layer's own timers and actions stand paused.
     bool m_bTreePaused = false;
     KZPeerPauseWatch* m_pPeerPauseWatch = nullptr;
+    KZStandstillWatch* m_pStandstillWatch = nullptr;
+    unsigned int m_uMoves = 0;
     bool m_bAwaitingPeerEnd = false;
     // How long this serve has waited for the peer's "ready".
     float m_fPeerReadyWait = 0.0f;

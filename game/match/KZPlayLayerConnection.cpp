@@ -2,6 +2,7 @@
 #include "engine/platform/GXCommon.h"
 #include "game/match/KZPeerPauseWatch.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/match/KZStandstillWatch.h"
 #include "game/match/MatchScreens.h"
 #include "game/online/DropLog.h"
 #include "game/online/PacketRouter.h"
@@ -95,6 +96,13 @@ void KZPlayLayer::PeerPauseExpired()
 {
     gx::gxLog("The peer's pauses, or an end it kept back, held the match %.0f s: the match ends as if it had left",
               static_cast<double>(m_pPeerPauseWatch ? m_pPeerPauseWatch->getElapsed() : KZPeerPauseWatch::Limit()));
+    ProcessPeerLeft();
+}
+
+void KZPlayLayer::StandstillExpired()
+{
+    gx::gxLog("Nothing has happened in the match for %.0f s, both games waiting: it ends as if the peer had left",
+              static_cast<double>(KZStandstillWatch::Limit()));
     ProcessPeerLeft();
 }
 

@@ -261,6 +261,7 @@ bool KZPlayLayer::BallPassesNet() const
 
 void KZPlayLayer::FighterRule(KZMonster* fighter, b2Body* a, b2Body* b, SpecialForce* ballSpecial, bool* hitThisFrame)
 {
+    ++m_uMoves;
     networkStartCounter = 0;
     wallTouched[0] = false;
     wallTouched[1] = false;

@@ -51,6 +51,9 @@ void KZPlayLayer::UpdateClock(float dt)
     if (!suddenDeath && !soloPractice && gameInfo->m_nSubMode != 0 && mode != kModeSurvival) {
         const float before = gameInfo->m_fRemainTime;
         gameInfo->UpdateRemainTime(dt);
+        if (gameInfo->m_fRemainTime != before) {
+            ++m_uMoves;
+        }
         if (before > 9 && gameInfo->m_fRemainTime <= 9) {
             PlaySound("PUS_EndSignal.mp3");
         }
@@ -188,6 +191,7 @@ void KZPlayLayer::EndRally()
     if (gameInfo->m_bRallyOver) {
         return;
     }
+    ++m_uMoves;
     gameInfo->m_bRallyOver = true;
     if (!pauseShown && !IsTutorialPlay()) {
         scheduler()->setTimeScale(0.2f);

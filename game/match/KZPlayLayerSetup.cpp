@@ -23,6 +23,7 @@
 #include "game/fighters/SnowMan.h"
 #include "game/match/KZContactListner.h"
 #include "game/match/KZPlayLayer.h"
+#include "game/match/KZStandstillWatch.h"
 #include "game/match/MatchScreens.h"
 #include "game/match/NWChating.h"
 #include "game/match/b2DebugDraw.h"
@@ -202,6 +203,8 @@ bool KZPlayLayer::init()
         }
     }
     if (gameInfo->m_nNetworkGame) {
+        m_pStandstillWatch = new KZStandstillWatch(this);
+        m_pStandstillWatch->Start();
         chat = NWChating::create();
         if (chat) {
             chat->MakeInitialPos();

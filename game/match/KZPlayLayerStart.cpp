@@ -138,6 +138,7 @@ void KZPlayLayer::StartMatch(float)
     ballSprite->setOpacity(0);
     B2BodyFollowSprite(ballSprite, ballBody, GXPoint(0.5f, 0.5f));
 
+    ++m_uMoves;
     leftTapTimer = 1.0f;
     rightTapTimer = 1.0f;
     networkStartCounter = 0;
@@ -311,6 +312,7 @@ void KZPlayLayer::ReleaseServeBall()
     if (m_bFinishStarted) {
         return;
     }
+    ++m_uMoves;
     gameInfo->m_bPlaying = true;
     gameInfo->m_bRallyOver = false;
     gameInfo->m_bReady[0] = gameInfo->m_bReady[1] = false;

@@ -3,6 +3,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/platform/GXCommon.h"
@@ -37,6 +38,20 @@ constexpr enet_uint32 kGoodbye = 1;
 constexpr size_t kMaxWaitingData = 32 * static_cast<size_t>(NetLink::kMaxPacketLength);
 
 uint32_t g_nTestTimeoutMs = 0;
+// How far a test has moved the links' clock on past the steady clock.
+enet_uint32 g_nTestClockAheadMs = 0;
+
+// ENet reads its time (resends, pings, time-outs) from the wall clock: put
+// forward it gave every peer up at once, put back it gave up none. Its time
+// is set from the steady clock before ENet or the link reads it.
+enet_uint32 LinkTime()
+{
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    const auto now = static_cast<enet_uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()) +
+                     g_nTestClockAheadMs;
+    enet_time_set(now);
+    return now;
+}
 
 std::string AddressText(const ENetAddress& address)
 {
@@ -245,7 +260,7 @@ void NetLink::ApplyTimeout(void* peer, uint32_t minimum, uint32_t maximum)
 
 void NetLink::KeepAlive()
 {
-    const enet_uint32 now = enet_time_get();
+    const enet_uint32 now = LinkTime();
     for (size_t i = 0; m_pHost && i < m_pHost->peerCount; ++i) {
         ENetPeer& peer = m_pHost->peers[i];
         if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.state == ENET_PEER_STATE_ZOMBIE) {
@@ -277,7 +292,8 @@ void NetLink::SetPeerTimeoutForTesting(uint32_t milliseconds)
 
 void NetLink::AdvanceClockForTesting(uint32_t milliseconds)
 {
-    enet_time_set(enet_time_get() + milliseconds);
+    g_nTestClockAheadMs += milliseconds;
+    LinkTime();
 }
 
 void NetLink::Service(uint32_t waitMs)
@@ -290,10 +306,10 @@ void NetLink::Service(uint32_t waitMs)
         if (enet_host_service(m_pHost, &event, waitMs) <= 0) {
             break;
         }
-        m_lastService = enet_time_get();
+        m_lastService = LinkTime();
         waitMs = 0;
         const int peer = static_cast<int>(event.peer - m_pHost->peers);
-        m_lastHeard[static_cast<size_t>(peer)] = {event.type != ENET_EVENT_TYPE_DISCONNECT, enet_time_get()};
+        m_lastHeard[static_cast<size_t>(peer)] = {event.type != ENET_EVENT_TYPE_DISCONNECT, LinkTime()};
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             // No refusal told yet on this connection.
@@ -335,14 +351,14 @@ void NetLink::Service(uint32_t waitMs)
     ExcuseTimeNotListened();
     GiveUpSilentPeers();
     KeepAlive();
-    m_lastService = enet_time_get();
+    m_lastService = LinkTime();
 }
 
 void NetLink::ExcuseTimeNotListened()
 {
     // Held between two calls (a frame that loads a match) or inside one (a
     // listener that opens a screen from a packet's handler), alike.
-    const enet_uint32 now = enet_time_get();
+    const enet_uint32 now = LinkTime();
     if (m_pHost && m_lastService != 0 && now - m_lastService >= kHeldFrameMs) {
         ExcuseHeldFrame(now - m_lastService);
     }
@@ -401,14 +417,14 @@ void NetLink::GiveUpSilentPeers()
         // A peer may turn connected before its event is handed out: its
         // time starts when it is first seen so.
         if (!m_lastHeard[i].known) {
-            m_lastHeard[i] = {true, enet_time_get()};
+            m_lastHeard[i] = {true, LinkTime()};
         }
         // ENet dates only the acknowledgements it gets; its pings are
         // acknowledged, and the connection and the packets count too.
         // Ages in unsigned arithmetic, right across the clock's wrap.
         NoteAcknowledgement(i);
         const Heard& heard = m_lastHeard[i];
-        const enet_uint32 age = enet_time_get() - heard.time;
+        const enet_uint32 age = LinkTime() - heard.time;
         const enet_uint32 silence = age > heard.excusedMs ? age - heard.excusedMs : 0;
         if (silence < (peer.timeoutMinimum + peer.timeoutMaximum) / 2) {
             continue;
@@ -443,6 +459,7 @@ bool NetLink::Send(int peer, const void* bytes, int length, bool reliable, std::
     }
     // Out now rather than at the next poll, so a packet sent just before the
     // link closes still leaves.
+    LinkTime();
     enet_host_flush(m_pHost);
     return true;
 }
@@ -503,6 +520,7 @@ void NetLink::DisconnectAll()
     for (size_t i = 0; i < m_pHost->peerCount; ++i) {
         Disconnect(static_cast<int>(i));
     }
+    LinkTime();
     enet_host_flush(m_pHost);
 }
 

@@ -301,6 +301,32 @@ TEST_F(DirectorLoopTest, ClockSetBackwardsGivesAZeroDelta)
     EXPECT_NEAR(m_pDirector->getDeltaTime(), 1.0 / 60, 1e-6);
 }
 
+// The director's own clock times every timer, action and wait of the game:
+// a wall clock put forward an hour, or back, between two frames must neither
+// end a wait at once nor hold it, where the frame itself took a moment.
+TEST_F(DirectorLoopTest, TheDefaultClockIgnoresTheWallClockBeingSet)
+{
+    GXVirtualClock wall;
+    GXWallClock::setSource(&wall);
+    m_pDirector->setClock(nullptr);
+    GXRecordingScene* first = runFirst("a");
+    // What a wait of the game counts: the time its updates were given.
+    float waited = 0.0f;
+    first->m_onUpdate = [&waited](float dt) { waited += dt; };
+    m_pDirector->getScheduler()->scheduleUpdateForTarget(first, 0, false);
+    for (const double jump : {3600.0, -7200.0, 0.0}) {
+        SCOPED_TRACE(jump);
+        wall.advance(jump);
+        m_pDirector->mainLoop();
+        EXPECT_GE(m_pDirector->getDeltaTime(), 0.0f);
+    }
+    EXPECT_LT(waited, 1.0f) << "three quick frames, whatever the wall clock says";
+    EXPECT_GT(waited, 0.0f) << "the real time between them";
+    m_pDirector->getScheduler()->unscheduleUpdateForTarget(first);
+    m_pDirector->setClock(&m_clock);
+    GXWallClock::setSource(nullptr);
+}
+
 // A frame of the virtual clock is the same time wherever it falls, a second
 // boundary crossed or not: a run repeats whatever the clock read when it began.
 TEST_F(DirectorLoopTest, EveryFrameOfTheVirtualClockTakesTheSameTime)
