@@ -421,10 +421,13 @@ void NetLink::GiveUpSilentPeers()
         }
         // ENet dates only the acknowledgements it gets; its pings are
         // acknowledged, and the connection and the packets count too.
-        // Ages in unsigned arithmetic, right across the clock's wrap.
+        // Ages in wrapping arithmetic, right across the clock's wrap; ENet
+        // rounds its own reading of the time apart from the link's, so an
+        // acknowledgement may be dated a millisecond after the link's now,
+        // an age of none rather than of nearly fifty days.
         NoteAcknowledgement(i);
         const Heard& heard = m_lastHeard[i];
-        const enet_uint32 age = LinkTime() - heard.time;
+        const auto age = static_cast<enet_uint32>(std::max<int32_t>(0, static_cast<int32_t>(LinkTime() - heard.time)));
         const enet_uint32 silence = age > heard.excusedMs ? age - heard.excusedMs : 0;
         if (silence < (peer.timeoutMinimum + peer.timeoutMaximum) / 2) {
             continue;
