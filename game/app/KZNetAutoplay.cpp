@@ -188,8 +188,8 @@ void KZNetAutoplay::update(float dt)
         }
     }
     KZGameInfo* gameInfo = KZGameInfo::sharedInstance();
-    // The computer plays this side; the main menu's reset clears the flag,
-    // so it is set again wherever the run stands.
+    // The computer plays this side; set at every frame, so that the flag
+    // holds wherever the run stands, whatever screen reset the session.
     if (gameInfo) {
         gameInfo->m_bAutoplay = true;
     }

@@ -119,7 +119,12 @@ bool KZMainLayer::init()
         gx::gxLog("[[[ERROR]]]The main menu has no session or user data");
         return false;
     }
+    // The reset starts the player's next game afresh; an autoplayed run stays
+    // one, or its way home would hand the computer's player the first-run
+    // tutorial (ShowMainMenu, below) before the run's driver sets the flag again.
+    const bool autoplay = gameInfo->m_bAutoplay;
     gameInfo->ResetGameInformation(true);
+    gameInfo->m_bAutoplay = autoplay;
     // The match the session ran, if one is still going away, is no longer current.
     g_currentPlayLayer = nullptr;
     setKeypadEnabled(true);

@@ -171,6 +171,24 @@ TEST_F(TutorialMenuTest, ALaterStepResumesOverThePracticeMatch)
     ASSERT_GT(framesUntil([this] { return stepNo() == 63; }, 2.0f), 0);
 }
 
+// An autoplayed run that comes home (a network game whose peer left) finds
+// the new save's tutorial pending: the menu it lands on must not start it,
+// on the menu or over a practice match, for the run ends on that menu.
+TEST_F(TutorialMenuTest, AnAutoplayedRunComesHomeToNoTutorial)
+{
+    for (int step : {1, 63}) {
+        SCOPED_TRACE(step);
+        newcomer(step);
+        m_pGameInfo->m_bAutoplay = true;
+        runMenu(false);
+        EXPECT_EQ(framesUntil([this] { return overlay() != nullptr || m_pDirector->getNextScene() != nullptr; }, 2.0f),
+                  -1);
+        EXPECT_EQ(g_currentPlayLayer, nullptr);
+        EXPECT_EQ(state(), step) << "the tutorial stands where the save left it";
+        m_pGameInfo->m_bAutoplay = false;
+    }
+}
+
 // A saved state that names no step of the script: no tutorial starts, and
 // an overlay made all the same saves the tutorial as finished, logs it and
 // shows nothing.
