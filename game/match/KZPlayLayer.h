@@ -332,7 +332,8 @@ public:
     // Nothing has happened in the match for too long: it ends as if the peer had left.
     void StandstillExpired();
     // Counts each time the match moves on: its clock runs, a rally starts or
-    // is served, a point is counted, a fighter meets the ball.
+    // is served, a point is counted, the ball goes from one fighter to the
+    // other.
     unsigned int getMoves() const { return m_uMoves; }
     // The right-hand side's own clock has run out and the left-hand side's
     // end (or its sudden death) decides what follows: while it is awaited,
@@ -544,6 +545,10 @@ private:
     KZPeerPauseWatch* m_pPeerPauseWatch = nullptr;
     KZStandstillWatch* m_pStandstillWatch = nullptr;
     unsigned int m_uMoves = 0;
+    // The fighter the ball met last: a ball that bounces on one fighter's
+    // head again and again (a computer player that stands still under it
+    // in a sudden death) is no rally going on.
+    const KZMonster* m_pLastAtBall = nullptr;
     bool m_bAwaitingPeerEnd = false;
     // How long this serve has waited for the peer's "ready".
     float m_fPeerReadyWait = 0.0f;

@@ -261,7 +261,10 @@ bool KZPlayLayer::BallPassesNet() const
 
 void KZPlayLayer::FighterRule(KZMonster* fighter, b2Body* a, b2Body* b, SpecialForce* ballSpecial, bool* hitThisFrame)
 {
-    ++m_uMoves;
+    if (fighter != m_pLastAtBall) {
+        m_pLastAtBall = fighter;
+        ++m_uMoves;
+    }
     networkStartCounter = 0;
     wallTouched[0] = false;
     wallTouched[1] = false;

@@ -10,7 +10,9 @@ class KZPlayLayer;
 // end); a wait that was never answered, on this side or the peer's, held
 // both games for ever while the link stayed up. This counts the real seconds
 // in which the match does not move: its clock does not run, no rally starts
-// or is served, no point is counted and no fighter meets the ball. It runs
+// or is served, no point is counted and the ball goes to neither fighter
+// from the other (a ball that bounces on one still fighter's head for ever
+// is no move). It runs
 // every frame of the director, paused or not, so that a match whose own
 // timers, or whose whole scheduler, stand still is seen too. A pause of
 // either side is not counted: the pauses have their own bound. At the limit

@@ -3,7 +3,7 @@
 #include "tests/harness/GXLogCapture.h"
 
 // A network match in which nothing moves (no clock, no serve, no point, no
-// fighter at the ball) while the link stays up ends as if the peer had left,
+// ball going from one fighter to the other) while the link stays up ends as if the peer had left,
 // within a bound; a match that moves is never cut.
 
 namespace {
@@ -50,6 +50,30 @@ TEST_F(StandstillTest, ASuddenDeathWaitingForAPointNobodyGivesEndsAsIfThePeerHad
     EXPECT_TRUE(log.contains("Nothing has happened in the match"));
     EXPECT_TRUE(match->IsHeldByConnection()) << "the match ends as if the peer had left";
     EXPECT_FALSE(match->isFinishStarted()) << "no result nobody played";
+    match->release();
+}
+
+// The stuck pair of an idle run: in a sudden death the ball came down right
+// onto the middle of a fighter's head and the computer player stood still
+// under it, so the ball bounced there for minutes, never to either court;
+// each bounce met a fighter, and that kept the match looking alive.
+TEST_F(StandstillTest, ABallBouncingOnOneStillFightersHeadEndsAsIfThePeerHadLeft)
+{
+    const int boundFrames = static_cast<int>(KZStandstillWatch::Limit() * 60.0f);
+    m_pDirector->setSkipDraw(true);
+    KZPlayLayer* match = suddenDeathBall(1, 420.0f);
+    ASSERT_NE(match, nullptr);
+    match->retain();
+    KZMonster* fighter = match->monsters[0];
+    putBallInPlay(match, gx::GXPoint(fighter->getPositionX(), 450), b2Vec2(0, 0));
+    gx::test::GXLogCapture log;
+    const unsigned int before = match->getMoves();
+    tick(boundFrames - 120);
+    EXPECT_FALSE(match->IsHeldByConnection()) << "not before the bound";
+    EXPECT_EQ(match->getMoves(), before + 1) << "the ball met the fighter, and nothing else moved";
+    tick(240);
+    EXPECT_TRUE(log.contains("Nothing has happened in the match"));
+    EXPECT_TRUE(match->IsHeldByConnection()) << "the match ends as if the peer had left";
     match->release();
 }
 
