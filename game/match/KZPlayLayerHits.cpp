@@ -146,6 +146,13 @@ void KZPlayLayer::BounceBallOffMonster(KZMonster* fighter)
     gx::GXPoint from = fighter->getPosition();
     if (fighter->stunTimer > 0.0f || fighter->side == 2) {
         from.x += 30.0f;
+    } else if (fighter->IsArenaCharacter()) {
+        // The computer playing the own fighter stands still under a ball that
+        // drops on the middle of its head, and a ball bumped straight up came
+        // down there again for ever: in a sudden death, with no clock to end
+        // it, the match never did. It bumps towards the net, as the computer
+        // opponent does.
+        from.x += fighter->positionFlag ? -30.0f : 30.0f;
     }
     const gx::GXPoint ball = ballSprite->getPosition();
     b2Vec2 direction(ball.x - from.x, ball.y - from.y);

@@ -144,6 +144,41 @@ TEST_F(KZContactTest, ABounceSendsTheBallUpAndTowardsItsSideHarderInAJump)
     }
 }
 
+// The computer playing the own fighter (the arena, an autoplayed run) stood
+// still under a ball on the middle of its head, which a straight bump sent
+// up and back onto it for ever; it bumps towards the net instead.
+TEST_F(KZContactTest, TheComputerPlayingTheOwnFighterBumpsABallOnItsHeadTowardsTheNet)
+{
+    KZPlayLayer* match = startMatch();
+    ASSERT_NE(match, nullptr);
+    KZMonster* own = match->monsters[0];
+    ASSERT_TRUE(own->positionFlag) << "the own fighter plays on the left";
+    KZGameInfo* info = KZGameInfo::sharedInstance();
+    const int mode = info->m_nGameMode;
+    const struct {
+        const char* what;
+        int mode;
+        bool autoplay;
+        float impulseX;
+    } cases[] = {
+        {"a player's own touch", mode, false, 0.0f},
+        {"the arena's computer", 5, false, 70.0f * 30.0f / std::hypot(30.0f, 100.0f)},
+        {"an autoplayed run", mode, true, 70.0f * 30.0f / std::hypot(30.0f, 100.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        info->m_nGameMode = c.mode;
+        info->m_bAutoplay = c.autoplay;
+        readyToTouch(own);
+        const gx::GXPoint at = own->getPosition();
+        putBallInPlay(match, gx::GXPoint(at.x, at.y + 100.0f), b2Vec2(0, -9));
+        match->BounceBallOffMonster(own);
+        EXPECT_NEAR(impulseOf(match).x, c.impulseX, 1e-2);
+    }
+    info->m_nGameMode = mode;
+    info->m_bAutoplay = false;
+}
+
 TEST_F(KZContactTest, AFighterCannotTouchTheBallAgainWithinTenFrames)
 {
     KZPlayLayer* match = startMatch();
